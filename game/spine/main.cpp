@@ -1,0 +1,4 @@
+// The game program.
+int main() {
+    return 0;
+}

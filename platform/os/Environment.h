@@ -1,0 +1,19 @@
+#pragma once
+// Process environment and machine facts.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Platform::Os {
+
+// The value of an environment variable, or nothing when it is not set.
+std::optional<std::string> GetEnvironmentVariable(const char* name);
+
+// The number of processors the system has.
+uint32_t GetProcessorCount();
+
+// Writes a line to the process's error output (diagnostics of the engine log and message boxes).
+void WriteErrorLine(const char* text);
+
+} // namespace Platform::Os

@@ -1,0 +1,17 @@
+#pragma once
+// Writes the sample resource tree that `make run` starts the game on. Each format the game reads
+// has its writer in tools/, shared by the tests and by this tree.
+
+#include <filesystem>
+#include <string>
+
+namespace Velk::Tools {
+
+class SampleData {
+public:
+    // Writes (or refreshes) the tree below root: root/resource/... Returns false and sets *error
+    // when a file cannot be written.
+    static bool Write(const std::filesystem::path& root, std::string* error);
+};
+
+} // namespace Velk::Tools

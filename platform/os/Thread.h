@@ -23,6 +23,7 @@ enum class ThreadPriority : int {
 
 constexpr uint32_t kWaitObject0 = 0;      // the object was signalled
 constexpr uint32_t kWaitTimeout = 258;    // the time-out passed first
+constexpr uint32_t kWaitFailed = 0xFFFFFFFFu;  // the wait could not be made (no thread given)
 constexpr uint32_t kInfinite = 0xFFFFFFFFu;
 constexpr uint32_t kStillActive = 259;    // exit code of a thread that has not ended
 
@@ -42,7 +43,8 @@ uint64_t SetThreadAffinityMask(ThreadHandle* thread, uint64_t mask);
 // Lets a suspended thread run. Returns false when the thread was not suspended.
 bool ResumeThread(ThreadHandle* thread);
 
-// Waits until the thread has ended: kWaitObject0, or kWaitTimeout when timeoutMs passed first.
+// Waits until the thread has ended: kWaitObject0, kWaitTimeout when timeoutMs passed first, or
+// kWaitFailed for a null handle.
 uint32_t WaitForThread(ThreadHandle* thread, uint32_t timeoutMs);
 
 // The exit code of an ended thread, kStillActive while it runs.

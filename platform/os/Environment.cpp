@@ -1,0 +1,60 @@
+#include "platform/os/Environment.h"
+
+#include "platform/os/OsHarness.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace Platform::Os {
+
+namespace {
+
+std::mutex g_errorMutex;
+std::vector<std::string> g_errorLines;
+
+} // namespace
+
+std::optional<std::string> GetEnvironmentVariable(const char* name) {
+    if (name == nullptr || *name == '\0') {
+        return std::nullopt;
+    }
+    const char* value = std::getenv(name);
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(value);
+}
+
+uint32_t GetProcessorCount() {
+    long count = ::sysconf(_SC_NPROCESSORS_ONLN);
+    return count > 0 ? static_cast<uint32_t>(count) : 1u;
+}
+
+void WriteErrorLine(const char* text) {
+    std::string line = text != nullptr ? text : "";
+    std::lock_guard<std::mutex> guard(g_errorMutex);
+    g_errorLines.push_back(line);
+    line.push_back('\n');
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
+namespace Harness {
+
+std::vector<std::string> ErrorLines() {
+    std::lock_guard<std::mutex> guard(g_errorMutex);
+    return g_errorLines;
+}
+
+void ClearErrorLines() {
+    std::lock_guard<std::mutex> guard(g_errorMutex);
+    g_errorLines.clear();
+}
+
+} // namespace Harness
+
+} // namespace Platform::Os

@@ -1,0 +1,108 @@
+#include "platform/steam/Steam.h"
+
+#include "platform/steam/SteamHarness.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Platform::Steam {
+
+namespace {
+
+struct ClientUniverse {
+    std::mutex mutex;
+    std::unique_ptr<Client> defaultClient;
+    std::vector<std::unique_ptr<Client>> others;
+    Client* current = nullptr;
+};
+
+ClientUniverse& GetUniverse() {
+    static ClientUniverse universe;
+    return universe;
+}
+
+// The default client, made on first use; the universe's lock is held.
+Client& DefaultClientLocked(ClientUniverse& u) {
+    if (!u.defaultClient) {
+        u.defaultClient = std::make_unique<Client>(ClientConfigFromEnvironment());
+    }
+    return *u.defaultClient;
+}
+
+} // namespace
+
+Client& CurrentClient() {
+    ClientUniverse& u = GetUniverse();
+    std::lock_guard<std::mutex> lock(u.mutex);
+    return u.current != nullptr ? *u.current : DefaultClientLocked(u);
+}
+
+bool Init() {
+    return CurrentClient().Init();
+}
+
+void Shutdown() {
+    CurrentClient().Shutdown();
+}
+
+void RunCallbacks() {
+    CurrentClient().RunCallbacks();
+}
+
+bool IsInitialized() {
+    return CurrentClient().IsInitialized();
+}
+
+User* GetUser() {
+    return CurrentClient().GetUser();
+}
+
+Controller* GetController() {
+    return CurrentClient().GetController();
+}
+
+Utils* GetUtils() {
+    return CurrentClient().GetUtils();
+}
+
+void RegisterCallback(CallbackBase* handler, int32_t callbackId) {
+    CurrentClient().Callbacks().Register(handler, callbackId);
+}
+
+void UnregisterCallback(CallbackBase* handler) {
+    CurrentClient().Callbacks().Unregister(handler);
+}
+
+namespace Harness {
+
+void Reset() {
+    ClientUniverse& u = GetUniverse();
+    std::lock_guard<std::mutex> lock(u.mutex);
+    u.current = nullptr;
+    u.others.clear();
+    u.defaultClient = std::make_unique<Client>(ClientConfigFromEnvironment());
+}
+
+Client& DefaultClient() {
+    ClientUniverse& u = GetUniverse();
+    std::lock_guard<std::mutex> lock(u.mutex);
+    return DefaultClientLocked(u);
+}
+
+Client& AddClient(const ClientConfig& config) {
+    ClientUniverse& u = GetUniverse();
+    std::lock_guard<std::mutex> lock(u.mutex);
+    u.others.push_back(std::make_unique<Client>(config));
+    return *u.others.back();
+}
+
+void SetCurrentClient(Client* client) {
+    ClientUniverse& u = GetUniverse();
+    std::lock_guard<std::mutex> lock(u.mutex);
+    u.current = client;
+}
+
+} // namespace Harness
+
+} // namespace Platform::Steam

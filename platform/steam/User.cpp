@@ -1,0 +1,15 @@
+#include "platform/steam/User.h"
+
+#include "platform/steam/Client.h"
+
+namespace Platform::Steam {
+
+SteamId User::GetSteamId() const {
+    return MakeIndividualSteamId(m_client.Config().accountId);
+}
+
+bool User::IsLoggedOn() const {
+    return m_client.Config().loggedOn;
+}
+
+} // namespace Platform::Steam

@@ -1,5 +1,11 @@
 #include "tools/SampleData.h"
 
+#include "tools/SampleArchives.h"
+#include "tools/SampleGameData.h"
+#include "tools/SampleMessages.h"
+#include "tools/SampleSound.h"
+#include "tools/SampleWordLists.h"
+
 #include <system_error>
 
 namespace Velk::Tools {
@@ -13,7 +19,11 @@ bool SampleData::Write(const std::filesystem::path& root, std::string* error) {
         }
         return false;
     }
-    return true;
+    // Loose files first: the archive writer packs what lies below each archive's folder. The
+    // message archive is written whole afterwards and replaces the one packed from loose files.
+    return WriteSampleSound(root, error) && WriteSampleGameData(root, error) &&
+           WriteSampleWordLists(root / "resource", error) && WriteSampleArchives(root, error) &&
+           WriteSampleMessages(root, error);
 }
 
 } // namespace Velk::Tools

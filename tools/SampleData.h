@@ -9,8 +9,10 @@ namespace Velk::Tools {
 
 class SampleData {
 public:
-    // Writes (or refreshes) the tree below root: root/resource/... Returns false and sets *error
-    // when a file cannot be written.
+    // Writes (or refreshes) the tree below root, the working folder the game runs in: the archives
+    // the game binds at start (root/data_*.cpk) and the loose files below root/resource. Key material
+    // comes from the key settings installed beside this program. Returns false and sets *error when
+    // a file cannot be written.
     static bool Write(const std::filesystem::path& root, std::string* error);
 };
 

@@ -1,4 +1,7 @@
 // The game program.
-int main() {
-    return 0;
+
+#include "game/spine/Program.h"
+
+int main(int argc, char** argv) {
+    return Vantor::Velk::ProgramMain(argc, argv);
 }

@@ -1,0 +1,673 @@
+#include "engine/graphics/D3D11Device.h"
+
+#include "engine/core/EngineSettings.h"
+#include "engine/graphics/RenderCommand.h"
+
+#include "platform/gpu/Enums.h"
+#include "platform/gpu/Formats.h"
+#include "platform/gpu/Resources.h"
+#include "platform/os/Clock.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+
+namespace Vantor {
+
+namespace Gpu = Platform::Gpu;
+
+namespace {
+
+constexpr Gpu::Format kBackBufferFormat = Gpu::Format::R8G8B8A8_Unorm;
+constexpr Gpu::Format kDepthBufferFormat = Gpu::Format::R24G8_Typeless;
+constexpr Gpu::Format kDepthViewFormat = Gpu::Format::D24_Unorm_S8_Uint;
+constexpr uint32_t kSwapChainBufferCount = 2;
+constexpr uint32_t kAllowModeSwitch = 2;
+constexpr uint32_t kNoWindowChangesNoAltEnter = 3;
+constexpr int32_t kMinListedWidth = 800;
+constexpr int32_t kMinListedHeight = 600;
+constexpr float kMinGamma = 0.8f;
+constexpr float kMaxGamma = 1.2f;
+constexpr int32_t kMaxSamples = 16;
+constexpr int32_t kMaxVsyncThreshold = 100;
+// Lateness beyond this share of a frame interval counts towards dropping frames.
+constexpr float kLateFraction = 0.01f;
+
+// Results for which a device still counts as present.
+bool IsPresentable(Gpu::Status status) {
+    return status == Gpu::Status::Ok || status == Gpu::Status::Occluded;
+}
+
+bool IsWhole(float value) {
+    return std::floor(value) == value;
+}
+
+float WordFloat(uint64_t word) {
+    return std::bit_cast<float>(static_cast<uint32_t>(word));
+}
+
+bool SameMode(const DisplayMode& a, const DisplayMode& b) {
+    return a.width == b.width && a.height == b.height && a.refreshRate == b.refreshRate;
+}
+
+} // namespace
+
+D3D11Device::D3D11Device() = default;
+
+D3D11Device::~D3D11Device() {
+    Destroy();
+}
+
+int32_t D3D11Device::Create(const DeviceCreateParams& params) {
+    m_params = params;
+
+    if (Gpu::Failed(Gpu::CreateFactory(m_factory.Put()))) {
+        return DeviceError::kNoDirectX11;
+    }
+    Gpu::Status status = m_factory->EnumAdapters(static_cast<uint32_t>(params.adapter), m_adapter.Put());
+    if (Gpu::Failed(status)) {
+        return -1;
+    }
+
+    Gpu::Adapter* adapter = nullptr;
+    Gpu::DriverType driverType = Gpu::DriverType::Unknown;
+    if (params.deviceType == 0) {
+        adapter = m_adapter.Get();
+    } else if (params.deviceType == 1) {
+        driverType = Gpu::DriverType::Reference;
+    } else {
+        driverType = Gpu::DriverType::Null;
+    }
+    uint32_t flags = Gpu::CreateDeviceFlag::BgraSupport;
+    if ((params.flags & static_cast<uint32_t>(DeviceCreateFlag::DebugMode)) != 0) {
+        flags |= Gpu::CreateDeviceFlag::Debug;
+    }
+    const Gpu::FeatureLevel levels[] = {Gpu::FeatureLevel::Level11_0, Gpu::FeatureLevel::Level10_1,
+                                        Gpu::FeatureLevel::Level10_0, Gpu::FeatureLevel::Level9_3};
+    status = Gpu::CreateDevice(adapter, driverType, flags, levels, 4, Gpu::kSdkVersion, m_device.Put(), &m_featureLevel,
+                               m_context.Put());
+    if (Gpu::Failed(status)) {
+        return DeviceError::kCreateFailed;
+    }
+    if (static_cast<uint32_t>(m_featureLevel) < static_cast<uint32_t>(Gpu::FeatureLevel::Level11_0)) {
+        return DeviceError::kNoShaderModel5;
+    }
+
+    m_outputCount = 0;
+    for (;;) {
+        Gpu::Ref<Gpu::Output> probe;
+        if (Gpu::Failed(m_adapter->EnumOutputs(static_cast<uint32_t>(m_outputCount), probe.Put()))) {
+            break;
+        }
+        ++m_outputCount;
+    }
+
+    Gpu::Ref<Gpu::Output> output;
+    if (Gpu::Failed(m_adapter->EnumOutputs(0, output.Put()))) {
+        return -1;
+    }
+    uint32_t count = 0;
+    output->GetDisplayModeList(kBackBufferFormat, 0, &count, nullptr);
+    std::vector<Gpu::ModeDesc> modes(count);
+    if (count > 0) {
+        output->GetDisplayModeList(kBackBufferFormat, 0, &count, modes.data());
+        modes.resize(count);
+    }
+    m_modes.clear();
+    for (const Gpu::ModeDesc& mode : modes) {
+        if (mode.width < static_cast<uint32_t>(kMinListedWidth) ||
+            mode.height < static_cast<uint32_t>(kMinListedHeight)) {
+            continue;
+        }
+        DisplayMode listed{static_cast<int32_t>(mode.width), static_cast<int32_t>(mode.height),
+                           mode.refreshRate.denominator != 0 ? static_cast<float>(mode.refreshRate.numerator) /
+                                                                   static_cast<float>(mode.refreshRate.denominator)
+                                                             : 0.0f};
+        if (std::none_of(m_modes.begin(), m_modes.end(), [&](const DisplayMode& m) { return SameMode(m, listed); })) {
+            m_modes.push_back(listed);
+        }
+    }
+
+    // The desktop mode: the output's desktop area, at the refresh of the listed mode of that size.
+    Gpu::OutputDesc outputDesc;
+    output->GetDesc(&outputDesc);
+    m_desktopMode.width = outputDesc.desktopCoordinates.right - outputDesc.desktopCoordinates.left;
+    m_desktopMode.height = outputDesc.desktopCoordinates.bottom - outputDesc.desktopCoordinates.top;
+    for (const DisplayMode& mode : m_modes) {
+        if (mode.width == m_desktopMode.width && mode.height == m_desktopMode.height) {
+            m_desktopMode.refreshRate = mode.refreshRate;
+            break;
+        }
+    }
+    m_settings.displays[0] = m_desktopMode;
+
+    PublishDeviceInfo();
+    return 0;
+}
+
+DisplayMode D3D11Device::FindClosestDisplayMode(int32_t width, int32_t height, float refresh) const {
+    DisplayMode out = m_desktopMode;
+    if (std::any_of(m_modes.begin(), m_modes.end(), [&](const DisplayMode& m) { return m.refreshRate == refresh; })) {
+        out.refreshRate = refresh;
+    }
+    const int64_t w = std::min<int64_t>(static_cast<uint32_t>(width), 65536);
+    const int64_t h = std::min<int64_t>(static_cast<uint32_t>(height), 65536);
+    int64_t bestWidth = 65536;
+    int64_t bestHeight = 65536;
+    for (const DisplayMode& mode : m_modes) {
+        const int64_t dw = std::llabs(w - mode.width);
+        const int64_t dh = std::llabs(h - mode.height);
+        if (dw > bestWidth) {
+            continue;
+        }
+        if (dw < bestWidth) {
+            bestWidth = dw;
+            bestHeight = 65536;
+        }
+        if (dh < bestHeight) {
+            bestHeight = dh;
+            out.width = mode.width;
+            out.height = mode.height;
+        }
+    }
+    return out;
+}
+
+int32_t D3D11Device::SetSettings(const DisplaySettings& settings) {
+    DisplaySettings s = settings;
+    if (s.renderRate > s.updateRate) {
+        s.renderRate = s.updateRate;
+    }
+    s.antiAliasingSamples = std::clamp(s.antiAliasingSamples, 1, kMaxSamples);
+    if ((s.antiAliasingQuality & 7) != 0) {
+        s.antiAliasingQuality = 0;
+    }
+    s.vsyncThreshold = std::clamp(s.vsyncThreshold, 0, kMaxVsyncThreshold);
+    s.gammaBias = std::clamp(s.gammaBias, kMinGamma, kMaxGamma);
+    if ((m_params.flags & static_cast<uint32_t>(DeviceCreateFlag::MultiDisplay)) != 0) {
+        s.displayCount = m_outputCount;
+    }
+    s.displayCount = std::clamp(s.displayCount, 1, kMaxDisplays);
+
+    if (s.displays[0].width == 0) {
+        s.displays[0].width = 1;
+    }
+    if (s.displays[0].height == 0) {
+        s.displays[0].height = 1;
+    }
+    if (s.fullScreenMode == static_cast<int32_t>(FullScreenMode::Exclusive)) {
+        s.displays[0] = FindClosestDisplayMode(s.displays[0].width, s.displays[0].height, s.displays[0].refreshRate);
+    } else {
+        s.displays[0].refreshRate = m_desktopMode.refreshRate;
+    }
+
+    const float refresh = s.displays[0].refreshRate;
+    int32_t syncInterval = 0;
+    if (s.vsync != 0 && s.updateRate >= 0.0f && s.updateRate >= s.renderRate && IsWhole(s.updateRate) &&
+        s.updateRate != 0.0f) {
+        syncInterval = static_cast<int32_t>(std::trunc(refresh / s.updateRate + 0.5f));
+    }
+    const int32_t steps = GetSubStepsPerFrame(s.updateRate, s.renderRate);
+    if (s.updateRate > 0.0f) {
+        const float f = steps > 1 ? s.updateRate / static_cast<float>(steps) : s.updateRate;
+        const float r = syncInterval > 1 ? refresh / static_cast<float>(syncInterval) : refresh;
+        if (f - r > 1.0f) {
+            syncInterval = 0;
+        }
+    }
+    for (int32_t i = 1; i < kMaxDisplays; ++i) {
+        DisplayMode& d = s.displays[i];
+        if (d.width == 0 || d.height == 0 || d.refreshRate == 0.0f) {
+            d = s.displays[0];
+        }
+    }
+
+    const DisplaySettings& old = m_settings;
+    bool modeChanged = s.displayCount != old.displayCount || s.fullScreenMode != old.fullScreenMode ||
+                       s.explicitResolution != old.explicitResolution || s.vsyncThreshold != old.vsyncThreshold ||
+                       s.antiAliasingSamples != old.antiAliasingSamples ||
+                       s.antiAliasingQuality != old.antiAliasingQuality;
+    for (int32_t i = 0; i < kMaxDisplays; ++i) {
+        modeChanged = modeChanged || !SameMode(s.displays[i], old.displays[i]);
+    }
+    const bool timingChanged = modeChanged || s.updateRate != old.updateRate || s.ratesChanged != old.ratesChanged ||
+                               s.dropFrameCount != old.dropFrameCount || steps != m_stepsPerFrame;
+    const bool gammaChanged = modeChanged || s.gammaBias != old.gammaBias;
+    const bool syncChanged = modeChanged || syncInterval != m_syncInterval;
+    if (!timingChanged && !gammaChanged && !syncChanged) {
+        return m_state == State::ResetPending ? 1 : 0;
+    }
+
+    m_syncInterval = syncInterval;
+    m_stepsPerFrame = steps;
+    m_settings = s;
+    if (modeChanged && m_state == State::Running) {
+        m_state = State::ResetPending;
+    }
+    if (syncChanged) {
+        m_syncChanged = 1;
+    }
+    if (gammaChanged) {
+        m_gammaChanged = 1;
+    }
+    if (timingChanged) {
+        m_frameInterval = s.updateRate > 0.0f ? 1.0f / (s.updateRate / static_cast<float>(steps)) : 0.0f;
+        m_threshold = m_frameInterval;
+        m_lateness = 0.0f;
+        m_dropCount = 0;
+        m_subStep = 0;
+        m_lastFrameTime = Platform::Os::QueryPerformanceCounter();
+        m_lastStepTime = m_lastFrameTime;
+    }
+    return m_state == State::ResetPending ? 1 : 0;
+}
+
+void D3D11Device::GetSettings(DisplaySettings* out) const {
+    if (out != nullptr) {
+        *out = m_settings;
+    }
+}
+
+void D3D11Device::BuildSwapChainDescs() {
+    const bool exclusive = m_settings.fullScreenMode == static_cast<int32_t>(FullScreenMode::Exclusive);
+    for (int32_t i = 0; i < kMaxDisplays; ++i) {
+        const DisplayMode& mode = m_settings.displays[i];
+        Gpu::SwapChainDesc& desc = m_outputs[i].desc;
+        desc = Gpu::SwapChainDesc();
+        desc.bufferDesc.width = static_cast<uint32_t>(std::max(0, mode.width));
+        desc.bufferDesc.height = static_cast<uint32_t>(std::max(0, mode.height));
+        desc.bufferDesc.refreshRate =
+            exclusive ? Gpu::Rational{static_cast<uint32_t>(mode.refreshRate * 1000.0f), 1000} : Gpu::Rational{0, 1};
+        desc.bufferDesc.format = kBackBufferFormat;
+        desc.sampleDesc = Gpu::SampleDesc{1, 0};
+        desc.bufferUsage = Gpu::DxgiUsage::RenderTargetOutput;
+        desc.bufferCount = kSwapChainBufferCount;
+        desc.outputWindow = m_outputs[i].window;
+        desc.windowed = exclusive ? 0 : 1;
+        desc.swapEffect = Gpu::SwapEffect::Discard;
+        desc.flags = kAllowModeSwitch;
+    }
+}
+
+void D3D11Device::CreateSwapChains() {
+    if (m_outputs[0].swapChain || !m_device) {
+        return;
+    }
+    for (int32_t i = 0; i < m_settings.displayCount; ++i) {
+        Output& output = m_outputs[i];
+        if (output.window == nullptr) {
+            continue;
+        }
+        // A swap chain that cannot be made leaves its display without output; the others go on.
+        if (Gpu::Succeeded(m_factory->CreateSwapChain(m_device.Get(), &output.desc, output.swapChain.Put()))) {
+            m_factory->MakeWindowAssociation(output.window, kNoWindowChangesNoAltEnter);
+        }
+    }
+}
+
+int32_t D3D11Device::CreateTargets() {
+    for (int32_t i = 0; i < kMaxDisplays; ++i) {
+        Output& output = m_outputs[i];
+        if (!output.swapChain) {
+            continue;
+        }
+        if (Gpu::Failed(output.swapChain->GetBuffer(0, output.backBuffer.Put()))) {
+            return -4;
+        }
+        if (Gpu::Failed(m_device->CreateRenderTargetView(output.backBuffer.Get(), nullptr, output.colourView.Put()))) {
+            return -1;
+        }
+        Gpu::Texture2DDesc backDesc;
+        output.backBuffer->GetDesc(&backDesc);
+        Gpu::Texture2DDesc depthDesc;
+        depthDesc.width = backDesc.width;
+        depthDesc.height = backDesc.height;
+        depthDesc.mipLevels = 1;
+        depthDesc.arraySize = 1;
+        depthDesc.format = kDepthBufferFormat;
+        depthDesc.sampleDesc = Gpu::SampleDesc{1, 0};
+        depthDesc.usage = Gpu::Usage::Default;
+        depthDesc.bindFlags = Gpu::BindFlag::DepthStencil | Gpu::BindFlag::ShaderResource;
+        if (Gpu::Failed(m_device->CreateTexture2D(&depthDesc, nullptr, output.depthBuffer.Put()))) {
+            return -4;
+        }
+        Gpu::DepthStencilViewDesc viewDesc;
+        viewDesc.format = kDepthViewFormat;
+        viewDesc.viewDimension = Gpu::DsvDimension::Texture2D;
+        if (Gpu::Failed(
+                m_device->CreateDepthStencilView(output.depthBuffer.Get(), &viewDesc, output.depthView.Put()))) {
+            return -1;
+        }
+        Gpu::RenderTargetView* views[1] = {output.colourView.Get()};
+        m_context->SetRenderTargets(1, views, output.depthView.Get());
+    }
+    return 0;
+}
+
+void D3D11Device::ReleaseTargets() {
+    if (m_context) {
+        m_context->SetRenderTargets(0, nullptr, nullptr);
+    }
+    for (Output& output : m_outputs) {
+        output.depthView.Reset();
+        output.depthBuffer.Reset();
+        output.colourView.Reset();
+        output.backBuffer.Reset();
+    }
+}
+
+void D3D11Device::ReleaseSwapChains() {
+    for (Output& output : m_outputs) {
+        if (output.swapChain) {
+            output.swapChain->SetFullscreenState(0, nullptr);
+            output.swapChain.Reset();
+        }
+    }
+}
+
+int32_t D3D11Device::Start() {
+    if (!m_device) {
+        return DeviceError::kDeviceError;
+    }
+    BuildSwapChainDescs();
+    CreateSwapChains();
+    if (int32_t result = CreateTargets()) {
+        ReleaseTargets();
+        return result;
+    }
+    m_state = State::Running;
+    m_lastFrameTime = Platform::Os::QueryPerformanceCounter();
+    m_lastStepTime = m_lastFrameTime;
+    PublishDeviceInfo();
+    return 0;
+}
+
+void D3D11Device::Execute() {
+    const std::vector<uint64_t>& words = m_commandContext.GetClosedFrame();
+    if (!m_context || m_state != State::Running || m_lateness > m_threshold) {
+        return; // the frame is dropped
+    }
+    m_context->ClearState();
+    ExecuteWords(words);
+    Gpu::RenderTargetView* views[1] = {m_outputs[0].colourView.Get()};
+    m_context->SetRenderTargets(1, views, nullptr);
+}
+
+void D3D11Device::ExecuteWords(const std::vector<uint64_t>& words) {
+    Gpu::RenderTargetView* colour = nullptr;
+    Gpu::DepthStencilView* depth = nullptr;
+    size_t i = 0;
+    while (i < words.size()) {
+        const uint64_t header = words[i];
+        const uint32_t opcode = static_cast<uint32_t>(header >> 16);
+        const size_t length = std::max<size_t>(1, static_cast<size_t>(header & 0xFFFFu));
+        if (i + length > words.size()) {
+            break;
+        }
+        const uint64_t* packet = &words[i];
+        switch (opcode) {
+        case static_cast<uint32_t>(PacketOpcode::SetViewTargets): {
+            const uint64_t display = packet[1] & 0xFFFFFFFFu;
+            if (display < static_cast<uint64_t>(kMaxDisplays)) {
+                colour = m_outputs[display].colourView.Get();
+                depth = m_outputs[display].depthView.Get();
+                Gpu::RenderTargetView* views[1] = {colour};
+                m_context->SetRenderTargets(1, views, depth);
+            }
+            break;
+        }
+        case static_cast<uint32_t>(PacketOpcode::SetViewport): {
+            Gpu::Viewport viewport;
+            viewport.topLeftX = static_cast<float>((packet[1] >> 16) & 0xFFFFu);
+            viewport.topLeftY = static_cast<float>(packet[1] & 0xFFFFu);
+            viewport.width = static_cast<float>((packet[2] >> 16) & 0xFFFFu);
+            viewport.height = static_cast<float>(packet[2] & 0xFFFFu);
+            viewport.minDepth = WordFloat(packet[3]);
+            viewport.maxDepth = WordFloat(packet[4]);
+            m_context->SetViewports(1, &viewport);
+            break;
+        }
+        case static_cast<uint32_t>(PacketOpcode::Clear): {
+            const uint32_t flags = static_cast<uint32_t>(packet[1]);
+            if ((flags & ClearFlag::kColourMask) != 0 && colour != nullptr) {
+                const float rgba[4] = {WordFloat(packet[2]), WordFloat(packet[3]), WordFloat(packet[4]),
+                                       WordFloat(packet[5])};
+                m_context->ClearRenderTargetView(colour, rgba);
+            }
+            uint32_t depthFlags = 0;
+            if ((flags & ClearFlag::kDepth) != 0) {
+                depthFlags |= Gpu::ClearFlag::Depth;
+            }
+            if ((flags & ClearFlag::kStencil) != 0) {
+                depthFlags |= Gpu::ClearFlag::Stencil;
+            }
+            if (depthFlags != 0 && depth != nullptr) {
+                m_context->ClearDepthStencilView(depth, depthFlags, WordFloat(packet[6]),
+                                                 static_cast<uint8_t>(packet[7] & 0xFFu));
+            }
+            break;
+        }
+        default:
+            break; // end of block and packets this device does not execute yet
+        }
+        i += length;
+    }
+}
+
+int32_t D3D11Device::Present(float renderDelta) {
+    ++m_subStep;
+    if (m_subStep < m_stepsPerFrame) {
+        if (m_settings.ratesChanged != 0) {
+            WaitForUpdateStep();
+        }
+        return 0;
+    }
+    m_subStep = 0;
+    if (m_state == State::ResetDone) {
+        m_state = State::Running;
+    }
+    m_syncChanged = 0;
+    if (m_threshold >= m_lateness && m_outputs[0].swapChain) {
+        for (int32_t i = 0; i < m_settings.displayCount; ++i) {
+            Gpu::SwapChain* swapChain = m_outputs[i].swapChain.Get();
+            if (swapChain != nullptr &&
+                Gpu::Failed(swapChain->Present(static_cast<uint32_t>(std::clamp(m_syncInterval, 0, 4)), 0))) {
+                return 1;
+            }
+        }
+    }
+    WaitForFrame();
+    PublishDeviceInfo();
+    return 0;
+}
+
+void D3D11Device::WaitForFrame() {
+    const int64_t frequency = Platform::Os::QueryPerformanceFrequency();
+    const int64_t previous = m_lastFrameTime;
+    int64_t now = Platform::Os::QueryPerformanceCounter();
+    m_lastFrameTime = now;
+    float elapsed = static_cast<float>(static_cast<double>(now - previous) / static_cast<double>(frequency));
+    if (m_frameInterval > 0.0f) {
+        if (m_lateness > m_threshold) {
+            ++m_dropCount;
+            m_dropState = 1;
+            m_lateness -= m_frameInterval - elapsed;
+            if (m_dropCount >= m_settings.dropFrameCount) {
+                m_dropState = 2;
+                m_dropCount = 0;
+                m_lateness = 0.0f;
+            }
+        } else {
+            const int64_t target =
+                previous + static_cast<int64_t>(static_cast<double>(m_frameInterval) * static_cast<double>(frequency));
+            while (now < target) {
+                Platform::Os::Sleep(0);
+                now = Platform::Os::QueryPerformanceCounter();
+            }
+            m_lastFrameTime = now;
+            elapsed = static_cast<float>(static_cast<double>(now - previous) / static_cast<double>(frequency));
+            if (m_settings.dropFrameCount > 0) {
+                m_dropCount = 0;
+                m_dropState = 0;
+                const float over = elapsed - m_frameInterval;
+                if (over / m_frameInterval > kLateFraction) {
+                    m_lateness += over;
+                    if (m_lateness > m_threshold) {
+                        m_dropState = 1;
+                    }
+                }
+            }
+        }
+    }
+    m_lastStepTime = m_lastFrameTime;
+}
+
+void D3D11Device::WaitForUpdateStep() {
+    if (m_settings.updateRate <= 0.0f) {
+        return;
+    }
+    const int64_t frequency = Platform::Os::QueryPerformanceFrequency();
+    const int64_t target = m_lastStepTime + static_cast<int64_t>(static_cast<double>(frequency) /
+                                                                 static_cast<double>(m_settings.updateRate));
+    int64_t now = Platform::Os::QueryPerformanceCounter();
+    while (now < target) {
+        Platform::Os::Sleep(0);
+        now = Platform::Os::QueryPerformanceCounter();
+    }
+    m_lastStepTime = now;
+}
+
+bool D3D11Device::IsDeviceLost() {
+    for (const Output& output : m_outputs) {
+        if (output.swapChain && !IsPresentable(output.swapChain->Present(0, Gpu::PresentFlag::Test))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool D3D11Device::IsPresentReady() {
+    bool any = false;
+    for (const Output& output : m_outputs) {
+        if (output.swapChain) {
+            any = true;
+            if (!IsPresentable(output.swapChain->Present(0, Gpu::PresentFlag::Test))) {
+                return false;
+            }
+        }
+    }
+    return any || m_state == State::ResetPending;
+}
+
+int32_t D3D11Device::NeedsReset() {
+    if (m_state == State::ResetPending) {
+        return 1;
+    }
+    return m_state != State::NotRunning && IsDeviceLost() ? 1 : 0;
+}
+
+int32_t D3D11Device::Reset() {
+    if (!m_device) {
+        return DeviceError::kDeviceError;
+    }
+    if (!IsPresentReady()) {
+        return DeviceError::kResetNotReady;
+    }
+    ReleaseTargets();
+    BuildSwapChainDescs();
+    for (Output& output : m_outputs) {
+        if (!output.swapChain) {
+            continue;
+        }
+        const Gpu::SwapChainDesc& desc = output.desc;
+        if (Gpu::Failed(output.swapChain->ResizeBuffers(desc.bufferCount, desc.bufferDesc.width, desc.bufferDesc.height,
+                                                        desc.bufferDesc.format, desc.flags))) {
+            return DeviceError::kResetFailed;
+        }
+        if (desc.windowed == 0) {
+            output.swapChain->ResizeTarget(&desc.bufferDesc);
+        }
+        int32_t fullscreen = 0;
+        output.swapChain->GetFullscreenState(&fullscreen, nullptr);
+        if ((fullscreen != 0) != (desc.windowed == 0)) {
+            if (desc.windowed != 0) {
+                output.swapChain->SetFullscreenState(0, nullptr);
+            } else {
+                Gpu::Ref<Gpu::Output> target;
+                output.swapChain->GetContainingOutput(target.Put());
+                output.swapChain->SetFullscreenState(1, target.Get());
+                Gpu::ModeDesc mode = desc.bufferDesc;
+                mode.refreshRate = Gpu::Rational{0, 0};
+                output.swapChain->ResizeTarget(&mode);
+            }
+        }
+    }
+    if (CreateTargets() != 0) {
+        ReleaseTargets();
+        return DeviceError::kResetFailed;
+    }
+    m_state = State::ResetDone;
+    PublishDeviceInfo();
+    return 0;
+}
+
+void* D3D11Device::GetColourTarget(int32_t displayIndex) {
+    if (displayIndex < 0 || displayIndex >= kMaxDisplays) {
+        return nullptr;
+    }
+    return m_outputs[displayIndex].colourView.Get();
+}
+
+void* D3D11Device::GetDepthTarget(int32_t displayIndex) {
+    if (displayIndex < 0 || displayIndex >= kMaxDisplays) {
+        return nullptr;
+    }
+    return m_outputs[displayIndex].depthView.Get();
+}
+
+Gpu::SwapChain* D3D11Device::GetSwapChain(int32_t displayIndex) const {
+    if (displayIndex < 0 || displayIndex >= kMaxDisplays) {
+        return nullptr;
+    }
+    return m_outputs[displayIndex].swapChain.Get();
+}
+
+void D3D11Device::SetWindow(int32_t displayIndex, void* window) {
+    if (displayIndex >= 0 && displayIndex < kMaxDisplays) {
+        m_outputs[displayIndex].window = window;
+    }
+}
+
+void D3D11Device::SetExternalTargets(uint64_t first, uint64_t second) {
+    m_externalTargets[0] = first;
+    m_externalTargets[1] = second;
+}
+
+void D3D11Device::PublishDeviceInfo() {
+    m_info.device = m_device.Get();
+    m_info.context = m_context.Get();
+    m_info.featureLevel = static_cast<int32_t>(m_featureLevel);
+    for (int32_t i = 0; i < kMaxDisplays; ++i) {
+        m_info.swapChains[i] = m_outputs[i].swapChain.Get();
+        m_info.colourTargets[i] = m_outputs[i].colourView.Get();
+        m_info.depthTargets[i] = m_outputs[i].depthView.Get();
+    }
+}
+
+void D3D11Device::Destroy() {
+    if (m_context) {
+        m_context->ClearState();
+    }
+    ReleaseTargets();
+    ReleaseSwapChains();
+    m_context.Reset();
+    m_device.Reset();
+    m_adapter.Reset();
+    m_factory.Reset();
+    m_modes.clear();
+    m_state = State::NotRunning;
+    PublishDeviceInfo();
+}
+
+} // namespace Vantor

@@ -1,0 +1,427 @@
+#include "engine/graphics/D3D11Device.h"
+
+#include "engine/graphics/FrameResources.h"
+#include "engine/graphics/RenderCommandContext.h"
+
+#include "platform/gpu/Harness.h"
+#include "platform/os/OsHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace Vantor {
+namespace {
+
+namespace Gpu = Platform::Gpu;
+namespace GpuHarness = Platform::Gpu::Harness;
+using Platform::Os::Harness::ManualClock;
+using Platform::Os::Harness::ScopedClock;
+
+// Any non-null value names a window for the gpu layer.
+void* const kWindow = reinterpret_cast<void*>(0x10000);
+
+DisplaySettings WindowedSettings(float updateRate = 60.0f, float renderRate = 60.0f) {
+    DisplaySettings settings;
+    settings.updateRate = updateRate;
+    settings.renderRate = renderRate;
+    settings.fullScreenMode = 0;
+    settings.displays[0] = DisplayMode{1280, 720, 0.0f};
+    return settings;
+}
+
+class D3D11DeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override { GpuHarness::Reset(); }
+    void TearDown() override {
+        m_device.Destroy();
+        GpuHarness::Reset();
+    }
+
+    // Created, configured and started with one window.
+    void StartDevice(const DisplaySettings& settings) {
+        ASSERT_EQ(0, m_device.Create(DeviceCreateParams{}));
+        m_device.SetSettings(settings);
+        m_device.SetWindow(0, kWindow);
+        ASSERT_EQ(0, m_device.Start());
+    }
+
+    D3D11Device m_device;
+};
+
+TEST_F(D3D11DeviceTest, CreateListsTheModesFrom800x600AndTakesTheDesktopMode) {
+    ASSERT_EQ(0, m_device.Create(DeviceCreateParams{}));
+    const std::vector<DisplayMode>& modes = m_device.GetDisplayModes();
+    ASSERT_EQ(5u, modes.size()); // 640 x 480 is left out
+    EXPECT_EQ(800, modes[0].width);
+    EXPECT_EQ(600, modes[0].height);
+    EXPECT_FLOAT_EQ(60.0f, modes[0].refreshRate);
+    EXPECT_EQ(1920, modes[4].width);
+    EXPECT_EQ(1920, m_device.GetDesktopMode().width);
+    EXPECT_EQ(1080, m_device.GetDesktopMode().height);
+    EXPECT_FLOAT_EQ(60.0f, m_device.GetDesktopMode().refreshRate);
+    EXPECT_EQ(1920, m_device.GetSettingsRecord().displays[0].width);
+    EXPECT_EQ(static_cast<int32_t>(Gpu::FeatureLevel::Level11_0), m_device.GetCurrentOutput()->featureLevel);
+    EXPECT_NE(nullptr, m_device.GetCurrentOutput()->device);
+}
+
+struct CreateFailureCase {
+    const char* name;
+    void (*arrange)(DeviceCreateParams& params);
+    int32_t code;
+};
+
+class D3D11DeviceCreateFailureTest : public D3D11DeviceTest, public ::testing::WithParamInterface<CreateFailureCase> {};
+
+TEST_P(D3D11DeviceCreateFailureTest, ReturnsTheDeviceErrorCode) {
+    DeviceCreateParams params;
+    GetParam().arrange(params);
+    EXPECT_EQ(GetParam().code, m_device.Create(params));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, D3D11DeviceCreateFailureTest,
+    ::testing::Values(CreateFailureCase{"NoFactory",
+                                        [](DeviceCreateParams&) {
+                                            GpuHarness::FailNext(GpuHarness::Fault::Factory, 1, Gpu::Status::Fail);
+                                        },
+                                        -196614},
+                      CreateFailureCase{"NoDevice",
+                                        [](DeviceCreateParams&) {
+                                            GpuHarness::FailNext(GpuHarness::Fault::Device, 1, Gpu::Status::Fail);
+                                        },
+                                        -196609},
+                      CreateFailureCase{
+                          "Level10_1",
+                          [](DeviceCreateParams&) { GpuHarness::SetMaxFeatureLevel(Gpu::FeatureLevel::Level10_1); },
+                          -196613},
+                      CreateFailureCase{"NoSuchAdapter", [](DeviceCreateParams& p) { p.adapter = 3; }, -1}),
+    [](const ::testing::TestParamInfo<CreateFailureCase>& info) { return info.param.name; });
+
+TEST_F(D3D11DeviceTest, ReferenceDeviceStillListsTheAdaptersModes) {
+    DeviceCreateParams params;
+    params.deviceType = 1;
+    ASSERT_EQ(0, m_device.Create(params));
+    EXPECT_EQ(5u, m_device.GetDisplayModes().size());
+}
+
+TEST_F(D3D11DeviceTest, SettingsAreClampedIntoTheirRanges) {
+    ASSERT_EQ(0, m_device.Create(DeviceCreateParams{}));
+    DisplaySettings settings = WindowedSettings(30.0f, 60.0f);
+    settings.antiAliasingSamples = 0;
+    settings.antiAliasingQuality = 3;
+    settings.vsyncThreshold = 150;
+    settings.gammaBias = 2.0f;
+    settings.displayCount = 0;
+    settings.displays[0] = DisplayMode{0, 0, 75.0f};
+    m_device.SetSettings(settings);
+    DisplaySettings out;
+    m_device.GetSettings(&out);
+    EXPECT_FLOAT_EQ(30.0f, out.renderRate); // not above the update rate
+    EXPECT_EQ(1, out.antiAliasingSamples);
+    EXPECT_EQ(0, out.antiAliasingQuality);
+    EXPECT_EQ(100, out.vsyncThreshold);
+    EXPECT_FLOAT_EQ(1.2f, out.gammaBias);
+    EXPECT_EQ(1, out.displayCount);
+    EXPECT_EQ(1, out.displays[0].width);
+    EXPECT_EQ(1, out.displays[0].height);
+    EXPECT_FLOAT_EQ(60.0f, out.displays[0].refreshRate);     // windowed: the desktop refresh
+    EXPECT_EQ(out.displays[0].width, out.displays[3].width); // empty displays copy display 0
+
+    settings.antiAliasingSamples = 32;
+    settings.antiAliasingQuality = 8;
+    settings.vsyncThreshold = -5;
+    settings.gammaBias = 0.5f;
+    settings.displayCount = 9;
+    m_device.SetSettings(settings);
+    m_device.GetSettings(&out);
+    EXPECT_EQ(16, out.antiAliasingSamples);
+    EXPECT_EQ(8, out.antiAliasingQuality);
+    EXPECT_EQ(0, out.vsyncThreshold);
+    EXPECT_FLOAT_EQ(0.8f, out.gammaBias);
+    EXPECT_EQ(4, out.displayCount);
+}
+
+TEST_F(D3D11DeviceTest, MultiDisplayUsesTheAdaptersOutputCount) {
+    DeviceCreateParams params;
+    params.flags = static_cast<uint32_t>(DeviceCreateFlag::MultiDisplay);
+    ASSERT_EQ(0, m_device.Create(params));
+    DisplaySettings settings = WindowedSettings();
+    settings.displayCount = 3;
+    m_device.SetSettings(settings);
+    EXPECT_EQ(1, m_device.GetSettingsRecord().displayCount);
+}
+
+TEST_F(D3D11DeviceTest, ExclusiveFullScreenTakesTheClosestListedMode) {
+    ASSERT_EQ(0, m_device.Create(DeviceCreateParams{}));
+    DisplaySettings settings = WindowedSettings();
+    settings.fullScreenMode = 1;
+    settings.displays[0] = DisplayMode{1270, 790, 75.0f};
+    m_device.SetSettings(settings);
+    const DisplayMode& mode = m_device.GetSettingsRecord().displays[0];
+    EXPECT_EQ(1280, mode.width);
+    EXPECT_EQ(800, mode.height);
+    EXPECT_FLOAT_EQ(60.0f, mode.refreshRate); // no listed mode has 75 Hz: the desktop's
+
+    const DisplayMode closest = m_device.FindClosestDisplayMode(1280, 720, 60.0f);
+    EXPECT_EQ(720, closest.height);
+}
+
+struct PacingCase {
+    float updateRate;
+    float renderRate;
+    int32_t vsync;
+    int32_t steps;
+    int32_t syncInterval;
+    float frameInterval;
+};
+
+class D3D11DevicePacingSettingsTest : public D3D11DeviceTest, public ::testing::WithParamInterface<PacingCase> {};
+
+TEST_P(D3D11DevicePacingSettingsTest, RatesGiveStepsSyncIntervalAndFrameInterval) {
+    const PacingCase& c = GetParam();
+    ASSERT_EQ(0, m_device.Create(DeviceCreateParams{}));
+    DisplaySettings settings = WindowedSettings(c.updateRate, c.renderRate);
+    settings.vsync = c.vsync;
+    m_device.SetSettings(settings);
+    EXPECT_EQ(c.steps, m_device.SubStepCount());
+    EXPECT_EQ(0, m_device.SubStepIndex());
+    EXPECT_EQ(c.syncInterval, m_device.GetSyncInterval());
+    EXPECT_FLOAT_EQ(c.frameInterval, m_device.GetFrameInterval());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, D3D11DevicePacingSettingsTest,
+                         ::testing::Values(PacingCase{60, 60, 1, 1, 1, 1.0f / 60.0f},
+                                           PacingCase{60, 30, 1, 2, 1, 1.0f / 30.0f},
+                                           PacingCase{60, 45, 1, 1, 1, 1.0f / 60.0f},
+                                           PacingCase{59.94f, 59.94f, 1, 1, 0, 1.0f / 59.94f},
+                                           PacingCase{144, 144, 1, 1, 0, 1.0f / 144.0f},
+                                           PacingCase{60, 60, 0, 1, 0, 1.0f / 60.0f}, PacingCase{0, 0, 1, 1, 0, 0.0f}));
+
+TEST_F(D3D11DeviceTest, AChangeOfScalingModeAloneIsNotStored) {
+    ASSERT_EQ(0, m_device.Create(DeviceCreateParams{}));
+    DisplaySettings settings = WindowedSettings();
+    settings.scalingMode = 1;
+    m_device.SetSettings(settings);
+    settings.scalingMode = 2;
+    EXPECT_EQ(0, m_device.SetSettings(settings));
+    EXPECT_EQ(1, m_device.GetSettingsRecord().scalingMode);
+}
+
+TEST_F(D3D11DeviceTest, StartMakesASwapChainAndTargetsPerWindow) {
+    StartDevice(WindowedSettings());
+    EXPECT_EQ(D3D11Device::State::Running, m_device.GetState());
+    ASSERT_NE(nullptr, m_device.GetSwapChain(0));
+    EXPECT_NE(nullptr, m_device.GetColourTarget(0));
+    EXPECT_NE(nullptr, m_device.GetDepthTarget(0));
+    EXPECT_EQ(nullptr, m_device.GetColourTarget(1));
+    EXPECT_EQ(nullptr, m_device.GetColourTarget(7));
+    Gpu::SwapChainDesc desc;
+    m_device.GetSwapChain(0)->GetDesc(&desc);
+    EXPECT_EQ(1280u, desc.bufferDesc.width);
+    EXPECT_EQ(720u, desc.bufferDesc.height);
+    EXPECT_EQ(1, desc.windowed);
+    EXPECT_EQ(0u, desc.bufferDesc.refreshRate.numerator);
+    EXPECT_EQ(2u, desc.bufferCount);
+    EXPECT_EQ(m_device.GetColourTarget(0), m_device.GetCurrentOutput()->colourTargets[0]);
+}
+
+TEST_F(D3D11DeviceTest, PresentPacesEachRenderedFrameToTheFrameInterval) {
+    ManualClock time;
+    ScopedClock scope(time);
+    StartDevice(WindowedSettings());
+    const int64_t start = Platform::Os::QueryPerformanceCounter();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(0, m_device.Present(1.0f / 60.0f));
+    }
+    const int64_t elapsed = Platform::Os::QueryPerformanceCounter() - start;
+    EXPECT_GE(elapsed, 3 * 166666);
+    EXPECT_LT(elapsed, 3 * 166666 + 100);
+    const auto presents = GpuHarness::Presents();
+    ASSERT_EQ(3u, presents.size());
+    EXPECT_EQ(1u, presents[0].syncInterval);
+}
+
+TEST_F(D3D11DeviceTest, SubStepsWaitForTheUpdatePeriodAndPresentOnTheLast) {
+    ManualClock time;
+    ScopedClock scope(time);
+    StartDevice(WindowedSettings(60.0f, 30.0f));
+    const int64_t start = Platform::Os::QueryPerformanceCounter();
+    EXPECT_EQ(0, m_device.SubStepIndex());
+    m_device.Present(0.0f);
+    EXPECT_EQ(1, m_device.SubStepIndex());
+    EXPECT_TRUE(GpuHarness::Presents().empty());
+    EXPECT_GE(Platform::Os::QueryPerformanceCounter() - start, 166666);
+    m_device.Present(0.0f);
+    EXPECT_EQ(0, m_device.SubStepIndex());
+    EXPECT_EQ(1u, GpuHarness::Presents().size());
+    EXPECT_GE(Platform::Os::QueryPerformanceCounter() - start, 333333);
+}
+
+TEST_F(D3D11DeviceTest, HighestPossibleRateNeverWaits) {
+    ManualClock time;
+    ScopedClock scope(time);
+    StartDevice(WindowedSettings(0.0f, 0.0f));
+    const uint64_t slept = time.TotalSleptMilliseconds();
+    const int64_t start = Platform::Os::QueryPerformanceCounter();
+    for (int i = 0; i < 5; ++i) {
+        m_device.Present(0.0f);
+    }
+    EXPECT_EQ(start, Platform::Os::QueryPerformanceCounter());
+    EXPECT_EQ(slept, time.TotalSleptMilliseconds());
+    EXPECT_EQ(5u, GpuHarness::Presents().size());
+}
+
+TEST_F(D3D11DeviceTest, LateFramesBuildADebtThatSkipsPresentsUntilPaid) {
+    ManualClock time;
+    ScopedClock scope(time);
+    DisplaySettings settings = WindowedSettings();
+    settings.dropFrameCount = 2;
+    StartDevice(settings);
+
+    m_device.Present(0.0f); // on time
+    EXPECT_FLOAT_EQ(0.0f, m_device.GetLateness());
+    time.AdvanceMilliseconds(40); // this frame ends 23 ms late
+    m_device.Present(0.0f);
+    EXPECT_GT(m_device.GetLateness(), m_device.GetLatenessThreshold());
+    EXPECT_EQ(1, m_device.GetDropState());
+    EXPECT_EQ(2u, GpuHarness::Presents().size());
+
+    // While in debt: nothing is executed or presented, and nothing waits.
+    const size_t clears = GpuHarness::CountCalls(Gpu::Call::ClearState);
+    m_device.Execute();
+    EXPECT_EQ(clears, GpuHarness::CountCalls(Gpu::Call::ClearState));
+    const int64_t before = Platform::Os::QueryPerformanceCounter();
+    m_device.Present(0.0f);
+    EXPECT_EQ(before, Platform::Os::QueryPerformanceCounter());
+    EXPECT_EQ(2u, GpuHarness::Presents().size());
+    EXPECT_EQ(1, m_device.GetDropCount());
+
+    // Paid back: presents again.
+    m_device.Present(0.0f);
+    EXPECT_LE(m_device.GetLateness(), m_device.GetLatenessThreshold());
+    EXPECT_EQ(3u, GpuHarness::Presents().size());
+}
+
+TEST_F(D3D11DeviceTest, TheDropLimitClearsTheDebt) {
+    ManualClock time;
+    ScopedClock scope(time);
+    DisplaySettings settings = WindowedSettings();
+    settings.dropFrameCount = 1;
+    StartDevice(settings);
+    m_device.Present(0.0f);
+    time.AdvanceMilliseconds(100);
+    m_device.Present(0.0f);
+    ASSERT_GT(m_device.GetLateness(), m_device.GetLatenessThreshold());
+    m_device.Present(0.0f); // the one frame allowed to drop
+    EXPECT_EQ(2, m_device.GetDropState());
+    EXPECT_EQ(0, m_device.GetDropCount());
+    EXPECT_FLOAT_EQ(0.0f, m_device.GetLateness());
+}
+
+TEST_F(D3D11DeviceTest, WithoutDropFramesLatenessNeverGrows) {
+    ManualClock time;
+    ScopedClock scope(time);
+    StartDevice(WindowedSettings());
+    time.AdvanceMilliseconds(100);
+    m_device.Present(0.0f);
+    EXPECT_FLOAT_EQ(0.0f, m_device.GetLateness());
+    m_device.Present(0.0f);
+    EXPECT_EQ(2u, GpuHarness::Presents().size());
+}
+
+TEST_F(D3D11DeviceTest, AFailedPresentIsReported) {
+    StartDevice(WindowedSettings(0.0f, 0.0f));
+    GpuHarness::QueuePresentResults({Gpu::Status::DeviceRemoved});
+    EXPECT_EQ(1, m_device.Present(0.0f));
+    EXPECT_EQ(0, m_device.Present(0.0f));
+}
+
+TEST_F(D3D11DeviceTest, ModeChangeAsksForAResetThatResizesTheSwapChain) {
+    StartDevice(WindowedSettings());
+    EXPECT_EQ(0, m_device.NeedsReset());
+    DisplaySettings settings = WindowedSettings();
+    settings.displays[0] = DisplayMode{1024, 768, 0.0f};
+    EXPECT_EQ(1, m_device.SetSettings(settings));
+    EXPECT_EQ(D3D11Device::State::ResetPending, m_device.GetState());
+    EXPECT_EQ(1, m_device.NeedsReset());
+
+    m_device.EnterResetSection();
+    EXPECT_EQ(0, m_device.Reset());
+    m_device.LeaveResetSection();
+    EXPECT_EQ(D3D11Device::State::ResetDone, m_device.GetState());
+    const auto resizes = GpuHarness::CallsOf(Gpu::Call::ResizeBuffers);
+    ASSERT_EQ(1u, resizes.size());
+    EXPECT_EQ(1024, resizes[0].values[1]);
+    EXPECT_EQ(768, resizes[0].values[2]);
+    EXPECT_NE(nullptr, m_device.GetColourTarget(0));
+    EXPECT_EQ(0, m_device.NeedsReset());
+
+    m_device.Present(0.0f); // the end of the next rendered frame
+    EXPECT_EQ(D3D11Device::State::Running, m_device.GetState());
+}
+
+TEST_F(D3D11DeviceTest, ALostDeviceWaitsUntilItCanBeReset) {
+    StartDevice(WindowedSettings());
+    GpuHarness::SetPresentResult(Gpu::Status::DeviceRemoved);
+    EXPECT_EQ(1, m_device.NeedsReset());
+    EXPECT_EQ(-196611, m_device.Reset());
+    GpuHarness::SetPresentResult(Gpu::Status::Occluded);
+    EXPECT_EQ(0, m_device.NeedsReset()); // an occluded window is not lost
+    GpuHarness::SetPresentResult(Gpu::Status::Ok);
+    EXPECT_EQ(0, m_device.NeedsReset());
+}
+
+TEST_F(D3D11DeviceTest, ResetFailuresGiveTheirCodes) {
+    D3D11Device fresh;
+    EXPECT_EQ(-196612, fresh.Reset()); // no device
+
+    StartDevice(WindowedSettings());
+    GpuHarness::FailNext(GpuHarness::Fault::ResizeBuffers, 1, Gpu::Status::Fail);
+    EXPECT_EQ(-196610, m_device.Reset());
+}
+
+TEST_F(D3D11DeviceTest, ExecuteRunsTheClosedFramesClear) {
+    StartDevice(WindowedSettings());
+    FrameResources pool;
+    ASSERT_EQ(0, pool.Initialize());
+    RenderCommandContext context;
+    ASSERT_EQ(0, context.Initialize());
+    context.SetBuffer(&pool);
+    const uint64_t display = 0;
+    context.WriteRaw(PacketOpcode::SetViewTargets, &display, 1);
+    context.SetViewport(10, 20, 640, 360, 0.0f, 1.0f);
+    context.ClearTarget(63, 0xFF804020u, 1.0f, 7);
+    context.WriteRaw(PacketOpcode::EndBlock, nullptr, 0);
+    m_device.GetCommandContext().AppendPool(&pool);
+    m_device.GetCommandContext().CloseFrame();
+    GpuHarness::ClearLogs();
+
+    m_device.Execute();
+    const auto viewports = GpuHarness::CallsOf(Gpu::Call::SetViewports);
+    ASSERT_EQ(1u, viewports.size());
+    EXPECT_EQ((std::vector<float>{10, 20, 640, 360, 0, 1}), viewports[0].floats);
+    const auto colourClears = GpuHarness::CallsOf(Gpu::Call::ClearRenderTargetView);
+    ASSERT_EQ(1u, colourClears.size());
+    EXPECT_FLOAT_EQ(128.0f / 255.0f, colourClears[0].floats[0]);
+    EXPECT_FLOAT_EQ(64.0f / 255.0f, colourClears[0].floats[1]);
+    EXPECT_FLOAT_EQ(32.0f / 255.0f, colourClears[0].floats[2]);
+    EXPECT_FLOAT_EQ(1.0f, colourClears[0].floats[3]);
+    const auto depthClears = GpuHarness::CallsOf(Gpu::Call::ClearDepthStencilView);
+    ASSERT_EQ(1u, depthClears.size());
+    EXPECT_EQ(static_cast<int64_t>(Gpu::ClearFlag::Depth | Gpu::ClearFlag::Stencil), depthClears[0].values[0]);
+    EXPECT_EQ(7, depthClears[0].values[1]);
+    EXPECT_FLOAT_EQ(1.0f, depthClears[0].floats[0]);
+}
+
+TEST_F(D3D11DeviceTest, DestroyReleasesEveryObject) {
+    StartDevice(WindowedSettings());
+    m_device.Destroy();
+    EXPECT_EQ(D3D11Device::State::NotRunning, m_device.GetState());
+    EXPECT_EQ(nullptr, m_device.GetCurrentOutput()->device);
+    EXPECT_EQ(0u, GpuHarness::LiveObjectCount());
+}
+
+} // namespace
+} // namespace Vantor

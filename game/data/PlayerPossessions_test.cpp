@@ -1,0 +1,149 @@
+#include "game/data/PlayerPossessions.h"
+
+#include "game/data/CardDatabase.h"
+#include "game/data/ItemData.h"
+#include "game/data/SaveDataManager.h"
+#include "game/data/SavePlayData.h"
+
+#include <gtest/gtest.h>
+
+namespace Vantor::Velk {
+namespace {
+
+TEST(AddOnRewardBits, BitNLivesInByteNDiv8) {
+    AddOnRewardBits bits;
+    for (int32_t n : {0, 9, 1999}) {
+        EXPECT_FALSE(bits.Test(n));
+        bits.Set(n);
+        EXPECT_TRUE(bits.Test(n));
+    }
+    EXPECT_EQ(bits.Bytes()[0], 0x01);
+    EXPECT_EQ(bits.Bytes()[1], 0x02);
+    EXPECT_EQ(bits.Bytes()[249], 0x80);
+    bits.Set(-1);
+    bits.Set(2000);
+    EXPECT_FALSE(bits.Test(-1));
+    EXPECT_FALSE(bits.Test(2000));
+    EXPECT_EQ(bits.Bytes().size(), 250u);
+}
+
+class PlayerPossessionsTest : public ::testing::Test {
+protected:
+    void SetUp() override { PlayerPossessions::SetInstance(&m_possessions); }
+    void TearDown() override {
+        PlayerPossessions::SetInstance(nullptr);
+        ItemData::GetInstance().Clear();
+        SavePlayData::GetInstance().Clear();
+    }
+    PlayerPossessions m_possessions;
+};
+
+TEST_F(PlayerPossessionsTest, AccessoriesStopAtTheirLimit) {
+    AccessoryRecord limited;
+    limited.id = 12;
+    limited.ownLimit = 2;
+    ItemData::GetInstance().SetAccessories({limited});
+    AddAccessory(12);
+    AddAccessory(99); // no record: limit 7
+    AddAccessory(12);
+    AddAccessory(12);
+    EXPECT_EQ(GetAccessoryCount(12), 2);
+    EXPECT_EQ(m_possessions.accessories[12].order, 0);
+    EXPECT_EQ(m_possessions.accessories[99].order, 1);
+    for (int i = 0; i < 10; ++i) {
+        AddAccessory(99);
+    }
+    EXPECT_EQ(GetAccessoryCount(99), PlayerPossessions::kDefaultAccessoryLimit);
+    EXPECT_EQ(GetAccessoryCount(55), 0);
+    EXPECT_TRUE(m_possessions.changed);
+}
+
+TEST_F(PlayerPossessionsTest, CardsAreNumberedInRegistrationOrder) {
+    EXPECT_FALSE(IsCardRegistered(500));
+    EXPECT_EQ(RegisterCard(500), 0);
+    EXPECT_EQ(RegisterCard(400), 1);
+    EXPECT_EQ(RegisterCard(500), 0);
+    EXPECT_TRUE(IsCardRegistered(400));
+    EXPECT_EQ(m_possessions.cards[400].isNew, 1);
+    EXPECT_EQ(m_possessions.nextCardNumber, 2);
+}
+
+TEST_F(PlayerPossessionsTest, ItemsAndSeals) {
+    EXPECT_EQ(m_possessions.GetItemCount(3), 0);
+    EXPECT_EQ(m_possessions.AddItems(3, 5), 5);
+    EXPECT_EQ(m_possessions.AddItems(3, -9), 0);
+    m_possessions.SetSealCount(15002, 1, 1);
+    m_possessions.SetSealCount(10001, 1, 1);
+    m_possessions.SetSealCount(15002, 1, 0);
+    ASSERT_EQ(m_possessions.seals.size(), 2u);
+    EXPECT_EQ(m_possessions.seals[0].id, 15002);
+    EXPECT_EQ(m_possessions.seals[0].isNew, 0);
+    EXPECT_EQ(m_possessions.FindSeal(10001)->count, 1);
+    EXPECT_EQ(m_possessions.FindSeal(1), nullptr);
+}
+
+TEST_F(PlayerPossessionsTest, WithoutPlayerDataNothingChanges) {
+    PlayerPossessions::SetInstance(nullptr);
+    AddAccessory(1);
+    EXPECT_EQ(GetAccessoryCount(1), 0);
+    EXPECT_EQ(RegisterCard(1), -1);
+    EXPECT_FALSE(IsCardRegistered(1));
+    EXPECT_TRUE(m_possessions.accessories.empty());
+}
+
+TEST_F(PlayerPossessionsTest, TheSaveBlockTakesACopy) {
+    m_possessions.money = 1234;
+    m_possessions.addOnRewardBits.Set(2);
+    SavePlayData::GetInstance().StoreFromPlayData();
+    m_possessions.money = 99;
+    ASSERT_TRUE(SavePlayData::GetInstance().Stored().has_value());
+    EXPECT_EQ(SavePlayData::GetInstance().Stored()->money, 1234u);
+    EXPECT_TRUE(SavePlayData::GetInstance().Stored()->addOnRewardBits.Test(2));
+}
+
+class NamedDatabase : public CardDatabase {
+public:
+    int32_t FindIndexById(int32_t) const override { return -1; }
+    const CardRecord* GetCard(int32_t) const override { return nullptr; }
+    std::string GetRarityCode(int32_t) const override { return "C"; }
+    std::string GetCharacterName(int32_t) const override { return "ILLEGAL NAME"; }
+    int32_t GetNameVariant(int32_t) const override { return 0; }
+    const BattleAppRecord* FindAppById(int32_t) const override { return nullptr; }
+    std::string GetCharacterDisplayName(const std::string& name, int32_t variant) const override {
+        return name + "#" + std::to_string(variant);
+    }
+};
+
+TEST(CardDatabaseSeam, RegisteredDatabaseAnswersUntilItIsGone) {
+    EXPECT_EQ(GetCharacterDisplayName("KEY", 1), "");
+    {
+        NamedDatabase database;
+        CardDatabase::SetInstance(&database);
+        EXPECT_EQ(CardDatabase::GetInstance(), &database);
+        EXPECT_EQ(GetCharacterDisplayName("KEY", 1), "KEY#1");
+    }
+    EXPECT_EQ(CardDatabase::GetInstance(), nullptr);
+    EXPECT_EQ(GetCharacterDisplayName("KEY", 1), "");
+}
+
+class IdleSaveManager : public SaveDataManager {
+public:
+    void RequestSave(uint32_t mask) override { lastMask = mask; }
+    uint32_t lastMask = 0;
+};
+
+TEST(SaveDataManagerSeam, RegisteredManagerIsClearedWhenDestroyed) {
+    EXPECT_EQ(SaveDataManager::GetInstance(), nullptr);
+    {
+        IdleSaveManager manager;
+        SaveDataManager::SetInstance(&manager);
+        SaveDataManager::GetInstance()->RequestSave(0x100D);
+        EXPECT_EQ(manager.lastMask, 0x100Du);
+        EXPECT_EQ(manager.GetState(), SaveDataManager::kStateIdle);
+        EXPECT_EQ(manager.GetLastError(), SaveDataManager::kNoError);
+    }
+    EXPECT_EQ(SaveDataManager::GetInstance(), nullptr);
+}
+
+} // namespace
+} // namespace Vantor::Velk

@@ -1,0 +1,35 @@
+#pragma once
+// The network layer of the chain. Configure and Initialize run the next layer first; until the
+// network services are built every operation is passed to the next layer, when there is one.
+
+#include "engine/core/Layer.h"
+
+#include <cstdint>
+
+namespace Vantor::Network {
+
+class NetworkLayer : public Layer {
+public:
+    // Takes ownership of next (may be null).
+    explicit NetworkLayer(Layer* next);
+    ~NetworkLayer() override;
+
+    int32_t Configure(Profile* const* profile) override;
+    int32_t Initialize() override;
+    void Start(int32_t mode, int32_t parameter) override;
+    void Update(int32_t mode) override;
+    void AfterFrame() override;
+    void AfterRender() override;
+    void EndFrame() override;
+    void Stop(int32_t mode) override;
+    void Terminate() override;
+    void DeviceLost() override;
+    int32_t DeviceRestored() override;
+    int32_t SaveProfile(Profile* const* profile, uint64_t passThrough0, uint64_t passThrough1) override;
+    void DropFiles(const DroppedFiles* files) override;
+    int32_t FilterMessage(const Platform::Window::Message* message) override;
+    int32_t WindowMessage(Platform::Window::WindowHandle window, uint32_t message, uint64_t wParam,
+                          int64_t lParam) override;
+};
+
+} // namespace Vantor::Network

@@ -1,0 +1,433 @@
+#include "game/resource/RewardEntry.h"
+
+#include "game/data/CardDatabase.h"
+#include "game/data/EditCardRewardTable.h"
+#include "game/data/EditSealTables.h"
+#include "game/data/ItemData.h"
+#include "game/data/ItemDataTable.h"
+#include "game/data/PlayerPossessions.h"
+#include "game/menu/cardedit/BlankCard.h"
+#include "game/resource/MessageFile.h"
+#include "game/resource/MessageTable.h"
+
+#include "tools/MessageFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace Vantor::Velk {
+namespace {
+
+// Puts a message file of invented texts into a slot of the process-wide table: entry n gets label
+// "<prefix><n>" and the text given for it (empty otherwise).
+void SetMessages(int32_t file, int32_t count, const std::map<int32_t, std::pair<std::string, std::string>>& texts) {
+    ::Velk::Tools::MessageFileWriter writer;
+    for (int32_t entry = 0; entry < count; ++entry) {
+        auto found = texts.find(entry);
+        if (found != texts.end()) {
+            writer.Add(found->second.first, found->second.second);
+        } else {
+            writer.Add("F" + std::to_string(file) + "_" + std::to_string(entry), "");
+        }
+    }
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(writer.Build(&image, &error)) << error;
+    std::optional<MessageFile> view = MessageFile::Open(image.data(), image.size(), &error);
+    ASSERT_TRUE(view.has_value()) << error;
+    MessageTable::GetInstance().SetFile(file, &*view);
+}
+
+class TestCardDatabase : public CardDatabase {
+public:
+    int32_t FindIndexById(int32_t cardId) const override {
+        auto found = cards.find(cardId);
+        return found != cards.end() ? cardId : -1;
+    }
+    const CardRecord* GetCard(int32_t index) const override {
+        auto found = cards.find(index);
+        return found != cards.end() ? &found->second : nullptr;
+    }
+    std::string GetRarityCode(int32_t index) const override {
+        const CardRecord* card = GetCard(index);
+        return card != nullptr ? card->rarityCode : "C";
+    }
+    std::string GetCharacterName(int32_t index) const override { return "HERO" + std::to_string(index); }
+    int32_t GetNameVariant(int32_t index) const override { return 2; }
+    const BattleAppRecord* FindAppById(int32_t appId) const override {
+        auto found = apps.find(appId);
+        return found != apps.end() ? &found->second : nullptr;
+    }
+    std::string GetCharacterDisplayName(const std::string& name, int32_t variant) const override {
+        return name + "/v" + std::to_string(variant);
+    }
+
+    std::map<int32_t, CardRecord> cards;
+    std::map<int32_t, BattleAppRecord> apps;
+};
+
+AccessoryRecord Accessory(int32_t id, int32_t slotType, int32_t effectType, int32_t rarityId, int32_t ownLimit,
+                          const std::string& label, int32_t cardEditDisable) {
+    AccessoryRecord record;
+    record.id = id;
+    record.slotType = slotType;
+    record.effectType = effectType;
+    record.rarityId = rarityId;
+    record.ownLimit = ownLimit;
+    record.nameMsgId = label;
+    record.cardEditDisable = cardEditDisable;
+    return record;
+}
+
+class RewardEntryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MessageTable& messages = MessageTable::GetInstance();
+        if (!messages.IsLoaded()) {
+            messages.LoadAll(static_cast<int32_t>(Language::English)); // no archives: every slot empty
+        }
+        messages.language = static_cast<int32_t>(Language::English);
+        std::map<int32_t, std::pair<std::string, std::string>> item = {
+            {60, {"MONEY", "Pexa"}},
+            {62, {"CUSTOM", "Creation points"}},
+            {85, {"CUSTOM_COUNT", " x<number> (<number>)"}},
+            {90, {"ITEM_TICKET", "Gasha ticket"}},
+        };
+        for (int32_t rarity = 0; rarity < 6; ++rarity) {
+            item[63 + rarity] = {"ACC_RARITY" + std::to_string(rarity), "A" + std::to_string(rarity)};
+        }
+        for (int32_t rarity = 0; rarity < 7; ++rarity) {
+            item[69 + rarity] = {"CARD_RARITY" + std::to_string(rarity), "K" + std::to_string(rarity)};
+        }
+        SetMessages(static_cast<int32_t>(MessageFileId::Item), 91, item);
+        SetMessages(static_cast<int32_t>(MessageFileId::Menu), 146, {{145, {"CARD_EDIT_NOTE", " [editable]"}}});
+        SetMessages(static_cast<int32_t>(MessageFileId::Accessory), 3,
+                    {{0, {"ACC_SWORD", "Sword"}}, {1, {"ACC_SHIELD", "Shield"}}, {2, {"SET_KNIGHT", "Knight set"}}});
+        SetMessages(static_cast<int32_t>(MessageFileId::CreationSeal), 1, {{0, {"SEAL_SKY", "Sky"}}});
+        SetMessages(static_cast<int32_t>(MessageFileId::CreationCard), 24,
+                    {{23, {"BLANK_TEXT", "<bt> card, up to <pp_max> points"}}});
+
+        ItemData::GetInstance().SetAccessories({
+            Accessory(5, 2, 0, 3, 3, "ACC_SWORD", 0), Accessory(7, 1, 4, 1, 2, "ACC_SHIELD", 1),
+            Accessory(9, 3, 2, 9, 1, "ACC_SWORD", 0), // rarity outside the money table
+        });
+        AccessoryUnitSetRecord set;
+        set.id = 300;
+        set.unitSetNameId = "SET_KNIGHT";
+        set.accIds = {5, 7, 999, -1, -1};
+        ItemData::GetInstance().SetUnitSets({set});
+
+        ItemDataRow boost{1, 1, 5, 5, 200, "ITEM_TICKET"};
+        ItemDataRow ticket{4, 0, 0, 99, 10, ""};
+        ItemDataTable::GetInstance().SetRows({boost, ticket});
+
+        EditSealTables::GetInstance().SetRows(EditSealTables::Table::Background,
+                                              {EditSealRow{15002, "SEAL_SKY", 2, "bg_sky"}});
+        EditSealTables::GetInstance().SetRows(EditSealTables::Table::Character,
+                                              {EditSealRow{10001, "SEAL_SKY", 1, "chara_01"}});
+
+        EditCardRewardRow fixed;
+        fixed.id = 1;
+        fixed.type = 0;
+        fixed.name = "Fixed blank";
+        fixed.battleType = 0;
+        fixed.rarity = "SR";
+        fixed.param = 3600;
+        fixed.ciDefault = 70;
+        fixed.enableAbility2 = 1;
+        EditCardRewardRow generated;
+        generated.id = 2;
+        generated.type = EditCardRewardRow::kTypeTemplate;
+        generated.name = "Random blank";
+        generated.templateType = 4;
+        generated.templateKey = "T_UR";
+        EditCardRewardTable::GetInstance().SetRows({fixed, generated});
+        EditCardRewardTable::GetInstance().SetTemplates({EditCardTemplateRow{"T_UR", "UR", 5000, 50, 0}});
+
+        m_cards.cards[700] = CardRecord{700, "BT01-001", "UR"};
+        m_cards.cards[701] = CardRecord{701, "BT01-002", "XYZ"};
+        m_cards.apps[40] = BattleAppRecord{40, 6, 2, "Overdrive"};
+        CardDatabase::SetInstance(&m_cards);
+        PlayerPossessions::SetInstance(&m_possessions);
+    }
+
+    void TearDown() override {
+        CardDatabase::SetInstance(nullptr);
+        PlayerPossessions::SetInstance(nullptr);
+        ItemData::GetInstance().Clear();
+        ItemDataTable::GetInstance().Clear();
+        EditSealTables::GetInstance().Clear();
+        EditCardRewardTable::GetInstance().Clear();
+    }
+
+    std::pair<std::string, std::string> NameAndPath(RewardEntry entry, int32_t mode = 0, bool withRarity = false) {
+        std::string name;
+        std::string path;
+        GetItemIconPath(entry, name, path, mode, withRarity);
+        return {name, path};
+    }
+
+    TestCardDatabase m_cards;
+    PlayerPossessions m_possessions;
+};
+
+TEST(RarityCodes, CodesAndRanks) {
+    struct Case {
+        const char* code;
+        int32_t rarity;
+        int32_t rank;
+    };
+    const Case cases[] = {{"C", 0, 0}, {"R", 1, 1},  {"SR", 2, 2},  {"CP", 3, 3},  {"CP2", 3, 3},
+                          {"P", 4, 3}, {"UR", 5, 4}, {"SEC", 6, 5}, {"XYZ", 3, 3}, {"", 3, 3}};
+    for (const Case& testCase : cases) {
+        EXPECT_EQ(RarityFromCode(testCase.code), testCase.rarity) << testCase.code;
+        EXPECT_EQ(RarityRankFromCode(testCase.code), testCase.rank) << testCase.code;
+    }
+}
+
+TEST_F(RewardEntryTest, AccessoriesBeyondTheLimitBecomeMoney) {
+    m_possessions.accessories[5] = AccessoryEntry{2, 0};
+    m_possessions.nextAccessoryOrder = 1;
+    EXPECT_EQ(GrantReward(RewardEntry{1, 5, 5}), 4 * 1000); // limit 3: one given, four converted
+    EXPECT_EQ(GetAccessoryCount(5), 3);
+    EXPECT_EQ(m_possessions.money, 4000u);
+    EXPECT_EQ(m_possessions.recordMoney, 4000u);
+
+    // A rarity outside the money table converts to nothing.
+    m_possessions.accessories[9] = AccessoryEntry{1, 1};
+    EXPECT_EQ(GrantReward(RewardEntry{1, 9, 3}), 0);
+    EXPECT_EQ(m_possessions.money, 4000u);
+
+    // An unknown accessory grants nothing.
+    EXPECT_EQ(GrantReward(RewardEntry{1, 6, 1}), 0);
+    EXPECT_EQ(GetAccessoryCount(6), 0);
+}
+
+TEST_F(RewardEntryTest, MoneyIsCappedAndCopiedToThePlayRecord) {
+    m_possessions.money = 999999950;
+    EXPECT_EQ(GrantReward(RewardEntry{0, 0, 100}), 0);
+    EXPECT_EQ(m_possessions.money, 999999999u);
+    EXPECT_EQ(m_possessions.recordMoney, 999999999u);
+
+    m_possessions.accessories[5] = AccessoryEntry{3, 0};
+    EXPECT_EQ(GrantReward(RewardEntry{1, 5, 2}), 2000);
+    EXPECT_EQ(m_possessions.money, 999999999u);
+}
+
+TEST_F(RewardEntryTest, ItemsBeyondTheirMaximumBecomeMoney) {
+    m_possessions.items[1] = 4;
+    EXPECT_EQ(GrantReward(RewardEntry{2, 1, 3}), 2 * 200);
+    EXPECT_EQ(m_possessions.GetItemCount(1), 5);
+    EXPECT_EQ(m_possessions.money, 400u);
+    EXPECT_EQ(GrantReward(RewardEntry{2, 77, 3}), 0);
+    EXPECT_EQ(m_possessions.GetItemCount(77), 0);
+}
+
+TEST_F(RewardEntryTest, SealsAreOwnedAtMostOnce) {
+    EXPECT_EQ(GrantReward(RewardEntry{3, 5, 3}), 0);
+    const SealEntry* seal = m_possessions.FindSeal(5);
+    ASSERT_NE(seal, nullptr);
+    EXPECT_EQ(seal->count, 1);
+    EXPECT_EQ(seal->isNew, 1);
+
+    m_possessions.SetSealCount(5, 1, 0);
+    GrantReward(RewardEntry{3, 5, 2});
+    EXPECT_EQ(m_possessions.FindSeal(5)->count, 1);
+    EXPECT_EQ(m_possessions.FindSeal(5)->isNew, 0);
+
+    // Disabled accessories, unknown accessory ids and card-edit ids without a row give nothing.
+    for (int32_t id : {7, 6, 15005, 20000}) {
+        EXPECT_EQ(GrantReward(RewardEntry{3, id, 1}), 0);
+        EXPECT_EQ(m_possessions.FindSeal(id), nullptr) << id;
+    }
+    GrantReward(RewardEntry{3, 15002, 1});
+    ASSERT_NE(m_possessions.FindSeal(15002), nullptr);
+    EXPECT_EQ(m_possessions.FindSeal(15002)->isNew, 1);
+}
+
+TEST_F(RewardEntryTest, CardsRegisterOnceThenGivePoints) {
+    EXPECT_EQ(GrantReward(RewardEntry{5, 700, 1}), 0);
+    EXPECT_TRUE(IsCardRegistered(700));
+    EXPECT_EQ(GrantReward(RewardEntry{5, 700, 1}), 20); // UR
+    EXPECT_EQ(m_possessions.GetItemCount(kCardPointItemId), 20);
+    RegisterCard(701);
+    EXPECT_EQ(GrantReward(RewardEntry{5, 701, 1}), 8); // unknown code counts as CP
+    EXPECT_EQ(GrantReward(RewardEntry{5, 999, 1}), 0);
+    EXPECT_FALSE(IsCardRegistered(999));
+}
+
+TEST_F(RewardEntryTest, BlankCardsJoinThePlayersList) {
+    EXPECT_EQ(GrantReward(RewardEntry{6, 1, 1}), 0);
+    ASSERT_EQ(m_possessions.blankCards.size(), 1u);
+    const BlankCard& card = m_possessions.blankCards[0];
+    EXPECT_EQ(card.id, 1);
+    EXPECT_EQ(card.rarity, "SR");
+    EXPECT_EQ(card.param, 3600);
+    EXPECT_EQ(card.battleType, 0);
+    EXPECT_EQ(card.ciDefault, 70);
+    EXPECT_EQ(card.enableAbility2, 1);
+    EXPECT_EQ(card.isNew, 1);
+
+    // A generated card with a drawn battle type needs the game's random source.
+    EXPECT_EQ(GrantReward(RewardEntry{6, 2, 1}), 0);
+    EXPECT_EQ(m_possessions.blankCards.size(), 1u);
+    EditCardRewardTable::GetInstance().SetRandomSource([] { return 25u; });
+    EXPECT_EQ(GrantReward(RewardEntry{6, 2, 1}), 0);
+    ASSERT_EQ(m_possessions.blankCards.size(), 2u);
+    EXPECT_EQ(m_possessions.blankCards[1].id, 2);
+    EXPECT_EQ(m_possessions.blankCards[1].rarity, "UR");
+    EXPECT_EQ(m_possessions.blankCards[1].battleType, 2);
+
+    // No reward row: nothing.
+    EXPECT_EQ(GrantReward(RewardEntry{6, 3, 1}), 0);
+    EXPECT_EQ(m_possessions.blankCards.size(), 2u);
+
+    BlankCard filled;
+    EXPECT_EQ(FillEditCardFromReward(RewardEntry{6, 1, 1}, filled), 3);
+    EXPECT_EQ(filled.rarity, "SR");
+    EXPECT_EQ(filled.id, -1);
+    EXPECT_LT(FillEditCardFromReward(RewardEntry{6, 3, 1}, filled), 0);
+    EXPECT_TRUE(filled.rarity.empty());
+}
+
+TEST_F(RewardEntryTest, PlayCounterAddsToTheCurrentCounter) {
+    m_possessions.playCounter = 40;
+    EXPECT_EQ(GrantReward(RewardEntry{7, 0, 15}), 0);
+    EXPECT_EQ(m_possessions.playCounter, 55u);
+    EXPECT_EQ(GrantReward(RewardEntry{4, 40, 1}), 0);
+    EXPECT_EQ(GrantReward(RewardEntry{10, 1, 1}), 0);
+    EXPECT_EQ(GrantReward(RewardEntry{-1, 1, 1}), 0);
+    EXPECT_EQ(m_possessions.money, 0u);
+}
+
+TEST_F(RewardEntryTest, SetsGrantEachExistingAccessory) {
+    m_possessions.accessories[5] = AccessoryEntry{3, 0};
+    m_possessions.accessories[7] = AccessoryEntry{1, 1};
+    // Accessory 5 is at its limit (2 x 1000), accessory 7 has room for one (1 x 300); 999 does not exist.
+    EXPECT_EQ(GrantReward(RewardEntry{8, 300, 2}), 2000 + 300);
+    EXPECT_EQ(GetAccessoryCount(7), 2);
+    EXPECT_EQ(m_possessions.money, 2300u);
+    EXPECT_EQ(m_possessions.recordMoney, 2300u);
+
+    EXPECT_EQ(GrantReward(RewardEntry{9, 300, 1}), 0);
+    EXPECT_NE(m_possessions.FindSeal(5), nullptr);
+    EXPECT_EQ(m_possessions.FindSeal(7), nullptr); // card_edit_disable
+    EXPECT_EQ(GrantReward(RewardEntry{8, 301, 1}), 0);
+}
+
+TEST_F(RewardEntryTest, GrantingWithoutPlayerDataDoesNothing) {
+    PlayerPossessions::SetInstance(nullptr);
+    EXPECT_EQ(GrantReward(RewardEntry{0, 0, 100}), 0);
+    EXPECT_EQ(GrantReward(RewardEntry{1, 5, 10}), 0);
+    EXPECT_EQ(m_possessions.money, 0u);
+}
+
+TEST_F(RewardEntryTest, IconPathsAndNames) {
+    using Result = std::pair<std::string, std::string>;
+    EXPECT_EQ(NameAndPath({0, 0, 10}), Result("Pexa", "resource/mox7/common/texture/item/item_pexa.dds"));
+    EXPECT_EQ(NameAndPath({1, 5, 1}), Result("Sword", "resource/mox7/common/texture/acc/Acc_2_3.dds"));
+    EXPECT_EQ(NameAndPath({1, 5, 1}, 1, true),
+              Result("A3 Sword [editable]", "resource/mox7/common/texture/acc/Acc_2_3.dds"));
+    EXPECT_EQ(NameAndPath({1, 7, 1}, 1, false), Result("Shield", "resource/mox7/common/texture/acc/Acc_1_1.dds"));
+    EXPECT_EQ(NameAndPath({1, 6, 1}), Result("", "resource/mox7/common/texture/item/item_pexa.dds"));
+    // No language folder picture in the game data: the language-independent picture.
+    EXPECT_EQ(NameAndPath({2, 1, 1}), Result("Gasha ticket", "resource/mox7/common/texture/item/item_1.dds"));
+    EXPECT_EQ(NameAndPath({2, 4, 1}), Result("none", "resource/mox7/common/texture/item/item_4.dds"));
+    EXPECT_EQ(NameAndPath({3, 5, 1}, 0, true), Result("A3 Sword", "resource/mox7/common/texture/acc/seal_2_3.dds"));
+    EXPECT_EQ(NameAndPath({3, 15002, 1}, 0, true), Result("A2 Sky", "resource/mox7/creation/card_edit/bg_sky.dds"));
+    EXPECT_EQ(NameAndPath({3, 15003, 1}), Result("", "resource/mox7/common/texture/item/item_pexa.dds"));
+    EXPECT_EQ(NameAndPath({4, 40, 1}), Result("Overdrive", "resource/mox7/common/texture/item/item_pexa.dds"));
+    EXPECT_EQ(NameAndPath({4, 41, 1}), Result("", "resource/mox7/common/texture/item/item_pexa.dds"));
+    EXPECT_EQ(NameAndPath({5, 700, 1}, 0, true), Result("K5 BT01-001 HERO700/v2", "resource/mox7/card/BT01-001.dds"));
+    EXPECT_EQ(NameAndPath({5, 123, 1}), Result("", "resource/mox7/card/avatar.dds"));
+    EXPECT_EQ(NameAndPath({6, 1, 1}), Result("Fixed blank", "resource/mox7/common/texture/item/item_blank_01.dds"));
+    EXPECT_EQ(NameAndPath({7, 0, 12}),
+              Result("Creation points x12 (12)", "resource/mox7/common/texture/item/item_custom.dds"));
+    EXPECT_EQ(NameAndPath({8, 300, 1}, 1, true),
+              Result("A3 Knight set [editable]", "resource/mox7/common/texture/acc/Acc_2_3.dds"));
+    EXPECT_EQ(NameAndPath({9, 300, 1}, 1, false),
+              Result("Knight set", "resource/mox7/common/texture/acc/seal_2_3.dds"));
+    EXPECT_EQ(NameAndPath({11, 1, 1}), Result("", "resource/mox7/common/texture/item/item_pexa.dds"));
+}
+
+TEST_F(RewardEntryTest, Rarities) {
+    struct Case {
+        RewardEntry entry;
+        int32_t rarity;
+    };
+    const Case cases[] = {
+        {{0, 0, 1}, 0},     {{1, 5, 1}, 3},   {{1, 6, 1}, 0},   {{3, 7, 1}, 1},   {{3, 15002, 1}, 2},
+        {{3, 15003, 1}, 0}, {{4, 40, 1}, 2},  {{4, 0, 1}, 0},   {{5, 700, 1}, 5}, {{5, 701, 1}, 3},
+        {{5, 1, 1}, 0},     {{8, 300, 1}, 3}, {{9, 300, 1}, 3}, {{9, 1, 1}, 0},   {{7, 0, 1}, 0},
+    };
+    for (const Case& testCase : cases) {
+        EXPECT_EQ(GetRewardRarity(testCase.entry), testCase.rarity) << testCase.entry.kind << "/" << testCase.entry.id;
+    }
+}
+
+TEST_F(RewardEntryTest, IconFrames) {
+    m_cards.cards[702] = CardRecord{702, "X", "C"};
+    m_cards.cards[703] = CardRecord{703, "X", "SEC"};
+    struct Case {
+        int32_t kind;
+        int32_t id;
+        int32_t set;
+        float frame;
+    };
+    const Case cases[] = {
+        {0, 0, 12, 0}, {1, 5, 6, 15},  {1, 7, 6, 7},   {1, 9, 6, 27},    {1, 6, 6, 0},     {2, 1, 4, 5},
+        {2, 4, 10, 3}, {2, 77, 4, 0},  {3, 5, 7, 15},  {3, 15002, 8, 2}, {3, 15003, 8, 0}, {4, 40, 5, 20},
+        {4, 41, 5, 0}, {5, 700, 9, 3}, {5, 702, 9, 0}, {5, 703, 9, 4},   {5, 701, 9, 6},   {5, 999, 9, 0},
+        {6, 1, 9, 2},  {6, 9, 9, 0},   {7, 0, 11, 0},  {8, 300, -1, 0},  {12, 0, -1, 0},
+    };
+    for (const Case& testCase : cases) {
+        int32_t set = 99;
+        float frame = 99.0f;
+        GetRewardIconFrame(testCase.kind, testCase.id, set, frame);
+        EXPECT_EQ(set, testCase.set) << testCase.kind << "/" << testCase.id;
+        EXPECT_EQ(frame, testCase.frame) << testCase.kind << "/" << testCase.id;
+    }
+}
+
+TEST_F(RewardEntryTest, CardEditResourcesByRange) {
+    std::string path = "unchanged";
+    EXPECT_EQ(FindCardEditResource(500, &path), nullptr);
+    EXPECT_EQ(FindCardEditResource(15001, &path), nullptr);
+    EXPECT_EQ(path, "unchanged");
+    const EditSealRow* row = FindCardEditResource(10001, &path);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->rarity, 1);
+    EXPECT_EQ(path, "resource/mox7/creation/card_edit/chara_01");
+    EXPECT_NE(FindCardEditResource(15002, nullptr), nullptr);
+    EXPECT_EQ(FindCardEditResource(18001, nullptr), nullptr);
+}
+
+TEST_F(RewardEntryTest, BlankCardIconAndName) {
+    struct Case {
+        const char* rarity;
+        const char* path;
+    };
+    const Case cases[] = {{"C", "resource/mox7/common/texture/item/item_blank_01.dds"},
+                          {"R", "resource/mox7/common/texture/item/item_blank_02.dds"},
+                          {"SR", "resource/mox7/common/texture/item/item_blank_03.dds"},
+                          {"UR", "resource/mox7/common/texture/item/item_blank_04.dds"},
+                          {"SEC", "resource/mox7/common/texture/item/item_blank_01.dds"}};
+    for (const Case& testCase : cases) {
+        BlankCard card;
+        card.rarity = testCase.rarity;
+        std::string path;
+        GetBlankCardIconPath(card, path);
+        EXPECT_EQ(path, testCase.path);
+    }
+    BlankCard card;
+    card.rarity = "UR";
+    card.battleType = 1;
+    card.param = 4200;
+    std::string name;
+    GetEditCardRewardName(card, name);
+    EXPECT_EQ(name, "K5 HR card, up to 4200 points");
+}
+
+} // namespace
+} // namespace Vantor::Velk

@@ -1,0 +1,200 @@
+#include "game/spine/Program.h"
+
+#include "engine/core/ApplicationTestSupport.h"
+#include "engine/core/Heap.h"
+#include "game/network/NetworkLayer.h"
+#include "game/spine/EngineLayer.h"
+#include "game/spine/GameLayer.h"
+#include "game/spine/HardwareLayer.h"
+
+#include "platform/os/InstanceLock.h"
+#include "platform/steam/Steam.h"
+#include "platform/steam/SteamHarness.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/Messages.h"
+#include "platform/window/WindowHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace Vantor::Velk {
+namespace {
+
+namespace WindowHarness = Platform::Window::Harness;
+namespace SteamHarness = Platform::Steam::Harness;
+
+using Testing::ApplicationFixture;
+
+// ---- Steam start-up ----------------------------------------------------------------------------
+
+class ProgramSteamTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WindowHarness::Reset();
+        SteamHarness::Reset();
+    }
+    void TearDown() override {
+        SteamHarness::Reset();
+        WindowHarness::Reset();
+    }
+};
+
+struct SteamFailureCase {
+    const char* name;
+    bool initFails;
+    bool controllerFails;
+    const char16_t* text;
+    bool steamStarted; // Steam is not shut down when only the controller fails
+};
+
+class ProgramSteamFailureTest : public ProgramSteamTest, public ::testing::WithParamInterface<SteamFailureCase> {};
+
+TEST_P(ProgramSteamFailureTest, ShowsFatalErrorAndEndsWithOne) {
+    const SteamFailureCase& c = GetParam();
+    Platform::Steam::ClientConfig config = SteamHarness::DefaultClient().Config();
+    config.initFails = c.initFails;
+    config.controllerInitFails = c.controllerFails;
+    SteamHarness::DefaultClient().Configure(config);
+
+    EXPECT_EQ(1, ProgramMain(0, nullptr));
+    const auto boxes = WindowHarness::MessageBoxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(std::u16string(c.text), boxes[0].text);
+    EXPECT_EQ(u"Fatal error", boxes[0].caption);
+    EXPECT_EQ(nullptr, boxes[0].owner);
+    EXPECT_EQ(Platform::Window::MessageBoxFlag::kIconError,
+              boxes[0].flags & Platform::Window::MessageBoxFlag::kIconMask);
+    EXPECT_TRUE(WindowHarness::Windows().empty()); // before any window exists
+    EXPECT_EQ(c.steamStarted, Platform::Steam::IsInitialized());
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, ProgramSteamFailureTest,
+                         ::testing::Values(SteamFailureCase{"Init", true, false, u"Failed to initialize Steam.", false},
+                                           SteamFailureCase{"Controller", false, true,
+                                                            u"Failed to SteamController Init.", true}),
+                         [](const ::testing::TestParamInfo<SteamFailureCase>& info) { return info.param.name; });
+
+// The whole program on the process-wide application: runs until the headless window closes
+// itself, ends with 0, and shuts the controller and Steam down after the application.
+TEST_F(ProgramSteamTest, RunsUntilTheWindowClosesAndEndsWithZero) {
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("program_run_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder); // the configuration file goes to the current folder
+    std::optional<std::string> runtime;
+    if (const char* value = std::getenv("XDG_RUNTIME_DIR")) {
+        runtime = value;
+    }
+    ::unsetenv("XDG_RUNTIME_DIR");
+    Platform::Os::Harness::SetLocalAppDataFolder(folder.u16string());
+    WindowHarness::SetMaxFrames(10);
+
+    EXPECT_EQ(0, ProgramMain(0, nullptr));
+    EXPECT_EQ(11u, WindowHarness::FrameCount());
+    EXPECT_TRUE(WindowHarness::MessageBoxes().empty());
+    EXPECT_TRUE(WindowHarness::Windows().empty());
+    EXPECT_EQ(static_cast<int32_t>(RunState::Ended), Application::GetInstance()->GetState());
+    const Platform::Steam::ClientCounters counters = SteamHarness::DefaultClient().Counters();
+    EXPECT_EQ(1u, counters.controllerShutdownCalls);
+    EXPECT_FALSE(Platform::Steam::IsInitialized());
+
+    Platform::Os::Harness::SetLocalAppDataFolder(u"");
+    if (runtime) {
+        ::setenv("XDG_RUNTIME_DIR", runtime->c_str(), 1);
+    }
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(folder);
+}
+
+// ---- exit codes --------------------------------------------------------------------------------
+
+struct ExitCodeCase {
+    int32_t code;
+    int32_t exitCode;
+};
+
+class ExitCodeTest : public ::testing::TestWithParam<ExitCodeCase> {};
+
+TEST_P(ExitCodeTest, NoFailureEndsAsSuccess) {
+    EXPECT_EQ(GetParam().exitCode, ExitCodeFor(GetParam().code));
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, ExitCodeTest,
+                         ::testing::Values(ExitCodeCase{0, 0}, ExitCodeCase{-65536, 1}, ExitCodeCase{-196608, 1},
+                                           ExitCodeCase{256, 1}, ExitCodeCase{-6, -6}, ExitCodeCase{-196609, -196609},
+                                           ExitCodeCase{7, 7}));
+
+// ---- the layer chain ---------------------------------------------------------------------------
+
+TEST(LayerChainTest, FourLayersOutermostFirst) {
+    Layer* chain = BuildLayerChain();
+    ASSERT_NE(nullptr, dynamic_cast<EngineLayer*>(chain));
+    Layer* hardware = chain->Next();
+    ASSERT_NE(nullptr, dynamic_cast<HardwareLayer*>(hardware));
+    Layer* network = hardware->Next();
+    ASSERT_NE(nullptr, dynamic_cast<Network::NetworkLayer*>(network));
+    Layer* game = network->Next();
+    ASSERT_NE(nullptr, dynamic_cast<GameLayer*>(game));
+    EXPECT_EQ(nullptr, game->Next());
+    EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(chain) % 16);
+    EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(game) % 16);
+    delete chain;
+}
+
+TEST(LayerChainTest, MissingEngineLayerGivesNoChain) {
+    HeapFaults::FailNextAllocations(1); // the engine layer is allocated first
+    EXPECT_EQ(nullptr, BuildLayerChain());
+    HeapFaults::FailNextAllocations(4);
+    EXPECT_EQ(nullptr, BuildLayerChain());
+}
+
+// ---- the application's run ---------------------------------------------------------------------
+
+using RunApplicationTest = ApplicationFixture;
+
+TEST_F(RunApplicationTest, RunsFramesUntilClosedAndGivesTheWindowItsSmallIcon) {
+    WindowHarness::SetMaxFrames(3);
+    EXPECT_EQ(0, RunApplication(*m_application, 0, nullptr));
+    EXPECT_EQ(4u, WindowHarness::FrameCount()); // the fourth pass pumps the close
+    bool icon = false;
+    for (const auto& record : WindowHarness::DefaultProcessingLog()) {
+        if (record.message == Platform::Window::Msg::kSetIcon && record.wParam == Platform::Window::IconKind::kSmall) {
+            icon = WindowHarness::IconResourceId(reinterpret_cast<Platform::Window::IconHandle>(record.lParam)) == 102;
+        }
+    }
+    EXPECT_TRUE(icon);
+    EXPECT_EQ(1u, m_log.Count("device.Destroy"));
+}
+
+TEST_F(RunApplicationTest, ASecondInstanceEndsWithOneAndNoDialog) {
+    // The real chain keeps the default class name.
+    Platform::Os::InstanceLock first;
+    ASSERT_EQ(Platform::Os::InstanceLock::Result::Acquired,
+              first.Acquire(WindowsApplication::InstanceLockName("dummy")));
+    EXPECT_EQ(1, RunApplication(*m_application, 0, nullptr));
+    EXPECT_EQ(-65536, m_application->GetModeParameter());
+    EXPECT_EQ(0u, WindowHarness::FrameCount()); // no frame ran
+    EXPECT_TRUE(WindowHarness::MessageBoxes().empty());
+}
+
+TEST_F(RunApplicationTest, AFailedStartRunsNoFrameShowsItsErrorAndEndsWithItsCode) {
+    m_application->script.createResult = -196609;
+    EXPECT_EQ(-196609, RunApplication(*m_application, 0, nullptr));
+    EXPECT_EQ(0u, WindowHarness::FrameCount());
+    EXPECT_EQ(1u, m_log.Count("CloseWindow"));
+    const auto boxes = WindowHarness::MessageBoxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(u"Failed creating the Direct3D device.", boxes[0].text);
+    EXPECT_EQ(u"Fatal Error", boxes[0].caption);
+}
+
+} // namespace
+} // namespace Vantor::Velk

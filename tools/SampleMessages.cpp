@@ -1,0 +1,133 @@
+#include "tools/SampleMessages.h"
+
+#include "tools/ArchivePacker.h"
+#include "tools/MessageFileWriter.h"
+
+#include <array>
+
+namespace Velk::Tools {
+
+namespace {
+
+constexpr int kLanguageCount = 9;
+constexpr std::array<const char*, kLanguageCount> kFileSuffixes = {"_jpn", "_eng", "_ita", "_fra", "_ger",
+                                                                   "_esp", "_nsp", "_brp", "_rus"};
+constexpr std::array<const char*, kLanguageCount> kCodes = {"ja", "en", "it", "fr", "ge", "es", "ns", "br", "ru"};
+
+constexpr std::array<const char*, 39> kFileNames = {
+    "tutorial",
+    "mission",
+    "battle",
+    "menu",
+    "onegai",
+    "creation_common",
+    "creation_mission",
+    "creation_card",
+    "creation_card_tutorial",
+    "creation_seal",
+    "creation_seal_unit_text",
+    "story",
+    "common",
+    "item",
+    "chara",
+    "gasha",
+    "online",
+    "ability",
+    "ability_text",
+    "unit",
+    "unit_text",
+    "shop",
+    "cardmenu",
+    "story_talk",
+    "tips",
+    "tournament",
+    "accessory",
+    "phase05",
+    "connect",
+    "patch0",
+    "steam",
+    "tutorial_steam",
+    "cardmenu_steam",
+    "arcade",
+    "title",
+    "herolabo_mission",
+    "titre",
+    "story_event",
+    "staffroll",
+};
+
+constexpr int kCreationMissionFile = 6;
+constexpr int kOrdinalSuffixEntry = 381;
+constexpr int kEntriesPerFile = 16;
+
+// Invented ordinal suffix of the Japanese ranking texts.
+constexpr const char* kJapaneseOrdinalSuffix = "\u4F4D";
+
+std::string Upper(const std::string& text) {
+    std::string out = text;
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return out;
+}
+
+std::string Number(int value) {
+    std::string digits = std::to_string(value);
+    return std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits;
+}
+
+MessageFileWriter SampleFile(int file, int language) {
+    MessageFileWriter writer;
+    const std::string name = kFileNames[file];
+    const int count = file == kCreationMissionFile ? kOrdinalSuffixEntry + 8 : kEntriesPerFile;
+    for (int entry = 0; entry < count; ++entry) {
+        const std::string label = Upper(name) + "_" + Number(entry);
+        if (file == kCreationMissionFile && entry == kOrdinalSuffixEntry) {
+            writer.Add(label, language == 0 ? kJapaneseOrdinalSuffix : "");
+            continue;
+        }
+        writer.Add(label, std::string("[") + kCodes[language] + "] " + name + " " + std::to_string(entry));
+    }
+    return writer;
+}
+
+} // namespace
+
+bool BuildSampleMessages(std::vector<SampleMessageFile>* files, std::string* error) {
+    files->clear();
+    for (int language = 0; language < kLanguageCount; ++language) {
+        for (int file = 0; file < static_cast<int>(kFileNames.size()); ++file) {
+            SampleMessageFile out;
+            out.entryPath = std::string("msg_") + kFileNames[file] + kFileSuffixes[language] + ".msg";
+            if (!SampleFile(file, language).Build(&out.image, error)) {
+                return false;
+            }
+            files->push_back(std::move(out));
+        }
+    }
+    return true;
+}
+
+bool WriteSampleMessages(const std::filesystem::path& root, std::string* error) {
+    std::vector<SampleMessageFile> files;
+    if (!BuildSampleMessages(&files, error)) {
+        return false;
+    }
+    ArchivePacker packer;
+    for (SampleMessageFile& file : files) {
+        packer.Add(std::move(file.entryPath), std::move(file.image));
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(root, ec);
+    if (ec) {
+        if (error) {
+            *error = "cannot create " + root.string() + ": " + ec.message();
+        }
+        return false;
+    }
+    return packer.WriteFile(root / kMessageArchiveName, error);
+}
+
+} // namespace Velk::Tools

@@ -32,7 +32,10 @@ function(velk_module)
     target_link_libraries(${M_NAME} ${scope} ${M_PUBLIC_DEPS})
     if(sources)
         target_link_libraries(${M_NAME} PRIVATE ${M_DEPS})
-        # Static libraries pass their private link dependencies on to whoever links them.
+        # Static libraries pass their private link dependencies on to whoever links them. Modules of
+        # one floor may depend on each other in a cycle; repeat such groups on the link line often
+        # enough for every symbol to resolve.
+        set_property(TARGET ${M_NAME} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
         velk_warnings(${M_NAME})
     else()
         target_link_libraries(${M_NAME} INTERFACE ${M_DEPS})

@@ -51,7 +51,7 @@ Application::Application() : m_profile(new Profile()) {}
 Application::~Application() {
     JoinRenderingThread();
     if (m_device) {
-        m_device->Destroy();
+        m_device->Shutdown();
         m_device.reset();
     }
     m_layers.Clear();
@@ -103,8 +103,8 @@ int32_t Application::Initialize(int32_t argumentCount, char** arguments, Layer* 
     }
 
     // 5. The device's effective settings.
-    m_device->SetSettings(m_displaySettings);
-    m_device->GetSettings(&m_displaySettings);
+    m_device->SetPresentSettings(m_displaySettings);
+    m_device->GetPresentSettings(&m_displaySettings);
 
     // 6. Input.
     if (int32_t result = InputManager::GetInstance().Startup()) {
@@ -123,7 +123,7 @@ int32_t Application::Initialize(int32_t argumentCount, char** arguments, Layer* 
     jobs.affinityMask = static_cast<uint64_t>(ProfileGet(&m_profile, "System/Job/AffinityMask")->GetInteger());
     jobs.priorityIndex = kJobPriorityIndex;
     JobSystem::GetInstance()->SetPendingConfig(jobs);
-    if (int32_t result = m_device->Start()) {
+    if (int32_t result = m_device->Initialize()) {
         return result;
     }
 
@@ -293,7 +293,7 @@ void Application::RefreshSubStep() {
         m_subStep.count = 1;
         return;
     }
-    const DisplaySettings& settings = m_device->GetSettingsRecord();
+    const DisplaySettings& settings = m_device->GetCurrentPresentSettings();
     m_subStep.count = m_device->SubStepCount();
     m_subStep.index = m_device->SubStepIndex();
     m_subStep.updateRate = settings.updateRate;
@@ -326,7 +326,7 @@ void Application::Frame() {
         m_device->GetCommandContext().AppendPool(&m_frameResources);
         for (int32_t i = 0; i < kMaxViewports; ++i) {
             const int32_t display = m_viewports.GetDisplayIndex(i);
-            m_viewports.SetTargets(i, m_device->GetColourTarget(display), m_device->GetDepthTarget(display));
+            m_viewports.SetTargets(i, m_device->GetDisplayColorTarget(display), m_device->GetDisplayDepthTarget(display));
         }
     }
     if (ProfileInteger("System/DefaultScene") != 0 && m_commandContext.HasBuffer()) {
@@ -359,14 +359,14 @@ void Application::Frame() {
 
 void Application::Render() {
     if (m_device) {
-        m_device->Execute();
+        m_device->ExecuteFrame();
     }
     m_layers.AfterRender();
 }
 
 void Application::PostFrame() {
     if (m_device) {
-        m_device->Present(m_renderClock.GetDelta());
+        m_device->EndSubStep(m_renderClock.GetDelta());
     }
     InputManager& input = InputManager::GetInstance();
     input.GetMouse().SetBounds(m_displaySettings.displays[0].width, m_displaySettings.displays[0].height);
@@ -501,21 +501,21 @@ int32_t Application::CheckDevice() {
         // On a later sub-step the rendering thread may still execute the frame it was woken for;
         // the device must not change under it.
         WaitForRenderingThread();
-        m_device->SetSettings(m_displaySettings);
-        m_device->GetSettings(&m_displaySettings);
+        m_device->SetPresentSettings(m_displaySettings);
+        m_device->GetPresentSettings(&m_displaySettings);
         InputManager::GetInstance().GetMouse().SetBounds(m_displaySettings.displays[0].width,
                                                          m_displaySettings.displays[0].height);
         m_viewports.Relayout();
         RefreshSubStep();
     }
-    if (m_device->NeedsReset() == 0) {
+    if (m_device->IsResetReady() == 0) {
         return 0;
     }
     WaitForRenderingThread();
-    m_device->EnterResetSection();
+    m_device->Lock();
     m_layers.DeviceLost();
     const int32_t result = m_device->Reset();
-    m_device->LeaveResetSection();
+    m_device->Unlock();
     if (result != 0) {
         return result;
     }
@@ -534,7 +534,7 @@ void Application::Terminate() {
     m_frameResources.Release();
     m_commandContext.Release();
     if (m_device) {
-        m_device->Destroy();
+        m_device->Shutdown();
         m_device.reset();
     }
 

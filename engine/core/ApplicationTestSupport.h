@@ -70,13 +70,13 @@ struct DeviceScript {
     int32_t createResult = 0;
     int32_t startResult = 0;
     int32_t resetResult = 0;
-    int32_t needsReset = 0;           // NeedsReset answers this until a reset succeeds
-    int32_t displayCount = 0;         // when non-zero, SetSettings uses it as the display count
-    uint32_t executeMilliseconds = 0; // how long Execute takes
+    int32_t needsReset = 0;           // IsResetReady answers this until a reset succeeds
+    int32_t displayCount = 0;         // when non-zero, SetPresentSettings uses it as the display count
+    uint32_t executeMilliseconds = 0; // how long ExecuteFrame takes
 };
 
 // A device that records its calls and steps its sub-steps like the real one: update rate / render
-// rate sub-steps per rendered frame, advanced by Present.
+// rate sub-steps per rendered frame, advanced by EndSubStep.
 class RecordingDevice : public GraphicsDevice {
 public:
     RecordingDevice(EventLog& log, const DeviceScript& script) : m_log(log), m_script(script) {}
@@ -86,8 +86,8 @@ public:
         createParams = params;
         return m_script.createResult;
     }
-    int32_t SetSettings(const DisplaySettings& settings) override {
-        m_log.Add(executing.load() ? "device.SetSettings while executing" : "device.SetSettings");
+    int32_t SetPresentSettings(const DisplaySettings& settings) override {
+        m_log.Add(executing.load() ? "device.SetPresentSettings while executing" : "device.SetPresentSettings");
         m_settings = settings;
         if (m_script.displayCount != 0) {
             m_settings.displayCount = m_script.displayCount;
@@ -99,19 +99,19 @@ public:
         }
         return 0;
     }
-    void GetSettings(DisplaySettings* out) const override {
-        m_log.Add("device.GetSettings");
+    void GetPresentSettings(DisplaySettings* out) const override {
+        m_log.Add("device.GetPresentSettings");
         *out = m_settings;
     }
-    const DisplaySettings& GetSettingsRecord() const override { return m_settings; }
-    int32_t Start() override {
-        m_log.Add("device.Start");
+    const DisplaySettings& GetCurrentPresentSettings() const override { return m_settings; }
+    int32_t Initialize() override {
+        m_log.Add("device.Initialize");
         return m_script.startResult;
     }
     int32_t SubStepCount() const override { return m_steps; }
     int32_t SubStepIndex() const override { return m_index; }
     FrameCommandContext& GetCommandContext() override { return m_context; }
-    void Execute() override {
+    void ExecuteFrame() override {
         executing.store(true);
         if (m_script.executeMilliseconds != 0) {
             Platform::Os::Sleep(m_script.executeMilliseconds);
@@ -121,7 +121,7 @@ public:
         executeThread.store(Platform::Os::GetCurrentThreadId());
         executedWords = m_context.GetClosedFrame();
     }
-    int32_t Present(float renderDelta) override {
+    int32_t EndSubStep(float renderDelta) override {
         ++presentCalls;
         if (++m_index >= m_steps) {
             m_index = 0;
@@ -129,9 +129,15 @@ public:
         }
         return 0;
     }
-    int32_t NeedsReset() override { return m_script.needsReset; }
-    void EnterResetSection() override { m_log.Add("device.EnterResetSection"); }
-    void LeaveResetSection() override { m_log.Add("device.LeaveResetSection"); }
+    int32_t IsResetReady() override { return m_script.needsReset; }
+    void Lock() override {
+        m_log.Add("device.Lock");
+        GraphicsDevice::Lock();
+    }
+    void Unlock() override {
+        m_log.Add("device.Unlock");
+        GraphicsDevice::Unlock();
+    }
     int32_t Reset() override {
         m_log.Add(executing.load() ? "device.Reset while executing" : "device.Reset");
         if (m_script.resetResult == 0) {
@@ -139,15 +145,15 @@ public:
         }
         return m_script.resetResult;
     }
-    void* GetColourTarget(int32_t displayIndex) override { return &m_targets[displayIndex & 3]; }
-    void* GetDepthTarget(int32_t displayIndex) override { return &m_targets[4 + (displayIndex & 3)]; }
-    const DeviceInfo* GetCurrentOutput() const override { return &m_info; }
+    void* GetDisplayColorTarget(int32_t displayIndex) override { return &m_targets[displayIndex & 3]; }
+    void* GetDisplayDepthTarget(int32_t displayIndex) override { return &m_targets[4 + (displayIndex & 3)]; }
+    const DeviceInfo* GetDeviceInfo() const override { return &m_info; }
     void SetWindow(int32_t displayIndex, void* window) override {
         m_log.Add("device.SetWindow");
         windows[displayIndex & 3] = window;
     }
     void SetExternalTargets(uint64_t first, uint64_t second) override { m_log.Add("device.SetExternalTargets"); }
-    void Destroy() override { m_log.Add("device.Destroy"); }
+    void Shutdown() override { m_log.Add("device.Shutdown"); }
 
     DeviceScript& Script() { return m_script; }
 

@@ -61,9 +61,9 @@ TEST_F(ApplicationTest, InitializeBringsTheEngineUpInItsOrder) {
     ASSERT_EQ(0, result);
 
     const std::vector<std::string> order = {"DeclareSettings",      "layer.Configure",  "ReadSettings",
-                                            "CreateGraphicsDevice", "device.Create",    "device.SetSettings",
-                                            "device.GetSettings",   "OpenWindow",       "device.SetWindow",
-                                            "device.Start",         "layer.Initialize", "layer.Start 0 0"};
+                                            "CreateGraphicsDevice", "device.Create",    "device.SetPresentSettings",
+                                            "device.GetPresentSettings",   "OpenWindow",       "device.SetWindow",
+                                            "device.Initialize",         "layer.Initialize", "layer.Start 0 0"};
     EXPECT_EQ(order, Only(m_log.Events(), order));
     EXPECT_FALSE(windowBeforeConfigure);
     EXPECT_EQ(kRunning, m_application->GetState());
@@ -107,8 +107,8 @@ TEST_F(ApplicationTest, LayersInitialiseWithEveryEngineServiceUp) {
     EXPECT_FALSE(InputManager::GetInstance().HasInstalledDevice(static_cast<int32_t>(InputDeviceKind::Keyboard)));
     EXPECT_EQ(JobSystemMode::Stopped, JobSystem::GetInstance()->GetMode());
     EXPECT_EQ(1u, m_log.Count("layer.Destroy"));
-    EXPECT_LT(m_log.IndexOf("layer.Terminate"), m_log.IndexOf("device.Destroy"));
-    EXPECT_LT(m_log.IndexOf("device.Destroy"), m_log.IndexOf("CloseWindow"));
+    EXPECT_LT(m_log.IndexOf("layer.Terminate"), m_log.IndexOf("device.Shutdown"));
+    EXPECT_LT(m_log.IndexOf("device.Shutdown"), m_log.IndexOf("CloseWindow"));
     EXPECT_LT(m_log.IndexOf("CloseWindow"), m_log.IndexOf("layer.Destroy"));
 }
 
@@ -374,9 +374,9 @@ TEST_F(ApplicationTest, DeviceChangesWaitForTheRenderingThread) {
     m_application->SetDisplaySettings(settings);
     m_application->Device()->Script().needsReset = 1;
     m_application->RunFrame();
-    EXPECT_EQ(1u, m_log.Count("device.SetSettings"));
+    EXPECT_EQ(1u, m_log.Count("device.SetPresentSettings"));
     EXPECT_EQ(1u, m_log.Count("device.Reset"));
-    EXPECT_EQ(0u, m_log.Count("device.SetSettings while executing"));
+    EXPECT_EQ(0u, m_log.Count("device.SetPresentSettings while executing"));
     EXPECT_EQ(0u, m_log.Count("device.Reset while executing"));
     m_application->RequestExit(0);
     RunUntilEnded(5);
@@ -420,16 +420,16 @@ TEST_F(ApplicationTest, SettingsChangesReachTheDeviceAtTheNextFrame) {
     rates.updateRateIndex = 3; // outside the table: nothing changes
     m_application->SetFrameRates(rates);
     m_application->RunFrame();
-    EXPECT_EQ(0u, m_log.Count("device.SetSettings"));
+    EXPECT_EQ(0u, m_log.Count("device.SetPresentSettings"));
 
     rates.updateRateIndex = 0;
     rates.renderRateIndex = 1;
     m_application->SetFrameRates(rates);
     m_application->RunFrame();
-    EXPECT_EQ(1u, m_log.Count("device.SetSettings"));
+    EXPECT_EQ(1u, m_log.Count("device.SetPresentSettings"));
     EXPECT_EQ(2, m_application->GetSubStep().count);
     m_application->RunFrame();
-    EXPECT_EQ(1u, m_log.Count("device.SetSettings"));
+    EXPECT_EQ(1u, m_log.Count("device.SetPresentSettings"));
     m_application->RequestExit(0);
     RunUntilEnded(5);
     m_application->Terminate();
@@ -450,8 +450,8 @@ TEST_P(ApplicationResetTest, DeviceResetRunsBetweenDeviceLostAndDeviceRestored) 
     ASSERT_EQ(0, Start());
     m_log.Clear();
     m_application->RunFrame();
-    const std::vector<std::string> order = {"device.EnterResetSection", "layer.DeviceLost", "device.Reset",
-                                            "device.LeaveResetSection"};
+    const std::vector<std::string> order = {"device.Lock", "layer.DeviceLost", "device.Reset",
+                                            "device.Unlock"};
     EXPECT_EQ(order, Only(m_log.Events(), order));
     EXPECT_EQ(c.restored ? 1u : 0u, m_log.Count("layer.DeviceRestored"));
     EXPECT_EQ(c.stateAfter, m_application->GetState());

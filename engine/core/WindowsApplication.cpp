@@ -304,7 +304,7 @@ int32_t WindowsApplication::CheckDevice() {
         return 0;
     }
     DisplaySettings previous;
-    device->GetSettings(&previous);
+    device->GetPresentSettings(&previous);
     const bool pending = IsSettingsChanged() != 0;
     const int32_t result = Application::CheckDevice();
     if (result != 0 && result != DeviceError::kResetNotReady) {

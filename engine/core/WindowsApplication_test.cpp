@@ -415,7 +415,7 @@ TEST_F(WindowsApplicationTest, AltEnterSwitchesBetweenWindowAndExclusiveFullScre
     PressAltEnter();
     m_application->RunFrame();
     EXPECT_EQ(1, m_application->GetDisplaySettings().fullScreenMode);
-    EXPECT_EQ(1, m_application->Device()->GetSettingsRecord().fullScreenMode);
+    EXPECT_EQ(1, m_application->Device()->GetCurrentPresentSettings().fullScreenMode);
     EXPECT_EQ(1, m_application->GetKeyHook().IsFullScreen());
     EXPECT_FALSE(DefaultProcessingSaw(Window::Msg::kSysKeyDown, Window::Vk::kReturn));
 
@@ -484,7 +484,7 @@ TEST_F(WindowsApplicationTest, DraggingTheFrameResizesTheDisplayAndPausesMeanwhi
     EXPECT_EQ(700, m_application->GetDisplaySettings().displays[0].height);
     EXPECT_EQ(0, m_application->SetPause(0)); // the loop's pause was released again
     m_application->RunFrame();
-    EXPECT_EQ(1000, m_application->Device()->GetSettingsRecord().displays[0].width);
+    EXPECT_EQ(1000, m_application->Device()->GetCurrentPresentSettings().displays[0].width);
     Window::Rect client;
     Window::GetClientRect(window, &client);
     EXPECT_EQ(1000, client.Width());

@@ -56,7 +56,7 @@ bool SameMode(const DisplayMode& a, const DisplayMode& b) {
 D3D11Device::D3D11Device() = default;
 
 D3D11Device::~D3D11Device() {
-    Destroy();
+    Shutdown();
 }
 
 int32_t D3D11Device::Create(const DeviceCreateParams& params) {
@@ -174,7 +174,7 @@ DisplayMode D3D11Device::FindClosestDisplayMode(int32_t width, int32_t height, f
     return out;
 }
 
-int32_t D3D11Device::SetSettings(const DisplaySettings& settings) {
+int32_t D3D11Device::SetPresentSettings(const DisplaySettings& settings) {
     DisplaySettings s = settings;
     if (s.renderRate > s.updateRate) {
         s.renderRate = s.updateRate;
@@ -263,7 +263,7 @@ int32_t D3D11Device::SetSettings(const DisplaySettings& settings) {
     return m_state == State::ResetPending ? 1 : 0;
 }
 
-void D3D11Device::GetSettings(DisplaySettings* out) const {
+void D3D11Device::GetPresentSettings(DisplaySettings* out) const {
     if (out != nullptr) {
         *out = m_settings;
     }
@@ -366,7 +366,7 @@ void D3D11Device::ReleaseSwapChains() {
     }
 }
 
-int32_t D3D11Device::Start() {
+int32_t D3D11Device::Initialize() {
     if (!m_device) {
         return DeviceError::kDeviceError;
     }
@@ -383,7 +383,7 @@ int32_t D3D11Device::Start() {
     return 0;
 }
 
-void D3D11Device::Execute() {
+void D3D11Device::ExecuteFrame() {
     const std::vector<uint64_t>& words = m_commandContext.GetClosedFrame();
     if (!m_context || m_state != State::Running || m_lateness > m_threshold) {
         return; // the frame is dropped
@@ -455,7 +455,7 @@ void D3D11Device::ExecuteWords(const std::vector<uint64_t>& words) {
     }
 }
 
-int32_t D3D11Device::Present(float renderDelta) {
+int32_t D3D11Device::EndSubStep(float renderDelta) {
     ++m_subStep;
     if (m_subStep < m_stepsPerFrame) {
         if (m_settings.ratesChanged != 0) {
@@ -560,7 +560,7 @@ bool D3D11Device::IsPresentReady() {
     return any || m_state == State::ResetPending;
 }
 
-int32_t D3D11Device::NeedsReset() {
+int32_t D3D11Device::IsResetReady() {
     if (m_state == State::ResetPending) {
         return 1;
     }
@@ -612,14 +612,14 @@ int32_t D3D11Device::Reset() {
     return 0;
 }
 
-void* D3D11Device::GetColourTarget(int32_t displayIndex) {
+void* D3D11Device::GetDisplayColorTarget(int32_t displayIndex) {
     if (displayIndex < 0 || displayIndex >= kMaxDisplays) {
         return nullptr;
     }
     return m_outputs[displayIndex].colourView.Get();
 }
 
-void* D3D11Device::GetDepthTarget(int32_t displayIndex) {
+void* D3D11Device::GetDisplayDepthTarget(int32_t displayIndex) {
     if (displayIndex < 0 || displayIndex >= kMaxDisplays) {
         return nullptr;
     }
@@ -655,7 +655,7 @@ void D3D11Device::PublishDeviceInfo() {
     }
 }
 
-void D3D11Device::Destroy() {
+void D3D11Device::Shutdown() {
     if (m_context) {
         m_context->ClearState();
     }

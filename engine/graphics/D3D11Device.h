@@ -32,25 +32,23 @@ public:
     ~D3D11Device() override;
 
     int32_t Create(const DeviceCreateParams& params) override;
-    int32_t SetSettings(const DisplaySettings& settings) override;
-    void GetSettings(DisplaySettings* out) const override;
-    const DisplaySettings& GetSettingsRecord() const override { return m_settings; }
-    int32_t Start() override;
+    int32_t SetPresentSettings(const DisplaySettings& settings) override;
+    void GetPresentSettings(DisplaySettings* out) const override;
+    const DisplaySettings& GetCurrentPresentSettings() const override { return m_settings; }
+    int32_t Initialize() override;
     int32_t SubStepCount() const override { return m_stepsPerFrame; }
     int32_t SubStepIndex() const override { return m_subStep; }
     FrameCommandContext& GetCommandContext() override { return m_commandContext; }
-    void Execute() override;
-    int32_t Present(float renderDelta) override;
-    int32_t NeedsReset() override;
-    void EnterResetSection() override { m_resetLock.AcquireExclusive(); }
-    void LeaveResetSection() override { m_resetLock.ReleaseExclusive(); }
+    void ExecuteFrame() override;
+    int32_t EndSubStep(float renderDelta) override;
+    int32_t IsResetReady() override;
     int32_t Reset() override;
-    void* GetColourTarget(int32_t displayIndex) override;
-    void* GetDepthTarget(int32_t displayIndex) override;
-    const DeviceInfo* GetCurrentOutput() const override { return &m_info; }
+    void* GetDisplayColorTarget(int32_t displayIndex) override;
+    void* GetDisplayDepthTarget(int32_t displayIndex) override;
+    const DeviceInfo* GetDeviceInfo() const override { return &m_info; }
     void SetWindow(int32_t displayIndex, void* window) override;
     void SetExternalTargets(uint64_t first, uint64_t second) override;
-    void Destroy() override;
+    void Shutdown() override;
 
     // The display mode a full-screen request is given: the desktop size, with the requested
     // refresh when some listed mode has exactly it; then the listed size closest to the request
@@ -125,7 +123,6 @@ private:
 
     FrameCommandContext m_commandContext;
     DeviceInfo m_info;
-    Platform::Os::SrwLock m_resetLock;
 };
 
 } // namespace Vantor

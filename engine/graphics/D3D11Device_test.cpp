@@ -35,16 +35,16 @@ class D3D11DeviceTest : public ::testing::Test {
 protected:
     void SetUp() override { GpuHarness::Reset(); }
     void TearDown() override {
-        m_device.Destroy();
+        m_device.Shutdown();
         GpuHarness::Reset();
     }
 
     // Created, configured and started with one window.
     void StartDevice(const DisplaySettings& settings) {
         ASSERT_EQ(0, m_device.Create(DeviceCreateParams{}));
-        m_device.SetSettings(settings);
+        m_device.SetPresentSettings(settings);
         m_device.SetWindow(0, kWindow);
-        ASSERT_EQ(0, m_device.Start());
+        ASSERT_EQ(0, m_device.Initialize());
     }
 
     D3D11Device m_device;
@@ -61,9 +61,9 @@ TEST_F(D3D11DeviceTest, CreateListsTheModesFrom800x600AndTakesTheDesktopMode) {
     EXPECT_EQ(1920, m_device.GetDesktopMode().width);
     EXPECT_EQ(1080, m_device.GetDesktopMode().height);
     EXPECT_FLOAT_EQ(60.0f, m_device.GetDesktopMode().refreshRate);
-    EXPECT_EQ(1920, m_device.GetSettingsRecord().displays[0].width);
-    EXPECT_EQ(static_cast<int32_t>(Gpu::FeatureLevel::Level11_0), m_device.GetCurrentOutput()->featureLevel);
-    EXPECT_NE(nullptr, m_device.GetCurrentOutput()->device);
+    EXPECT_EQ(1920, m_device.GetCurrentPresentSettings().displays[0].width);
+    EXPECT_EQ(static_cast<int32_t>(Gpu::FeatureLevel::Level11_0), m_device.GetDeviceInfo()->featureLevel);
+    EXPECT_NE(nullptr, m_device.GetDeviceInfo()->device);
 }
 
 struct CreateFailureCase {
@@ -115,9 +115,9 @@ TEST_F(D3D11DeviceTest, SettingsAreClampedIntoTheirRanges) {
     settings.gammaBias = 2.0f;
     settings.displayCount = 0;
     settings.displays[0] = DisplayMode{0, 0, 75.0f};
-    m_device.SetSettings(settings);
+    m_device.SetPresentSettings(settings);
     DisplaySettings out;
-    m_device.GetSettings(&out);
+    m_device.GetPresentSettings(&out);
     EXPECT_FLOAT_EQ(30.0f, out.renderRate); // not above the update rate
     EXPECT_EQ(1, out.antiAliasingSamples);
     EXPECT_EQ(0, out.antiAliasingQuality);
@@ -134,8 +134,8 @@ TEST_F(D3D11DeviceTest, SettingsAreClampedIntoTheirRanges) {
     settings.vsyncThreshold = -5;
     settings.gammaBias = 0.5f;
     settings.displayCount = 9;
-    m_device.SetSettings(settings);
-    m_device.GetSettings(&out);
+    m_device.SetPresentSettings(settings);
+    m_device.GetPresentSettings(&out);
     EXPECT_EQ(16, out.antiAliasingSamples);
     EXPECT_EQ(8, out.antiAliasingQuality);
     EXPECT_EQ(0, out.vsyncThreshold);
@@ -149,8 +149,8 @@ TEST_F(D3D11DeviceTest, MultiDisplayUsesTheAdaptersOutputCount) {
     ASSERT_EQ(0, m_device.Create(params));
     DisplaySettings settings = WindowedSettings();
     settings.displayCount = 3;
-    m_device.SetSettings(settings);
-    EXPECT_EQ(1, m_device.GetSettingsRecord().displayCount);
+    m_device.SetPresentSettings(settings);
+    EXPECT_EQ(1, m_device.GetCurrentPresentSettings().displayCount);
 }
 
 TEST_F(D3D11DeviceTest, ExclusiveFullScreenTakesTheClosestListedMode) {
@@ -158,8 +158,8 @@ TEST_F(D3D11DeviceTest, ExclusiveFullScreenTakesTheClosestListedMode) {
     DisplaySettings settings = WindowedSettings();
     settings.fullScreenMode = 1;
     settings.displays[0] = DisplayMode{1270, 790, 75.0f};
-    m_device.SetSettings(settings);
-    const DisplayMode& mode = m_device.GetSettingsRecord().displays[0];
+    m_device.SetPresentSettings(settings);
+    const DisplayMode& mode = m_device.GetCurrentPresentSettings().displays[0];
     EXPECT_EQ(1280, mode.width);
     EXPECT_EQ(800, mode.height);
     EXPECT_FLOAT_EQ(60.0f, mode.refreshRate); // no listed mode has 75 Hz: the desktop's
@@ -184,7 +184,7 @@ TEST_P(D3D11DevicePacingSettingsTest, RatesGiveStepsSyncIntervalAndFrameInterval
     ASSERT_EQ(0, m_device.Create(DeviceCreateParams{}));
     DisplaySettings settings = WindowedSettings(c.updateRate, c.renderRate);
     settings.vsync = c.vsync;
-    m_device.SetSettings(settings);
+    m_device.SetPresentSettings(settings);
     EXPECT_EQ(c.steps, m_device.SubStepCount());
     EXPECT_EQ(0, m_device.SubStepIndex());
     EXPECT_EQ(c.syncInterval, m_device.GetSyncInterval());
@@ -203,20 +203,20 @@ TEST_F(D3D11DeviceTest, AChangeOfScalingModeAloneIsNotStored) {
     ASSERT_EQ(0, m_device.Create(DeviceCreateParams{}));
     DisplaySettings settings = WindowedSettings();
     settings.scalingMode = 1;
-    m_device.SetSettings(settings);
+    m_device.SetPresentSettings(settings);
     settings.scalingMode = 2;
-    EXPECT_EQ(0, m_device.SetSettings(settings));
-    EXPECT_EQ(1, m_device.GetSettingsRecord().scalingMode);
+    EXPECT_EQ(0, m_device.SetPresentSettings(settings));
+    EXPECT_EQ(1, m_device.GetCurrentPresentSettings().scalingMode);
 }
 
 TEST_F(D3D11DeviceTest, StartMakesASwapChainAndTargetsPerWindow) {
     StartDevice(WindowedSettings());
     EXPECT_EQ(D3D11Device::State::Running, m_device.GetState());
     ASSERT_NE(nullptr, m_device.GetSwapChain(0));
-    EXPECT_NE(nullptr, m_device.GetColourTarget(0));
-    EXPECT_NE(nullptr, m_device.GetDepthTarget(0));
-    EXPECT_EQ(nullptr, m_device.GetColourTarget(1));
-    EXPECT_EQ(nullptr, m_device.GetColourTarget(7));
+    EXPECT_NE(nullptr, m_device.GetDisplayColorTarget(0));
+    EXPECT_NE(nullptr, m_device.GetDisplayDepthTarget(0));
+    EXPECT_EQ(nullptr, m_device.GetDisplayColorTarget(1));
+    EXPECT_EQ(nullptr, m_device.GetDisplayColorTarget(7));
     Gpu::SwapChainDesc desc;
     m_device.GetSwapChain(0)->GetDesc(&desc);
     EXPECT_EQ(1280u, desc.bufferDesc.width);
@@ -224,7 +224,7 @@ TEST_F(D3D11DeviceTest, StartMakesASwapChainAndTargetsPerWindow) {
     EXPECT_EQ(1, desc.windowed);
     EXPECT_EQ(0u, desc.bufferDesc.refreshRate.numerator);
     EXPECT_EQ(2u, desc.bufferCount);
-    EXPECT_EQ(m_device.GetColourTarget(0), m_device.GetCurrentOutput()->colourTargets[0]);
+    EXPECT_EQ(m_device.GetDisplayColorTarget(0), m_device.GetDeviceInfo()->colourTargets[0]);
 }
 
 TEST_F(D3D11DeviceTest, PresentPacesEachRenderedFrameToTheFrameInterval) {
@@ -233,7 +233,7 @@ TEST_F(D3D11DeviceTest, PresentPacesEachRenderedFrameToTheFrameInterval) {
     StartDevice(WindowedSettings());
     const int64_t start = Platform::Os::QueryPerformanceCounter();
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(0, m_device.Present(1.0f / 60.0f));
+        EXPECT_EQ(0, m_device.EndSubStep(1.0f / 60.0f));
     }
     const int64_t elapsed = Platform::Os::QueryPerformanceCounter() - start;
     EXPECT_GE(elapsed, 3 * 166666);
@@ -249,11 +249,11 @@ TEST_F(D3D11DeviceTest, SubStepsWaitForTheUpdatePeriodAndPresentOnTheLast) {
     StartDevice(WindowedSettings(60.0f, 30.0f));
     const int64_t start = Platform::Os::QueryPerformanceCounter();
     EXPECT_EQ(0, m_device.SubStepIndex());
-    m_device.Present(0.0f);
+    m_device.EndSubStep(0.0f);
     EXPECT_EQ(1, m_device.SubStepIndex());
     EXPECT_TRUE(GpuHarness::Presents().empty());
     EXPECT_GE(Platform::Os::QueryPerformanceCounter() - start, 166666);
-    m_device.Present(0.0f);
+    m_device.EndSubStep(0.0f);
     EXPECT_EQ(0, m_device.SubStepIndex());
     EXPECT_EQ(1u, GpuHarness::Presents().size());
     EXPECT_GE(Platform::Os::QueryPerformanceCounter() - start, 333333);
@@ -266,7 +266,7 @@ TEST_F(D3D11DeviceTest, HighestPossibleRateNeverWaits) {
     const uint64_t slept = time.TotalSleptMilliseconds();
     const int64_t start = Platform::Os::QueryPerformanceCounter();
     for (int i = 0; i < 5; ++i) {
-        m_device.Present(0.0f);
+        m_device.EndSubStep(0.0f);
     }
     EXPECT_EQ(start, Platform::Os::QueryPerformanceCounter());
     EXPECT_EQ(slept, time.TotalSleptMilliseconds());
@@ -280,26 +280,26 @@ TEST_F(D3D11DeviceTest, LateFramesBuildADebtThatSkipsPresentsUntilPaid) {
     settings.dropFrameCount = 2;
     StartDevice(settings);
 
-    m_device.Present(0.0f); // on time
+    m_device.EndSubStep(0.0f); // on time
     EXPECT_FLOAT_EQ(0.0f, m_device.GetLateness());
     time.AdvanceMilliseconds(40); // this frame ends 23 ms late
-    m_device.Present(0.0f);
+    m_device.EndSubStep(0.0f);
     EXPECT_GT(m_device.GetLateness(), m_device.GetLatenessThreshold());
     EXPECT_EQ(1, m_device.GetDropState());
     EXPECT_EQ(2u, GpuHarness::Presents().size());
 
     // While in debt: nothing is executed or presented, and nothing waits.
     const size_t clears = GpuHarness::CountCalls(Gpu::Call::ClearState);
-    m_device.Execute();
+    m_device.ExecuteFrame();
     EXPECT_EQ(clears, GpuHarness::CountCalls(Gpu::Call::ClearState));
     const int64_t before = Platform::Os::QueryPerformanceCounter();
-    m_device.Present(0.0f);
+    m_device.EndSubStep(0.0f);
     EXPECT_EQ(before, Platform::Os::QueryPerformanceCounter());
     EXPECT_EQ(2u, GpuHarness::Presents().size());
     EXPECT_EQ(1, m_device.GetDropCount());
 
     // Paid back: presents again.
-    m_device.Present(0.0f);
+    m_device.EndSubStep(0.0f);
     EXPECT_LE(m_device.GetLateness(), m_device.GetLatenessThreshold());
     EXPECT_EQ(3u, GpuHarness::Presents().size());
 }
@@ -310,11 +310,11 @@ TEST_F(D3D11DeviceTest, TheDropLimitClearsTheDebt) {
     DisplaySettings settings = WindowedSettings();
     settings.dropFrameCount = 1;
     StartDevice(settings);
-    m_device.Present(0.0f);
+    m_device.EndSubStep(0.0f);
     time.AdvanceMilliseconds(100);
-    m_device.Present(0.0f);
+    m_device.EndSubStep(0.0f);
     ASSERT_GT(m_device.GetLateness(), m_device.GetLatenessThreshold());
-    m_device.Present(0.0f); // the one frame allowed to drop
+    m_device.EndSubStep(0.0f); // the one frame allowed to drop
     EXPECT_EQ(2, m_device.GetDropState());
     EXPECT_EQ(0, m_device.GetDropCount());
     EXPECT_FLOAT_EQ(0.0f, m_device.GetLateness());
@@ -325,52 +325,52 @@ TEST_F(D3D11DeviceTest, WithoutDropFramesLatenessNeverGrows) {
     ScopedClock scope(time);
     StartDevice(WindowedSettings());
     time.AdvanceMilliseconds(100);
-    m_device.Present(0.0f);
+    m_device.EndSubStep(0.0f);
     EXPECT_FLOAT_EQ(0.0f, m_device.GetLateness());
-    m_device.Present(0.0f);
+    m_device.EndSubStep(0.0f);
     EXPECT_EQ(2u, GpuHarness::Presents().size());
 }
 
 TEST_F(D3D11DeviceTest, AFailedPresentIsReported) {
     StartDevice(WindowedSettings(0.0f, 0.0f));
     GpuHarness::QueuePresentResults({Gpu::Status::DeviceRemoved});
-    EXPECT_EQ(1, m_device.Present(0.0f));
-    EXPECT_EQ(0, m_device.Present(0.0f));
+    EXPECT_EQ(1, m_device.EndSubStep(0.0f));
+    EXPECT_EQ(0, m_device.EndSubStep(0.0f));
 }
 
 TEST_F(D3D11DeviceTest, ModeChangeAsksForAResetThatResizesTheSwapChain) {
     StartDevice(WindowedSettings());
-    EXPECT_EQ(0, m_device.NeedsReset());
+    EXPECT_EQ(0, m_device.IsResetReady());
     DisplaySettings settings = WindowedSettings();
     settings.displays[0] = DisplayMode{1024, 768, 0.0f};
-    EXPECT_EQ(1, m_device.SetSettings(settings));
+    EXPECT_EQ(1, m_device.SetPresentSettings(settings));
     EXPECT_EQ(D3D11Device::State::ResetPending, m_device.GetState());
-    EXPECT_EQ(1, m_device.NeedsReset());
+    EXPECT_EQ(1, m_device.IsResetReady());
 
-    m_device.EnterResetSection();
+    m_device.Lock();
     EXPECT_EQ(0, m_device.Reset());
-    m_device.LeaveResetSection();
+    m_device.Unlock();
     EXPECT_EQ(D3D11Device::State::ResetDone, m_device.GetState());
     const auto resizes = GpuHarness::CallsOf(Gpu::Call::ResizeBuffers);
     ASSERT_EQ(1u, resizes.size());
     EXPECT_EQ(1024, resizes[0].values[1]);
     EXPECT_EQ(768, resizes[0].values[2]);
-    EXPECT_NE(nullptr, m_device.GetColourTarget(0));
-    EXPECT_EQ(0, m_device.NeedsReset());
+    EXPECT_NE(nullptr, m_device.GetDisplayColorTarget(0));
+    EXPECT_EQ(0, m_device.IsResetReady());
 
-    m_device.Present(0.0f); // the end of the next rendered frame
+    m_device.EndSubStep(0.0f); // the end of the next rendered frame
     EXPECT_EQ(D3D11Device::State::Running, m_device.GetState());
 }
 
 TEST_F(D3D11DeviceTest, ALostDeviceWaitsUntilItCanBeReset) {
     StartDevice(WindowedSettings());
     GpuHarness::SetPresentResult(Gpu::Status::DeviceRemoved);
-    EXPECT_EQ(1, m_device.NeedsReset());
+    EXPECT_EQ(1, m_device.IsResetReady());
     EXPECT_EQ(-196611, m_device.Reset());
     GpuHarness::SetPresentResult(Gpu::Status::Occluded);
-    EXPECT_EQ(0, m_device.NeedsReset()); // an occluded window is not lost
+    EXPECT_EQ(0, m_device.IsResetReady()); // an occluded window is not lost
     GpuHarness::SetPresentResult(Gpu::Status::Ok);
-    EXPECT_EQ(0, m_device.NeedsReset());
+    EXPECT_EQ(0, m_device.IsResetReady());
 }
 
 TEST_F(D3D11DeviceTest, ResetFailuresGiveTheirCodes) {
@@ -398,7 +398,7 @@ TEST_F(D3D11DeviceTest, ExecuteRunsTheClosedFramesClear) {
     m_device.GetCommandContext().CloseFrame();
     GpuHarness::ClearLogs();
 
-    m_device.Execute();
+    m_device.ExecuteFrame();
     const auto viewports = GpuHarness::CallsOf(Gpu::Call::SetViewports);
     ASSERT_EQ(1u, viewports.size());
     EXPECT_EQ((std::vector<float>{10, 20, 640, 360, 0, 1}), viewports[0].floats);
@@ -417,9 +417,9 @@ TEST_F(D3D11DeviceTest, ExecuteRunsTheClosedFramesClear) {
 
 TEST_F(D3D11DeviceTest, DestroyReleasesEveryObject) {
     StartDevice(WindowedSettings());
-    m_device.Destroy();
+    m_device.Shutdown();
     EXPECT_EQ(D3D11Device::State::NotRunning, m_device.GetState());
-    EXPECT_EQ(nullptr, m_device.GetCurrentOutput()->device);
+    EXPECT_EQ(nullptr, m_device.GetDeviceInfo()->device);
     EXPECT_EQ(0u, GpuHarness::LiveObjectCount());
 }
 

@@ -1,17 +1,33 @@
 #pragma once
-// The look-ups of the card database that rewards use. The card database itself (its file, loading and
-// records) is built elsewhere: it derives from this class and registers its instance with SetInstance
-// once it is loaded. Until then GetInstance is null and every card counts as unknown. Main thread only.
+// The card database: one loaded, relocated image of the language's card data file and the look-ups of
+// its card and unit tables. One process-wide instance, made by Open (or Load) and replaced on every
+// load. All operations belong to the main thread; a background read finishes on the file system's or
+// the add-on manager's threads and is only observed here through the file state.
+//
+// Every look-up tests for the image itself: before BuildAccessoryIndex has published an image, with a
+// failed read, or for an out-of-range index it answers its fixed default. Texts returned as const char*
+// point into the image (or static texts) and stay valid until the next load.
+//
+// The virtual look-ups are the ones rewards use; tests may derive from the class and register their
+// own instance with SetInstance.
 
+#include "game/data/CardDatabaseFormat.h"
+
+#include <array>
+#include <functional>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Vantor::Velk {
 
-// The fields of a card record that rewards read.
+class FileHandle;
+
+// The fields of a card record that rewards read (a copy of the image's fields).
 struct CardRecord {
     int32_t id = -1;
-    std::string cardNumber; // card number text, e.g. the printed code of the card
+    std::string cardNumber; // card code
     std::string rarityCode; // "C", "R", "SR", "CP", "CP2", "P", "UR", "SEC"
 };
 
@@ -23,29 +39,211 @@ struct BattleAppRecord {
     std::string name; // display name text
 };
 
+// File state of a completely read request, and of a failed one.
+constexpr int32_t kCardDataFileLoaded = 6;
+constexpr int32_t kCardDataFileFailed = -1;
+// Flags of the card data file read.
+constexpr uint32_t kCardDataReadFlags = 0x4000;
+constexpr int32_t kAccessoryCount = 14;
+
 class CardDatabase {
 public:
+    CardDatabase();
     virtual ~CardDatabase();
+    CardDatabase(const CardDatabase&) = delete;
+    CardDatabase& operator=(const CardDatabase&) = delete;
 
-    // The registered database, or null. The instance is not owned here; the owner clears it (null)
-    // before destroying the database.
+    // The registered database, or null. Open registers the instance it makes; a test may register its
+    // own (not owned here; the owner clears it with null before destroying it).
     static CardDatabase* GetInstance();
     static void SetInstance(CardDatabase* database);
 
-    // The card index of a card id, or -1.
-    virtual int32_t FindIndexById(int32_t cardId) const = 0;
-    // The record at a card index, or null.
-    virtual const CardRecord* GetCard(int32_t index) const = 0;
-    // The rarity code of a card index; "C" for an invalid index.
-    virtual std::string GetRarityCode(int32_t index) const = 0;
-    // The character name of a card index ("ILLEGAL NAME" when out of range).
-    virtual std::string GetCharacterName(int32_t index) const = 0;
-    // The name variant of a card index (0 when out of range).
-    virtual int32_t GetNameVariant(int32_t index) const = 0;
-    // The battle app of an id, or null.
-    virtual const BattleAppRecord* FindAppById(int32_t appId) const = 0;
-    // The display text of a character name and variant from the name table; empty when not found.
-    virtual std::string GetCharacterDisplayName(const std::string& characterName, int32_t variant) const = 0;
+    // --- Loading ---------------------------------------------------------------------------------
+
+    // The file of a language index: "resource/Battle/QVCardData64" + suffix + ".wdb" ("_jpn", "_eng",
+    // "_ita", "_fra", "_ger", "_esp", "_nsp", "_brp", "_rus" for 0..8; no suffix outside 0..8).
+    static std::string MakePath(int32_t language);
+    // Clears the current image and (re)loads the file of the current language (common save block;
+    // language 0 without one), in the background when `background` is true.
+    static void Load(bool background);
+    // Destroys any previous instance, makes a new one and starts the read of `path`: from the add-on
+    // language pack of the current language when one provides the path, else from the resource tree.
+    static void Open(const std::string& path, bool background);
+    // Destroys the instance and clears the current image (shutdown).
+    static void Shutdown();
+
+    // True when the instance's read is complete (file state 6) and the file passed its checks. The first
+    // such call checks and relocates the buffer; the image is published by BuildAccessoryIndex.
+    static bool IsLoaded();
+    // True when there is no instance to wait for, the read failed (state -1) or the file was refused
+    // because an offset or count lies outside it. A caller waiting for IsLoaded stops on this.
+    static bool IsFailed();
+    // Relocates a loaded, checked image once (nothing otherwise).
+    static void Relocate();
+    // Relocates, publishes the image (null when not loaded) and fills the accessory index.
+    static void BuildAccessoryIndex();
+    // The image address when loaded, else null.
+    static const uint8_t* GetLoadedImage();
+    // The published image (set by BuildAccessoryIndex, cleared by Load); null when none.
+    static const uint8_t* GetCurrentImage();
+
+    // Rows of the accessory abilities, special abilities (index 0..13) and units (group 0..1, slot 0..6)
+    // in tables 3 and 4; -1 when the data has no such record or nothing is loaded.
+    static int32_t GetAccessoryAbilityRow(int32_t index);
+    static int32_t GetAccessorySpecialAbilityRow(int32_t index);
+    static int32_t GetAccessoryUnitRow(int32_t group, int32_t slot);
+
+    // Checks that every count, table offset and string offset of a file image stays inside it and that
+    // every string it relocates ends inside it. False with a reason in `error` otherwise.
+    static bool CheckImage(const uint8_t* image, size_t size, std::string* error);
+    // Checks and relocates an image in place in one pass (run exactly once per image). On false the
+    // image may be partly relocated and must not be read.
+    static bool CheckAndRelocateImage(uint8_t* image, size_t size, std::string* error);
+
+    // --- Card look-ups (instance) -----------------------------------------------------------------
+
+    int32_t GetCardCount() const;
+    // The image's record at a card index, or null.
+    const CardData::CardRecord* GetCardRecord(int32_t index) const;
+    // The card index of the first valid record with the id, or -1.
+    virtual int32_t FindIndexById(int32_t cardId) const;
+    // Id of a valid record; -1 for an invalid record or an out-of-range index.
+    int32_t GetCardId(int32_t index) const;
+    int32_t GetReferenceId(int32_t index) const;
+    const char* GetCardCode(int32_t index) const;              // "ILLEGAL NAME" when out of range
+    virtual std::string GetRarityCode(int32_t index) const;    // "C" when out of range
+    virtual std::string GetCharacterName(int32_t index) const; // "ILLEGAL NAME" when out of range
+    const char* GetCharacterCode(int32_t index) const;         // "" when out of range
+    const char* GetVariantCode(int32_t index) const;           // "" when out of range
+    // The first two characters of the variant code.
+    void GetVariantPrefix(int32_t index, std::string* out) const;
+    // The second character of the variant code as one hexadecimal digit; -1 (logged as "invalid stoi
+    // argument") when it is missing or not a hexadecimal digit.
+    int32_t ParseHexField(int32_t index) const;
+    // ParseHexField; the name variant rewards show.
+    virtual int32_t GetNameVariant(int32_t index) const;
+    int32_t GetFormNumber(int32_t index) const;
+    int32_t GetBattleParameter1(int32_t index) const;
+    int32_t GetBattleParameter2(int32_t index) const;
+    int32_t GetBattleParameter3(int32_t index) const;
+    int32_t GetSpecialMoveLevel(int32_t index) const;
+    const char* GetSpecialMoveName(int32_t index) const; // "ILLEGAL NAME" when out of range
+    const char* GetBattleTypeWord(int32_t index) const;  // "ILLEGAL NAME" when out of range
+    // Name, display name, text (0x18) and threshold of the card's unit row; "" / -1 without one.
+    const char* GetUnitName(int32_t index) const;
+    const char* GetUnitDisplayName(int32_t index) const;
+    const char* GetUnitText(int32_t index) const;
+    int32_t GetUnitThreshold(int32_t index) const;
+    // "BC" + character code in a shared static 32-byte buffer (cut to fit), valid until the next call;
+    // "ILLEGAL NAME" when out of range. Not reentrant.
+    const char* GetResourceFolderCode(int32_t index) const;
+    // First row from `start` upward, then from 0 to start - 1, whose character code equals; -1 when none.
+    int32_t FindIndexByCharacterCode(const char* code, int32_t start) const;
+    // First row with the character name and form number; -1 when none.
+    int32_t FindIndexByCharacterForm(const char* name, int32_t form) const;
+    // First row with the character code, variant number and form number; -1 when none.
+    int32_t FindIndexByCodeVariantForm(const char* code, int32_t variant, int32_t form) const;
+    // Copies the record over the row, keeping the row's card id; false for an out-of-range index.
+    bool ReplaceCard(int32_t index, const CardData::CardRecord& record);
+
+    // --- Unit table look-ups --------------------------------------------------------------------------
+
+    int32_t GetUnitCount() const;
+    // The unit record of a row, or null when out of range.
+    const CardData::UnitRecord* GetUnit(int32_t row) const;
+    // Row of the first unit with the name, or -1.
+    int32_t FindUnitRow(const char* name) const;
+    // Copies the record over the row; false for an out-of-range row.
+    bool ReplaceUnit(int32_t row, const CardData::UnitRecord& record);
+
+    // --- Special moves, abilities and the other tables (CardDatabaseTables.cpp) -------------------------
+
+    // Fallback look-ups: the first matching record, else row 0; null only without records.
+    const CardData::SpecialMoveKindRecord* FindSpecialMoveKind(const char* key) const;
+    const CardData::SpecialMoveRecord* FindSpecialMove(const char* characterName, const char* moveName) const;
+    // The no-special-move text answers row 0 at once.
+    const CardData::SpecialMoveRecord* FindSpecialMoveByName(const char* moveName) const;
+    bool HasSpecialMove(const char* characterName, const char* moveName) const;
+
+    // Null for an empty or unknown name / display text.
+    const CardData::AbilityRecord* FindAbilityByName(const char* name) const;
+    const CardData::AbilityRecord* FindAbilityByDisplayName(const char* text) const;
+    // Numeric id (0x10) of the named ability; 0 when not found.
+    int32_t GetAbilityId(const char* name) const;
+    int32_t GetAbilityCount() const;
+    // Copies the record over the row; false for an out-of-range row.
+    bool ReplaceAbility(int32_t row, const CardData::AbilityRecord& record);
+    // Null for an empty or unknown name.
+    const CardData::UnitRecord* FindUnitByName(const char* name) const;
+
+    // Character growth: value i (0..10) of a row, -1 when out of range; address of a growth step (0..20).
+    int32_t GetGrowthCount() const;
+    int32_t GetGrowthValue(int32_t row, int32_t index) const;
+    const uint8_t* GetGrowthStep(int32_t row, int32_t step) const;
+
+    // Missions by id (a negative id finds nothing): the record address or null, and its fields.
+    const uint8_t* FindMission(int32_t id) const;
+    int32_t GetMissionField04(int32_t id) const;                   // -1 when not found
+    int32_t GetMissionSeries(int32_t id) const;                    // -1 when not found
+    int32_t GetMissionBattleKind(int32_t id) const;                // 0 when not found
+    int32_t GetMissionField4c(int32_t id) const;                   // 0 when not found
+    int32_t GetMissionProfileRow(int32_t id) const;                // 0 when not found
+    int32_t GetMissionArrayValue(int32_t id, int32_t index) const; // 0 when not found
+    int32_t GetMissionTextCount() const;
+    int32_t FindMissionTextRow(int32_t id) const;
+    const uint8_t* FindMissionText(int32_t id) const;
+
+    // Avatar level gains of a race (0..7) and row; 0 when out of range. Boosted: times 1.5, truncated.
+    int32_t GetLevelGain1(int32_t race, int32_t row, int32_t boosted) const;
+    int32_t GetLevelGain2(int32_t race, int32_t row, int32_t boosted) const;
+    int32_t GetLevelGain3(int32_t race, int32_t row, int32_t boosted) const;
+    int32_t GetTable11Count() const;
+
+    // Name-keyed texts: display text of a row ("" when out of range), row of a key (-1), id of a key (0),
+    // row of a number entry (kind 101) (-1).
+    const char* GetText(int32_t row) const;
+    int32_t FindTextIndex(const char* key) const;
+    int32_t GetTextId(const char* key) const;
+    int32_t FindTextRowByNumber(int32_t number) const;
+
+    // Items by the low 16 bits of the id (function items never find id 0); record addresses or null.
+    int32_t GetFunctionItemCount() const;
+    const uint8_t* FindFunctionItem(int32_t id) const;
+    const uint8_t* FindFunctionItemByName(const char* name) const;
+    const uint8_t* FindBadgeItem(int32_t id) const;
+    const uint8_t* FindAppItemById(int32_t id) const;
+    const uint8_t* FindTable17(int32_t id) const;
+
+    // False when an exclusion record matches the name, form (-1 any) and variant (-1 any).
+    bool IsCharacterAllowed(const char* name, int32_t form, int32_t variant) const;
+
+    // A value of the group drawn by weight with the caller's random source; 0.0 when the total is 0.
+    float DrawWeightedValue(const std::function<uint32_t()>& random, int32_t group) const;
+
+    // --- Reward look-ups --------------------------------------------------------------------------------
+
+    // A copy of the reward fields of a card index, or null (valid until the next load).
+    virtual const CardRecord* GetCard(int32_t index) const;
+    // Battle apps are not held by this database: null.
+    virtual const BattleAppRecord* FindAppById(int32_t appId) const;
+    // No name table is held by this database: empty.
+    virtual std::string GetCharacterDisplayName(const std::string& characterName, int32_t variant) const;
+
+private:
+    const uint8_t* Record(CardData::Table table, int32_t row) const;
+    const uint8_t* FindByInt(CardData::Table table, size_t field, int32_t value, bool lowBits) const;
+    int32_t LevelGain(size_t base, int32_t race, int32_t row, int32_t boosted) const;
+    const uint8_t* TableAt(CardData::Table table, int32_t* count) const;
+    const CardData::UnitRecord* CardUnit(int32_t index) const;
+    int32_t FindRow(CardData::Table table, const char* name) const;
+
+    struct HandleDeleter {
+        void operator()(FileHandle* handle) const;
+    };
+    std::unique_ptr<FileHandle, HandleDeleter> m_handle;
+    uint8_t* m_image = nullptr;                    // inside the handle's buffer; null until relocated
+    int32_t m_check = 0;                           // 0 not checked yet, 1 passed, -1 refused
+    mutable std::vector<CardRecord> m_rewardCards; // built on first GetCard
 };
 
 // GetCharacterDisplayName of the registered database; empty without one.

@@ -171,7 +171,7 @@ TEST_F(RunApplicationTest, RunsFramesUntilClosedAndGivesTheWindowItsSmallIcon) {
         }
     }
     EXPECT_TRUE(icon);
-    EXPECT_EQ(1u, m_log.Count("device.Destroy"));
+    EXPECT_EQ(1u, m_log.Count("device.Shutdown"));
 }
 
 TEST_F(RunApplicationTest, ASecondInstanceEndsWithOneAndNoDialog) {

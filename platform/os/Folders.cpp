@@ -103,6 +103,13 @@ std::u16string GetCurrentDirectory() {
     }
 }
 
+bool SetCurrentDirectory(const std::u16string& path) {
+    if (path.empty()) {
+        return false;
+    }
+    return ::chdir(ToSystemPath(path).c_str()) == 0;
+}
+
 bool GetLocalAppDataFolder(std::u16string* folder) {
     if (folder == nullptr) {
         return false;

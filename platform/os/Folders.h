@@ -23,6 +23,9 @@ std::u16string GetModuleFileName();
 // The process's current folder, without a trailing separator except at the root.
 std::u16string GetCurrentDirectory();
 
+// Makes the folder the process's current folder. False (and no change) when it cannot be entered.
+bool SetCurrentDirectory(const std::u16string& path);
+
 // The user's local application-data folder, without a trailing separator: $VANTOR_LOCALAPPDATA,
 // else $XDG_DATA_HOME, else ~/.local/share. Returns false when none can be found.
 bool GetLocalAppDataFolder(std::u16string* folder);

@@ -85,6 +85,18 @@ TEST_F(FoldersTest, CurrentDirectoryHasNoTrailingSeparatorExceptAtTheRoot) {
     EXPECT_EQ(u"C:\\", GetCurrentDirectory());
 }
 
+TEST_F(FoldersTest, SetCurrentDirectoryEntersExistingFoldersOnly) {
+    const fs::path previous = fs::current_path();
+    fs::create_directories(m_folder + "/inner/deeper");
+    // Backslashes separate folders as slashes do.
+    ASSERT_TRUE(SetCurrentDirectory(Utf8ToUtf16(m_folder) + u"\\inner\\deeper"));
+    EXPECT_EQ(fs::canonical(m_folder + "/inner/deeper"), fs::current_path());
+    EXPECT_FALSE(SetCurrentDirectory(Wide("missing")));
+    EXPECT_FALSE(SetCurrentDirectory(u""));
+    EXPECT_EQ(fs::canonical(m_folder + "/inner/deeper"), fs::current_path());
+    fs::current_path(previous);
+}
+
 TEST_F(FoldersTest, LocalAppDataFollowsItsSourcesInOrder) {
     struct Case {
         const char* what;

@@ -37,7 +37,9 @@ void SetBroadcasting(bool broadcasting, int32_t viewers) {
     state.viewers = broadcasting ? viewers : 0;
 }
 
-void ResetVideo() { SetBroadcasting(false, 0); }
+void ResetVideo() {
+    SetBroadcasting(false, 0);
+}
 
 } // namespace Harness
 

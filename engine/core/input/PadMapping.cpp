@@ -22,9 +22,8 @@ constexpr std::u16string_view kRawButtonNames[kPadButtonBits] = {
 
 // Names of the logical button bits a button key may give; empty for bits without a name.
 constexpr std::u16string_view kLogicalButtonNames[kPadButtonBits] = {
-    u"Up", u"Down", u"Left", u"Right", u"",   u"",   u"", u"", u"", u"", u"", u"", u"", u"", u"", u"",
-    u"A",  u"B",    u"X",    u"Y",     u"LB", u"RB", u"Back", u"Start", u"LS", u"RS", u"LT", u"RT",
-    u"",   u"",     u"",     u""};
+    u"Up", u"Down", u"Left", u"Right", u"",   u"",   u"",     u"",      u"",   u"",   u"",   u"",   u"", u"", u"", u"",
+    u"A",  u"B",    u"X",    u"Y",     u"LB", u"RB", u"Back", u"Start", u"LS", u"RS", u"LT", u"RT", u"", u"", u"", u""};
 
 constexpr uint32_t kValueUnits = 1024;
 constexpr uint32_t kListUnits = 4096;
@@ -32,8 +31,8 @@ constexpr uint32_t kListUnits = 4096;
 // Whether the section holds the key (names compared without regard to ASCII case).
 bool SectionHasKey(const std::u16string& section, std::u16string_view key, const char16_t* fileName) {
     std::vector<char16_t> list(kListUnits);
-    const uint32_t length = Platform::Os::GetPrivateProfileString(section.c_str(), nullptr, u"", list.data(),
-                                                                  kListUnits, fileName);
+    const uint32_t length =
+        Platform::Os::GetPrivateProfileString(section.c_str(), nullptr, u"", list.data(), kListUnits, fileName);
     auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
     size_t start = 0;
     while (start < length && list[start] != 0) {
@@ -69,8 +68,7 @@ int32_t ReadInt(const std::u16string& section, std::u16string_view key, const ch
     return static_cast<int32_t>(Platform::Os::GetPrivateProfileInt(section.c_str(), keyText.c_str(), 0, fileName));
 }
 
-template <size_t N>
-int32_t IndexOf(const std::u16string_view (&names)[N], const std::u16string& text) {
+template <size_t N> int32_t IndexOf(const std::u16string_view (&names)[N], const std::u16string& text) {
     for (size_t i = 0; i < N; ++i) {
         if (!names[i].empty() && names[i] == text) {
             return static_cast<int32_t>(i);

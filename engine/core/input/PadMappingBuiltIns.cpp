@@ -28,25 +28,28 @@ PadMapping Make(const Axes& axes, const HighButtons& high) {
 // The common DirectInput layout: X and Y (inverted) the left stick, Z the right stick X,
 // X and Y rotation the triggers, Z rotation the right stick Y (inverted).
 Axes DirectSticks(int32_t stickDeadZone) {
-    return {PadAxisMapping{0, 0, 32767, stickDeadZone}, PadAxisMapping{1, 0, -32767, stickDeadZone},
-            PadAxisMapping{3, 0, 32767, stickDeadZone}, PadAxisMapping{2, 0, 32767, 0},
-            PadAxisMapping{5, 0, 32767, 0},             PadAxisMapping{4, 0, -32767, stickDeadZone}};
+    return {PadAxisMapping{0, 0, 32767, stickDeadZone},
+            PadAxisMapping{1, 0, -32767, stickDeadZone},
+            PadAxisMapping{3, 0, 32767, stickDeadZone},
+            PadAxisMapping{2, 0, 32767, 0},
+            PadAxisMapping{5, 0, 32767, 0},
+            PadAxisMapping{4, 0, -32767, stickDeadZone}};
 }
 
 std::array<PadMappingRow, 18> BuildRows() {
     const Axes xinput = {PadAxisMapping{0, 0, 32767, 7849}, PadAxisMapping{1, 0, 32767, 7849},
                          PadAxisMapping{2, 0, 255, 0},      PadAxisMapping{3, 0, 32767, 8689},
                          PadAxisMapping{4, 0, 32767, 8689}, PadAxisMapping{5, 0, 255, 0}};
-    const Axes xinputDirect = {PadAxisMapping{0, 0, 32767, 7849}, PadAxisMapping{1, 0, -32767, 7849},
-                               PadAxisMapping{2, 0, 32767, 0},    PadAxisMapping{3, 0, 32767, 8689},
+    const Axes xinputDirect = {PadAxisMapping{0, 0, 32767, 7849},  PadAxisMapping{1, 0, -32767, 7849},
+                               PadAxisMapping{2, 0, 32767, 0},     PadAxisMapping{3, 0, 32767, 8689},
                                PadAxisMapping{4, 0, -32767, 8689}, PadAxisMapping{5, 0, 32767, 0}};
-    const Axes dualShock3 = {PadAxisMapping{0, 0, 32767, 1500},        PadAxisMapping{1, 0, -32767, 1500},
-                             PadAxisMapping{3, 0, 32767, 1500},        PadAxisMapping{2, -32767, -65535, 0},
-                             PadAxisMapping{5, -32767, -65535, 0},     PadAxisMapping{4, 0, -32767, 1500}};
-    const Axes dualShock4 = {PadAxisMapping{0, 0, 32767, 1500},     PadAxisMapping{1, 0, -32767, 1500},
-                             PadAxisMapping{3, 0, 32767, 1500},     PadAxisMapping{2, 32768, 65535, 0},
-                             PadAxisMapping{5, 32768, 65535, 0},    PadAxisMapping{4, 0, -32767, 1500}};
-    const Axes swappedRight = {PadAxisMapping{0, 0, 32767, 6554}, PadAxisMapping{1, 0, -32767, 6554},
+    const Axes dualShock3 = {PadAxisMapping{0, 0, 32767, 1500},    PadAxisMapping{1, 0, -32767, 1500},
+                             PadAxisMapping{3, 0, 32767, 1500},    PadAxisMapping{2, -32767, -65535, 0},
+                             PadAxisMapping{5, -32767, -65535, 0}, PadAxisMapping{4, 0, -32767, 1500}};
+    const Axes dualShock4 = {PadAxisMapping{0, 0, 32767, 1500},  PadAxisMapping{1, 0, -32767, 1500},
+                             PadAxisMapping{3, 0, 32767, 1500},  PadAxisMapping{2, 32768, 65535, 0},
+                             PadAxisMapping{5, 32768, 65535, 0}, PadAxisMapping{4, 0, -32767, 1500}};
+    const Axes swappedRight = {PadAxisMapping{0, 0, 32767, 6554},  PadAxisMapping{1, 0, -32767, 6554},
                                PadAxisMapping{4, 0, -32767, 6554}, PadAxisMapping{2, 0, 32767, 0},
                                PadAxisMapping{5, 0, 32767, 0},     PadAxisMapping{3, 0, 32767, 6554}};
     const Axes swappedTriggers = {PadAxisMapping{0, 0, 32767, 8000}, PadAxisMapping{1, 0, -32767, 8000},

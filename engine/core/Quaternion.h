@@ -1,0 +1,24 @@
+#pragma once
+// Rotation quaternions in the row-vector convention (a point p is rotated as p x M). Pure
+// functions; any thread.
+
+#include <array>
+
+namespace Vantor {
+
+struct Quaternion {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float w = 1.0f;
+
+    // The quaternion of a pure rotation given as its three (normalised) rows: the trace method,
+    // falling back to the largest diagonal element when the trace is not positive.
+    static void FromMatrix(Quaternion* out, const std::array<std::array<float, 3>, 3>& rows);
+
+    // Normalises (x, y, z, w) (the identity when its length is 0) and writes the angles, in radians,
+    // of the rotations about X, then Y, then Z that compose to it: M = Rx(a) x Ry(b) x Rz(c).
+    static void ToEulerAngles(float x, float y, float z, float w, float* a, float* b, float* c);
+};
+
+} // namespace Vantor

@@ -1,0 +1,29 @@
+#pragma once
+// The draw context every drawing routine receives, one per view: the view's shader state, its
+// render command context and its view settings. Belongs to the thread drawing that view.
+
+#include "engine/graphics/RenderCommandContext.h"
+#include "engine/graphics/ViewState.h"
+
+#include <cstdint>
+
+namespace Vantor::Kestra {
+
+class EmDrawContext {
+public:
+    // Defaults everywhere; the view state uploads through this context's command context.
+    EmDrawContext() {
+        viewState.commandContext = &commandContext;
+        viewState.sink = &commandContext.GetSink();
+    }
+    EmDrawContext(const EmDrawContext&) = delete;
+    EmDrawContext& operator=(const EmDrawContext&) = delete;
+
+    void* devicePointers[2] = {}; // in context 0: the graphics device's native pair (not owned)
+    ViewState viewState;
+    RenderCommandContext commandContext;
+    ViewSettings viewSettings;
+    int32_t viewIndex = 0;
+};
+
+} // namespace Vantor::Kestra

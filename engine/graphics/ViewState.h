@@ -1,0 +1,174 @@
+#pragma once
+// The shader-visible state of one view: transforms, lights, ambient terms, fog, shadow-light
+// matrices and scene values, with cached matrix products and a matrix stack; and the view settings
+// block (view flags and camera frustum). Uploads go through the view's packet sink. A view state
+// belongs to its draw context and the thread drawing that view; it has no lock.
+
+#include "engine/graphics/Frustum.h"
+
+#include <cstdint>
+#include <cstddef>
+#include <deque>
+
+namespace Vantor {
+
+class PacketSink;
+class RenderCommandContext;
+
+// 4 x 4 floats stored row by row, row-vector convention (A x B applies A first).
+struct Matrix4 {
+    float m[4][4] = {};
+
+    static Matrix4 Identity();
+    // Left-handed look-at: view z axis = normalise(target - eye).
+    static Matrix4 LookAt(const float eye[3], const float target[3], const float up[3]);
+    // Left-handed perspective: fov is the vertical field of view in radians.
+    static Matrix4 Perspective(float fov, float aspect, float nearDistance, float farDistance);
+    Matrix4 operator*(const Matrix4& other) const;
+    bool operator==(const Matrix4& other) const = default;
+};
+
+struct Vector4 {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float w = 0.0f;
+    bool operator==(const Vector4& other) const = default;
+};
+
+// Matrix dirty bits: whoever changes an input sets the bits of the products depending on it.
+namespace ViewDirty {
+constexpr uint32_t kWorldView = 1;
+constexpr uint32_t kWorldViewProjection = 2;
+constexpr uint32_t kProjectedMapLight = 4;
+constexpr uint32_t kShadowMapLight = 8;
+constexpr uint32_t kAllMatrices = 31;
+constexpr uint32_t kAllAmbient = 7;
+} // namespace ViewDirty
+
+// A bounds record: centre, minimum and maximum corners in 16-byte slots; max.w is a margin.
+struct ViewBounds {
+    Vector4 centre;
+    Vector4 minimum;
+    Vector4 maximum;
+};
+
+class ViewState {
+public:
+    ViewState() { ResetViewState(); }
+
+    // Every default, screen size 1280 x 720, dirty words 31 and 7, empty matrix stack, identity
+    // caches. The sink and context pointers are kept.
+    void ResetViewState();
+    // Stores the size (a non-positive side is taken as 1) and rebuilds the screen transform.
+    void SetScreenSize(int32_t width, int32_t height);
+    // Recomputes the ambient terms whose dirty bits are set.
+    void UpdateAmbientTerms();
+
+    // The uploads below write through `sink`, which must be set.
+    void UploadWorldViewProjection();
+    void UploadScreenTransform();
+    void UploadAmbientOcclusion();
+    void UploadProjectionScale();
+    void SetPixelOption(int32_t on);
+    void SetDepthFade(int32_t on);
+    void UploadFadeColors();
+    void UploadFog();
+
+    // 0 when the stack is empty (out unchanged); otherwise pops the last matrix into out and
+    // returns 1.
+    int32_t PopMatrix(Matrix4* out);
+    void PushMatrix(const Matrix4& matrix);
+    size_t MatrixStackSize() const { return matrixStack.size(); }
+
+    Matrix4 world;
+    Matrix4 view;
+    Matrix4 projection;
+    Matrix4 screenTransform;
+    Matrix4 secondProjection;
+    Matrix4 previousWorld;
+    Matrix4 previousView;
+    Matrix4 previousProjection;
+    Vector4 lightDirections[4];
+    Vector4 lightDiffuse[4];
+    Vector4 lightSpecular[4];
+    Vector4 ambientA;
+    Vector4 ambientB;
+    Vector4 ambientC;
+    Vector4 ambientTerms[3];
+    Vector4 rimColour;
+    float rimLow = 0.0f;
+    float rimHigh = 1.0f;
+    int32_t edgeOverrideOn = 0;
+    float edgeFactor = 0.0f;
+    Vector4 edgeColour;
+    int32_t brushOverrideOn = 0;
+    float brushFactor = 0.0f;
+    Vector4 brushValues;
+    int32_t fogOn = 0;
+    float fogStart = 10.0f;
+    float fogEnd = 200.0f;
+    Vector4 fogColourA;
+    Vector4 fogColourB;
+    float fog2Start = -999.0f;
+    float fog2End = -1000.0f;
+    float fog3Start = 10.0f;
+    float fog3End = 200.0f;
+    Vector4 elapsedTime;
+    int32_t userFlags[4] = {};
+    Vector4 colourOverrides[4];
+    Vector4 scrollOverrides[4];
+    Matrix4 projectedMapLightView;
+    Matrix4 projectedMapLightProjection;
+    Matrix4 projectedMapBias;
+    Matrix4 shadowMapLightView;
+    Matrix4 shadowMapLightProjection;
+    Matrix4 shadowMapBias;
+    Vector4 fadeVectors[3];
+    Vector4 ambientOcclusionColour;
+    Vector4 sceneVector;
+    float sceneValues[16] = {};
+    Vector4 projectionScalePoint;
+    int32_t skinningFlag = 0;
+    int32_t ambientOcclusionFlag = 0;
+    int32_t projectionScaleFlag = 0;
+    Vector4 pixelOption;
+    float depthFadeNear = 0.1f;
+    float depthFadeFar = 10.0f;
+    uint32_t screenWidth = 1280;
+    uint32_t screenHeight = 720;
+    const PacketSink* sink = nullptr;               // used, not owned
+    RenderCommandContext* commandContext = nullptr; // used, not owned
+    uint32_t matrixDirty = ViewDirty::kAllMatrices;
+    uint32_t ambientDirty = ViewDirty::kAllAmbient;
+    std::deque<Matrix4> matrixStack;
+    Matrix4 cachedWorldView;
+    Matrix4 cachedWorldViewProjection;
+    Matrix4 cachedProjectedMapLight;
+    Matrix4 cachedShadowMapLight;
+    float trailing[2] = {1.0f, 1000.0f};
+};
+
+// The cached W x V x P (recomputed when its dirty bit is set, which is then cleared), written
+// transposed: out row k = column k.
+void GetWorldViewProjectionTransposed(ViewState& state, Matrix4* out);
+
+// 1 inside, -1 intersecting, 0 outside. The bounds centre transformed by world then view is
+// written to outPoint.
+int32_t TestBoundsInView(Vector4* outPoint, const Matrix4& world, const Matrix4& view, const ViewFrustum& frustum,
+                         const ViewBounds& bounds);
+
+// The per-view settings: feature flags and the camera frustum.
+struct ViewSettings {
+    uint32_t flags = 0x87;
+    uint64_t words[2] = {};
+    uint32_t word0 = 0;
+    uint32_t word1 = 7;
+    ViewFrustum frustum;
+    Matrix4 matrix = Matrix4::Identity();
+    int32_t value = 4;
+
+    ViewSettings();
+};
+
+} // namespace Vantor

@@ -1,0 +1,376 @@
+// The look-ups of the card database tables other than cards and units.
+
+#include "game/data/CardDatabase.h"
+
+#include <cstring>
+
+namespace Vantor::Velk {
+
+namespace {
+
+using CardData::Table;
+
+// The text that stands for "no special move".
+constexpr const char* kNoSpecialMove = "（必殺技なし）";
+constexpr int32_t kNumberTextKind = 101;
+constexpr const char kEmpty[1] = {'\0'};
+
+template <class T> T Read(const uint8_t* record, size_t offset) {
+    T value;
+    std::memcpy(&value, record + offset, sizeof(value));
+    return value;
+}
+
+const char* ReadString(const uint8_t* record, size_t offset) {
+    return Read<const char*>(record, offset);
+}
+
+bool Equal(const char* left, const char* right) {
+    return left != nullptr && right != nullptr && std::strcmp(left, right) == 0;
+}
+
+bool Empty(const char* text) {
+    return text == nullptr || text[0] == '\0';
+}
+
+} // namespace
+
+const uint8_t* CardDatabase::Record(Table table, int32_t row) const {
+    int32_t count = 0;
+    const uint8_t* records = TableAt(table, &count);
+    if (row < 0 || row >= count) {
+        return nullptr;
+    }
+    return records + static_cast<int64_t>(row) * CardData::TableRecordSize(static_cast<int32_t>(table));
+}
+
+const uint8_t* CardDatabase::FindByInt(Table table, size_t field, int32_t value, bool lowBits) const {
+    int32_t count = 0;
+    TableAt(table, &count);
+    for (int32_t row = 0; row < count; ++row) {
+        const uint8_t* record = Record(table, row);
+        const int32_t stored = Read<int32_t>(record, field);
+        if (lowBits ? stored == (value & 0xffff) : stored == value) {
+            return record;
+        }
+    }
+    return nullptr;
+}
+
+// --- Special moves -------------------------------------------------------------------------------------
+
+const CardData::SpecialMoveKindRecord* CardDatabase::FindSpecialMoveKind(const char* key) const {
+    int32_t count = 0;
+    const auto* records =
+        reinterpret_cast<const CardData::SpecialMoveKindRecord*>(TableAt(Table::SpecialMoveKinds, &count));
+    for (int32_t row = 0; row < count; ++row) {
+        if (Equal(records[row].key, key)) {
+            return &records[row];
+        }
+    }
+    return count > 0 ? records : nullptr;
+}
+
+const CardData::SpecialMoveRecord* CardDatabase::FindSpecialMove(const char* characterName,
+                                                                 const char* moveName) const {
+    int32_t count = 0;
+    const auto* records = reinterpret_cast<const CardData::SpecialMoveRecord*>(TableAt(Table::SpecialMoves, &count));
+    for (int32_t row = 0; row < count; ++row) {
+        if (Equal(records[row].characterName, characterName) && Equal(records[row].name, moveName)) {
+            return &records[row];
+        }
+    }
+    return count > 0 ? records : nullptr;
+}
+
+const CardData::SpecialMoveRecord* CardDatabase::FindSpecialMoveByName(const char* moveName) const {
+    int32_t count = 0;
+    const auto* records = reinterpret_cast<const CardData::SpecialMoveRecord*>(TableAt(Table::SpecialMoves, &count));
+    if (count == 0) {
+        return nullptr;
+    }
+    if (Equal(moveName, kNoSpecialMove)) {
+        return records;
+    }
+    for (int32_t row = 0; row < count; ++row) {
+        if (Equal(records[row].name, moveName)) {
+            return &records[row];
+        }
+    }
+    return records;
+}
+
+bool CardDatabase::HasSpecialMove(const char* characterName, const char* moveName) const {
+    int32_t count = 0;
+    const auto* records = reinterpret_cast<const CardData::SpecialMoveRecord*>(TableAt(Table::SpecialMoves, &count));
+    for (int32_t row = 0; row < count; ++row) {
+        if (Equal(records[row].characterName, characterName) && Equal(records[row].name, moveName)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- Abilities and units ---------------------------------------------------------------------------------
+
+int32_t CardDatabase::GetAbilityCount() const {
+    int32_t count = 0;
+    TableAt(Table::Abilities, &count);
+    return count;
+}
+
+const CardData::AbilityRecord* CardDatabase::FindAbilityByName(const char* name) const {
+    if (Empty(name)) {
+        return nullptr;
+    }
+    const int32_t row = FindRow(Table::Abilities, name);
+    return reinterpret_cast<const CardData::AbilityRecord*>(Record(Table::Abilities, row));
+}
+
+const CardData::AbilityRecord* CardDatabase::FindAbilityByDisplayName(const char* text) const {
+    if (Empty(text)) {
+        return nullptr;
+    }
+    int32_t count = 0;
+    const auto* records = reinterpret_cast<const CardData::AbilityRecord*>(TableAt(Table::Abilities, &count));
+    for (int32_t row = 0; row < count; ++row) {
+        if (Equal(records[row].displayName, text)) {
+            return &records[row];
+        }
+    }
+    return nullptr;
+}
+
+int32_t CardDatabase::GetAbilityId(const char* name) const {
+    const CardData::AbilityRecord* ability = FindAbilityByName(name);
+    return ability != nullptr ? ability->abilityId : 0;
+}
+
+bool CardDatabase::ReplaceAbility(int32_t row, const CardData::AbilityRecord& record) {
+    auto* ability = const_cast<uint8_t*>(Record(Table::Abilities, row));
+    if (ability == nullptr) {
+        return false;
+    }
+    std::memcpy(ability, &record, sizeof(record));
+    return true;
+}
+
+const CardData::UnitRecord* CardDatabase::FindUnitByName(const char* name) const {
+    return Empty(name) ? nullptr : GetUnit(FindUnitRow(name));
+}
+
+// --- Growth ----------------------------------------------------------------------------------------------
+
+int32_t CardDatabase::GetGrowthCount() const {
+    int32_t count = 0;
+    TableAt(Table::Growth, &count);
+    return count;
+}
+
+int32_t CardDatabase::GetGrowthValue(int32_t row, int32_t index) const {
+    const uint8_t* record = Record(Table::Growth, row);
+    return record != nullptr && index >= 0 && index <= 10 ? Read<int32_t>(record, 0x10 + 4 * static_cast<size_t>(index))
+                                                          : -1;
+}
+
+const uint8_t* CardDatabase::GetGrowthStep(int32_t row, int32_t step) const {
+    const uint8_t* record = Record(Table::Growth, row);
+    return record != nullptr && step >= 0 && step <= 20 ? record + 0x40 + 40 * step : nullptr;
+}
+
+// --- Missions --------------------------------------------------------------------------------------------
+
+const uint8_t* CardDatabase::FindMission(int32_t id) const {
+    return id < 0 ? nullptr : FindByInt(Table::Missions, 0x00, id, false);
+}
+
+int32_t CardDatabase::GetMissionField04(int32_t id) const {
+    const uint8_t* mission = FindMission(id);
+    return mission != nullptr ? Read<int32_t>(mission, 0x04) : -1;
+}
+
+int32_t CardDatabase::GetMissionSeries(int32_t id) const {
+    const uint8_t* mission = FindMission(id);
+    return mission != nullptr ? Read<int32_t>(mission, 0x0c) : -1;
+}
+
+int32_t CardDatabase::GetMissionBattleKind(int32_t id) const {
+    const uint8_t* mission = FindMission(id);
+    return mission != nullptr ? Read<int32_t>(mission, 0x1c) : 0;
+}
+
+int32_t CardDatabase::GetMissionField4c(int32_t id) const {
+    const uint8_t* mission = FindMission(id);
+    return mission != nullptr ? Read<int32_t>(mission, 0x4c) : 0;
+}
+
+int32_t CardDatabase::GetMissionProfileRow(int32_t id) const {
+    const uint8_t* mission = FindMission(id);
+    return mission != nullptr ? Read<int32_t>(mission, 0x58) : 0;
+}
+
+int32_t CardDatabase::GetMissionArrayValue(int32_t id, int32_t index) const {
+    const uint8_t* mission = FindMission(id);
+    // The array runs from 0x38 up to the field at 0x4c.
+    return mission != nullptr && index >= 0 && index < 5 ? Read<int32_t>(mission, 0x38 + 4 * static_cast<size_t>(index))
+                                                         : 0;
+}
+
+int32_t CardDatabase::GetMissionTextCount() const {
+    int32_t count = 0;
+    TableAt(Table::MissionTexts, &count);
+    return count;
+}
+
+int32_t CardDatabase::FindMissionTextRow(int32_t id) const {
+    const int32_t count = GetMissionTextCount();
+    for (int32_t row = 0; row < count; ++row) {
+        if (Read<int32_t>(Record(Table::MissionTexts, row), 0x00) == id) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+const uint8_t* CardDatabase::FindMissionText(int32_t id) const {
+    return Record(Table::MissionTexts, FindMissionTextRow(id));
+}
+
+// --- Level gains ------------------------------------------------------------------------------------------
+
+int32_t CardDatabase::LevelGain(size_t base, int32_t race, int32_t row, int32_t boosted) const {
+    const uint8_t* record = Record(Table::LevelGains, row);
+    if (record == nullptr || race < 0 || race > 7) {
+        return 0;
+    }
+    const int32_t gain = Read<int32_t>(record, base + 4 * static_cast<size_t>(race));
+    return boosted != 0 ? static_cast<int32_t>(static_cast<float>(gain) * 1.5f) : gain;
+}
+
+int32_t CardDatabase::GetLevelGain1(int32_t race, int32_t row, int32_t boosted) const {
+    return LevelGain(0x04, race, row, boosted);
+}
+
+int32_t CardDatabase::GetLevelGain2(int32_t race, int32_t row, int32_t boosted) const {
+    return LevelGain(0x24, race, row, boosted);
+}
+
+int32_t CardDatabase::GetLevelGain3(int32_t race, int32_t row, int32_t boosted) const {
+    return LevelGain(0x44, race, row, boosted);
+}
+
+int32_t CardDatabase::GetTable11Count() const {
+    int32_t count = 0;
+    TableAt(Table::Table11, &count);
+    return count;
+}
+
+// --- Texts -------------------------------------------------------------------------------------------------
+
+const char* CardDatabase::GetText(int32_t row) const {
+    const uint8_t* record = Record(Table::Texts, row);
+    return record != nullptr ? ReadString(record, 0x08) : kEmpty;
+}
+
+int32_t CardDatabase::FindTextIndex(const char* key) const {
+    return key != nullptr ? FindRow(Table::Texts, key) : -1;
+}
+
+int32_t CardDatabase::GetTextId(const char* key) const {
+    const uint8_t* record = Record(Table::Texts, FindTextIndex(key));
+    return record != nullptr ? Read<int32_t>(record, 0x1c) : 0;
+}
+
+int32_t CardDatabase::FindTextRowByNumber(int32_t number) const {
+    int32_t count = 0;
+    TableAt(Table::Texts, &count);
+    for (int32_t row = 0; row < count; ++row) {
+        const uint8_t* record = Record(Table::Texts, row);
+        if (Read<int32_t>(record, 0x14) == kNumberTextKind && Read<int32_t>(record, 0x18) == number) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+// --- Items -------------------------------------------------------------------------------------------------
+
+int32_t CardDatabase::GetFunctionItemCount() const {
+    int32_t count = 0;
+    TableAt(Table::FunctionItems, &count);
+    return count;
+}
+
+const uint8_t* CardDatabase::FindFunctionItem(int32_t id) const {
+    return (id & 0xffff) == 0 ? nullptr : FindByInt(Table::FunctionItems, 0x00, id, true);
+}
+
+const uint8_t* CardDatabase::FindFunctionItemByName(const char* name) const {
+    const int32_t count = GetFunctionItemCount();
+    for (int32_t row = 0; row < count; ++row) {
+        const uint8_t* record = Record(Table::FunctionItems, row);
+        if (Equal(ReadString(record, 0x10), name)) {
+            return record;
+        }
+    }
+    return nullptr;
+}
+
+const uint8_t* CardDatabase::FindBadgeItem(int32_t id) const {
+    return FindByInt(Table::BadgeItems, 0x00, id, true);
+}
+
+const uint8_t* CardDatabase::FindAppItemById(int32_t id) const {
+    return FindByInt(Table::AppItems, 0x00, id, true);
+}
+
+const uint8_t* CardDatabase::FindTable17(int32_t id) const {
+    return FindByInt(Table::Table17, 0x00, id, false);
+}
+
+// --- Character exclusions and weighted values ---------------------------------------------------------------
+
+bool CardDatabase::IsCharacterAllowed(const char* name, int32_t form, int32_t variant) const {
+    int32_t count = 0;
+    TableAt(Table::NameRules, &count);
+    for (int32_t row = 0; row < count; ++row) {
+        const uint8_t* record = Record(Table::NameRules, row);
+        const int32_t ruleForm = Read<int32_t>(record, 0x08);
+        const int32_t ruleVariant = Read<int32_t>(record, 0x0c);
+        if (Equal(ReadString(record, 0x00), name) && (ruleForm == -1 || ruleForm == form) &&
+            (ruleVariant == -1 || ruleVariant == variant)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+float CardDatabase::DrawWeightedValue(const std::function<uint32_t()>& random, int32_t group) const {
+    int32_t count = 0;
+    TableAt(Table::WeightedValues, &count);
+    uint64_t total = 0;
+    for (int32_t row = 0; row < count; ++row) {
+        const uint8_t* record = Record(Table::WeightedValues, row);
+        if (Read<int32_t>(record, 0x08) == group) {
+            total += static_cast<uint32_t>(Read<int32_t>(record, 0x10));
+        }
+    }
+    if (total == 0) {
+        return 0.0f;
+    }
+    const uint64_t drawn = random() % total;
+    uint64_t sum = 0;
+    for (int32_t row = 0; row < count; ++row) {
+        const uint8_t* record = Record(Table::WeightedValues, row);
+        if (Read<int32_t>(record, 0x08) != group) {
+            continue;
+        }
+        sum += static_cast<uint32_t>(Read<int32_t>(record, 0x10));
+        if (drawn < sum) {
+            return Read<float>(record, 0x0c);
+        }
+    }
+    return 0.0f;
+}
+
+} // namespace Vantor::Velk

@@ -1,0 +1,22 @@
+#pragma once
+// Card number texts sent to the game server: a two-digit (at least) card type prefix followed by
+// the card number as ten digits. Pure functions; any thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace Vantor {
+
+// Size of the buffer FormatCardNumberFixed fills, terminating zero included.
+constexpr size_t kCardNumberBufferSize = 41;
+
+// (low byte of type) + 1 as at least two digits, then the number read from text (leading blanks,
+// optional sign and decimal digits; anything else reads as 0, values beyond 32 bits are limited to
+// the 32-bit range) as at least ten digits, both zero-padded. A null text reads as 0. Replaces out.
+void FormatCardNumber(int32_t type, const char* text, std::string& out);
+
+// The same text, zero-terminated in a buffer of kCardNumberBufferSize bytes.
+void FormatCardNumberFixed(int32_t type, const char* text, char (&out)[kCardNumberBufferSize]);
+
+} // namespace Vantor

@@ -1,0 +1,71 @@
+#pragma once
+// Writes card database files in the form the game loads (game/data/CardDatabaseFormat.h): the 280-byte
+// header, 22 tables of fixed-size records, and the strings after the tables, each string field holding
+// the string's offset from the start of its own table. Equal strings are stored once.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Velk::Tools {
+
+// One record: its bytes (the table's record size; shorter input is padded with zeros) and the texts of
+// its string fields by field offset. Fields without a text get the empty string.
+struct CardDataRecord {
+    std::vector<uint8_t> bytes;
+    std::map<uint16_t, std::string> strings;
+
+    // Stores a little-endian integer or float at a byte offset, growing the record as needed.
+    void SetInt32(size_t offset, int32_t value);
+    void SetFloat(size_t offset, float value);
+    void SetBytes(size_t offset, const std::string& text, size_t width);
+};
+
+// The fields of a card that tests and the sample data set; the rest of the record stays zero.
+struct CardDataCard {
+    int32_t valid = 1;
+    int32_t id = 0;
+    std::string code;
+    std::string rarity = "C";
+    std::string characterName;
+    std::string characterCode;
+    std::string variantCode = "01";
+    int32_t referenceId = 0;
+    int32_t formNumber = 0;
+    std::string battleTypeWord;
+    int32_t battleParameters[3] = {0, 0, 0};
+    std::string specialMoveKind;
+    int32_t specialMoveLevel = 0;
+    std::string specialMoveName;
+    std::string abilityNames[3];
+    int32_t unitIndex = -1;
+    std::string pictureName;
+
+    CardDataRecord ToRecord() const;
+};
+
+class CardDatabaseWriter {
+public:
+    // Appends a record to table 0..21 (ignored for other numbers). Table 16 records are written as given.
+    void Add(int32_t table, const CardDataRecord& record);
+    void AddCard(const CardDataCard& card) { Add(0, card.ToRecord()); }
+    // A unit record (table 4): name, energy threshold, cost, display name and text (0x18).
+    void AddUnit(const std::string& name, int32_t threshold, int32_t cost, const std::string& displayName,
+                 const std::string& text);
+    // An ability record (table 3): name, series type, numeric id, display name.
+    void AddAbility(const std::string& name, int32_t seriesType, int32_t abilityId, const std::string& displayName);
+
+    size_t RecordCount(int32_t table) const;
+
+    // The file bytes.
+    std::vector<uint8_t> Build() const;
+    // Writes the file (replacing it), creating missing parent folders.
+    bool WriteFile(const std::filesystem::path& path, std::string* error) const;
+
+private:
+    std::vector<CardDataRecord> m_tables[22];
+};
+
+} // namespace Velk::Tools

@@ -1,0 +1,67 @@
+#include "tools/SampleCardData.h"
+
+#include "game/data/CardDatabase.h"
+#include "tools/CardDatabaseWriter.h"
+
+namespace Velk::Tools {
+
+namespace {
+
+CardDatabaseWriter SampleDatabase() {
+    CardDatabaseWriter writer;
+    struct Sample {
+        int32_t id;
+        const char* code;
+        const char* rarity;
+        const char* name;
+        const char* characterCode;
+        const char* variant;
+        int32_t power;
+        int32_t guard;
+        int32_t speed;
+    };
+    const Sample samples[] = {
+        {100001, "SD1-001", "C", "Arlen", "ARL", "01", 120, 60, 40},
+        {100002, "SD1-002", "R", "Arlen", "ARL", "02", 150, 70, 45},
+        {100003, "SD1-003", "SR", "Brisa", "BRS", "01", 180, 50, 60},
+        {100004, "SD1-004", "UR", "Corvin", "CRV", "01", 210, 90, 35},
+        {100005, "SD1-005", "C", "Dalia", "DAL", "01", 110, 80, 50},
+        {100006, "SD1-006", "SR", "Brisa", "BRS", "03", 190, 55, 62},
+    };
+    for (const Sample& sample : samples) {
+        CardDataCard card;
+        card.id = sample.id;
+        card.code = sample.code;
+        card.rarity = sample.rarity;
+        card.characterName = sample.name;
+        card.characterCode = sample.characterCode;
+        card.variantCode = sample.variant;
+        card.battleParameters[0] = sample.power;
+        card.battleParameters[1] = sample.guard;
+        card.battleParameters[2] = sample.speed;
+        card.specialMoveName = std::string(sample.name) + " Strike";
+        card.specialMoveLevel = 1;
+        card.abilityNames[0] = "Power Up";
+        card.unitIndex = sample.id % 2 == 0 ? 0 : -1;
+        card.pictureName = std::string(sample.code) + ".png";
+        writer.AddCard(card);
+    }
+    writer.AddUnit("Twin Blades", 40, 20, "Twin Blades", "Two allies strike together.");
+    writer.AddAbility("Power Up", 1, 1, "Power Up");
+    return writer;
+}
+
+} // namespace
+
+bool WriteSampleCardData(const std::filesystem::path& root, std::string* error) {
+    const CardDatabaseWriter writer = SampleDatabase();
+    for (int32_t language = 0; language < 9; ++language) {
+        const std::filesystem::path path = root / Vantor::Velk::CardDatabase::MakePath(language);
+        if (!writer.WriteFile(path, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace Velk::Tools

@@ -1,7 +1,9 @@
 # Top-level commands. `make run` and `make test` do all set-up on a fresh machine.
 BUILD     ?= build
 JOBS      ?= $(shell nproc)
-SAMPLE    ?= $(BUILD)/sample
+# The sample tree lies beside the program, as an installed game's data does: the program makes
+# its own folder the current one at start.
+SAMPLE    ?= $(BUILD)/bin
 CMAKE_ARGS ?=
 
 .PHONY: all deps configure build sample run test bench tsan asan format check clean
@@ -26,7 +28,7 @@ sample: build
 # VANTOR_MAX_FRAMES frames; set it empty to run until the window is closed.
 VANTOR_MAX_FRAMES ?= 600
 run: sample
-	cd $(SAMPLE) && VANTOR_MAX_FRAMES=$(VANTOR_MAX_FRAMES) $(abspath $(BUILD))/bin/velk
+	VANTOR_MAX_FRAMES=$(VANTOR_MAX_FRAMES) $(BUILD)/bin/velk
 
 test: sample check
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300

@@ -1,6 +1,7 @@
 #include "tools/SampleData.h"
 
 #include "tools/SampleArchives.h"
+#include "tools/SampleCardData.h"
 #include "tools/SampleGameData.h"
 #include "tools/SampleMessages.h"
 #include "tools/SampleSound.h"
@@ -21,7 +22,7 @@ bool SampleData::Write(const std::filesystem::path& root, std::string* error) {
     }
     // Loose files first: the archive writer packs what lies below each archive's folder. The
     // message archive is written whole afterwards and replaces the one packed from loose files.
-    return WriteSampleSound(root, error) && WriteSampleGameData(root, error) &&
+    return WriteSampleSound(root, error) && WriteSampleGameData(root, error) && WriteSampleCardData(root, error) &&
            WriteSampleWordLists(root / "resource", error) && WriteSampleArchives(root, error) &&
            WriteSampleMessages(root, error);
 }

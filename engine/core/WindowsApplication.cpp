@@ -6,6 +6,7 @@
 #include "engine/core/SystemHelpers.h"
 #include "engine/core/input/InputManager.h"
 #include "engine/core/input/KeyboardDevice.h"
+#include "engine/core/input/PadDevice.h"
 #include "engine/core/input/RawInputMouseDevice.h"
 #include "engine/core/input/TouchDevice.h"
 #include "engine/graphics/GraphicsDevice.h"
@@ -142,6 +143,11 @@ int32_t WindowsApplication::OpenWindow() {
         }
     }
 
+    if (ProfileInteger("System/Windows/ExecutablePath") != 0) {
+        // The program's own folder holds its data; paths of the game are relative to it.
+        Platform::Os::SetCurrentDirectory(Utf8ToWide(GetProgramFolder()));
+    }
+
     SaveAccessibilitySettings();
 
     if (int32_t result = CreateWindows()) {
@@ -164,7 +170,12 @@ int32_t WindowsApplication::OpenWindow() {
         inputWindows.Set(i, m_windows[i]);
     }
     InputManager& input = InputManager::GetInstance();
+    // The pad device reads the controller sections of the configuration file itself, each time a
+    // controller appears.
+    const std::u16string configFile = Utf8ToWide(ProfileIni::MakeFilePath(ProfileText("System/Profile/RootDir").c_str(),
+                                                                          ProfileText("System/Profile/Path").c_str()));
     std::unique_ptr<InputDevice> devices[] = {
+        std::unique_ptr<InputDevice>(new PadDevice(input.GetPadMappings(), configFile)),
         std::unique_ptr<InputDevice>(new KeyboardDevice()),
         std::unique_ptr<InputDevice>(new RawInputMouseDevice()),
         std::unique_ptr<InputDevice>(new TouchDevice()),

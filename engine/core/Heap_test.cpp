@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstring>
 #include <limits>
 #include <ostream>
@@ -79,15 +81,22 @@ INSTANTIATE_TEST_SUITE_P(Table, HeapAllocateTest,
                                            AllocateCase{100, 4096, 4096, 4096}, AllocateCase{5000, 4096, 4096, 5008}));
 
 TEST(HeapTest, PaddingSitsInFrontOfBlockAndAtHeaderOffset24) {
-    // With a large alignment the block almost never starts right after the header.
+    // With a large alignment the block rarely starts right after the header. Blocks are kept alive
+    // so that each comes from another place of the runtime heap.
+    std::vector<void*> blocks;
     bool sawPadding = false;
-    for (int i = 0; i < 8; ++i) {
-        void* block = Allocate(40, 256, 0, -1, 0);
+    for (int i = 0; i < 16; ++i) {
+        void* block = Allocate(40 + 8 * i, 256, 0, -1, 0);
         ASSERT_NE(block, nullptr);
+        blocks.push_back(block);
         const HeaderWords words = ReadHeader(block);
         EXPECT_EQ(words.padding, words.paddingBeforeBlock);
+        EXPECT_LT(words.padding, 256u);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 256, 0u);
         EXPECT_EQ(words.negatedSize, -256);
         sawPadding = sawPadding || words.padding != 0;
+    }
+    for (void* block : blocks) {
         Free(block);
     }
     EXPECT_TRUE(sawPadding);

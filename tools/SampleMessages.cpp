@@ -3,58 +3,18 @@
 #include "tools/ArchivePacker.h"
 #include "tools/MessageFileWriter.h"
 
+#include "game/resource/MessageTable.h"
+
 #include <array>
 
 namespace Velk::Tools {
 
 namespace {
 
-constexpr int kLanguageCount = 9;
-constexpr std::array<const char*, kLanguageCount> kFileSuffixes = {"_jpn", "_eng", "_ita", "_fra", "_ger",
-                                                                   "_esp", "_nsp", "_brp", "_rus"};
-constexpr std::array<const char*, kLanguageCount> kCodes = {"ja", "en", "it", "fr", "ge", "es", "ns", "br", "ru"};
-
-constexpr std::array<const char*, 39> kFileNames = {
-    "tutorial",
-    "mission",
-    "battle",
-    "menu",
-    "onegai",
-    "creation_common",
-    "creation_mission",
-    "creation_card",
-    "creation_card_tutorial",
-    "creation_seal",
-    "creation_seal_unit_text",
-    "story",
-    "common",
-    "item",
-    "chara",
-    "gasha",
-    "online",
-    "ability",
-    "ability_text",
-    "unit",
-    "unit_text",
-    "shop",
-    "cardmenu",
-    "story_talk",
-    "tips",
-    "tournament",
-    "accessory",
-    "phase05",
-    "connect",
-    "patch0",
-    "steam",
-    "tutorial_steam",
-    "cardmenu_steam",
-    "arcade",
-    "title",
-    "herolabo_mission",
-    "titre",
-    "story_event",
-    "staffroll",
-};
+using Vantor::Velk::kLanguageCount;
+using Vantor::Velk::LanguageCode;
+using Vantor::Velk::LanguageFileSuffix;
+using Vantor::Velk::MessageTable;
 
 constexpr int kCreationMissionFile = 6;
 constexpr int kOrdinalSuffixEntry = 381;
@@ -80,7 +40,7 @@ std::string Number(int value) {
 
 MessageFileWriter SampleFile(int file, int language) {
     MessageFileWriter writer;
-    const std::string name = kFileNames[file];
+    const std::string name = MessageTable::FileName(file);
     const int count = file == kCreationMissionFile ? kOrdinalSuffixEntry + 8 : kEntriesPerFile;
     for (int entry = 0; entry < count; ++entry) {
         const std::string label = Upper(name) + "_" + Number(entry);
@@ -88,7 +48,7 @@ MessageFileWriter SampleFile(int file, int language) {
             writer.Add(label, language == 0 ? kJapaneseOrdinalSuffix : "");
             continue;
         }
-        writer.Add(label, std::string("[") + kCodes[language] + "] " + name + " " + std::to_string(entry));
+        writer.Add(label, std::string("[") + LanguageCode(language) + "] " + name + " " + std::to_string(entry));
     }
     return writer;
 }
@@ -98,9 +58,9 @@ MessageFileWriter SampleFile(int file, int language) {
 bool BuildSampleMessages(std::vector<SampleMessageFile>* files, std::string* error) {
     files->clear();
     for (int language = 0; language < kLanguageCount; ++language) {
-        for (int file = 0; file < static_cast<int>(kFileNames.size()); ++file) {
+        for (int file = 0; file < MessageTable::kFileCount; ++file) {
             SampleMessageFile out;
-            out.entryPath = std::string("msg_") + kFileNames[file] + kFileSuffixes[language] + ".msg";
+            out.entryPath = std::string("msg_") + MessageTable::FileName(file) + LanguageFileSuffix(language) + ".msg";
             if (!SampleFile(file, language).Build(&out.image, error)) {
                 return false;
             }

@@ -1,5 +1,8 @@
 #include "platform/steam/AddOns.h"
 
+#include "platform/steam/SteamHarness.h"
+#include "platform/steam/Video.h"
+
 #include <gtest/gtest.h>
 
 namespace Platform::Steam {
@@ -30,6 +33,22 @@ TEST_F(AddOnsTest, ResetMakesEveryAddOnOwnedAgain) {
     Harness::ResetAddOns();
     EXPECT_TRUE(IsAddOnOwned(4702210));
     EXPECT_TRUE(IsAddOnOwned(4709341));
+}
+
+} // namespace
+} // namespace Platform::Steam
+
+namespace Platform::Steam {
+namespace {
+
+TEST(SteamHarnessReset, StartsAddOnsAndBroadcastAfresh) {
+    Harness::SetAddOnOwned(4709340, false);
+    Harness::SetBroadcasting(true, 12);
+    Harness::Reset();
+    EXPECT_TRUE(IsAddOnOwned(4709340));
+    int32_t viewers = -1;
+    EXPECT_FALSE(IsBroadcasting(&viewers));
+    EXPECT_EQ(viewers, 0);
 }
 
 } // namespace

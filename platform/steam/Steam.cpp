@@ -2,6 +2,9 @@
 
 #include "platform/steam/SteamHarness.h"
 
+#include "platform/steam/AddOns.h"
+#include "platform/steam/Video.h"
+
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -82,6 +85,9 @@ void Reset() {
     u.current = nullptr;
     u.others.clear();
     u.defaultClient = std::make_unique<Client>(ClientConfigFromEnvironment());
+    // The user's add-ons and broadcast state start afresh with the universe.
+    ResetAddOns();
+    ResetVideo();
 }
 
 Client& DefaultClient() {

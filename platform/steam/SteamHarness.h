@@ -9,7 +9,8 @@
 namespace Platform::Steam::Harness {
 
 // Drops every client (registered handlers are forgotten, not destroyed) and makes a fresh default
-// client from the environment as it is now; the default client becomes the current one.
+// client from the environment as it is now; the default client becomes the current one. Every
+// add-on is owned again and nobody broadcasts.
 void Reset();
 
 Client& DefaultClient();

@@ -394,25 +394,11 @@ void DeviceContext::DrawIndexedInstanced(uint32_t indicesPerInstance, uint32_t i
 }
 
 void DeviceContext::DrawInstancedIndirect(Buffer* arguments, uint32_t offset) {
-    CallRecord call;
-    call.call = Call::DrawInstancedIndirect;
-    call.values = {offset};
-    call.objects = {IdOf(arguments)};
-    DrawArguments args;
-    args.argumentBuffer = IdOf(arguments);
-    args.argumentOffset = offset;
-    RecordWork(call, args);
+    RecordIndirect(Call::DrawInstancedIndirect, arguments, offset);
 }
 
 void DeviceContext::DrawIndexedInstancedIndirect(Buffer* arguments, uint32_t offset) {
-    CallRecord call;
-    call.call = Call::DrawIndexedInstancedIndirect;
-    call.values = {offset};
-    call.objects = {IdOf(arguments)};
-    DrawArguments args;
-    args.argumentBuffer = IdOf(arguments);
-    args.argumentOffset = offset;
-    RecordWork(call, args);
+    RecordIndirect(Call::DrawIndexedInstancedIndirect, arguments, offset);
 }
 
 void DeviceContext::Dispatch(uint32_t x, uint32_t y, uint32_t z) {
@@ -427,8 +413,12 @@ void DeviceContext::Dispatch(uint32_t x, uint32_t y, uint32_t z) {
 }
 
 void DeviceContext::DispatchIndirect(Buffer* arguments, uint32_t offset) {
+    RecordIndirect(Call::DispatchIndirect, arguments, offset);
+}
+
+void DeviceContext::RecordIndirect(Call kind, Buffer* arguments, uint32_t offset) {
     CallRecord call;
-    call.call = Call::DispatchIndirect;
+    call.call = kind;
     call.values = {offset};
     call.objects = {IdOf(arguments)};
     DrawArguments args;

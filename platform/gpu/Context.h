@@ -15,6 +15,7 @@
 
 namespace Platform::Gpu {
 
+enum class Call : uint32_t;
 class Buffer;
 class BlendState;
 class ComputeShader;
@@ -158,6 +159,8 @@ private:
 
     void SetShader(ShaderStage stage, Shader* shader);
     void RecordWork(CallRecord& call, const DrawArguments& arguments);
+    // Records a draw or dispatch whose arguments lie in a buffer.
+    void RecordIndirect(Call kind, Buffer* arguments, uint32_t offset);
     void ResetBindings();
 
     Device* m_device; // the owner; outlives the context

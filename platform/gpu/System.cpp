@@ -94,6 +94,13 @@ State& GetState() {
     return state;
 }
 
+// One field of the shared state, read under its lock.
+template <class T> T ReadLocked(T State::*field) {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    return state.*field;
+}
+
 std::array<std::atomic<int64_t>, kKinds>& LiveCounts() {
     static std::array<std::atomic<int64_t>, kKinds> counts{};
     return counts;
@@ -167,39 +174,27 @@ Status NextPresentResult() {
 }
 
 Status DeviceRemovedReason() {
-    State& state = GetState();
-    std::lock_guard lock(state.mutex);
-    return state.removedReason;
+    return ReadLocked(&State::removedReason);
 }
 
 uint64_t GpuTimestamp() {
-    State& state = GetState();
-    std::lock_guard lock(state.mutex);
-    return state.timestamp;
+    return ReadLocked(&State::timestamp);
 }
 
 uint64_t TimestampFrequency() {
-    State& state = GetState();
-    std::lock_guard lock(state.mutex);
-    return state.frequency;
+    return ReadLocked(&State::frequency);
 }
 
 bool TimestampDisjoint() {
-    State& state = GetState();
-    std::lock_guard lock(state.mutex);
-    return state.disjoint;
+    return ReadLocked(&State::disjoint);
 }
 
 uint32_t QueryDelay() {
-    State& state = GetState();
-    std::lock_guard lock(state.mutex);
-    return state.queryDelay;
+    return ReadLocked(&State::queryDelay);
 }
 
 bool Recording() {
-    State& state = GetState();
-    std::lock_guard lock(state.mutex);
-    return state.recording;
+    return ReadLocked(&State::recording);
 }
 
 void RecordCall(CallRecord record) {

@@ -130,4 +130,89 @@ int32_t LayerList::WindowMessage(Platform::Window::WindowHandle window, uint32_t
     return 0;
 }
 
+int32_t ForwardingLayer::Configure(Profile* const* profile) {
+    Layer* next = Next();
+    return next != nullptr ? next->Configure(profile) : 0;
+}
+
+int32_t ForwardingLayer::Initialize() {
+    Layer* next = Next();
+    return next != nullptr ? next->Initialize() : 0;
+}
+
+void ForwardingLayer::Start(int32_t mode, int32_t parameter) {
+    if (Layer* next = Next()) {
+        next->Start(mode, parameter);
+    }
+}
+
+void ForwardingLayer::Update(int32_t mode) {
+    if (Layer* next = Next()) {
+        next->Update(mode);
+    }
+}
+
+void ForwardingLayer::AfterFrame() {
+    if (Layer* next = Next()) {
+        next->AfterFrame();
+    }
+}
+
+void ForwardingLayer::AfterRender() {
+    if (Layer* next = Next()) {
+        next->AfterRender();
+    }
+}
+
+void ForwardingLayer::EndFrame() {
+    if (Layer* next = Next()) {
+        next->EndFrame();
+    }
+}
+
+void ForwardingLayer::Stop(int32_t mode) {
+    if (Layer* next = Next()) {
+        next->Stop(mode);
+    }
+}
+
+void ForwardingLayer::Terminate() {
+    if (Layer* next = Next()) {
+        next->Terminate();
+    }
+}
+
+void ForwardingLayer::DeviceLost() {
+    if (Layer* next = Next()) {
+        next->DeviceLost();
+    }
+}
+
+int32_t ForwardingLayer::DeviceRestored() {
+    Layer* next = Next();
+    return next != nullptr ? next->DeviceRestored() : 0;
+}
+
+int32_t ForwardingLayer::SaveProfile(Profile* const* profile, uint64_t passThrough0, uint64_t passThrough1) {
+    Layer* next = Next();
+    return next != nullptr ? next->SaveProfile(profile, passThrough0, passThrough1) : 0;
+}
+
+void ForwardingLayer::DropFiles(const DroppedFiles* files) {
+    if (Layer* next = Next()) {
+        next->DropFiles(files);
+    }
+}
+
+int32_t ForwardingLayer::FilterMessage(const Platform::Window::Message* message) {
+    Layer* next = Next();
+    return next != nullptr ? next->FilterMessage(message) : 0;
+}
+
+int32_t ForwardingLayer::WindowMessage(Platform::Window::WindowHandle window, uint32_t message, uint64_t wParam,
+                                       int64_t lParam) {
+    Layer* next = Next();
+    return next != nullptr ? next->WindowMessage(window, message, wParam, lParam) : 0;
+}
+
 } // namespace Vantor

@@ -83,6 +83,31 @@ private:
     std::unique_ptr<Layer> m_next;
 };
 
+// A layer that passes every operation on to its next layer when there is one, and otherwise
+// answers as the interface does (nothing, 0). Layers whose own work is not built derive from it.
+class ForwardingLayer : public Layer {
+public:
+    // Takes ownership of next (may be null).
+    explicit ForwardingLayer(Layer* next) : Layer(next) {}
+
+    int32_t Configure(Profile* const* profile) override;
+    int32_t Initialize() override;
+    void Start(int32_t mode, int32_t parameter) override;
+    void Update(int32_t mode) override;
+    void AfterFrame() override;
+    void AfterRender() override;
+    void EndFrame() override;
+    void Stop(int32_t mode) override;
+    void Terminate() override;
+    void DeviceLost() override;
+    int32_t DeviceRestored() override;
+    int32_t SaveProfile(Profile* const* profile, uint64_t passThrough0, uint64_t passThrough1) override;
+    void DropFiles(const DroppedFiles* files) override;
+    int32_t FilterMessage(const Platform::Window::Message* message) override;
+    int32_t WindowMessage(Platform::Window::WindowHandle window, uint32_t message, uint64_t wParam,
+                          int64_t lParam) override;
+};
+
 // An ordered list of layers, itself a layer. Owns the layers it lists.
 //  - Configure, Initialize, DeviceRestored, SaveProfile: in list order, stopping at the first
 //    non-zero result, which is returned (else 0);

@@ -4,6 +4,7 @@
 
 #include "platform/archive/ArchiveHarness.h"
 #include "platform/archive/FileSystem.h"
+#include "platform/os/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,24 +20,9 @@
 namespace Platform::Archive::TestSupport {
 
 // A folder below the system's temporary folder, removed with everything in it on destruction.
-class TempFolder {
+class TempFolder : public Platform::Os::TestSupport::TempFolder {
 public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        m_path = std::filesystem::temp_directory_path() /
-                 ("velk-archive-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::filesystem::path& Path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
+    TempFolder() : Platform::Os::TestSupport::TempFolder("velk-archive") {}
 };
 
 inline void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {

@@ -1,6 +1,9 @@
 #include "engine/graphics/D3D11Device.h"
 
 #include "engine/core/EngineSettings.h"
+#include "engine/graphics/CommandWriter.h"
+#include "engine/graphics/FrameCommandSet.h"
+#include "engine/graphics/GpuObjectManager.h"
 #include "engine/graphics/RenderCommand.h"
 
 #include "platform/gpu/Enums.h"
@@ -27,10 +30,6 @@ constexpr uint32_t kAllowModeSwitch = 2;
 constexpr uint32_t kNoWindowChangesNoAltEnter = 3;
 constexpr int32_t kMinListedWidth = 800;
 constexpr int32_t kMinListedHeight = 600;
-constexpr float kMinGamma = 0.8f;
-constexpr float kMaxGamma = 1.2f;
-constexpr int32_t kMaxSamples = 16;
-constexpr int32_t kMaxVsyncThreshold = 100;
 // Lateness beyond this share of a frame interval counts towards dropping frames.
 constexpr float kLateFraction = 0.01f;
 
@@ -39,16 +38,8 @@ bool IsPresentable(Gpu::Status status) {
     return status == Gpu::Status::Ok || status == Gpu::Status::Occluded;
 }
 
-bool IsWhole(float value) {
-    return std::floor(value) == value;
-}
-
 float WordFloat(uint64_t word) {
     return std::bit_cast<float>(static_cast<uint32_t>(word));
-}
-
-bool SameMode(const DisplayMode& a, const DisplayMode& b) {
-    return a.width == b.width && a.height == b.height && a.refreshRate == b.refreshRate;
 }
 
 } // namespace
@@ -120,13 +111,11 @@ int32_t D3D11Device::Create(const DeviceCreateParams& params) {
             mode.height < static_cast<uint32_t>(kMinListedHeight)) {
             continue;
         }
-        DisplayMode listed{static_cast<int32_t>(mode.width), static_cast<int32_t>(mode.height),
-                           mode.refreshRate.denominator != 0 ? static_cast<float>(mode.refreshRate.numerator) /
-                                                                   static_cast<float>(mode.refreshRate.denominator)
-                                                             : 0.0f};
-        if (std::none_of(m_modes.begin(), m_modes.end(), [&](const DisplayMode& m) { return SameMode(m, listed); })) {
-            m_modes.push_back(listed);
-        }
+        AddDisplayMode(DisplayMode{static_cast<int32_t>(mode.width), static_cast<int32_t>(mode.height),
+                                   mode.refreshRate.denominator != 0
+                                       ? static_cast<float>(mode.refreshRate.numerator) /
+                                             static_cast<float>(mode.refreshRate.denominator)
+                                       : 0.0f});
     }
 
     // The desktop mode: the output's desktop area, at the refresh of the listed mode of that size.
@@ -142,131 +131,44 @@ int32_t D3D11Device::Create(const DeviceCreateParams& params) {
     }
     m_settings.displays[0] = m_desktopMode;
 
+    QueryCaps(params);
     PublishDeviceInfo();
     return 0;
 }
 
-DisplayMode D3D11Device::FindClosestDisplayMode(int32_t width, int32_t height, float refresh) const {
-    DisplayMode out = m_desktopMode;
-    if (std::any_of(m_modes.begin(), m_modes.end(), [&](const DisplayMode& m) { return m.refreshRate == refresh; })) {
-        out.refreshRate = refresh;
+void D3D11Device::QueryCaps(const DeviceCreateParams& params) {
+    int32_t major = 2;
+    int32_t minor = 0;
+    int32_t maxTexture = 2048;
+    switch (m_featureLevel) {
+    case Gpu::FeatureLevel::Level11_0:
+        major = 5;
+        maxTexture = 16384;
+        break;
+    case Gpu::FeatureLevel::Level10_1:
+        major = 4;
+        minor = 1;
+        maxTexture = 8192;
+        break;
+    case Gpu::FeatureLevel::Level10_0:
+        major = 4;
+        maxTexture = 8192;
+        break;
+    case Gpu::FeatureLevel::Level9_3:
+        major = 3;
+        maxTexture = 4096;
+        break;
+    default:
+        break;
     }
-    const int64_t w = std::min<int64_t>(static_cast<uint32_t>(width), 65536);
-    const int64_t h = std::min<int64_t>(static_cast<uint32_t>(height), 65536);
-    int64_t bestWidth = 65536;
-    int64_t bestHeight = 65536;
-    for (const DisplayMode& mode : m_modes) {
-        const int64_t dw = std::llabs(w - mode.width);
-        const int64_t dh = std::llabs(h - mode.height);
-        if (dw > bestWidth) {
-            continue;
-        }
-        if (dw < bestWidth) {
-            bestWidth = dw;
-            bestHeight = 65536;
-        }
-        if (dh < bestHeight) {
-            bestHeight = dh;
-            out.width = mode.width;
-            out.height = mode.height;
-        }
-    }
-    return out;
-}
-
-int32_t D3D11Device::SetPresentSettings(const DisplaySettings& settings) {
-    DisplaySettings s = settings;
-    if (s.renderRate > s.updateRate) {
-        s.renderRate = s.updateRate;
-    }
-    s.antiAliasingSamples = std::clamp(s.antiAliasingSamples, 1, kMaxSamples);
-    if ((s.antiAliasingQuality & 7) != 0) {
-        s.antiAliasingQuality = 0;
-    }
-    s.vsyncThreshold = std::clamp(s.vsyncThreshold, 0, kMaxVsyncThreshold);
-    s.gammaBias = std::clamp(s.gammaBias, kMinGamma, kMaxGamma);
-    if ((m_params.flags & static_cast<uint32_t>(DeviceCreateFlag::MultiDisplay)) != 0) {
-        s.displayCount = m_outputCount;
-    }
-    s.displayCount = std::clamp(s.displayCount, 1, kMaxDisplays);
-
-    if (s.displays[0].width == 0) {
-        s.displays[0].width = 1;
-    }
-    if (s.displays[0].height == 0) {
-        s.displays[0].height = 1;
-    }
-    if (s.fullScreenMode == static_cast<int32_t>(FullScreenMode::Exclusive)) {
-        s.displays[0] = FindClosestDisplayMode(s.displays[0].width, s.displays[0].height, s.displays[0].refreshRate);
-    } else {
-        s.displays[0].refreshRate = m_desktopMode.refreshRate;
-    }
-
-    const float refresh = s.displays[0].refreshRate;
-    int32_t syncInterval = 0;
-    if (s.vsync != 0 && s.updateRate >= 0.0f && s.updateRate >= s.renderRate && IsWhole(s.updateRate) &&
-        s.updateRate != 0.0f) {
-        syncInterval = static_cast<int32_t>(std::trunc(refresh / s.updateRate + 0.5f));
-    }
-    const int32_t steps = GetSubStepsPerFrame(s.updateRate, s.renderRate);
-    if (s.updateRate > 0.0f) {
-        const float f = steps > 1 ? s.updateRate / static_cast<float>(steps) : s.updateRate;
-        const float r = syncInterval > 1 ? refresh / static_cast<float>(syncInterval) : refresh;
-        if (f - r > 1.0f) {
-            syncInterval = 0;
-        }
-    }
-    for (int32_t i = 1; i < kMaxDisplays; ++i) {
-        DisplayMode& d = s.displays[i];
-        if (d.width == 0 || d.height == 0 || d.refreshRate == 0.0f) {
-            d = s.displays[0];
-        }
-    }
-
-    const DisplaySettings& old = m_settings;
-    bool modeChanged = s.displayCount != old.displayCount || s.fullScreenMode != old.fullScreenMode ||
-                       s.explicitResolution != old.explicitResolution || s.vsyncThreshold != old.vsyncThreshold ||
-                       s.antiAliasingSamples != old.antiAliasingSamples ||
-                       s.antiAliasingQuality != old.antiAliasingQuality;
-    for (int32_t i = 0; i < kMaxDisplays; ++i) {
-        modeChanged = modeChanged || !SameMode(s.displays[i], old.displays[i]);
-    }
-    const bool timingChanged = modeChanged || s.updateRate != old.updateRate || s.ratesChanged != old.ratesChanged ||
-                               s.dropFrameCount != old.dropFrameCount || steps != m_stepsPerFrame;
-    const bool gammaChanged = modeChanged || s.gammaBias != old.gammaBias;
-    const bool syncChanged = modeChanged || syncInterval != m_syncInterval;
-    if (!timingChanged && !gammaChanged && !syncChanged) {
-        return m_state == State::ResetPending ? 1 : 0;
-    }
-
-    m_syncInterval = syncInterval;
-    m_stepsPerFrame = steps;
-    m_settings = s;
-    if (modeChanged && m_state == State::Running) {
-        m_state = State::ResetPending;
-    }
-    if (syncChanged) {
-        m_syncChanged = 1;
-    }
-    if (gammaChanged) {
-        m_gammaChanged = 1;
-    }
-    if (timingChanged) {
-        m_frameInterval = s.updateRate > 0.0f ? 1.0f / (s.updateRate / static_cast<float>(steps)) : 0.0f;
-        m_threshold = m_frameInterval;
-        m_lateness = 0.0f;
-        m_dropCount = 0;
-        m_subStep = 0;
-        m_lastFrameTime = Platform::Os::QueryPerformanceCounter();
-        m_lastStepTime = m_lastFrameTime;
-    }
-    return m_state == State::ResetPending ? 1 : 0;
-}
-
-void D3D11Device::GetPresentSettings(DisplaySettings* out) const {
-    if (out != nullptr) {
-        *out = m_settings;
-    }
+    m_caps = DeviceCaps();
+    m_caps.deviceType = params.deviceType;
+    m_caps.vertexShaderMajor = m_caps.pixelShaderMajor = major;
+    m_caps.vertexShaderMinor = m_caps.pixelShaderMinor = minor;
+    m_caps.outputCount = m_outputCount;
+    m_caps.maxTextureWidth = m_caps.maxTextureHeight = maxTexture;
+    m_caps.instancing = 1;
+    m_caps.separateAlphaBlend = 1;
 }
 
 void D3D11Device::BuildSwapChainDescs() {
@@ -385,11 +287,19 @@ int32_t D3D11Device::Initialize() {
 
 void D3D11Device::ExecuteFrame() {
     const std::vector<uint64_t>& words = m_commandContext.GetClosedFrame();
+    FixedCommandWriter* blocks = GetFrameCommandSet() != nullptr ? GetFrameCommandSet()->GetExecutableList() : nullptr;
     if (!m_context || m_state != State::Running || m_lateness > m_threshold) {
-        return; // the frame is dropped
+        // The frame is dropped: only the references its packets hold are released.
+        if (blocks != nullptr) {
+            ReleaseList(blocks->BlocksBegin(), blocks->BlocksEnd());
+        }
+        return;
     }
     m_context->ClearState();
     ExecuteWords(words);
+    if (blocks != nullptr) {
+        ExecuteList(blocks->BlocksBegin(), blocks->BlocksEnd());
+    }
     Gpu::RenderTargetView* views[1] = {m_outputs[0].colourView.Get()};
     m_context->SetRenderTargets(1, views, nullptr);
 }
@@ -464,6 +374,9 @@ int32_t D3D11Device::EndSubStep(float renderDelta) {
         return 0;
     }
     m_subStep = 0;
+    if (GpuObjectManager* manager = GetObjectManager()) {
+        manager->DestroyRetired();
+    }
     if (m_state == State::ResetDone) {
         m_state = State::Running;
     }

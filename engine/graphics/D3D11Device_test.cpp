@@ -1,6 +1,13 @@
 #include "engine/graphics/D3D11Device.h"
 
+#include "engine/graphics/BlockHeap.h"
+#include "engine/graphics/CommandWriter.h"
+#include "engine/graphics/FrameCommandSet.h"
 #include "engine/graphics/FrameResources.h"
+#include "engine/graphics/GpuObject.h"
+#include "engine/graphics/MergeCmdPool.h"
+#include "engine/graphics/RenderCommand.h"
+#include "engine/graphics/RenderCommandPackets.h"
 #include "engine/graphics/RenderCommandContext.h"
 
 #include "platform/gpu/Harness.h"
@@ -104,6 +111,25 @@ TEST_F(D3D11DeviceTest, ReferenceDeviceStillListsTheAdaptersModes) {
     params.deviceType = 1;
     ASSERT_EQ(0, m_device.Create(params));
     EXPECT_EQ(5u, m_device.GetDisplayModes().size());
+}
+
+TEST_F(D3D11DeviceTest, CreateFillsTheCapsFromTheFeatureLevelAndTheAdapter) {
+    DeviceCreateParams params;
+    params.deviceType = 1;
+    ASSERT_EQ(0, m_device.Create(params));
+    const DeviceCaps* caps = m_device.GetCaps();
+    EXPECT_EQ(1, caps->deviceType);
+    EXPECT_EQ(5, caps->vertexShaderMajor);
+    EXPECT_EQ(0, caps->vertexShaderMinor);
+    EXPECT_EQ(5, caps->pixelShaderMajor);
+    EXPECT_EQ(0, caps->pixelShaderMinor);
+    EXPECT_EQ(16384, caps->maxTextureWidth);
+    EXPECT_EQ(16384, caps->maxTextureHeight);
+    EXPECT_EQ(1, caps->outputCount);
+    EXPECT_EQ(1, caps->instancing);
+    EXPECT_EQ(1, caps->separateAlphaBlend);
+    EXPECT_EQ(5, m_device.GetDisplayModeCount());
+    EXPECT_EQ(800, m_device.GetDisplayMode(0)->width);
 }
 
 TEST_F(D3D11DeviceTest, SettingsAreClampedIntoTheirRanges) {
@@ -413,6 +439,44 @@ TEST_F(D3D11DeviceTest, ExecuteRunsTheClosedFramesClear) {
     EXPECT_EQ(static_cast<int64_t>(Gpu::ClearFlag::Depth | Gpu::ClearFlag::Stencil), depthClears[0].values[0]);
     EXPECT_EQ(7, depthClears[0].values[1]);
     EXPECT_FLOAT_EQ(1.0f, depthClears[0].floats[0]);
+}
+
+class ReferencedObject final : public GpuObject {
+public:
+    ReferencedObject() : GpuObject(GpuObjectKind::Texture) {}
+};
+
+// Records one block whose packet holds a reference on object into the device's frame command set,
+// and flips it so that it becomes the executable list.
+void RecordReferencingFrame(D3D11Device& device, PooledCommandWriter& writer, GpuObject* object) {
+    device.GetFrameCommandSet()->Register(&writer, 0);
+    writer.BeginBlock(0);
+    uint64_t* packet = writer.Allocate(3, 8);
+    packet[0] = EncodePacketHeader(PacketOpcode::SetRenderTarget, 3);
+    packet[1] = 0;
+    packet[2] = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object));
+    RenderPackets::WriteEndBlock(writer);
+    device.GetFrameCommandSet()->Flip();
+}
+
+TEST_F(D3D11DeviceTest, ADroppedFrameReleasesTheReferencesOfItsBlocks) {
+    ASSERT_EQ(0, m_device.Create(DeviceCreateParams{}));
+    BlockHeap* heap = BlockHeap::Create({1, 0x800000, 0x1000});
+    ASSERT_NE(nullptr, heap);
+    ASSERT_EQ(GE::MergeCmdPool::kOk, m_device.GetMergeCmdPool()->Init(GE::MergeCmdPool::kChunkBytes, 2, heap));
+    auto* object = new ReferencedObject();
+    ASSERT_NE(nullptr, object);
+    m_device.AddResource(object);
+    object->AddRef(); // the packet's reference
+    {
+        PooledCommandWriter writer(m_device.GetMergeCmdPool());
+        RecordReferencingFrame(m_device, writer, object);
+        m_device.ExecuteFrame(); // not running: the frame is dropped
+        EXPECT_EQ(1, object->GetRefCount());
+        m_device.GetFrameCommandSet()->ClearAll();
+    }
+    m_device.GetMergeCmdPool()->Terminate();
+    BlockHeap::Destroy(heap);
 }
 
 TEST_F(D3D11DeviceTest, DestroyReleasesEveryObject) {

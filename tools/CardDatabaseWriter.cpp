@@ -68,6 +68,7 @@ CardDataRecord CardDataCard::ToRecord() const {
                       {0xa0, abilityNames[0]},
                       {0xa8, abilityNames[1]},
                       {0xb0, abilityNames[2]},
+                      {0x50, fourthAbilityName},
                       {0x148, pictureName}};
     return record;
 }
@@ -94,6 +95,46 @@ void CardDatabaseWriter::AddAbility(const std::string& name, int32_t seriesType,
     record.SetInt32(0x10, abilityId);
     record.strings = {{0x00, name}, {0x18, displayName}};
     Add(3, record);
+}
+
+void CardDatabaseWriter::AddSpecialMoveKind(const std::string& key, const std::string& attackKind) {
+    CardDataRecord record;
+    record.strings = {{0x00, key}, {0x18, attackKind}};
+    Add(1, record);
+}
+
+void CardDatabaseWriter::AddSpecialMove(const std::string& characterName, const std::string& moveName, int32_t power) {
+    CardDataRecord record;
+    record.SetInt32(0x10, power);
+    record.strings = {{0x00, characterName}, {0x08, moveName}};
+    Add(2, record);
+}
+
+void CardDatabaseWriter::AddCpuProfile(const std::string& name, const std::vector<int32_t>& cardIds) {
+    CardDataRecord record;
+    for (size_t place = 0; place < 8; ++place) {
+        record.SetInt32(0x08 + 4 * place, place < cardIds.size() ? cardIds[place] : -1);
+    }
+    record.strings = {{0x00, name}};
+    Add(5, record);
+}
+
+void CardDatabaseWriter::AddMission(int32_t missionId, int32_t profileRow) {
+    CardDataRecord record;
+    record.SetInt32(0x00, missionId);
+    record.SetInt32(0x58, profileRow);
+    Add(8, record);
+}
+
+void CardDatabaseWriter::AddCharacterForm(const std::string& characterName, int32_t form, const std::string& memberText,
+                                          const std::string& shortText, const std::string& displayName,
+                                          const std::string& displayText2, int32_t characterId) {
+    CardDataRecord record;
+    record.SetInt32(0x10, form);
+    record.SetInt32(0x38, characterId);
+    record.strings = {{0x00, characterName}, {0x08, memberText},  {0x18, ""},
+                      {0x20, shortText},     {0x28, displayName}, {0x30, displayText2}};
+    Add(20, record);
 }
 
 size_t CardDatabaseWriter::RecordCount(int32_t table) const {

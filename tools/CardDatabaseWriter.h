@@ -40,6 +40,7 @@ struct CardDataCard {
     int32_t specialMoveLevel = 0;
     std::string specialMoveName;
     std::string abilityNames[3];
+    std::string fourthAbilityName;
     int32_t unitIndex = -1;
     std::string pictureName;
 
@@ -56,6 +57,18 @@ public:
                  const std::string& text);
     // An ability record (table 3): name, series type, numeric id, display name.
     void AddAbility(const std::string& name, int32_t seriesType, int32_t abilityId, const std::string& displayName);
+    // A special-move kind record (table 1): key and attack kind word.
+    void AddSpecialMoveKind(const std::string& key, const std::string& attackKind);
+    // A special-move record (table 2): character name, move name, power.
+    void AddSpecialMove(const std::string& characterName, const std::string& moveName, int32_t power);
+    // A computer opponent profile (table 5): name and up to eight card ids (the rest -1).
+    void AddCpuProfile(const std::string& name, const std::vector<int32_t>& cardIds);
+    // A mission record (table 8): mission id and the row of its opponent profile (0x58).
+    void AddMission(int32_t missionId, int32_t profileRow);
+    // A character form record (table 20).
+    void AddCharacterForm(const std::string& characterName, int32_t form, const std::string& memberText,
+                          const std::string& shortText, const std::string& displayName, const std::string& displayText2,
+                          int32_t characterId);
 
     size_t RecordCount(int32_t table) const;
 

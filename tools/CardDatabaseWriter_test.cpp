@@ -633,7 +633,8 @@ TEST_F(AccessoryTablesLoadTest, IdsMapToIndexesAndBack) {
         8,
         {
             {"common/data/AccessoryAbilityTable.xml",
-             Bytes(R"(<AccessoryAbilityTable><Row id="1" effect_name="A1" search_effect_type="+3"/><Row id="7"/>)"
+             Bytes(R"(<AccessoryAbilityTable><Row id="1" effect_name="A1" search_effect_type="+3"/>)"
+                   R"(<Row id="7" name_msg_id="ACC_カナ[x]{y}①"/>)"
                    R"(<Row id="2000" effect_name="A2000"/></AccessoryAbilityTable>)"),
              false, ""},
             {"common/data/AccessorySpecialTable.xml",
@@ -700,6 +701,18 @@ TEST_F(AccessoryTablesLoadTest, IdsMapToIndexesAndBack) {
     // Ranges are built once.
     tables.BuildIndexRanges();
     EXPECT_EQ(tables.GetBase(1), 3);
+
+    // Search names: message file 26 is not loaded here, so each label stands for its own text.
+    MessageTable& messages = MessageTable::GetInstance();
+    const int32_t language = messages.language;
+    messages.language = 0;
+    tables.BuildSearchNames();
+    EXPECT_EQ(tables.GetTable(AccessoryKind::Ability)->Rows()[1]->searchName, "ACC_かなy");
+    EXPECT_EQ(tables.GetTable(AccessoryKind::Ability)->Rows()[0]->searchName, "");
+    messages.language = 1;
+    tables.BuildSearchNames();
+    EXPECT_EQ(tables.GetTable(AccessoryKind::Ability)->Rows()[1]->searchName, "ACC_カナ[x]{y}");
+    messages.language = language;
 }
 
 } // namespace

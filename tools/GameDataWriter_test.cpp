@@ -45,9 +45,19 @@ TEST(GameDataWriterTest, RefusesNamesItCannotWrite) {
         const char* value;
     };
     const Case cases[] = {
-        {"A]", "k", "v"}, {"[A", "k", "v"}, {" A", "k", "v"}, {"A\n", "k", "v"},  {"A", "", "v"},
-        {"A", "k=", "v"}, {"A", " k", "v"}, {"A", "k\t", "v"}, {"A", "[k", "v"}, {"A", "#k", "v"},
-        {"A", ";k", "v"}, {"A", "k\n", "v"}, {"A", "k", "carriage\rreturn"},
+        {"A]", "k", "v"},
+        {"[A", "k", "v"},
+        {" A", "k", "v"},
+        {"A\n", "k", "v"},
+        {"A", "", "v"},
+        {"A", "k=", "v"},
+        {"A", " k", "v"},
+        {"A", "k\t", "v"},
+        {"A", "[k", "v"},
+        {"A", "#k", "v"},
+        {"A", ";k", "v"},
+        {"A", "k\n", "v"},
+        {"A", "k", "carriage\rreturn"},
     };
     for (const Case& c : cases) {
         GameDataWriter writer;
@@ -77,6 +87,7 @@ TEST(GameDataWriterTest, SampleFileIsWrittenBelowTheWorkingFolder) {
     EXPECT_EQ(contents.str(), expected);
     EXPECT_NE(expected.find("[HeroAvatar]\n"), std::string::npos);
     EXPECT_NE(expected.find("RaceTechnique.7.2.5 = "), std::string::npos);
+    EXPECT_NE(expected.find("[CardRules]\n"), std::string::npos);
     std::filesystem::remove_all(root);
 }
 

@@ -40,11 +40,21 @@ CardDatabaseWriter SampleDatabase() {
         card.battleParameters[1] = sample.guard;
         card.battleParameters[2] = sample.speed;
         card.specialMoveName = std::string(sample.name) + " Strike";
+        card.specialMoveKind = sample.id % 2 == 0 ? "SK-Beam" : "SK-Strike";
+        card.battleTypeWord = "ヒーロー";
         card.specialMoveLevel = 1;
         card.abilityNames[0] = "Power Up";
         card.unitIndex = sample.id % 2 == 0 ? 0 : -1;
         card.pictureName = std::string(sample.code) + ".png";
         writer.AddCard(card);
+    }
+    // Special-move kinds and moves; the attack words and row 0's default pair are the invented texts of
+    // the sample game data's "CardRules" section (tools/SampleGameData.cpp).
+    writer.AddSpecialMoveKind("SK-Strike", "仮打撃");
+    writer.AddSpecialMoveKind("SK-Beam", "仮気弾");
+    writer.AddSpecialMove("仮なし", "仮技なし", 5);
+    for (const char* name : {"Arlen", "Brisa", "Corvin", "Dalia"}) {
+        writer.AddSpecialMove(name, std::string(name) + " Strike", 20);
     }
     writer.AddUnit("Twin Blades", 40, 20, "Twin Blades", "Two allies strike together.");
     writer.AddAbility("Power Up", 1, 1, "Power Up");

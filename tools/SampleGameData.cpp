@@ -36,10 +36,65 @@ void AddHeroAvatar(GameDataWriter* writer) {
     writer->Set(section, "ClassUpTechnique.5.LevelValue", "100");
 }
 
+// Card rule texts (section "CardRules", keys in game/data/CardRules.h): invented words and names marked
+// as placeholders ("仮"), matching the sample card database (tools/SampleCardData.cpp) where it uses them.
+void AddCardRules(GameDataWriter* writer) {
+    const std::string section = "CardRules";
+    for (int word = 1; word <= 8; ++word) {
+        writer->Set(section, "SpecialTypeWord." + Number(word), "仮特型（" + Number(word) + "）");
+    }
+    writer->Set(section, "CloseCombatWord", "仮打撃");
+    writer->Set(section, "EnergyBlastWord", "仮気弾");
+    const char* raceLetters = "abcdefgh";
+    for (int race = 0; race < kRaceCount; ++race) {
+        writer->Set(section, "AvatarRace." + Number(race), "仮種族" + Number(race));
+        writer->Set(section, "AvatarModel.Race." + Number(race), std::string(1, raceLetters[race]));
+    }
+    writer->Set(section, "AvatarModel.Prefix", "m");
+    writer->Set(section, "AvatarModel.Fixed", "x");
+    writer->Set(section, "AvatarModel.Hero", "h");
+    writer->Set(section, "AvatarModel.Elite", "e");
+    writer->Set(section, "AvatarModel.Berserker", "b");
+    writer->Set(section, "GiantBossName", "Corvin");
+    writer->Set(section, "FusedCharacterName", "仮合体");
+    writer->Set(section, "FusedHalfName", "仮片割れ");
+    writer->Set(section, "DefaultMove.Character", "仮なし");
+    writer->Set(section, "DefaultMove.Name", "仮技なし");
+    const char* bosses[] = {"仮悪役", "仮竜甲", "Corvin", "仮竜乙"};
+    for (int boss = 1; boss <= 4; ++boss) {
+        writer->Set(section, "Boss." + Number(boss), bosses[boss - 1]);
+    }
+    // Seven of the eight words by class: 1 one word, 2 two, 3 one, 4 three; the eighth has no class.
+    const int classes[] = {1, 2, 2, 3, 4, 4, 4};
+    int perClass[5] = {0, 0, 0, 0, 0};
+    for (int word = 1; word <= 7; ++word) {
+        const int typeClass = classes[word - 1];
+        writer->Set(section, "SpecialTypeClass." + Number(typeClass) + "." + Number(++perClass[typeClass]),
+                    "仮特型（" + Number(word) + "）");
+    }
+    for (int entry = 1; entry <= 21; ++entry) {
+        const std::string key = "PlateStyle." + Number(entry);
+        writer->Set(section, key, "仮札" + Number(entry));
+        writer->Set(section, key + ".Form", Number(entry % 10));
+        writer->Set(section, key + ".Style", entry <= 3 ? "2" : "1");
+    }
+    for (int rule = 1; rule <= 3; ++rule) {
+        const std::string key = "Fusion." + Number(rule);
+        writer->Set(section, key + ".Ability", "仮融合" + Number(rule));
+        writer->Set(section, key + ".First", "仮相方" + Number(rule));
+        writer->Set(section, key + ".FirstForm", Number(rule));
+        writer->Set(section, key + ".Second", rule == 3 ? "" : "仮片方" + Number(rule));
+        writer->Set(section, key + ".SecondForm", rule == 3 ? "-1" : "0");
+    }
+    writer->Set(section, "Alias.First", "仮幼名");
+    writer->Set(section, "Alias.Second", "仮成名");
+}
+
 } // namespace
 
 void AddSampleGameData(GameDataWriter* writer) {
     AddHeroAvatar(writer);
+    AddCardRules(writer);
 }
 
 bool WriteSampleGameData(const std::filesystem::path& resourceRoot, std::string* error) {

@@ -1,5 +1,8 @@
 #include "game/data/AccessoryTables.h"
 
+#include "game/resource/LanguageText.h"
+#include "game/resource/MessageTable.h"
+
 namespace Vantor::Velk {
 
 namespace {
@@ -222,6 +225,49 @@ const AccessoryUnitSetTableRecord* AccessoryTables::FindUnitSetById(int32_t setI
         }
     }
     return nullptr;
+}
+
+std::string MakeAccessorySearchName(const std::string& text, int32_t language) {
+    std::string name = text;
+    for (const char* removed : {"①", "②", "③", "④", "㌔", "㍗", "㍑"}) {
+        ReplaceAll(name, removed, "");
+    }
+    if (language != 0) {
+        return name;
+    }
+    std::string unbracketed;
+    size_t position = 0;
+    while (position < name.size()) {
+        const size_t open = name.find('[', position);
+        const size_t close = open == std::string::npos ? std::string::npos : name.find(']', open + 1);
+        if (close == std::string::npos) {
+            unbracketed.append(name, position, std::string::npos);
+            break;
+        }
+        unbracketed.append(name, position, open - position);
+        position = close + 1;
+    }
+    std::string cleaned;
+    for (char c : unbracketed) {
+        if (c != '{' && c != '}') {
+            cleaned.push_back(c);
+        }
+    }
+    return WideToUtf8(KatakanaToHiragana(Utf8ToWide(cleaned)));
+}
+
+void AccessoryTables::BuildSearchNames() {
+    MessageTable& messages = MessageTable::GetInstance();
+    const int32_t language = messages.language;
+    for (const std::unique_ptr<AccessoryTable>& table : m_tables) {
+        if (table == nullptr) {
+            continue;
+        }
+        for (const auto& row : table->Rows()) {
+            row->searchName =
+                MakeAccessorySearchName(messages.GetTextByLabel(row->nameMsgId, kAccessoryMessageFile), language);
+        }
+    }
 }
 
 } // namespace Vantor::Velk

@@ -81,6 +81,14 @@ protected:
     void ReadRow(const XmlNode& node, AccessoryUnitSetTableRecord& row) override;
 };
 
+// Message file of the accessory names.
+constexpr int32_t kAccessoryMessageFile = 26;
+
+// The search name of an accessory display text: the characters "①", "②", "③", "④", "㌔", "㍗" and "㍑"
+// removed; in language 0 also every bracketed passage from a "[" to the nearest following "]" and then
+// every remaining "{" and "}", and katakana turned into hiragana.
+std::string MakeAccessorySearchName(const std::string& text, int32_t language);
+
 class AccessoryTables {
 public:
     // Becomes the process-wide holder; the destructor clears it again.
@@ -116,6 +124,12 @@ public:
     // First unit set (file order) holding the accessory id, or with the set id; null when none.
     const AccessoryUnitSetTableRecord* FindUnitSetByAccessory(int32_t accessoryId) const;
     const AccessoryUnitSetTableRecord* FindUnitSetById(int32_t setId) const;
+
+    // Fills the search name of every record of the five accessory tables (not the unit sets) from the
+    // text of its name label in message file 26 of the process-wide message table, cleaned by
+    // MakeAccessorySearchName in the table's current language. The card edit menu calls it each time it
+    // starts.
+    void BuildSearchNames();
 
     // Base of each kind's range (-1 before BuildIndexRanges); the total is the end of kind 4.
     int32_t GetBase(int32_t kind) const { return m_base[static_cast<size_t>(kind)]; }

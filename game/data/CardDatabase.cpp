@@ -186,8 +186,29 @@ void CardDatabase::Shutdown() {
     ClearAccessoryIndex();
 }
 
+bool CardDatabase::OpenImage(std::vector<uint8_t> bytes, std::string* error) {
+    Shutdown();
+    g_ownedDatabase = std::make_unique<CardDatabase>();
+    CardDatabase& database = *g_ownedDatabase;
+    SetInstance(&database);
+    database.m_bytes = std::move(bytes);
+    std::string reason;
+    if (database.m_bytes.empty() || !CheckAndRelocateImage(database.m_bytes.data(), database.m_bytes.size(), &reason)) {
+        database.m_check = -1;
+        Fail(error, reason.empty() ? "empty image" : reason);
+        return false;
+    }
+    database.m_check = 1;
+    database.m_image = database.m_bytes.data();
+    BuildAccessoryIndex();
+    return true;
+}
+
 bool CardDatabase::IsLoaded() {
     CardDatabase* database = g_ownedDatabase.get();
+    if (database != nullptr && database->m_handle == nullptr && !database->m_bytes.empty()) {
+        return database->m_check == 1;
+    }
     if (database == nullptr || database->m_handle == nullptr || database->m_handle->GetState() != kCardDataFileLoaded) {
         return false;
     }
@@ -208,6 +229,9 @@ bool CardDatabase::IsLoaded() {
 
 bool CardDatabase::IsFailed() {
     CardDatabase* database = g_ownedDatabase.get();
+    if (database != nullptr && database->m_handle == nullptr && !database->m_bytes.empty()) {
+        return database->m_check != 1;
+    }
     if (database == nullptr || database->m_handle == nullptr) {
         return true;
     }
@@ -219,7 +243,7 @@ bool CardDatabase::IsFailed() {
 }
 
 void CardDatabase::Relocate() {
-    if (!IsLoaded() || g_ownedDatabase->m_image != nullptr) {
+    if (!IsLoaded() || g_ownedDatabase->m_image != nullptr || g_ownedDatabase->m_handle == nullptr) {
         return;
     }
     // IsLoaded has checked and relocated the buffer in one pass; the image is taken from here on.

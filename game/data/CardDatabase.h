@@ -71,6 +71,11 @@ public:
     static void Open(const std::string& path, bool background);
     // Destroys the instance and clears the current image (shutdown).
     static void Shutdown();
+    // Destroys any previous instance and makes a new one from a file image already in memory (tools and
+    // tests): checks, relocates and publishes it and fills the accessory index, as a completed load
+    // followed by BuildAccessoryIndex would. False (with *error) when the image is refused: the instance
+    // then reports IsFailed and publishes nothing.
+    static bool OpenImage(std::vector<uint8_t> bytes, std::string* error = nullptr);
 
     // True when the instance's read is complete (file state 6) and the file passed its checks. The first
     // such call checks and relocates the buffer; the image is published by BuildAccessoryIndex.
@@ -220,6 +225,65 @@ public:
     // A value of the group drawn by weight with the caller's random source; 0.0 when the total is 0.
     float DrawWeightedValue(const std::function<uint32_t()>& random, int32_t group) const;
 
+    // --- Card rules (CardDatabaseRules.cpp; fixed texts from CardRules) ---------------------------------
+
+    // Battle type of a type word: 0 elite, 1 hero, 2 berserker, 3 one of the eight special words, -2 other.
+    static int32_t GetBattleTypeOfWord(const char* word);
+    // Battle type of a record's word (field 0x60); -2 for no record.
+    int32_t GetBattleType(const CardData::CardRecord* record) const;
+    // Battle type of a card index; -2 out of range.
+    int32_t GetBattleTypeByIndex(int32_t index) const;
+    // True when the attack kind of the card's special-move kind is the energy-blast word; false out of range.
+    bool IsEnergyBlastMove(int32_t index) const;
+    // True when the character name contains an avatar race label, unless the id is an avatar id
+    // (220000..220050) or one of the four excluded ids; false out of range.
+    bool IsAvatarCard(int32_t index) const;
+    // False for the twelve special cards (ids 65005..65016), else IsAvatarCard.
+    bool IsAvatarRaceCard(int32_t index) const;
+    // False for the special cards, else whether the id lies in 220000..220050.
+    bool IsAvatarIdCard(int32_t index) const;
+    // Whether the id is one of the 28 ids of the fixed list.
+    bool IsFixedListCard(int32_t index) const;
+    // Whether the row lies between the rows of the first valid cards with ids 230015 and 230021 (both
+    // included); false when the second marker is missing.
+    bool IsBetweenRangeMarkers(int32_t index) const;
+    // The key of a special move's presentation: name + "＿" + move when the move is the character's own
+    // (false), else the owner's name + "＿" + the owner's move name (true).
+    bool ComposeMoveKey(const char* characterName, const char* moveName, std::string* out) const;
+
+    static bool IsSpecialCardId(int32_t cardId);    // 65005..65016
+    static bool IsAvatarIdCardId(int32_t cardId);   // 220000..220050
+    static bool IsPlayerMadeCardId(int32_t cardId); // 210000..219999
+
+    // Character forms (table 20) by name and form; `exact or full-width` look-ups also match a name that
+    // differs only in ASCII versus full-width characters, the others compare full-width forms only.
+    const char* GetMemberText(const char* name, int32_t form) const;    // "" when not found
+    int32_t GetCharacterId(const char* name, int32_t form) const;       // -1 when not found
+    const char* GetFormShortText(const char* name, int32_t form) const; // "" when not found
+    // A negative form becomes 1 for the fused character, 2 for its half, 0 for any other name.
+    const char* GetFormDisplayName(const char* name, int32_t form) const;  // "" when not found
+    const char* GetFormDisplayText2(const char* name, int32_t form) const; // "" when not found
+
+    // Computer opponent profiles (table 5): by name (null when none) and by row (a static default profile
+    // with an empty name and zero integers when out of range).
+    const CardData::CpuProfileRecord* FindCiProfile(const char* name) const;
+    const CardData::CpuProfileRecord* GetCpuProfile(int32_t row) const;
+    // True when one of the mission's opponent cards is the giant boss character.
+    bool IsGiantBossMission(int32_t missionId) const;
+
+    // --- Character special cases (CardDatabaseRules.cpp) -------------------------------------------------
+
+    // The fusion partner of a card: the first of its three ability names that a fusion rule names decides;
+    // the first partner unless the card is that character itself, else the second (possibly none, form -1).
+    // Empty name and form 0 when no rule applies or with no record.
+    std::string ResolveFusionPartner(const CardData::CardRecord* record, int32_t* form) const;
+    // True when the pairs denote the same character: equal names (forms not compared), or the alias pair
+    // (first name in form 0..9, second name with form -1). *out receives the second name (or the alias's
+    // second name); unchanged on false. Null names answer false.
+    static bool IsSameCharacter(const char* name1, int32_t form1, const char* name2, int32_t form2, std::string* out);
+    // The motion model code of an avatar model code; race 0's hero body variant 00 for unknown codes.
+    static void GetMotionModelCode(const std::string& code, std::string* out);
+
     // --- Reward look-ups --------------------------------------------------------------------------------
 
     // A copy of the reward fields of a card index, or null (valid until the next load).
@@ -236,6 +300,7 @@ private:
     const uint8_t* TableAt(CardData::Table table, int32_t* count) const;
     const CardData::UnitRecord* CardUnit(int32_t index) const;
     int32_t FindRow(CardData::Table table, const char* name) const;
+    const CardData::CharacterFormRecord* FindForm(const char* name, int32_t form, bool exactFirst) const;
 
     struct HandleDeleter {
         void operator()(FileHandle* handle) const;
@@ -244,6 +309,7 @@ private:
     uint8_t* m_image = nullptr;                    // inside the handle's buffer; null until relocated
     int32_t m_check = 0;                           // 0 not checked yet, 1 passed, -1 refused
     mutable std::vector<CardRecord> m_rewardCards; // built on first GetCard
+    std::vector<uint8_t> m_bytes;                  // the image of OpenImage (no file handle then)
 };
 
 // GetCharacterDisplayName of the registered database; empty without one.

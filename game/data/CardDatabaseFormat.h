@@ -149,6 +149,28 @@ struct UnitRecord {
 };
 static_assert(sizeof(UnitRecord) == 56);
 
+struct CpuProfileRecord {
+    String name;             // 0x00
+    int32_t cardIds[8];      // 0x08, -1 for an empty place
+    uint8_t unread28[0x120]; // 0x28, read by the computer-opponent logic
+};
+static_assert(sizeof(CpuProfileRecord) == 328);
+
+struct CharacterFormRecord {
+    String characterName; // 0x00
+    String memberText;    // 0x08
+    int32_t formNumber;   // 0x10
+    uint8_t unread14[4];  // 0x14
+    String text18;        // 0x18
+    String shortText;     // 0x20
+    String displayName;   // 0x28
+    String displayText2;  // 0x30
+    int32_t characterId;  // 0x38
+    uint8_t unread3c[4];  // 0x3c
+};
+static_assert(sizeof(CharacterFormRecord) == 64);
+static_assert(offsetof(CharacterFormRecord, characterId) == 0x38);
+
 #pragma pack(pop)
 
 // Record size of table k in bytes; 0 for table 16, whose records have no fixed size.

@@ -22,7 +22,8 @@
 // A bad file is refused whole: nothing of it is kept.
 //
 // Conventions of the users: numbered items use dotted keys ("RaceTechnique.3.1.5"); each user
-// documents its section and keys beside the code that reads them.
+// documents its section and keys beside the code that reads them. Sections in use: "HeroAvatar"
+// (game/resource/HeroAvatar.h), "CardRules" (game/data/CardRules.h).
 
 #include <cstdint>
 #include <map>

@@ -1,5 +1,9 @@
 #include "game/spine/CardIdentity.h"
 
+#include "game/spine/CabinetFixedDevices.h"
+#include "game/spine/CabinetSystemBoard.h"
+#include "game/spine/HardwareInput.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -55,6 +59,36 @@ void FormatCardNumberFixed(int32_t type, const char* text, char (&out)[kCardNumb
     const size_t length = std::min(formatted.size(), kCardNumberBufferSize - 1);
     std::memcpy(out, formatted.data(), length);
     out[length] = '\0';
+}
+
+void GetCardIdentity(int32_t* number, int32_t* subNumber, CardTimeRecord* time) {
+    using namespace Velk;
+    const HardwareInput& hardware = HardwareInput::GetInstance();
+    const CabinetDevice10* cards = hardware.GetDevice10();
+    const CabinetCardRecord* record = cards != nullptr ? cards->GetCardRecord(-1) : nullptr;
+    if (record != nullptr) {
+        if (number != nullptr) {
+            *number = record->values[0];
+        }
+        if (subNumber != nullptr) {
+            *subNumber = record->values[1];
+        }
+        if (time != nullptr) {
+            *time = CardTimeRecord{record->values[5], record->values[6], record->values[7],
+                                   record->values[8], record->values[9], record->values[10]};
+        }
+        return;
+    }
+    if (number != nullptr) {
+        *number = -1;
+    }
+    if (subNumber != nullptr) {
+        *subNumber = 0;
+    }
+    if (time != nullptr) {
+        const CabinetSystemBoard* board = hardware.GetSystemBoard();
+        *time = board != nullptr ? board->GetLocalDateTime() : CabinetClock::GetLocalDateTime();
+    }
 }
 
 } // namespace Vantor

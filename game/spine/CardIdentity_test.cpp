@@ -1,5 +1,7 @@
 #include "game/spine/CardIdentity.h"
 
+#include "platform/os/OsHarness.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -31,6 +33,24 @@ TEST(CardIdentityTest, CardNumbersHaveTypePrefixAndTenDigits) {
         FormatCardNumberFixed(c.type, c.text, fixed);
         EXPECT_STREQ(fixed, c.expected) << c.type;
     }
+}
+
+TEST(CardIdentityTest, WithoutACardTheIdentityIsMinusOneZeroAndTheLocalTime) {
+    Platform::Os::Harness::ManualClock clock(1528297200ull * 10000000ull + Platform::Os::kFileTimeUnixEpoch);
+    clock.SetLocalOffset(9ll * 36000000000ll);
+    Platform::Os::Harness::ScopedClock scoped(clock);
+    int32_t number = 5;
+    int32_t subNumber = 5;
+    CardTimeRecord time{1, 1, 1, 1, 1, 1};
+    GetCardIdentity(&number, &subNumber, &time);
+    EXPECT_EQ(-1, number);
+    EXPECT_EQ(0, subNumber);
+    EXPECT_EQ((CardTimeRecord{2018, 6, 7, 0, 0, 0}), time);
+
+    clock.AdvanceMilliseconds(61000);
+    GetCardIdentity(&number, nullptr, &time);
+    EXPECT_EQ((CardTimeRecord{2018, 6, 7, 0, 1, 1}), time);
+    GetCardIdentity(nullptr, nullptr, nullptr); // null outputs are skipped
 }
 
 } // namespace

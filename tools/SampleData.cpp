@@ -1,10 +1,12 @@
 #include "tools/SampleData.h"
 
 #include "tools/SampleArchives.h"
+#include "tools/SampleBattleTables.h"
 #include "tools/SampleCardData.h"
 #include "tools/SampleGameData.h"
 #include "tools/SampleMessages.h"
 #include "tools/SampleSound.h"
+#include "tools/SampleSpine.h"
 #include "tools/SampleWordLists.h"
 
 #include <system_error>
@@ -23,8 +25,8 @@ bool SampleData::Write(const std::filesystem::path& root, std::string* error) {
     // Loose files first: the archive writer packs what lies below each archive's folder. The
     // message archive is written whole afterwards and replaces the one packed from loose files.
     return WriteSampleSound(root, error) && WriteSampleGameData(root, error) && WriteSampleCardData(root, error) &&
-           WriteSampleWordLists(root / "resource", error) && WriteSampleArchives(root, error) &&
-           WriteSampleMessages(root, error);
+           WriteSampleWordLists(root / "resource", error) && WriteSampleBattleTables(root, error) &&
+           WriteSampleSpineData(root, error) && WriteSampleArchives(root, error) && WriteSampleMessages(root, error);
 }
 
 } // namespace Velk::Tools

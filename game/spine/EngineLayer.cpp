@@ -1,17 +1,60 @@
 #include "game/spine/EngineLayer.h"
 
+#include "engine/core/EngineSettings.h"
+#include "engine/core/Profile.h"
+#include "game/resource/CpkBinderManager.h"
+#include "game/resource/FileLoader.h"
+
+#include <cstdint>
+#include <limits>
+
 namespace Vantor::Velk {
+
+namespace {
+
+constexpr int64_t kKestraFileSystemKeys[][2] = {{0, 512}, {1, 512}, {2, 512}, {3, 2097152}, {4, 10}};
+constexpr const char* kKestraFileSystemNames[] = {"Kestra/FileSystem/MaxCacheSize", "Kestra/FileSystem/MaxEntrySize",
+                                                  "Kestra/FileSystem/MaxRequestSize", "Kestra/FileSystem/ExecuteSize",
+                                                  "Kestra/FileSystem/MaxArchiveSize"};
+
+} // namespace
+
+void RenderOutputSize(int32_t viewportWidth, int32_t viewportHeight, int32_t* width, int32_t* height) {
+    *width = viewportWidth <= kMinimumOutputWidth ? kMinimumOutputWidth : viewportWidth;
+    *height = viewportHeight <= kMinimumOutputHeight ? kMinimumOutputHeight : viewportHeight;
+}
 
 EngineLayer::EngineLayer(Layer* next) : Layer(next) {}
 
 EngineLayer::~EngineLayer() = default;
 
-// Every operation is passed on unchanged; the chain always gives this layer a next layer.
 int32_t EngineLayer::Configure(Profile* const* profile) {
+    if (profile != nullptr && *profile != nullptr) {
+        Profile& tree = **profile;
+        tree.CreateString("Kestra/DefaultPath")->SetString("");
+        for (const auto& key : kKestraFileSystemKeys) {
+            ProfileString* value =
+                tree.CreateInteger(kKestraFileSystemNames[key[0]], 0, std::numeric_limits<int64_t>::max());
+            value->SetInteger(key[1]);
+        }
+        for (const ConstantBufferLayout& layout : kConstantBufferLayouts) {
+            tree.Get(MakeConstantBufferKey(layout.name, "Size").c_str())->SetInteger(layout.size);
+            tree.Get(MakeConstantBufferKey(layout.name, "BufferCount").c_str())->SetInteger(layout.bufferCount);
+        }
+    }
     return Next()->Configure(profile);
 }
 
 int32_t EngineLayer::Initialize() {
+    // The archive binder manager; its result is not looked at (an archive that cannot be bound
+    // shows up as a failed load later).
+    CpkBinderManager* binders = CpkBinderManager::GetInstance();
+    if (binders == nullptr) {
+        binders = new CpkBinderManager();
+    }
+    if (binders != nullptr) {
+        binders->Initialize();
+    }
     return Next()->Initialize();
 }
 
@@ -32,6 +75,7 @@ void EngineLayer::AfterRender() {
 }
 
 void EngineLayer::EndFrame() {
+    FileLoader::GetInstance().Update();
     Next()->EndFrame();
 }
 
@@ -41,6 +85,10 @@ void EngineLayer::Stop(int32_t mode) {
 
 void EngineLayer::Terminate() {
     Next()->Terminate();
+    if (CpkBinderManager* binders = CpkBinderManager::GetInstance()) {
+        binders->Finalize();
+        delete binders;
+    }
 }
 
 void EngineLayer::DeviceLost() {

@@ -1,13 +1,35 @@
 #pragma once
-// The outermost layer of the chain: the engine's rendering and file services. Until those are
-// built it passes every operation to its next layer, which it requires (the hardware layer).
-// Main thread only, except AfterRender (see Layer).
+// The outermost layer of the chain: it brings up and tears down the engine services the game relies
+// on (the archive binder manager, the effect library's file-system keys, the constant-buffer
+// layout) and steps the file loader once per update sub-step. Every other operation passes to its
+// next layer, which it requires (the hardware layer). Main thread only, except AfterRender (see
+// Layer).
 
 #include "engine/core/Layer.h"
 
 #include <cstdint>
 
 namespace Vantor::Velk {
+
+// The smallest render output: a viewport of at most 640 x 360 renders at 640 x 360.
+constexpr int32_t kMinimumOutputWidth = 640;
+constexpr int32_t kMinimumOutputHeight = 360;
+
+// The render output size for viewport 0's size (each side raised to its minimum).
+void RenderOutputSize(int32_t viewportWidth, int32_t viewportHeight, int32_t* width, int32_t* height);
+
+// One constant-buffer layout value the engine layer sets.
+struct ConstantBufferLayout {
+    const char* name;
+    int64_t size;
+    int64_t bufferCount;
+};
+constexpr ConstantBufferLayout kConstantBufferLayouts[] = {
+    {"VSCB0", 40, 4096}, {"VSCB1", 13, 4096}, {"VSCB2", 20, 4096}, {"VSCB3", 26, 4096},
+    {"VSCB4", 72, 4096}, {"VSCB5", 72, 4096}, {"VSCB6", 6, 4096},  {"VSCB7", 0, 0},
+    {"PSCB0", 15, 4096}, {"PSCB1", 1, 4096},  {"PSCB2", 46, 4096}, {"PSCB3", 32, 4096},
+    {"PSCB4", 36, 4096}, {"PSCB5", 0, 0},     {"PSCB6", 0, 0},     {"PSCB7", 0, 0},
+};
 
 class EngineLayer : public Layer {
 public:

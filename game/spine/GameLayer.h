@@ -1,18 +1,68 @@
 #pragma once
-// The innermost layer of the chain: the game. Until the game's start-up is built it passes every
-// operation on to its next layer, when there is one (the program gives it none).
+// The innermost layer of the chain: the game. Configure writes the game's defaults into the
+// configuration tree and prepares the per-user profile folder; Initialize makes the GameHost (and
+// with it the GameRoot) and runs the root's two start-up halves; Update runs the start-up task
+// system and the root once per frame; Terminate tears the root down. Window messages go to the
+// host. Main thread only.
 
 #include "engine/core/Layer.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Vantor {
+class ModelInstanceRegistries;
+}
 
 namespace Vantor::Velk {
 
-class GameLayer : public ForwardingLayer {
+class GameHost;
+class RandomGenerator;
+
+// Build settings: the product title and the relative folder of the per-user save data.
+constexpr const char* kProductTitle = "Velk";
+constexpr const char* kSaveFolder = "Vantor\\Velk\\Saved\\SaveGames";
+constexpr const char* kWindowClassName = "KVRN";
+
+// The clock seed: low 32 bits of (t / 10,000 + t / 42,949,672,950,000), t being the system time
+// in 100-ns units since 1 January 1970.
+uint32_t ClockSeed();
+uint32_t ClockSeedFor(uint64_t unixTime100ns);
+
+// The process-wide random generator; null until the game layer's Initialize.
+RandomGenerator* GetGlobalRandom();
+
+// The process-wide model instance registries held by the game layer (null outside
+// Initialize..Terminate).
+ModelInstanceRegistries* GetModelInstanceRegistries();
+
+// "System/Profile/Path" for an account id: kSaveFolder + "\\" + id + "\\config.ini".
+std::string ProfilePathFor(uint32_t accountId);
+
+class GameLayer : public Layer {
 public:
-    // Takes ownership of next (may be null; the program gives none).
-    explicit GameLayer(Layer* next);
+    // next is the host slot: it must be null (the game layer is the end of the chain).
+    explicit GameLayer(Layer* next = nullptr);
+    // Deletes the host (when Terminate has not already).
     ~GameLayer() override;
+
+    // Game defaults and the per-user profile folder; returns 0.
+    int32_t Configure(Profile* const* profile) override;
+    // Registries, random seed, active pad 0, host and root; the root's start-up halves. Returns -1
+    // when the model registries could not be allocated, the root's failure code (-7: a required
+    // file could not be opened) when start-up failed, else 0.
+    int32_t Initialize() override;
+    void Update(int32_t mode) override;
+    void Terminate() override;
+    int32_t FilterMessage(const Platform::Window::Message* message) override;
+    int32_t WindowMessage(Platform::Window::WindowHandle window, uint32_t message, uint64_t wParam,
+                          int64_t lParam) override;
+
+    GameHost* GetHost() const { return m_host; }
+
+private:
+    GameHost* m_host = nullptr; // owned
 };
 
 } // namespace Vantor::Velk

@@ -2,11 +2,13 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Heap.h"
+#include "engine/core/Log.h"
 #include "game/network/NetworkLayer.h"
 #include "game/spine/EngineLayer.h"
 #include "game/spine/GameLayer.h"
 #include "game/spine/HardwareLayer.h"
 
+#include "platform/os/Environment.h"
 #include "platform/steam/Steam.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/MessageQueue.h"
@@ -28,6 +30,32 @@ void* AllocateLayer(uint64_t size) {
 void ShowSteamFailure(const char16_t* text) {
     Platform::Window::MessageBox(nullptr, text, kSteamFailureCaption,
                                  Platform::Window::MessageBoxFlag::kOk | Platform::Window::MessageBoxFlag::kIconError);
+}
+
+// Copies what the game logs about its start-up and its screens to the error output, so that a run
+// from a terminal shows where the game is.
+class ConsoleLogSink final : public LogSink {
+public:
+    void Write(LogChannel& channel, const char* text) override { Platform::Os::WriteErrorLine(text); }
+};
+
+ConsoleLogSink g_consoleSink;
+
+void AttachConsoleLog() {
+    for (const char* name : kConsoleLogChannels) {
+        LogChannelRegistry* registry = LogChannelRegistry::GetInstance();
+        LogChannel* channel = registry != nullptr ? registry->GetOrCreate(name) : nullptr;
+        if (channel == nullptr) {
+            continue;
+        }
+        bool attached = false;
+        for (LogSink* sink : channel->Sinks()) {
+            attached = attached || sink == &g_consoleSink;
+        }
+        if (!attached) {
+            channel->AddSink(&g_consoleSink);
+        }
+    }
 }
 
 } // namespace
@@ -95,6 +123,7 @@ int32_t RunApplication(Application& application, int32_t argumentCount, char** a
 }
 
 int32_t ProgramMain(int32_t argumentCount, char** arguments) {
+    AttachConsoleLog();
     if (!Platform::Steam::Init()) {
         ShowSteamFailure(kSteamInitFailure);
         return 1;

@@ -15,6 +15,8 @@ namespace Vantor::Velk {
 constexpr const char16_t* kSteamFailureCaption = u"Fatal error";
 constexpr const char16_t* kSteamInitFailure = u"Failed to initialize Steam.";
 constexpr const char16_t* kSteamControllerFailure = u"Failed to SteamController Init.";
+// Log channels the program copies to the error output: the event tree's and the game root's.
+constexpr const char* kConsoleLogChannels[] = {"Event", "Game"};
 // Resource id of the main window's small icon.
 constexpr int32_t kSmallIconId = 102;
 
@@ -32,8 +34,8 @@ int32_t ExitCodeFor(int32_t code);
 // returns ExitCodeFor its stored exit code.
 int32_t RunApplication(Application& application, int32_t argumentCount, char** arguments);
 
-// The program: Steam and its controller (a failure shows a message box with the caption "Fatal
-// error" and ends with 1), then RunApplication on the process-wide application, then the controller
+// The program: the console copy of the log channels above, Steam and its controller (a failure shows a message box with
+// the caption "Fatal error" and ends with 1), then RunApplication on the process-wide application, then the controller
 // and Steam are shut down.
 int32_t ProgramMain(int32_t argumentCount, char** arguments);
 

@@ -6,6 +6,9 @@
 #include "game/spine/EngineLayer.h"
 #include "game/spine/GameLayer.h"
 #include "game/spine/HardwareLayer.h"
+#include "game/resource/KeySettings.h"
+#include "platform/os/OsHarness.h"
+#include "tools/SampleData.h"
 
 #include "platform/os/InstanceLock.h"
 #include "platform/steam/Steam.h"
@@ -95,9 +98,15 @@ TEST_F(ProgramSteamTest, RunsUntilTheWindowClosesAndEndsWithZero) {
     }
     ::unsetenv("XDG_RUNTIME_DIR");
     Platform::Os::Harness::SetLocalAppDataFolder(folder.u16string());
+    // The program's folder holds the sample resource tree; the program makes it the current one.
+    ASSERT_NE(nullptr, KeySettings::Installed()); // read from beside the test program first
+    std::string error;
+    ASSERT_TRUE(::Velk::Tools::SampleData::Write(folder, &error)) << error;
+    Platform::Os::Harness::SetModuleFileName((folder / "velk").u16string());
     WindowHarness::SetMaxFrames(10);
 
     EXPECT_EQ(0, ProgramMain(0, nullptr));
+    Platform::Os::Harness::SetModuleFileName(u"");
     EXPECT_EQ(11u, WindowHarness::FrameCount());
     EXPECT_TRUE(WindowHarness::MessageBoxes().empty());
     EXPECT_TRUE(WindowHarness::Windows().empty());
@@ -160,7 +169,31 @@ TEST(LayerChainTest, MissingEngineLayerGivesNoChain) {
 
 using RunApplicationTest = ApplicationFixture;
 
-TEST_F(RunApplicationTest, RunsFramesUntilClosedAndGivesTheWindowItsSmallIcon) {
+// The program's folder holds the sample resource tree, as an installed game's does.
+class RunGameTest : public ApplicationFixture {
+protected:
+    void SetUp() override {
+        ApplicationFixture::SetUp();
+        ASSERT_NE(nullptr, KeySettings::Installed()); // read from beside the test program first
+        m_gameFolder = m_folder / "game";
+        std::string error;
+        ASSERT_TRUE(::Velk::Tools::SampleData::Write(m_gameFolder, &error)) << error;
+        m_previousFolder = std::filesystem::current_path();
+        Platform::Os::Harness::SetModuleFileName((m_gameFolder / "velk").u16string());
+        Platform::Steam::Harness::Reset();
+        ASSERT_TRUE(Platform::Steam::Init());
+    }
+    void TearDown() override {
+        Platform::Steam::Shutdown();
+        Platform::Os::Harness::SetModuleFileName(u"");
+        std::filesystem::current_path(m_previousFolder);
+        ApplicationFixture::TearDown();
+    }
+    std::filesystem::path m_gameFolder;
+    std::filesystem::path m_previousFolder;
+};
+
+TEST_F(RunGameTest, RunsFramesUntilClosedAndGivesTheWindowItsSmallIcon) {
     WindowHarness::SetMaxFrames(3);
     EXPECT_EQ(0, RunApplication(*m_application, 0, nullptr));
     EXPECT_EQ(4u, WindowHarness::FrameCount()); // the fourth pass pumps the close
@@ -174,11 +207,11 @@ TEST_F(RunApplicationTest, RunsFramesUntilClosedAndGivesTheWindowItsSmallIcon) {
     EXPECT_EQ(1u, m_log.Count("device.Shutdown"));
 }
 
-TEST_F(RunApplicationTest, ASecondInstanceEndsWithOneAndNoDialog) {
-    // The real chain keeps the default class name.
+TEST_F(RunGameTest, ASecondInstanceEndsWithOneAndNoDialog) {
+    // The game layer names the window class.
     Platform::Os::InstanceLock first;
     ASSERT_EQ(Platform::Os::InstanceLock::Result::Acquired,
-              first.Acquire(WindowsApplication::InstanceLockName("dummy")));
+              first.Acquire(WindowsApplication::InstanceLockName(kWindowClassName)));
     EXPECT_EQ(1, RunApplication(*m_application, 0, nullptr));
     EXPECT_EQ(-65536, m_application->GetModeParameter());
     EXPECT_EQ(0u, WindowHarness::FrameCount()); // no frame ran

@@ -1,0 +1,142 @@
+#pragma once
+// The two process-wide registries through which shared model-data and skeleton instances are
+// released: one object, ModelInstanceRegistries, made by the game layer at start and destroyed at
+// its end. While it exists each part's access pointer is set; the model code builds no instance
+// while the pointer is null.
+//
+// Thread-safety: releases may run on any thread; each part's recursive lock serialises the count
+// check and the map erase. An instance is destroyed after its part's lock has been released.
+
+#include "engine/core/Heap.h"
+#include "engine/core/RecursiveLock.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vantor {
+
+// Header shared by both kinds of instance. Id 0 means "not entered in a registry"; the count is
+// 1 at creation and changed only atomically.
+struct SharedInstanceHeader {
+    uint32_t instanceId = 0;
+    std::atomic<int32_t> referenceCount{1};
+};
+
+// One per-entry sub-object of a model-data instance; released when the instance is destroyed.
+class ModelDataEntry : public HeapObject {
+public:
+    virtual ~ModelDataEntry() = default;
+};
+
+// A run-time instance of loaded model data. Owns its entries and releases them in index order.
+class ModelDataInstance : public HeapObject {
+public:
+    ModelDataInstance() = default;
+    ModelDataInstance(const ModelDataInstance&) = delete;
+    ModelDataInstance& operator=(const ModelDataInstance&) = delete;
+    virtual ~ModelDataInstance();
+
+    // Takes ownership of entry (null is ignored).
+    void AddEntry(ModelDataEntry* entry);
+    size_t EntryCount() const { return m_entries.size(); }
+
+    SharedInstanceHeader header;
+
+private:
+    std::vector<std::unique_ptr<ModelDataEntry>> m_entries;
+};
+
+// A run-time skeleton: bone table and name lookup.
+class SkeletonInstance : public HeapObject {
+public:
+    SkeletonInstance() = default;
+    SkeletonInstance(const SkeletonInstance&) = delete;
+    SkeletonInstance& operator=(const SkeletonInstance&) = delete;
+    virtual ~SkeletonInstance() = default;
+
+    // Appends a bone; returns its index.
+    int32_t AddBone(const std::string& name);
+    // Index of the named bone, or -1.
+    int32_t FindBone(const std::string& name) const;
+    size_t BoneCount() const { return m_boneNames.size(); }
+
+    SharedInstanceHeader header;
+
+private:
+    std::vector<std::string> m_boneNames;
+    std::map<std::string, int32_t> m_boneLookup;
+};
+
+// The model-data part. Its constructor sets the process-wide access pointer to this part, its
+// destructor clears it.
+class ModelDataRegistry {
+public:
+    ModelDataRegistry();
+    virtual ~ModelDataRegistry();
+    ModelDataRegistry(const ModelDataRegistry&) = delete;
+    ModelDataRegistry& operator=(const ModelDataRegistry&) = delete;
+
+    // The live part, or null when no registries object exists.
+    static ModelDataRegistry* GetInstance();
+
+    // Enters the instance under its non-zero id (replacing an entry with that id). Not owned.
+    void Enter(ModelDataInstance* instance);
+    // The instance entered under the id, or null.
+    ModelDataInstance* Find(uint32_t id);
+    size_t Count();
+
+    RecursiveLock& Lock() { return m_lock; }
+    // Removes the id's entry when present; the caller holds the lock.
+    void EraseLocked(uint32_t id) { m_instances.erase(id); }
+
+private:
+    RecursiveLock m_lock;
+    std::map<uint32_t, ModelDataInstance*> m_instances;
+};
+
+// The skeleton part; the same contract as ModelDataRegistry.
+class SkeletonRegistry {
+public:
+    SkeletonRegistry();
+    virtual ~SkeletonRegistry();
+    SkeletonRegistry(const SkeletonRegistry&) = delete;
+    SkeletonRegistry& operator=(const SkeletonRegistry&) = delete;
+
+    static SkeletonRegistry* GetInstance();
+
+    void Enter(SkeletonInstance* instance);
+    SkeletonInstance* Find(uint32_t id);
+    size_t Count();
+
+    RecursiveLock& Lock() { return m_lock; }
+    void EraseLocked(uint32_t id) { m_instances.erase(id); }
+
+private:
+    RecursiveLock m_lock;
+    std::map<uint32_t, SkeletonInstance*> m_instances;
+};
+
+// Both parts in one object. Destruction clears the skeleton part first, then the model-data part;
+// the instances still entered are not touched.
+class ModelInstanceRegistries : public HeapObject, public ModelDataRegistry, public SkeletonRegistry {
+public:
+    ModelInstanceRegistries() = default;
+    ~ModelInstanceRegistries() override = default;
+};
+
+// Drops one reference of the instance; the last one removes it from the registry's map (when its
+// id is non-zero and entered) and destroys it outside the lock. registry may be null (nothing to
+// erase). Any thread.
+void ReleaseSharedModelData(ModelDataRegistry* registry, ModelDataInstance* instance);
+void ReleaseSharedSkeleton(SkeletonRegistry* registry, SkeletonInstance* instance);
+
+// Model code's creation: a new instance (count 1, id 0) while the matching access pointer is set,
+// else null.
+ModelDataInstance* CreateModelDataInstance();
+SkeletonInstance* CreateSkeletonInstance();
+
+} // namespace Vantor

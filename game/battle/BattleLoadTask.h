@@ -1,0 +1,49 @@
+#pragma once
+// The battle load task: loads a battle's resources, begins the battle through the battle session and
+// starts its first scene; then runs the battle's fixed steps. Main thread only.
+
+#include <cstdint>
+
+namespace Vantor::Velk {
+
+class BattleHolder;
+
+// Loading states of the task, in order.
+enum class BattleLoadStage : int32_t {
+    Setup = 0,         // created, loading not yet started
+    WaitResources = 1, // battle begun, waiting for the resource slots
+    Running = 2,       // loaded, first battle scene started
+};
+
+class BattleLoadTask {
+public:
+    // A new task with its setup done and loading not yet started; null when out of memory.
+    static BattleLoadTask* Create();
+
+    BattleLoadTask() = default;
+    // Ends a begun battle through the battle session and restores the root clock.
+    virtual ~BattleLoadTask();
+    BattleLoadTask(const BattleLoadTask&) = delete;
+    BattleLoadTask& operator=(const BattleLoadTask&) = delete;
+
+    // Advances the loading by at most one state: 0 while loading, 1 once the battle is loaded and its
+    // first scene has started (and on every later call). Without a battle session it stays at 0. A resource
+    // file that failed to load counts as arrived (logged), so the battle never waits for it forever.
+    virtual int32_t StepLoading();
+    // One fixed step of the running battle; nothing before the battle runs.
+    virtual void StepBattle();
+
+    BattleLoadStage GetStage() const { return m_stage; }
+
+private:
+    BattleLoadStage m_stage = BattleLoadStage::Setup;
+    bool m_begun = false;
+    bool m_failureLogged = false;
+};
+
+// The battle's per-frame camera and presentation update, run once per frame after the last battle step.
+void BattlePresentationStep();
+// How many times BattlePresentationStep has run since start (the presentation's frame counter).
+int64_t GetBattlePresentationFrames();
+
+} // namespace Vantor::Velk

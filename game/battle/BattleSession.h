@@ -1,0 +1,31 @@
+#pragma once
+// The battle load sequence's view of the game: the game system implements it and registers itself, so
+// that the battle subsystem can begin and end battles without depending on the game spine.
+
+#include <cstdint>
+
+namespace Vantor::Velk {
+
+class BattleHolder;
+
+class BattleSession {
+public:
+    virtual ~BattleSession() = default;
+    // Creates the per-battle holder and begins its battle.
+    virtual void BeginBattle() = 0;
+    // Keeps the battle random state and deletes the per-battle holder.
+    virtual void EndBattle() = 0;
+    // The per-battle holder, or null outside a battle.
+    virtual BattleHolder* GetBattle() = 0;
+    // The game root's fixed-step clock: steps of this frame (1 when unknown).
+    virtual int32_t GetStepCount() const = 0;
+    // Sets or clears the game root's clockEnabled.
+    virtual void SetClockEnabled(bool enabled) = 0;
+
+    // The registered session, or null. Main thread only.
+    static BattleSession* GetInstance();
+    // Registers a session (null clears); the caller keeps ownership.
+    static void SetInstance(BattleSession* session);
+};
+
+} // namespace Vantor::Velk

@@ -1,0 +1,54 @@
+#pragma once
+// Keyboard and pad action bindings of the game (two keyboard sets of 18 actions, 18 pad actions) and
+// the input icon sprites that show them. Created by the game root, which starts loading the icon
+// sprites after creation. Main thread only.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace Vantor::Velk {
+
+namespace Menu {
+class InputIconSprites;
+}
+
+class KeyBindings {
+public:
+    static constexpr int32_t kActionCount = 18;
+    static constexpr int32_t kKeyboardSets = 2;
+
+    using KeySet = std::array<int32_t, kActionCount>;
+
+    // Creates the (unloaded) input icon sprites and takes the default bindings.
+    KeyBindings();
+    ~KeyBindings();
+    KeyBindings(const KeyBindings&) = delete;
+    KeyBindings& operator=(const KeyBindings&) = delete;
+
+    static KeyBindings* GetInstance();
+
+    // The default keyboard set (0 or 1) and pad set.
+    static const KeySet& DefaultKeyboard(int32_t set);
+    static const KeySet& DefaultPad();
+
+    // Applies saved bindings: each set given (non-null) replaces the current one, a null set takes the
+    // defaults.
+    void Apply(const KeySet* keyboard0, const KeySet* keyboard1, const KeySet* pad);
+    // The key of an action in a keyboard set, the pad button of an action; -1 outside the ranges.
+    int32_t KeyboardKey(int32_t set, int32_t action) const;
+    int32_t PadButton(int32_t action) const;
+
+    // Action-down queries against the given key / button state tables (indexed by key code / button).
+    bool IsKeyboardActionDown(int32_t action, const bool* keysDown, size_t keyCount) const;
+    bool IsPadActionDown(int32_t action, uint32_t buttonsDown) const;
+
+    Menu::InputIconSprites& IconSprites() { return *m_iconSprites; }
+
+private:
+    KeySet m_keyboard[kKeyboardSets];
+    KeySet m_pad;
+    std::unique_ptr<Menu::InputIconSprites> m_iconSprites;
+};
+
+} // namespace Vantor::Velk

@@ -1,0 +1,56 @@
+#include "game/menu/cardedit/CardEditScenes.h"
+
+namespace Vantor::Velk {
+
+namespace {
+CardEditJobs* g_instance = nullptr;
+}
+
+CardEditJobs::CardEditJobs() {
+    g_instance = this;
+}
+
+CardEditJobs::~CardEditJobs() {
+    if (g_instance == this) {
+        g_instance = nullptr;
+    }
+}
+
+CardEditJobs* CardEditJobs::GetInstance() {
+    return g_instance;
+}
+
+size_t CardEditJobs::Add(std::function<void()> callback) {
+    m_jobs.push_back(Job{std::move(callback), false});
+    return m_jobs.size() - 1;
+}
+
+void CardEditJobs::MarkDone(size_t index) {
+    if (index < m_jobs.size()) {
+        m_jobs[index].done = true;
+    }
+}
+
+void CardEditJobs::Update() {
+    // By index: a job may add jobs while it runs.
+    for (size_t i = 0; i < m_jobs.size(); ++i) {
+        if (m_jobs[i].callback && !m_jobs[i].done) {
+            std::function<void()> callback = m_jobs[i].callback;
+            callback();
+        }
+    }
+    if (m_stepFlag) {
+        ++m_steps;
+    }
+}
+
+EditCardParts& EditCardParts::GetInstance() {
+    static EditCardParts parts;
+    return parts;
+}
+
+void EditCardParts::RebuildTexts() {
+    ++m_builds;
+}
+
+} // namespace Vantor::Velk

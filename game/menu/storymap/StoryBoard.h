@@ -1,0 +1,85 @@
+#pragma once
+// The story board globals the spine reads and writes: the board state (current step and step count),
+// the story manager (runner state, current battle record, re-entry flag), the resume flag, the
+// progress values with the current route, the data tables, the battle record, and the town
+// destination mapping. Main thread only.
+
+#include <cstdint>
+#include <map>
+
+namespace Vantor::Velk {
+
+struct StoryBoardState {
+    int32_t step = 0;
+    int32_t stepCount = 0;
+    static StoryBoardState& GetInstance();
+};
+
+// Advances the board by one step when it is below the count.
+void SelectMenuAfterBattle();
+
+struct StoryManager {
+    static constexpr int32_t kStateEndOfChapter = 2;
+    int32_t runnerState = 0;
+    int32_t currentBattle = -1;
+    uint8_t reentry = 0;
+    void ClearCurrentBattle() { currentBattle = -1; }
+    static StoryManager& GetInstance();
+};
+
+// Sets the story manager's re-entry flag.
+void SelectMenuAfterBattleReset();
+
+// 1 makes the reset path start the story with entry mode 6, other values with 2.
+extern int32_t StoryResumeFlag;
+
+class StoryProgress {
+public:
+    struct Route {
+        int32_t first = 0;
+        int32_t second = 0;
+        int32_t routeId = -1;
+    };
+    static StoryProgress& GetInstance();
+    int32_t Value(int32_t id) const;
+    void SetValue(int32_t id, int32_t value) { m_values[id] = value; }
+    bool IsValue11One() const { return Value(11) == 1; }
+    bool IsValue12SetAndNot2() const { return Value(12) != 0 && Value(12) != 2; }
+    void SetRoute(int32_t routeId) { route.routeId = routeId; }
+    Route route;
+
+private:
+    std::map<int32_t, int32_t> m_values;
+};
+
+class StoryDataTables {
+public:
+    static StoryDataTables& GetInstance();
+    // Loads the story tables again (groups -1 = all).
+    void Load(int32_t groups);
+    // Releases the tables (two steps at teardown).
+    void Release();
+    uint32_t LoadCount() const { return m_loads; }
+    bool IsLoaded() const { return m_loaded; }
+
+private:
+    uint32_t m_loads = 0;
+    bool m_loaded = false;
+};
+
+struct StoryBattleRecord {
+    int32_t cooperationBattles = 0;
+    static StoryBattleRecord& GetInstance();
+};
+
+// The menu index of a town destination (-1 = none). `townEntry` and `toTitle` receive the flow values
+// the destination sets (untouched otherwise); `resetDeck` is set to true for destination 1.
+struct TownDestination {
+    int32_t menuIndex = 61;
+    int32_t townEntry = -1; // 2 or 3 when set
+    bool toTitle = false;
+    bool resetDeck = false;
+};
+TownDestination TownDestinationToMenuIndex(int32_t destination);
+
+} // namespace Vantor::Velk

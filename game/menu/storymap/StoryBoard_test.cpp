@@ -1,0 +1,43 @@
+#include "game/menu/storymap/StoryBoard.h"
+
+#include <gtest/gtest.h>
+
+namespace Vantor::Velk {
+namespace {
+
+TEST(TownDestinationToMenuIndex, MapsEveryDestination) {
+    struct Case {
+        int32_t destination;
+        int32_t menuIndex;
+        int32_t townEntry;
+        bool toTitle;
+        bool resetDeck;
+    };
+    const Case cases[] = {{-1, 61, -1, false, false}, {0, 61, -1, false, false}, {1, 8, -1, false, true},
+                          {2, 46, -1, false, false},  {3, 33, -1, false, false}, {4, 60, 2, false, false},
+                          {5, 60, 3, false, false},   {6, 74, -1, false, false}, {7, 32, -1, true, false},
+                          {8, 67, -1, false, false},  {9, 62, -1, false, false}, {10, 61, -1, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.destination);
+        const TownDestination out = TownDestinationToMenuIndex(c.destination);
+        EXPECT_EQ(out.menuIndex, c.menuIndex);
+        EXPECT_EQ(out.townEntry, c.townEntry);
+        EXPECT_EQ(out.toTitle, c.toTitle);
+        EXPECT_EQ(out.resetDeck, c.resetDeck);
+    }
+}
+
+TEST(SelectMenuAfterBattle, AdvancesOnlyBelowTheStepCount) {
+    StoryBoardState& board = StoryBoardState::GetInstance();
+    board.step = 1;
+    board.stepCount = 2;
+    SelectMenuAfterBattle();
+    EXPECT_EQ(board.step, 2);
+    SelectMenuAfterBattle();
+    EXPECT_EQ(board.step, 2);
+    SelectMenuAfterBattleReset();
+    EXPECT_EQ(StoryManager::GetInstance().reentry, 1);
+}
+
+} // namespace
+} // namespace Vantor::Velk

@@ -1,0 +1,84 @@
+#pragma once
+// The scenes of the title family other than the title menu: save, mode select, goodbye, after-bonus,
+// options and test menu. Each is the least scene its wrapper needs (see MenuScene). Main thread only.
+
+#include "game/menu/widgets/MenuScene.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace Vantor::Velk::Menu {
+
+// The save screen: (1, 1) ordinary save, (0, 1) after avatar creation or a licence visit, (1, 0) after
+// a stadium battle. Its wrapper sets kFlagStart when ready; then it asks the save manager for a save
+// of every block and finishes when the manager is idle again.
+class MenuSceneSave : public MenuScene {
+public:
+    MenuSceneSave(int32_t first, int32_t second);
+    void Update() override;
+    int32_t First() const { return m_first; }
+    int32_t Second() const { return m_second; }
+    uint8_t townFlag = 0;
+
+private:
+    int32_t m_first;
+    int32_t m_second;
+    bool m_requested = false;
+};
+
+// Mode select: writes the play sub-mode and the net-done byte when the player chooses.
+class MenuSceneSingleSelect : public MenuScene {
+public:
+    MenuSceneSingleSelect() = default;
+    void Choose(int32_t playSubMode, uint8_t netDone);
+    int32_t playSubMode = 0;
+    uint8_t modeSelectNetDone = 0;
+};
+
+// The goodbye scene: result 1 from construction; done after its goodbye frames.
+class MenuSceneBye : public MenuScene {
+public:
+    static constexpr uint32_t kGoodbyeFrames = 120;
+    MenuSceneBye();
+    void Update() override;
+    bool done = false;
+};
+
+// The after-bonus pages: each page starts loading and reports loaded; the scene runs (state 1) until
+// every page has loaded, then is finished (state 2). With no pages it finishes as soon as it starts.
+class MenuSceneByeAfterBonus {
+public:
+    static constexpr int32_t kStateIdle = 0;
+    static constexpr int32_t kStateRunning = 1;
+    static constexpr int32_t kStateFinished = 2;
+    struct Page {
+        std::function<void()> startLoading;
+        std::function<bool()> isLoaded;
+    };
+
+    void AddPage(Page page) { m_pages.push_back(std::move(page)); }
+    void Start();
+    void Step();
+    void Draw() {}
+    void Teardown() { m_pages.clear(); }
+    int32_t state = kStateIdle;
+
+private:
+    std::vector<Page> m_pages;
+};
+
+class MenuSceneOption : public MenuScene {
+public:
+    MenuSceneOption() = default;
+};
+
+class MenuSceneTestMenu : public MenuScene {
+public:
+    MenuSceneTestMenu() = default;
+    int32_t IsReadyWith(int32_t argument) { return IsReady(); }
+    int32_t done = 0;
+    int32_t exit = 0;
+};
+
+} // namespace Vantor::Velk::Menu

@@ -1,0 +1,91 @@
+#include "game/menu/title/MenuSceneMainMenu.h"
+#include "game/menu/title/TitleScenes.h"
+
+#include "game/data/SaveDataManager.h"
+#include "game/spine/event/MenuFlow.h"
+
+#include <gtest/gtest.h>
+
+namespace Vantor::Velk::Menu {
+namespace {
+
+TEST(MenuSceneMainMenu, ReadsAndClearsTheBackToTitleMarkAndWritesTheChoice) {
+    MenuFlow::ToTitle = 1;
+    MenuFlow::TitleChoice = 0;
+    Advertise::MenuSceneMainMenu scene;
+    EXPECT_TRUE(scene.CameBack());
+    EXPECT_EQ(MenuFlow::ToTitle, 0);
+    EXPECT_EQ(scene.IsReady(), 1); // no registry: nothing loading
+    scene.Update();
+    scene.Draw();
+    EXPECT_EQ(scene.IsFinishedChoice(), 0);
+    scene.Choose(Advertise::MenuSceneMainMenu::kChoiceOptions);
+    scene.Choose(Advertise::MenuSceneMainMenu::kChoiceNewGame); // the first choice counts
+    EXPECT_NE(scene.IsFinishedChoice(), 0);
+    EXPECT_EQ(scene.Choice(), 3);
+    EXPECT_EQ(MenuFlow::TitleChoice, 3);
+    Advertise::MenuSceneMainMenu second;
+    EXPECT_FALSE(second.CameBack());
+}
+
+class RecordingSaves : public SaveDataManager {
+public:
+    void RequestSave(uint32_t mask) override {
+        masks.push_back(mask);
+        SaveDataManager::RequestSave(mask);
+    }
+    std::vector<uint32_t> masks;
+};
+
+TEST(MenuSceneSave, WaitsForTheStartBitThenSavesEveryBlockAndFinishesWhenIdle) {
+    RecordingSaves saves;
+    SaveDataManager::SetInstance(&saves);
+    MenuSceneSave scene(1, 1);
+    scene.Update();
+    EXPECT_TRUE(saves.masks.empty());
+    scene.flags |= MenuScene::kFlagStart;
+    scene.Update();
+    EXPECT_EQ(saves.masks, (std::vector<uint32_t>{SaveDataManager::kAllBlocks}));
+    int frames = 0;
+    while (!scene.IsFinished() && frames < 10) {
+        saves.Update();
+        scene.Update();
+        ++frames;
+    }
+    EXPECT_TRUE(scene.IsFinished());
+    EXPECT_EQ(scene.result, 0); // no storage installed: the save failed and says so
+    EXPECT_EQ(saves.masks.size(), 1u);
+    SaveDataManager::SetInstance(nullptr);
+}
+
+TEST(MenuSceneByeAfterBonus, FinishesWhenEveryPageHasLoadedAndAtOnceWithoutPages) {
+    MenuSceneByeAfterBonus empty;
+    empty.Start();
+    EXPECT_EQ(empty.state, MenuSceneByeAfterBonus::kStateFinished);
+
+    bool loaded = false;
+    int started = 0;
+    MenuSceneByeAfterBonus scene;
+    scene.AddPage({[&started] { ++started; }, [&loaded] { return loaded; }});
+    scene.Start();
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(scene.state, MenuSceneByeAfterBonus::kStateRunning);
+    scene.Step();
+    EXPECT_EQ(scene.state, MenuSceneByeAfterBonus::kStateRunning);
+    loaded = true;
+    scene.Step();
+    EXPECT_EQ(scene.state, MenuSceneByeAfterBonus::kStateFinished);
+}
+
+TEST(MenuSceneBye, StartsWithResultOneAndIsDoneAfterItsFrames) {
+    MenuSceneBye scene;
+    EXPECT_EQ(scene.result, 1);
+    for (uint32_t frame = 0; frame < MenuSceneBye::kGoodbyeFrames; ++frame) {
+        EXPECT_FALSE(scene.done);
+        scene.Update();
+    }
+    EXPECT_TRUE(scene.done);
+}
+
+} // namespace
+} // namespace Vantor::Velk::Menu

@@ -1,0 +1,46 @@
+#pragma once
+// The common shape of a menu scene owned by a scene-wrapper event: start, per-frame update and draw, a
+// readiness query, a flag word (bit value 2 = finished) and a 32-bit result. The scene is ready when
+// the named resource registry has no package loading. Scenes finish when the player decides; without
+// input they keep running. Main thread only.
+
+#include <cstdint>
+
+namespace Vantor::Velk::Menu {
+
+class MenuScene {
+public:
+    static constexpr uint32_t kFlagStart = 0x1;
+    static constexpr uint32_t kFlagFinished = 0x2;
+    static constexpr uint32_t kFlagBit2 = 0x4;
+    static constexpr uint32_t kFlagBit3 = 0x8;
+
+    MenuScene() = default;
+    virtual ~MenuScene() = default;
+    MenuScene(const MenuScene&) = delete;
+    MenuScene& operator=(const MenuScene&) = delete;
+
+    virtual void Start(int32_t argument = 0);
+    virtual void Update();
+    virtual void Draw();
+    // 1 when ready: no package of the named resource registry loading (1 without a registry). The first
+    // 1 marks the scene ready.
+    virtual int32_t IsReady();
+
+    // Ends the scene with a result (sets the finished bit).
+    void Finish(int32_t value);
+    bool IsFinished() const { return (flags & kFlagFinished) != 0; }
+    bool IsStarted() const { return started; }
+    bool IsMarkedReady() const { return ready; }
+    uint32_t Frames() const { return frames; }
+
+    uint32_t flags = 0;
+    int32_t result = 0;
+
+protected:
+    bool started = false;
+    bool ready = false;
+    uint32_t frames = 0;
+};
+
+} // namespace Vantor::Velk::Menu

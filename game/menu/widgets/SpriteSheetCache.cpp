@@ -1,0 +1,79 @@
+#include "game/menu/widgets/SpriteSheetCache.h"
+
+#include "game/resource/CpkBinderManager.h"
+#include "game/resource/FileHandle.h"
+#include "game/resource/FileLoader.h"
+
+namespace Vantor::Velk::Menu {
+
+namespace {
+constexpr int32_t kFileLoaded = 6;
+SpriteSheetCache* g_instance = nullptr;
+} // namespace
+
+SpriteSheetCache::SpriteSheetCache() {
+    g_instance = this;
+}
+
+SpriteSheetCache::~SpriteSheetCache() {
+    for (auto& [handle, entry] : m_entries) {
+        if (entry.file != nullptr) {
+            entry.file->Destroy();
+        }
+    }
+    if (g_instance == this) {
+        g_instance = nullptr;
+    }
+}
+
+SpriteSheetCache* SpriteSheetCache::GetInstance() {
+    return g_instance;
+}
+
+uint32_t SpriteSheetCache::Acquire(const std::string& path) {
+    for (auto& [handle, entry] : m_entries) {
+        if (entry.path == path) {
+            ++entry.references;
+            return handle;
+        }
+    }
+    const uint32_t handle = m_nextHandle++;
+    Entry& entry = m_entries[handle];
+    entry.path = path;
+    entry.file = FileLoader::GetInstance().Request(path.c_str(), kFileRequestFlags, nullptr, 0, 0);
+    entry.references = 1;
+    return handle;
+}
+
+bool SpriteSheetCache::IsLoaded(uint32_t handle) const {
+    auto found = m_entries.find(handle);
+    if (found == m_entries.end()) {
+        return true;
+    }
+    FileHandle* file = found->second.file;
+    return file == nullptr || file->GetState() == kFileLoaded || IsFailed(handle);
+}
+
+bool SpriteSheetCache::IsFailed(uint32_t handle) const {
+    auto found = m_entries.find(handle);
+    if (found == m_entries.end()) {
+        return false;
+    }
+    FileHandle* file = found->second.file;
+    return file == nullptr || file->IsFailed();
+}
+
+void SpriteSheetCache::Release(uint32_t handle) {
+    auto found = m_entries.find(handle);
+    if (found == m_entries.end()) {
+        return;
+    }
+    if (--found->second.references <= 0) {
+        if (found->second.file != nullptr) {
+            found->second.file->Destroy();
+        }
+        m_entries.erase(found);
+    }
+}
+
+} // namespace Vantor::Velk::Menu

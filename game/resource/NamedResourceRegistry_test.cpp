@@ -1,0 +1,176 @@
+#include "game/resource/NamedResourceRegistry.h"
+
+#include "game/resource/FileHandle.h"
+#include "game/resource/FileLoaderTestSupport.h"
+#include "game/resource/TextureCache.h"
+
+#include "platform/archive/ArchiveHarness.h"
+#include "platform/archive/FileSystem.h"
+#include "tools/ShaderPackWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Vantor::Velk {
+namespace {
+
+namespace Harness = Platform::Archive::Harness;
+using TestSupport::ArchiveTest;
+using TestSupport::Bytes;
+using ::Velk::Tools::BuildEmbContainer;
+using ::Velk::Tools::EmbEntry;
+
+constexpr int32_t kMox7Archive = 8;
+
+std::string Text(const uint8_t* data, size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+// A texture container of one layout: an EMB whose entries are image bytes.
+std::vector<uint8_t> Images(const std::vector<std::string>& images) {
+    std::vector<EmbEntry> entries;
+    for (const std::string& image : images) {
+        entries.push_back({"", Bytes(image)});
+    }
+    return BuildEmbContainer(entries, false);
+}
+
+class NamedResourceRegistryTest : public ArchiveTest {
+protected:
+    void SetUp() override {
+        ArchiveTest::SetUp();
+        WriteArchive(
+            kMox7Archive,
+            {
+                // 5 layouts (layout 1 absent), 4 texture containers: the package has 4 layouts.
+                {"pack/five.emb",
+                 BuildEmbContainer(
+                     {{"", Bytes("L0")}, {"", {}}, {"", Bytes("L2")}, {"", Bytes("L3")}, {"", Bytes("L4")}}, false),
+                 false, ""},
+                {"pack/five_tex.emb",
+                 BuildEmbContainer(
+                     {{"", Images({"a", "b"})}, {"", Images({"c"})}, {"", Images({})}, {"", Images({"d"})}}, false),
+                 false, ""},
+                {"pack/notex.emb", BuildEmbContainer({{"", Bytes("L0")}}, false), false, ""},
+                {"pack/single.ems", Bytes("one layout"), false, ""},
+            });
+        Harness::SetManualServer(true);
+        ASSERT_EQ(StartManager(), 1);
+    }
+
+    // Steps the file server and the registry until nothing is pending (bounded).
+    void Pump(NamedResourceRegistry& registry) {
+        for (int step = 0; step < 50 && registry.PendingCount() != 0; ++step) {
+            Platform::Archive::ExecuteServer();
+            registry.UpdatePending();
+        }
+    }
+};
+
+TEST_F(NamedResourceRegistryTest, AsyncLoadIsPendingUntilBuiltAndCountsReferences) {
+    NamedResourceRegistry registry;
+    EXPECT_EQ(NamedResourceRegistry::GetInstance(), &registry);
+    const int32_t id = registry.Acquire("mox7/pack/five", 1, 0);
+    EXPECT_EQ(id, NamedResourceRegistry::kFirstId);
+    EXPECT_EQ(registry.PendingCount(), 1u);
+    EXPECT_FALSE(registry.IsReady(id));
+    EXPECT_EQ(registry.Acquire("mox7/pack/five", 1, 0), id); // shared: no second load
+    EXPECT_EQ(registry.PendingCount(), 1u);
+
+    Pump(registry);
+    ASSERT_EQ(registry.PendingCount(), 0u);
+    ASSERT_TRUE(registry.IsReady(id));
+    auto package = registry.GetPackage(id);
+    ASSERT_NE(package, nullptr);
+    ASSERT_EQ(package->LayoutCount(), 4u);
+    EXPECT_EQ(Text(package->GetLayout(0).data, package->GetLayout(0).size), "L0");
+    ASSERT_EQ(package->GetLayout(0).images.size(), 2u);
+    EXPECT_EQ(std::string(package->GetLayout(0).images[1].begin(), package->GetLayout(0).images[1].end()), "b");
+    EXPECT_EQ(package->GetLayout(1).data, nullptr); // absent layout
+    EXPECT_EQ(package->GetLayout(4).data, nullptr); // beyond the texture count
+    EXPECT_TRUE(package->GetLayout(99).images.empty());
+
+    registry.Release(id);
+    EXPECT_EQ(registry.FindId("mox7/pack/five"), id);
+    registry.Release(id);
+    EXPECT_EQ(registry.FindId("mox7/pack/five"), NamedResourceRegistry::kNoPackage);
+    EXPECT_EQ(registry.GetPackage(id), nullptr);
+    EXPECT_EQ(package->LayoutCount(), 4u); // a reader's reference keeps the package alive
+}
+
+TEST_F(NamedResourceRegistryTest, IdsStartAtEightAndAreNotReused) {
+    NamedResourceRegistry registry;
+    const int32_t first = registry.Acquire("mox7/pack/single", 0, 1);
+    registry.Release(first);
+    const int32_t second = registry.Acquire("mox7/pack/five", 0, 0);
+    EXPECT_EQ(first, 8);
+    EXPECT_EQ(second, 9);
+    registry.Release(-1);
+    registry.Release(12345); // unknown: ignored
+    EXPECT_EQ(registry.Count(), 1u);
+}
+
+TEST_F(NamedResourceRegistryTest, SynchronousKindOneLoadIsReadyAtOnce) {
+    NamedResourceRegistry registry;
+    Harness::SetManualServer(false);
+    const int32_t id = registry.Acquire("mox7/pack/single", 0, 1);
+    EXPECT_EQ(registry.PendingCount(), 0u);
+    ASSERT_TRUE(registry.IsReady(id));
+    const auto& layout = registry.GetPackage(id)->GetLayout(0);
+    EXPECT_EQ(Text(layout.data, layout.size), "one layout");
+}
+
+TEST_F(NamedResourceRegistryTest, AFailedPackageLeavesThePendingListAsFailed) {
+    NamedResourceRegistry registry;
+    // "notex" has no texture file; "missing" has no file at all.
+    const int32_t noTextures = registry.Acquire("mox7/pack/notex", 1, 0);
+    const int32_t missing = registry.Acquire("mox7/pack/missing", 1, 0);
+    EXPECT_EQ(registry.PendingCount(), 2u);
+    Pump(registry);
+    EXPECT_EQ(registry.PendingCount(), 0u);
+    for (const int32_t id : {noTextures, missing}) {
+        EXPECT_FALSE(registry.IsReady(id));
+        EXPECT_TRUE(registry.IsFailed(id));
+        EXPECT_EQ(registry.GetPackage(id)->LayoutCount(), 0u);
+    }
+}
+
+TEST_F(NamedResourceRegistryTest, FixedPackagesAreFoundThroughTheirSlots) {
+    NamedResourceRegistry registry;
+    EXPECT_TRUE(registry.GetFixedPackage(NamedResourceRegistry::kTitleSprites).expired());
+    registry.FixedId(NamedResourceRegistry::kTitleSprites) = registry.Acquire("mox7/pack/five", 1, 0);
+    auto fixed = registry.GetFixedPackage(NamedResourceRegistry::kTitleSprites).lock();
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(fixed->Name(), "mox7/pack/five");
+    EXPECT_TRUE(registry.GetFixedPackage(6).expired());
+    EXPECT_TRUE(registry.GetFixedPackage(0).expired());
+    EXPECT_STREQ(NamedResourceRegistry::FixedPackages()[5].name, "mox7/common/mox7_common_sprite");
+    EXPECT_EQ(NamedResourceRegistry::FixedPackages()[4].kind, 1);
+}
+
+TEST(TextureCache, SharesSetsByFileNameAndDestroysThemAtTheLastRelease) {
+    TextureCache cache;
+    const uint8_t bytes[] = {1, 2, 3};
+    TextureSet* first = cache.Acquire("resource/a.dds", bytes, sizeof(bytes), 0);
+    TextureSet* again = cache.Acquire("resource/a.dds", bytes, sizeof(bytes), 0);
+    TextureSet* other = cache.Acquire("resource/b.dds", bytes, sizeof(bytes), 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, other);
+    EXPECT_EQ(first->Image().size(), 3u);
+    EXPECT_EQ(cache.ReferenceCount("resource/a.dds"), 2);
+    cache.Release(first);
+    EXPECT_EQ(cache.ReferenceCount("resource/a.dds"), 1);
+    cache.Release(first);
+    EXPECT_EQ(cache.ReferenceCount("resource/a.dds"), 0);
+    EXPECT_EQ(cache.Count(), 1u);
+    cache.Release(first); // no longer known: ignored
+    cache.Release(nullptr);
+    EXPECT_EQ(cache.Count(), 1u);
+    EXPECT_EQ(cache.Acquire(static_cast<FileHandle*>(nullptr), 0), nullptr);
+}
+
+} // namespace
+} // namespace Vantor::Velk

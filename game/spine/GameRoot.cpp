@@ -1,0 +1,640 @@
+#include "game/spine/GameRoot.h"
+
+#include "engine/core/Log.h"
+#include "engine/graphics/DrawResourceServices.h"
+#include "engine/graphics/GameShaderPack.h"
+#include "engine/graphics/PostEffectService.h"
+#include "engine/graphics/ShaderPackHolder.h"
+#include "engine/graphics/TaskSystemPool.h"
+#include "game/battle/BattleEffect.h"
+#include "game/battle/BattleResourceTable.h"
+#include "game/battle/BattleServices.h"
+#include "game/battle/DemoCommandTable.h"
+#include "game/data/AvatarStatus.h"
+#include "game/data/BgmSettings.h"
+#include "game/data/CardDatabase.h"
+#include "game/data/GameDataManager.h"
+#include "game/data/KeyBindings.h"
+#include "game/data/PlayerCardTable.h"
+#include "game/data/PlayerSession.h"
+#include "game/data/SaveCommonData.h"
+#include "game/data/SaveDataManager.h"
+#include "game/menu/cardedit/CardEditScenes.h"
+#include "game/menu/login/AvatarPartTextures.h"
+#include "game/menu/missionedit/MissionEditScenes.h"
+#include "game/menu/missionphase/MissionPhaseState.h"
+#include "game/menu/stadium/ChatStampService.h"
+#include "game/menu/storymap/StoryBoard.h"
+#include "game/menu/widgets/InputIconSprites.h"
+#include "game/menu/widgets/MenuPartsService.h"
+#include "game/menu/widgets/SpriteSheetCache.h"
+#include "game/resource/AddOnManager.h"
+#include "game/resource/BitmapFont.h"
+#include "game/resource/CharacterResourceSlots.h"
+#include "game/resource/FileLoader.h"
+#include "game/resource/FileLoaderShaderSource.h"
+#include "game/resource/FormDrawLayer.h"
+#include "game/resource/FormServices.h"
+#include "game/resource/ItemIconTextures.h"
+#include "game/resource/LayoutAnimManager.h"
+#include "game/resource/MessageTable.h"
+#include "game/resource/ModelResourceLoader.h"
+#include "game/resource/MoviePlayer.h"
+#include "game/resource/NamedResourceRegistry.h"
+#include "game/resource/PlayStats.h"
+#include "game/resource/PlayerViewportHolder.h"
+#include "game/resource/ScreenFade.h"
+#include "game/resource/SoundKit.h"
+#include "game/resource/SoundManager.h"
+#include "game/resource/SoundState.h"
+#include "game/resource/TextureCache.h"
+#include "game/resource/UiButtonLatch.h"
+#include "game/spine/GameLayer.h"
+#include "game/spine/GameSystem.h"
+#include "game/spine/HardwareInput.h"
+#include "game/spine/UserTask.h"
+#include "game/spine/event/EventManager.h"
+
+#include "platform/os/Clock.h"
+#include "platform/steam/Steam.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <type_traits>
+
+namespace Vantor::Velk {
+
+namespace {
+
+GameRoot* g_root = nullptr;
+GameRoot::ServiceObserver g_serviceObserver = nullptr;
+void* g_serviceObserverContext = nullptr;
+GameRoot::StepObserver g_stepObserver = nullptr;
+void* g_stepObserverContext = nullptr;
+
+void Step(const char* name) {
+    if (g_stepObserver != nullptr) {
+        g_stepObserver(name, g_stepObserverContext);
+    }
+}
+
+// One step of the per-frame order: a service that was never created is skipped.
+template <class T> bool UpdateService(T* service, const char* name) {
+    if (service == nullptr) {
+        return false;
+    }
+    Step(name);
+    service->Update();
+    return true;
+}
+
+// The creation parameters of "UserTaskSystem".
+TaskSystemParams UserTaskSystemParams() {
+    TaskSystemParams params;
+    params.maxTasks = 256;
+    params.taskDataSize = 32;
+    params.extraBufferSize = 32;
+    params.alignment = 16;
+    return params;
+}
+
+constexpr const char* kLogChannel = "Game";
+constexpr const char* kUserTaskSystemName = "UserTaskSystem";
+constexpr const char* kUserTaskName = "UserTask";
+constexpr const char* kCommonSpritePackage = "mox7/common/mox7_common_sprite";
+// What a start-up that cannot open a required file returns ("Can not open file.").
+constexpr int32_t kStartFailedCode = -7;
+
+// Services whose class is not part of this build are never created; their fields stay null.
+template <class T, class = void> struct IsComplete : std::false_type {};
+template <class T> struct IsComplete<T, std::void_t<decltype(sizeof(T))>> : std::true_type {};
+
+} // namespace
+
+template <class T> void GameRoot::Created(T* field, const char* name) {
+    if (field != nullptr && g_serviceObserver != nullptr) {
+        g_serviceObserver(name, true, g_serviceObserverContext);
+    }
+}
+
+template <class T> void GameRoot::Delete(T*& field, const char* name) {
+    if (field == nullptr) {
+        return;
+    }
+    T* object = field;
+    field = nullptr;
+    if constexpr (IsComplete<T>::value) {
+        delete object;
+    }
+    if (g_serviceObserver != nullptr) {
+        g_serviceObserver(name, false, g_serviceObserverContext);
+    }
+}
+
+GameRoot::GameRoot() : m_eventManager(std::make_unique<System::Event::EventManager>()) {
+    g_root = this;
+}
+
+GameRoot::~GameRoot() {
+    // Every service still set, last field first.
+    Delete(rootHelper, "rootHelper");
+    Delete(bgmSettings, "bgmSettings");
+    Delete(spriteSheets, "spriteSheets");
+    Delete(inputBindings, "inputBindings");
+    Delete(cardEditJobs, "cardEditJobs");
+    Delete(gameData, "gameData");
+    Delete(formDrawList, "formDrawList");
+    Delete(formFlags, "formFlags");
+    Delete(soundState2, "soundState2");
+    Delete(shaderPackHolder, "shaderPackHolder");
+    Delete(modelSets, "modelSets");
+    Delete(menuCharacters, "menuCharacters");
+    Delete(defaultCamera, "defaultCamera");
+    Delete(viewportBinding, "viewportBinding");
+    Delete(viewports, "viewports");
+    Delete(modelLoader, "modelLoader");
+    Delete(screenFade, "screenFade");
+    Delete(avatarTextures, "avatarTextures");
+    Delete(characterParts, "characterParts");
+    Delete(battleHud, "battleHud");
+    Delete(battleHudState, "battleHudState");
+    Delete(battleFiles, "battleFiles");
+    Delete(shaderPack, "shaderPack");
+    Delete(characterSlots, "characterSlots");
+    Delete(itemIcons, "itemIcons");
+    Delete(textureCache, "textureCache");
+    Delete(drawResources2, "drawResources2");
+    Delete(drawResources, "drawResources");
+    Delete(playStats, "playStats");
+    Delete(moviePlayer, "moviePlayer");
+    Delete(battleLoadState, "battleLoadState");
+    Delete(battleLayout, "battleLayout");
+    Delete(battleResources, "battleResources");
+    Delete(soundManager, "soundManager");
+    Delete(layoutAnims, "layoutAnims");
+    Delete(resourceRegistry, "resourceRegistry");
+    Delete(menuParts, "menuParts");
+    Delete(playerSession, "playerSession");
+    Delete(gameSystem, "gameSystem");
+    Delete(soundState, "soundState");
+    Delete(chatStamps, "chatStamps");
+    Delete(phaseState, "phaseState");
+    Delete(cardPlayerTable, "cardPlayerTable");
+    Delete(formTracks, "formTracks");
+    Delete(formResources, "formResources");
+    Delete(formDrawLayer, "formDrawLayer");
+    Delete(postEffects, "postEffects");
+    Delete(addOnManager, "addOnManager");
+    Delete(saveManager, "saveManager");
+    delete m_battleTable;
+    m_battleTable = nullptr;
+    if (userTaskSystem != nullptr) {
+        TaskSystem::ReleaseHandle(&userTask);
+        userTaskSystem->Release();
+        userTaskSystem = nullptr;
+    }
+    eventRegistry.reset();
+    m_eventManager.reset();
+    if (g_root == this) {
+        g_root = nullptr;
+    }
+}
+
+GameRoot* GameRoot::GetInstance() {
+    return g_root;
+}
+
+void GameRoot::SetServiceObserver(ServiceObserver observer, void* context) {
+    g_serviceObserver = observer;
+    g_serviceObserverContext = context;
+}
+
+void GameRoot::SetStepObserver(StepObserver observer, void* context) {
+    g_stepObserver = observer;
+    g_stepObserverContext = context;
+}
+
+void GameRoot::AdvanceClock() {
+    if (accumulator < 0 || clockEnabled == 0) {
+        stepCount = 1;
+        stepDelta = kClockStepSeconds;
+        accumulator = 0;
+        lastTime = Platform::Os::GetSystemTimeAsFileTime();
+        return;
+    }
+    const uint64_t now = Platform::Os::GetSystemTimeAsFileTime();
+    const uint64_t elapsed = now >= lastTime ? now - lastTime : lastTime - now;
+    stepCount = 1;
+    accumulator += static_cast<int64_t>(elapsed) - kClockStep;
+    stepDelta = static_cast<float>(static_cast<double>(elapsed) * 1e-7);
+    while (accumulator >= kClockStep) {
+        accumulator -= kClockStep;
+        ++stepCount;
+    }
+    if (stepDelta > kClockStallSeconds) {
+        stepCount = 1;
+        stepDelta = kClockStepSeconds;
+    }
+    lastTime = now;
+}
+
+int32_t GameRoot::Initialize() {
+    saveManager = new SaveDataManager();
+    Created(saveManager, "saveManager");
+    if (saveManager != nullptr) {
+        SaveDataManager::SetInstance(saveManager);
+        saveManager->ResetAllBlocks();
+    }
+    addOnManager = new SteamAddOnManager();
+    Created(addOnManager, "addOnManager");
+    if (saveManager != nullptr) {
+        saveManager->LoadCommonBlock();
+    }
+
+    postEffects = new PostEffectService();
+    Created(postEffects, "postEffects");
+    if (postEffects != nullptr) {
+        for (int32_t step = 0; step < 5; ++step) {
+            postEffects->SetUpPass(step);
+        }
+        if (!postEffects->IsDisabled()) {
+            postEffects->SetEnabled(true);
+        }
+        postEffects->SetFxaa(true);
+    }
+
+    formDrawLayer = new FormDrawLayer();
+    Created(formDrawLayer, "formDrawLayer");
+    formResources = new FormResourceService();
+    Created(formResources, "formResources");
+    formTracks = new FormTrackService();
+    Created(formTracks, "formTracks");
+
+    LoadFonts();
+
+    // The card database is required: without it the game cannot start.
+    CardDatabase::Load(false);
+    while (!CardDatabase::IsLoaded()) {
+        if (CardDatabase::IsFailed()) {
+            Log::Print(kLogChannel, "card database could not be loaded");
+            startFailed = true;
+            return kStartFailedCode;
+        }
+        FileLoader::GetInstance().Update();
+        Platform::Os::Sleep(1);
+    }
+    CardDatabase::BuildAccessoryIndex();
+
+    delete cardPlayerTable;
+    cardPlayerTable = new PlayerCardTable();
+    Created(cardPlayerTable, "cardPlayerTable");
+    delete phaseState;
+    phaseState = new MissionPhaseState();
+    Created(phaseState, "phaseState");
+    chatStamps = new ChatStampService();
+    Created(chatStamps, "chatStamps");
+
+    const SaveCommonData* common = SaveCommonData::GetInstance();
+    MessageTable::GetInstance().LoadAll(common != nullptr ? common->GetLanguage() : 0);
+    // The deck id holder (rootHelper) is not part of this build: the field stays null.
+    return 0;
+}
+
+int32_t GameRoot::CreateManagers() {
+    soundState = new SoundState();
+    Created(soundState, "soundState");
+    gameSystem = new GameSystem(ClockSeed());
+    Created(gameSystem, "gameSystem");
+    if (gameSystem != nullptr) {
+        gameSystem->AttachClock(&stepCount, &clockEnabled);
+    }
+    playerSession = new PlayerSession();
+    Created(playerSession, "playerSession");
+    menuParts = new Menu::MenuPartsService();
+    Created(menuParts, "menuParts");
+    resourceRegistry = new NamedResourceRegistry();
+    Created(resourceRegistry, "resourceRegistry");
+    layoutAnims = new LayoutAnimManager();
+    Created(layoutAnims, "layoutAnims");
+    soundManager = new SoundManager();
+    Created(soundManager, "soundManager");
+    battleResources = new BattleResourceService();
+    Created(battleResources, "battleResources");
+    battleLayout = new BattleLayoutState();
+    Created(battleLayout, "battleLayout");
+    battleLoadState = new BattleLoadState();
+    Created(battleLoadState, "battleLoadState");
+    moviePlayer = new MoviePlayer();
+    Created(moviePlayer, "moviePlayer");
+    playStats = new PlayStats();
+    Created(playStats, "playStats");
+    drawResources = new DrawResourceServices();
+    Created(drawResources, "drawResources");
+    drawResources2 = new DrawResourceServices();
+    Created(drawResources2, "drawResources2");
+    textureCache = new TextureCache();
+    Created(textureCache, "textureCache");
+    itemIcons = new ItemIconTextures();
+    Created(itemIcons, "itemIcons");
+    characterSlots = new CharacterResourceSlots();
+    Created(characterSlots, "characterSlots");
+    shaderPack = new GameShaderPack(FileLoaderShaderSource::GetInstance());
+    Created(shaderPack, "shaderPack");
+    battleFiles = new BattleFileService();
+    Created(battleFiles, "battleFiles");
+    battleHudState = new BattleHudState();
+    Created(battleHudState, "battleHudState");
+    battleHud = new BattleHudService();
+    Created(battleHud, "battleHud");
+    characterParts = new CharacterModelPartsService();
+    Created(characterParts, "characterParts");
+    avatarTextures = new AvatarPartTextures();
+    Created(avatarTextures, "avatarTextures");
+    screenFade = new ScreenFade();
+    Created(screenFade, "screenFade");
+    modelLoader = new ModelResourceLoader();
+    Created(modelLoader, "modelLoader");
+    viewports = new PlayerViewportHolder();
+    Created(viewports, "viewports");
+    viewportBinding = new PlayerViewportBinding();
+    Created(viewportBinding, "viewportBinding");
+    // The default camera holder (defaultCamera) is not part of this build: the field stays null.
+    menuCharacters = new Menu::MenuCharacterRegistry();
+    Created(menuCharacters, "menuCharacters");
+    modelSets = new CharacterModelSetService();
+    Created(modelSets, "modelSets");
+    shaderPackHolder = new ShaderPackHolder();
+    Created(shaderPackHolder, "shaderPackHolder");
+    soundState2 = new SoundState();
+    Created(soundState2, "soundState2");
+    formFlags = new FormFlagHandlerService();
+    Created(formFlags, "formFlags");
+    formDrawList = new FormDrawList();
+    Created(formDrawList, "formDrawList");
+    gameData = new GameDataManager();
+    Created(gameData, "gameData");
+    cardEditJobs = new CardEditJobs();
+    Created(cardEditJobs, "cardEditJobs");
+    inputBindings = new KeyBindings();
+    Created(inputBindings, "inputBindings");
+    spriteSheets = new Menu::SpriteSheetCache();
+    Created(spriteSheets, "spriteSheets");
+    bgmSettings = new BgmSettings();
+    Created(bgmSettings, "bgmSettings");
+
+    if (resourceRegistry != nullptr) {
+        commonSpritePackage = resourceRegistry->Acquire(kCommonSpritePackage, 1, 0);
+        resourceRegistry->FixedId(NamedResourceRegistry::kTitleSprites) = commonSpritePackage;
+    }
+
+    m_battleTable = new BattleResourceTable();
+    DemoCommandTable::Build();
+
+    if (layoutAnims != nullptr) {
+        layoutAnims->SetPool(std::make_unique<LayoutAnimPool>());
+    }
+    if (soundManager != nullptr) {
+        soundManager->LoadSystemSheets();
+    }
+
+    if (saveManager != nullptr) {
+        if (!saveManager->IsLoadFailed()) {
+            saveManager->LoadAll();
+        }
+        if (!saveManager->BlockFilesExist(SaveDataManager::kAllBlocks) || saveManager->IsLoadFailed()) {
+            if (saveManager->IsLoadFailed()) {
+                saveManager->ClearLoadFailed();
+                saveManager->ResetAllBlocks();
+            }
+            ++saveManager->RequestCounter();
+            saveManager->RequestSave(SaveDataManager::kAllBlocks);
+        }
+        if (saveManager->CommonStage() != SaveDataManager::kCurrentCommonStage) {
+            saveManager->SetCommonStage(SaveDataManager::kCurrentCommonStage);
+            ++saveManager->RequestCounter();
+            saveManager->RequestSave(SaveDataManager::kCommonBlock);
+        }
+    }
+
+    AvatarStatus::GetInstance().Rebuild();
+    if (gameSystem != nullptr) {
+        gameSystem->SeedRandom();
+    }
+
+    const TaskSystemParams params = UserTaskSystemParams();
+    userTaskSystem = TaskSystemPool::GetInstance().Create(&params);
+    if (userTaskSystem != nullptr) {
+        userTaskSystem->SetName(kUserTaskSystemName);
+        userTaskSystem->AddTask(&userTask, 0, 0, 0);
+        userTaskSystem->SetTaskCallback(&userTask, MakeTaskCallback(this, &UserTask));
+        userTaskSystem->SetTaskName(&userTask, kUserTaskName);
+    }
+
+    if (shaderPack != nullptr) {
+        shaderPack->StartLoad();
+    }
+    if (inputBindings != nullptr) {
+        inputBindings->IconSprites().Load();
+    }
+    return 0;
+}
+
+void GameRoot::Update() {
+    Step("AdvanceClock");
+    AdvanceClock();
+    Step("UpdateActivePad");
+    Input::UpdateActivePad();
+    Step("RunCallbacks");
+    Platform::Steam::RunCallbacks();
+    if (soundManager != nullptr) {
+        Step("Sound");
+        const float volume =
+            std::clamp(static_cast<float>(HardwareInput::GetInstance().GetSpeakerVolume()) * 0.01f, 0.0f, 1.0f);
+        if (SoundKitState* kit = SoundKitState::Current(); kit != nullptr && kit->masterVolume != volume) {
+            kit->masterVolume = volume;
+        }
+        soundManager->Update();
+        RunAudioKitServer();
+    }
+    UpdateService(itemIcons, "itemIcons");
+    if (gameSystem != nullptr && gameSystem->startState == 1) {
+        Step("gameSystem");
+        gameSystem->FinishStart();
+    }
+    UpdateService(playerSession, "playerSession");
+    UpdateService(moviePlayer, "moviePlayer");
+    if (UpdateService(drawResources, "drawResources")) {
+        drawResources->PurgeUnused();
+    }
+    if (UpdateService(drawResources2, "drawResources2")) {
+        drawResources2->PurgeUnused();
+    }
+    if (resourceRegistry != nullptr) {
+        Step("resourceRegistry");
+        resourceRegistry->UpdatePending();
+    }
+    UpdateService(cardEditJobs, "cardEditJobs");
+    UpdateService(addOnManager, "addOnManager");
+    Step("eventManager");
+    m_eventManager->Update();
+    if (shaderPack != nullptr && formDrawLayer != nullptr) {
+        Step("formDrawLayer");
+        formDrawLayer->ResetState();
+    }
+    UpdateService(saveManager, "saveManager");
+    UpdateService(gameData, "gameData");
+    UpdateService(battleResources, "battleResources");
+    Step("UiButtonLatch");
+    UiButtonLatch::GetInstance().Latch();
+}
+
+void GameRoot::DestroyManagers() {
+    m_eventManager->Reset();
+    eventRegistry.reset();
+
+    MissionEditorData::GetInstance().Release();
+    if (gameData != nullptr) {
+        gameData->ReleaseStoryTables();
+    }
+    StoryDataTables::GetInstance().Release();
+
+    if (shaderPack != nullptr) {
+        shaderPack->Unload();
+        Delete(shaderPack, "shaderPack");
+    }
+    if (gameSystem != nullptr) {
+        gameSystem->Stop();
+    }
+
+    AvatarStatus::GetInstance().Release();
+    DemoCommandTable::Clear();
+    delete m_battleTable;
+    m_battleTable = nullptr;
+
+    if (inputBindings != nullptr) {
+        inputBindings->IconSprites().Unload();
+    }
+    Delete(inputBindings, "inputBindings");
+    Delete(spriteSheets, "spriteSheets");
+    Delete(gameData, "gameData");
+    Delete(screenFade, "screenFade");
+
+    if (layoutAnims != nullptr) {
+        layoutAnims->ReleasePool();
+    }
+    if (soundManager != nullptr) {
+        soundManager->Reset();
+    }
+
+    Delete(addOnManager, "addOnManager");
+    Delete(cardEditJobs, "cardEditJobs");
+    Delete(saveManager, "saveManager");
+    Delete(formDrawList, "formDrawList");
+    Delete(formFlags, "formFlags");
+    Delete(soundState2, "soundState2");
+    Delete(shaderPackHolder, "shaderPackHolder");
+    Delete(modelSets, "modelSets");
+    Delete(menuCharacters, "menuCharacters");
+    Delete(defaultCamera, "defaultCamera");
+    Delete(viewportBinding, "viewportBinding");
+    Delete(viewports, "viewports");
+    Delete(modelLoader, "modelLoader");
+    Delete(avatarTextures, "avatarTextures");
+    Delete(characterParts, "characterParts");
+    Delete(battleHud, "battleHud");
+    Delete(battleHudState, "battleHudState");
+    Delete(battleFiles, "battleFiles");
+    Delete(moviePlayer, "moviePlayer");
+    Delete(battleLoadState, "battleLoadState");
+    Delete(battleResources, "battleResources");
+    Delete(battleLayout, "battleLayout");
+    Delete(soundManager, "soundManager");
+    Delete(layoutAnims, "layoutAnims");
+    Delete(resourceRegistry, "resourceRegistry");
+    Delete(menuParts, "menuParts");
+    Delete(playerSession, "playerSession");
+    Delete(gameSystem, "gameSystem");
+    Delete(soundState, "soundState");
+    Delete(playStats, "playStats");
+    Delete(drawResources, "drawResources");
+    Delete(drawResources2, "drawResources2");
+    Delete(characterSlots, "characterSlots");
+    Delete(textureCache, "textureCache");
+    Delete(itemIcons, "itemIcons");
+    Delete(bgmSettings, "bgmSettings");
+
+    if (userTaskSystem != nullptr) {
+        TaskSystem::ReleaseHandle(&userTask);
+        userTaskSystem->Release();
+        userTaskSystem = nullptr;
+    }
+}
+
+void GameRoot::Finalize() {
+    Delete(rootHelper, "rootHelper");
+    Delete(chatStamps, "chatStamps");
+    Delete(phaseState, "phaseState");
+    Delete(cardPlayerTable, "cardPlayerTable");
+    CardDatabase::Shutdown();
+    UnloadFonts();
+    Delete(formTracks, "formTracks");
+    Delete(formDrawLayer, "formDrawLayer");
+    Delete(formResources, "formResources");
+    if (postEffects != nullptr) {
+        postEffects->Shutdown();
+    }
+    Delete(postEffects, "postEffects");
+}
+
+void GameRoot::BuildCardTables() {
+    CardDatabase::BuildAccessoryIndex();
+    EditCardParts::GetInstance().RebuildTexts();
+    delete cardPlayerTable;
+    cardPlayerTable = new PlayerCardTable();
+    delete phaseState;
+    phaseState = new MissionPhaseState();
+    StoryDataTables::GetInstance().Load(-1);
+    m_tablesBuilt = true;
+}
+
+bool GameRoot::Prepare(bool asynchronous) {
+    delete phaseState;
+    phaseState = nullptr;
+    delete cardPlayerTable;
+    cardPlayerTable = nullptr;
+    m_tablesBuilt = false;
+    CardDatabase::Load(asynchronous);
+    if (asynchronous) {
+        return true;
+    }
+    while (!CardDatabase::IsLoaded()) {
+        if (CardDatabase::IsFailed()) {
+            Log::Print(kLogChannel, "card database could not be loaded");
+            return false;
+        }
+        FileLoader::GetInstance().Update();
+        Platform::Os::Sleep(1);
+    }
+    BuildCardTables();
+    return true;
+}
+
+bool GameRoot::IsPrepared() {
+    if (m_tablesBuilt) {
+        return true;
+    }
+    if (!CardDatabase::IsLoaded()) {
+        return false;
+    }
+    BuildCardTables();
+    return true;
+}
+
+void GameRoot::InstallEventTree() {
+    eventRegistry = std::make_shared<System::Event::EventRegistry>(8);
+    eventRegistry->max_load_factor(1.0f);
+    System::Event::BuildEventRegistry(eventRegistry);
+    m_eventManager->SetRoot(eventRegistry);
+}
+
+} // namespace Vantor::Velk

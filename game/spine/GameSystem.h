@@ -1,0 +1,158 @@
+#pragma once
+// The game system: the one global game-state object. It owns the game-wide services, the three game
+// random generators, the two per-player card lists and the per-battle holder, and, once started, the
+// particle engine instance "ParticleEngine" and the task system "GameTaskSystem". Main thread only.
+
+#include "game/battle/BattleSession.h"
+#include "game/battle/RandomGenerator.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Vantor {
+class TaskSystem;
+}
+namespace Vantor::Kestra {
+class ParticleEngineInstance;
+class EmDrawContext;
+} // namespace Vantor::Kestra
+
+namespace Vantor::Velk {
+
+class BattleHolder;
+class ItemBox;
+class RewardItemModel;
+class MissionPhaseHelper;
+class CardDatabase;
+
+// A player side's card list: at most 8 card indices.
+class PlayerCardList {
+public:
+    static constexpr size_t kCapacity = 8;
+    // Appends while there is room; false when the list is full.
+    bool Append(int32_t cardIndex);
+    size_t GetCount() const { return m_cards.size(); }
+    int32_t Get(size_t index) const { return index < m_cards.size() ? m_cards[index] : -1; }
+    void Clear() { m_cards.clear(); }
+
+private:
+    std::vector<int32_t> m_cards;
+};
+
+// The session record: a 64-bit value, eight ids, four rows of eight values and five rows of eight ids.
+struct SessionRecord {
+    int64_t value = 0;
+    int32_t ids[8];
+    int32_t values[4][8];
+    int32_t rowIds[5][8];
+};
+static_assert(sizeof(SessionRecord) == 328);
+
+// Five 32-bit session counters (a global instance held by the game system).
+struct SessionCounters {
+    std::array<int32_t, 5> counters{};
+    void Clear() { counters.fill(0); }
+};
+
+// What the game system takes from the outside at Start (filled by the start-up task). Main thread only.
+struct GameSystemStartLinks {
+    // The value the hardware layer's third device reports.
+    int32_t hardwareValue = 0;
+};
+
+class GameSystem : public BattleSession {
+public:
+    static constexpr int32_t kHardwareLimit = 300;
+    static constexpr std::array<int32_t, 7> kStartCardIds = {80000, 80001, 80002, 80003, 80004, 80005, 80006};
+
+    // Stores the global instance pointer and registers as the battle session; battleSeed = clockSeed.
+    explicit GameSystem(uint32_t clockSeed);
+    // Deletes the owned services; clears the global instance and the battle session.
+    ~GameSystem() override;
+    GameSystem(const GameSystem&) = delete;
+    GameSystem& operator=(const GameSystem&) = delete;
+
+    // The global instance, or null.
+    static GameSystem* GetInstance();
+
+    // The game root's clock fields (not owned; either may be null): the battle reads stepCount and
+    // clears clockEnabled while it loads.
+    void AttachClock(const int32_t* stepCount, uint8_t* clockEnabled);
+
+    // Start-up (by the start-up task), in the documented order; startState becomes 1.
+    void Start(const GameSystemStartLinks& links);
+    // Finishes the table loads started by Start (by the game root's update): startState 1 -> 2.
+    void FinishStart();
+    // Shutdown (by the game root before deletion).
+    void Stop();
+
+    // BattleSession.
+    void BeginBattle() override;
+    void EndBattle() override;
+    BattleHolder* GetBattle() override { return battle.get(); }
+    int32_t GetStepCount() const override;
+    void SetClockEnabled(bool enabled) override;
+
+    void ResetSession();
+    void ResetSessionRecord();
+    // selectedMission = id; missionSubSelection from the card database's table 8 (0 when id < 0 or none).
+    void SelectDataRecord(int32_t id);
+    bool IsNormalPlay() const { return playMode == 1 && playSubMode == 1; }
+    // Seeds randomGame from randomClock (no player session on this build).
+    void SeedRandom();
+    // The next draw of randomGame.
+    uint32_t Random();
+    void SetSessionFlag(bool on);
+    // Sets the configuration key "System/DefaltScene" to 0 (before a battle begins).
+    static void SetSceneKeyForBattle();
+
+    // Fields, in declaration order.
+    std::unique_ptr<BattleHolder> battle;
+    TaskSystem* gameTaskSystem = nullptr;                     // owned; given back with TaskSystem::Release
+    Kestra::ParticleEngineInstance* particleEngine = nullptr; // owned through the particle engine singleton
+    std::array<std::shared_ptr<PlayerCardList>, 2> playerCards;
+    std::shared_ptr<SessionRecord> sessionRecord;
+    std::unique_ptr<ItemBox> itemBox;
+    std::unique_ptr<RewardItemModel> rewardModel;
+    std::unique_ptr<MissionPhaseHelper> phaseHelper;
+    std::unique_ptr<SessionCounters> sessionCounters;
+    int32_t startState = 0;
+    int32_t playMode = 0;
+    int32_t playSubMode = 0;
+    int32_t selectedMission = -1;
+    int32_t missionSubSelection = 0;
+    int32_t battleSeed = 0;
+    uint8_t storyAdvanceBlocked = 0;
+    uint8_t modeSelectNetDone = 0;
+    int32_t perPlayCount = 0;
+    int32_t heroLotteryId = -1;
+    uint8_t goodbyeMark = 0;
+    int32_t licenceValueA = 0;
+    int32_t licenceValueB = 0;
+    int32_t hardwareValue = 0;
+    int32_t hardwareLimit = 0;
+    RandomGenerator randomGame;
+    RandomGenerator randomClock;
+    RandomGenerator randomSpare;
+    int32_t firstClockDraw = 0;
+
+private:
+    uint32_t m_clockSeed = 0;
+    int32_t m_battleSpritesId = -1;       // registry id held from Start to Stop
+    int32_t m_techniqueSpritesId = -1;    // registry id held from Start to Stop
+    const int32_t* m_stepCount = nullptr; // not owned
+    uint8_t* m_clockEnabled = nullptr;    // not owned
+};
+
+// Draw helpers. Both write through the draw context's command context and do nothing when it has no writer.
+// Writes (time, 0, 0, 0) into vertex constant register 52; time is the application's game clock in seconds
+// (0 without an application).
+void UploadTimeConstant(Kestra::EmDrawContext& context);
+void UploadTimeConstant(Kestra::EmDrawContext& context, float time);
+// Writes vertex register 243 = (0.5, 0.5, 0, 0) and pixel registers 94 = (0, 1, 0, 0), 96 = 0, 97 = (0.1, 0.2, 0, 0),
+// 100 = 0 and 101 = 0, one 16-byte vector each.
+void UploadDefaultShadingConstants(Kestra::EmDrawContext& context);
+
+} // namespace Vantor::Velk

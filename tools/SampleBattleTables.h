@@ -1,0 +1,18 @@
+#pragma once
+// The battle tables of the sample data: a small battle file table and effect id table, and the battle
+// base package the game loads at start, written below root/resource/Battle for the archive writer to pack.
+
+#include <filesystem>
+#include <string>
+
+namespace Velk::Tools {
+
+// The folder (relative to "resource/") and name of the sample battle base package (row 0 of group 0).
+inline constexpr const char* kSampleBattleBaseFolder = "Battle/common/";
+inline constexpr const char* kSampleBattleBaseName = "BBBASE.emb";
+
+// Writes root/resource/Battle/QVFileTable64.bin, root/resource/Battle/QVEfctIDTable.etb and the base
+// package they name. False with *error when a file cannot be written.
+bool WriteSampleBattleTables(const std::filesystem::path& root, std::string* error);
+
+} // namespace Velk::Tools

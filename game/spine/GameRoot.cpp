@@ -1,5 +1,7 @@
 #include "game/spine/GameRoot.h"
 
+#include "engine/core/input/InputManager.h"
+
 #include "engine/core/Log.h"
 #include "engine/graphics/DrawResourceServices.h"
 #include "engine/graphics/GameShaderPack.h"
@@ -15,6 +17,7 @@
 #include "game/data/CardDatabase.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/KeyBindings.h"
+#include "game/data/SideCardSelector.h"
 #include "game/data/PlayerCardTable.h"
 #include "game/data/PlayerSession.h"
 #include "game/data/SaveCommonData.h"
@@ -50,8 +53,10 @@
 #include "game/resource/TextureCache.h"
 #include "game/resource/UiButtonLatch.h"
 #include "game/spine/GameLayer.h"
+#include "game/spine/GameRepeatSource.h"
 #include "game/spine/GameSystem.h"
 #include "game/spine/HardwareInput.h"
+#include "game/spine/HardwareSettings.h"
 #include "game/spine/UserTask.h"
 #include "game/spine/event/EventManager.h"
 
@@ -136,6 +141,7 @@ GameRoot::GameRoot() : m_eventManager(std::make_unique<System::Event::EventManag
 }
 
 GameRoot::~GameRoot() {
+    ReleaseRepeatSource();
     // Every service still set, last field first.
     Delete(rootHelper, "rootHelper");
     Delete(bgmSettings, "bgmSettings");
@@ -238,7 +244,16 @@ void GameRoot::AdvanceClock() {
     lastTime = now;
 }
 
+void GameRoot::ReleaseRepeatSource() {
+    if (m_repeatSource != nullptr && Input::GetRepeatSource() == m_repeatSource.get()) {
+        Input::SetRepeatSource(nullptr);
+    }
+    m_repeatSource.reset();
+}
+
 int32_t GameRoot::Initialize() {
+    // The cabinet's series rows match against the player's current card selection.
+    Hardware::SetSeriesSelectorReader(&ReadSideCardSelector);
     saveManager = new SaveDataManager();
     Created(saveManager, "saveManager");
     if (saveManager != nullptr) {
@@ -377,6 +392,8 @@ int32_t GameRoot::CreateManagers() {
     Created(cardEditJobs, "cardEditJobs");
     inputBindings = new KeyBindings();
     Created(inputBindings, "inputBindings");
+    m_repeatSource = std::make_unique<GameRepeatSource>(*inputBindings, InputManager::GetInstance());
+    Input::SetRepeatSource(m_repeatSource.get());
     spriteSheets = new Menu::SpriteSheetCache();
     Created(spriteSheets, "spriteSheets");
     bgmSettings = new BgmSettings();
@@ -514,6 +531,7 @@ void GameRoot::DestroyManagers() {
     if (inputBindings != nullptr) {
         inputBindings->IconSprites().Unload();
     }
+    ReleaseRepeatSource();
     Delete(inputBindings, "inputBindings");
     Delete(spriteSheets, "spriteSheets");
     Delete(gameData, "gameData");
@@ -571,6 +589,7 @@ void GameRoot::DestroyManagers() {
 }
 
 void GameRoot::Finalize() {
+    Hardware::SetSeriesSelectorReader(nullptr);
     Delete(rootHelper, "rootHelper");
     Delete(chatStamps, "chatStamps");
     Delete(phaseState, "phaseState");

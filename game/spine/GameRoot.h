@@ -48,6 +48,7 @@ class CharacterResourceSlots;
 class ChatStampService;
 class DeckIdHolder;
 class DefaultCameraHolder;
+class GameRepeatSource;
 class FormDrawLayer;
 class FormDrawList;
 class FormFlagHandlerService;
@@ -223,8 +224,13 @@ private:
     // The card-derived tables, once the card database is loaded.
     void BuildCardTables();
 
+    // Uninstalls and deletes the auto-repeat source (before the key bindings it reads go away).
+    void ReleaseRepeatSource();
+
     bool m_tablesBuilt = false;
     BattleResourceTable* m_battleTable = nullptr; // owned; also reached through its GetInstance
+    // The auto-repeat helpers' view of the key bindings; installed while inputBindings exists.
+    std::unique_ptr<GameRepeatSource> m_repeatSource;
 };
 
 } // namespace Vantor::Velk

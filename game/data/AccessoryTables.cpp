@@ -117,6 +117,30 @@ void AccessoryTables::Load() {
     }
 }
 
+namespace {
+
+bool ParseTableText(XmlDataTable& table, const std::string& xml) {
+    // The table is new, so its read result tells whether the text was parsed and its rows read.
+    table.Parse(xml.data(), xml.size());
+    return table.GetReadResult() == kXmlTableRead;
+}
+
+} // namespace
+
+bool AccessoryTables::LoadTableText(AccessoryKind kind, const std::string& xml) {
+    const auto index = static_cast<size_t>(kind);
+    if (index >= m_tables.size()) {
+        return false;
+    }
+    m_tables[index] = std::make_unique<AccessoryTable>(kind);
+    return ParseTableText(*m_tables[index], xml);
+}
+
+bool AccessoryTables::LoadUnitSetText(const std::string& xml) {
+    m_unitSets = std::make_unique<AccessoryUnitSetTable>();
+    return ParseTableText(*m_unitSets, xml);
+}
+
 const AccessoryTable* AccessoryTables::GetTable(AccessoryKind kind) const {
     const auto index = static_cast<size_t>(kind);
     return index < m_tables.size() ? m_tables[index].get() : nullptr;
@@ -268,6 +292,16 @@ void AccessoryTables::BuildSearchNames() {
                 MakeAccessorySearchName(messages.GetTextByLabel(row->nameMsgId, kAccessoryMessageFile), language);
         }
     }
+}
+
+const AccessoryTableRecord* FindAccessoryRecord(int32_t id) {
+    const AccessoryTables* tables = AccessoryTables::GetInstance();
+    return tables != nullptr ? tables->FindById(tables->FindIndexById(id)) : nullptr;
+}
+
+const AccessoryUnitSetTableRecord* FindAccessoryUnitSetRecord(int32_t id) {
+    const AccessoryTables* tables = AccessoryTables::GetInstance();
+    return tables != nullptr ? tables->FindUnitSetById(id) : nullptr;
 }
 
 } // namespace Vantor::Velk

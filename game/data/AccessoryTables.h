@@ -101,6 +101,11 @@ public:
 
     // Creates and loads (from "resource/mox7/common/data/<name>.xml") every table not yet present.
     void Load();
+    // Replaces one table with the rows of an XML text (data made by tools and tests rather than read
+    // from the archives). False with a log line when the text is malformed or holds a bad value; the
+    // table is then empty.
+    bool LoadTableText(AccessoryKind kind, const std::string& xml);
+    bool LoadUnitSetText(const std::string& xml);
     // Computes the kinds' index ranges from the row counts, once: later calls change nothing.
     void BuildIndexRanges();
 
@@ -143,5 +148,10 @@ private:
     std::array<int32_t, kAccessoryKindCount> m_base{-1, -1, -1, -1, -1};
     std::array<int32_t, kAccessoryKindCount> m_end{-1, -1, -1, -1, -1};
 };
+
+// The accessory with this id, or the unit set with this id, in the process-wide tables; null when
+// absent, also while no tables exist.
+const AccessoryTableRecord* FindAccessoryRecord(int32_t id);
+const AccessoryUnitSetTableRecord* FindAccessoryUnitSetRecord(int32_t id);
 
 } // namespace Vantor::Velk

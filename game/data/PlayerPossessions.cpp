@@ -1,6 +1,6 @@
 #include "game/data/PlayerPossessions.h"
 
-#include "game/data/ItemData.h"
+#include "game/data/AccessoryTables.h"
 
 #include <algorithm>
 
@@ -80,7 +80,7 @@ void AddAccessory(int32_t accessoryId) {
     if (possessions == nullptr) {
         return;
     }
-    const AccessoryRecord* record = ItemData::FindAccessory(accessoryId);
+    const AccessoryTableRecord* record = FindAccessoryRecord(accessoryId);
     int32_t limit = record != nullptr ? record->ownLimit : PlayerPossessions::kDefaultAccessoryLimit;
     AccessoryEntry& entry = possessions->accessories[accessoryId];
     if (entry.order < 0) {

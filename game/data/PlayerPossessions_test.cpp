@@ -1,7 +1,7 @@
 #include "game/data/PlayerPossessions.h"
 
 #include "game/data/CardDatabase.h"
-#include "game/data/ItemData.h"
+#include "game/data/AccessoryTables.h"
 #include "game/data/SaveDataManager.h"
 #include "game/data/SavePlayData.h"
 
@@ -32,17 +32,16 @@ protected:
     void SetUp() override { PlayerPossessions::SetInstance(&m_possessions); }
     void TearDown() override {
         PlayerPossessions::SetInstance(nullptr);
-        ItemData::GetInstance().Clear();
         SavePlayData::GetInstance().Clear();
     }
     PlayerPossessions m_possessions;
 };
 
 TEST_F(PlayerPossessionsTest, AccessoriesStopAtTheirLimit) {
-    AccessoryRecord limited;
-    limited.id = 12;
-    limited.ownLimit = 2;
-    ItemData::GetInstance().SetAccessories({limited});
+    AccessoryTables tables;
+    ASSERT_TRUE(tables.LoadTableText(
+        AccessoryKind::Ability, "<AccessoryAbilityTable><Row id=\"12\" own_limit=\"2\"/></AccessoryAbilityTable>"));
+    tables.BuildIndexRanges();
     AddAccessory(12);
     AddAccessory(99); // no record: limit 7
     AddAccessory(12);

@@ -3,7 +3,7 @@
 #include "game/data/CardDatabase.h"
 #include "game/data/EditCardRewardTable.h"
 #include "game/data/EditSealTables.h"
-#include "game/data/ItemData.h"
+#include "game/data/AccessoryTables.h"
 #include "game/data/ItemDataTable.h"
 #include "game/data/PlayerPossessions.h"
 #include "game/menu/cardedit/BlankCard.h"
@@ -75,8 +75,8 @@ std::string CardRarityLabel(int32_t rarityIndex) {
     return Messages().GetText(kCardRarityLabelEntry + rarityIndex, kItemFile) + " ";
 }
 
-std::string AccessoryIconPath(const char* prefix, const AccessoryRecord& record) {
-    return prefix + std::to_string(record.slotType) + "_" + std::to_string(record.rarityId);
+std::string AccessoryIconPath(const char* prefix, const AccessoryTableRecord& record) {
+    return prefix + std::to_string(record.slotType) + "_" + std::to_string(record.rarity);
 }
 
 bool IsAccessoryId(int32_t id) {
@@ -172,14 +172,14 @@ int64_t MoneyForRarity(int32_t rarityId) {
 
 // Gives up to count accessories within the ownership limit; returns the money value of the rest
 // (money itself is not changed here).
-int64_t GrantAccessory(const AccessoryRecord& record, int32_t count) {
+int64_t GrantAccessory(const AccessoryTableRecord& record, int32_t count) {
     const int32_t owned = GetAccessoryCount(record.id);
     const int32_t room = std::max(record.ownLimit - owned, 0);
     const int32_t given = std::min(count, room);
     for (int32_t i = 0; i < given; ++i) {
         AddAccessory(record.id);
     }
-    return static_cast<int64_t>(count - std::max(given, 0)) * MoneyForRarity(record.rarityId);
+    return static_cast<int64_t>(count - std::max(given, 0)) * MoneyForRarity(record.rarity);
 }
 
 // The seal is owned at most once; a seal that was not owned before is marked new.
@@ -196,8 +196,8 @@ void CopyMoneyToRecord(PlayerPossessions& possessions) {
 }
 
 // The first accessory of a set, or null.
-const AccessoryRecord* FirstAccessoryOfSet(const AccessoryUnitSetRecord& set) {
-    return ItemData::FindAccessory(set.accIds[0]);
+const AccessoryTableRecord* FirstAccessoryOfSet(const AccessoryUnitSetTableRecord& set) {
+    return FindAccessoryRecord(set.accIds[0]);
 }
 
 } // namespace
@@ -271,10 +271,10 @@ void GetItemIconPath(const RewardEntry& entry, std::string& name, std::string& p
         name = Messages().GetText(kMoneyNameEntry, kItemFile);
         break;
     case RewardKind::Accessory:
-        if (const AccessoryRecord* record = ItemData::FindAccessory(entry.id)) {
+        if (const AccessoryTableRecord* record = FindAccessoryRecord(entry.id)) {
             path = AccessoryIconPath(kAccessoryIconPrefix, *record);
             if (withRarity) {
-                name = AccessoryRarityLabel(record->rarityId);
+                name = AccessoryRarityLabel(record->rarity);
             }
             name += Messages().GetTextByLabel(record->nameMsgId, kAccessoryFile);
             if (mode == 1 && record->cardEditDisable == 0) {
@@ -299,10 +299,10 @@ void GetItemIconPath(const RewardEntry& entry, std::string& name, std::string& p
     }
     case RewardKind::Seal:
         if (IsAccessoryId(entry.id)) {
-            if (const AccessoryRecord* record = ItemData::FindAccessory(entry.id)) {
+            if (const AccessoryTableRecord* record = FindAccessoryRecord(entry.id)) {
                 path = AccessoryIconPath(kSealIconPrefix, *record);
                 if (withRarity) {
-                    name = AccessoryRarityLabel(record->rarityId);
+                    name = AccessoryRarityLabel(record->rarity);
                 }
                 name += Messages().GetTextByLabel(record->nameMsgId, kAccessoryFile);
             }
@@ -347,13 +347,13 @@ void GetItemIconPath(const RewardEntry& entry, std::string& name, std::string& p
     }
     case RewardKind::AccessorySet:
     case RewardKind::SealSet:
-        if (const AccessoryUnitSetRecord* set = FindAccessoryUnitSet(entry.id)) {
-            const AccessoryRecord* first = FirstAccessoryOfSet(*set);
+        if (const AccessoryUnitSetTableRecord* set = FindAccessoryUnitSetRecord(entry.id)) {
+            const AccessoryTableRecord* first = FirstAccessoryOfSet(*set);
             const bool accessories = entry.kind == static_cast<int32_t>(RewardKind::AccessorySet);
             if (first != nullptr) {
                 path = AccessoryIconPath(accessories ? kAccessoryIconPrefix : kSealIconPrefix, *first);
                 if (withRarity) {
-                    name = AccessoryRarityLabel(first->rarityId);
+                    name = AccessoryRarityLabel(first->rarity);
                 }
             }
             name += Messages().GetTextByLabel(set->unitSetNameId, kAccessoryFile);
@@ -373,8 +373,8 @@ int32_t GetRewardRarity(const RewardEntry& entry) {
     case RewardKind::Accessory:
     case RewardKind::Seal:
         if (entry.kind == static_cast<int32_t>(RewardKind::Accessory) || IsAccessoryId(entry.id)) {
-            const AccessoryRecord* record = ItemData::FindAccessory(entry.id);
-            return record != nullptr ? record->rarityId : 0;
+            const AccessoryTableRecord* record = FindAccessoryRecord(entry.id);
+            return record != nullptr ? record->rarity : 0;
         } else {
             const EditSealRow* row = FindCardEditResource(entry.id, nullptr);
             return row != nullptr ? row->rarity : 0;
@@ -387,9 +387,9 @@ int32_t GetRewardRarity(const RewardEntry& entry) {
         return CardRarityIndex(entry.id);
     case RewardKind::AccessorySet:
     case RewardKind::SealSet: {
-        const AccessoryUnitSetRecord* set = FindAccessoryUnitSet(entry.id);
-        const AccessoryRecord* first = set != nullptr ? FirstAccessoryOfSet(*set) : nullptr;
-        return first != nullptr ? first->rarityId : 0;
+        const AccessoryUnitSetTableRecord* set = FindAccessoryUnitSetRecord(entry.id);
+        const AccessoryTableRecord* first = set != nullptr ? FirstAccessoryOfSet(*set) : nullptr;
+        return first != nullptr ? first->rarity : 0;
     }
     default:
         return 0;
@@ -407,8 +407,8 @@ void GetRewardIconFrame(int32_t kind, int32_t id, int32_t& iconSet, float& frame
     case RewardKind::Seal:
         if (kind == static_cast<int32_t>(RewardKind::Accessory) || IsAccessoryId(id)) {
             iconSet = kind == static_cast<int32_t>(RewardKind::Accessory) ? kIconSetAccessory : kIconSetSeal;
-            if (const AccessoryRecord* record = ItemData::FindAccessory(id)) {
-                frame = static_cast<float>(AccessoryFrameBase(record->effectType) + record->rarityId);
+            if (const AccessoryTableRecord* record = FindAccessoryRecord(id)) {
+                frame = static_cast<float>(AccessoryFrameBase(record->effectType) + record->rarity);
             }
         } else {
             iconSet = kIconSetCardEdit;
@@ -507,7 +507,7 @@ int32_t GrantReward(const RewardEntry& entry) {
         CopyMoneyToRecord(*possessions);
         return 0;
     case RewardKind::Accessory: {
-        const AccessoryRecord* record = ItemData::FindAccessory(entry.id);
+        const AccessoryTableRecord* record = FindAccessoryRecord(entry.id);
         if (record == nullptr) {
             return 0;
         }
@@ -533,7 +533,7 @@ int32_t GrantReward(const RewardEntry& entry) {
     }
     case RewardKind::Seal:
         if (IsAccessoryId(entry.id)) {
-            const AccessoryRecord* record = ItemData::FindAccessory(entry.id);
+            const AccessoryTableRecord* record = FindAccessoryRecord(entry.id);
             if (record == nullptr || record->cardEditDisable != 0) {
                 return 0;
             }
@@ -575,13 +575,13 @@ int32_t GrantReward(const RewardEntry& entry) {
         return 0;
     case RewardKind::AccessorySet:
     case RewardKind::SealSet: {
-        const AccessoryUnitSetRecord* set = FindAccessoryUnitSet(entry.id);
+        const AccessoryUnitSetTableRecord* set = FindAccessoryUnitSetRecord(entry.id);
         if (set == nullptr) {
             return 0;
         }
         const bool seals = entry.kind == static_cast<int32_t>(RewardKind::SealSet);
         for (int32_t accessoryId : set->accIds) {
-            const AccessoryRecord* record = ItemData::FindAccessory(accessoryId);
+            const AccessoryTableRecord* record = FindAccessoryRecord(accessoryId);
             if (record == nullptr) {
                 continue;
             }

@@ -3,7 +3,7 @@
 #include "game/data/CardDatabase.h"
 #include "game/data/EditCardRewardTable.h"
 #include "game/data/EditSealTables.h"
-#include "game/data/ItemData.h"
+#include "game/data/AccessoryTables.h"
 #include "game/data/ItemDataTable.h"
 #include "game/data/PlayerPossessions.h"
 #include "game/menu/cardedit/BlankCard.h"
@@ -67,17 +67,13 @@ public:
     std::map<int32_t, BattleAppRecord> apps;
 };
 
-AccessoryRecord Accessory(int32_t id, int32_t slotType, int32_t effectType, int32_t rarityId, int32_t ownLimit,
-                          const std::string& label, int32_t cardEditDisable) {
-    AccessoryRecord record;
-    record.id = id;
-    record.slotType = slotType;
-    record.effectType = effectType;
-    record.rarityId = rarityId;
-    record.ownLimit = ownLimit;
-    record.nameMsgId = label;
-    record.cardEditDisable = cardEditDisable;
-    return record;
+// One accessory row of the ability table, its columns as attributes.
+std::string AccessoryRow(int32_t id, int32_t slotType, int32_t effectType, int32_t rarity, int32_t ownLimit,
+                         const std::string& label, int32_t cardEditDisable) {
+    return "<Row id=\"" + std::to_string(id) + "\" slot_type=\"" + std::to_string(slotType) + "\" effect_type=\"" +
+           std::to_string(effectType) + "\" rarity_id=\"" + std::to_string(rarity) + "\" own_limit=\"" +
+           std::to_string(ownLimit) + "\" name_msg_id=\"" + label + "\" card_edit_disable=\"" +
+           std::to_string(cardEditDisable) + "\"/>";
 }
 
 class RewardEntryTest : public ::testing::Test {
@@ -108,15 +104,15 @@ protected:
         SetMessages(static_cast<int32_t>(MessageFileId::CreationCard), 24,
                     {{23, {"BLANK_TEXT", "<bt> card, up to <pp_max> points"}}});
 
-        ItemData::GetInstance().SetAccessories({
-            Accessory(5, 2, 0, 3, 3, "ACC_SWORD", 0), Accessory(7, 1, 4, 1, 2, "ACC_SHIELD", 1),
-            Accessory(9, 3, 2, 9, 1, "ACC_SWORD", 0), // rarity outside the money table
-        });
-        AccessoryUnitSetRecord set;
-        set.id = 300;
-        set.unitSetNameId = "SET_KNIGHT";
-        set.accIds = {5, 7, 999, -1, -1};
-        ItemData::GetInstance().SetUnitSets({set});
+        ASSERT_TRUE(m_accessories.LoadTableText(
+            AccessoryKind::Ability, "<AccessoryAbilityTable>" + AccessoryRow(5, 2, 0, 3, 3, "ACC_SWORD", 0) +
+                                        AccessoryRow(7, 1, 4, 1, 2, "ACC_SHIELD", 1) +
+                                        AccessoryRow(9, 3, 2, 9, 1, "ACC_SWORD", 0) + // rarity outside the money table
+                                        "</AccessoryAbilityTable>"));
+        ASSERT_TRUE(m_accessories.LoadUnitSetText(
+            "<AccessoryUnitSetTable><Row id=\"300\" unit_set_name_id=\"SET_KNIGHT\" acc_id1=\"5\" acc_id2=\"7\" "
+            "acc_id3=\"999\"/></AccessoryUnitSetTable>"));
+        m_accessories.BuildIndexRanges();
 
         ItemDataRow boost{1, 1, 5, 5, 200, "ITEM_TICKET"};
         ItemDataRow ticket{4, 0, 0, 99, 10, ""};
@@ -155,7 +151,6 @@ protected:
     void TearDown() override {
         CardDatabase::SetInstance(nullptr);
         PlayerPossessions::SetInstance(nullptr);
-        ItemData::GetInstance().Clear();
         ItemDataTable::GetInstance().Clear();
         EditSealTables::GetInstance().Clear();
         EditCardRewardTable::GetInstance().Clear();
@@ -168,6 +163,7 @@ protected:
         return {name, path};
     }
 
+    AccessoryTables m_accessories;
     TestCardDatabase m_cards;
     PlayerPossessions m_possessions;
 };

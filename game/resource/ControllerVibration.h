@@ -56,6 +56,8 @@ public:
     int32_t Keep(int32_t id, float strength);
     // Removes every request with that id; 0 does nothing.
     void Stop(int32_t id);
+    // Drops every pending request, anonymous ones included; the output is left as it is.
+    void DropAll() { m_requests.clear(); }
     // Replaces every request by one test request of min(level, 3) × 0.3 for 20 frames, sent
     // without the scale. The scale itself is not changed.
     void SetLevel(uint8_t level);

@@ -134,13 +134,7 @@ int32_t EventBattleMain::IsReady() {
 
 void EventBattleMain::OnNetworkEnd(uint64_t) {
     if (Vantor::Velk::VibrationManager* vibration = Vantor::Velk::VibrationManager::GetInstance()) {
-        std::vector<int32_t> ids;
-        for (const auto& request : vibration->Requests()) {
-            ids.push_back(request.id);
-        }
-        for (int32_t id : ids) {
-            vibration->Stop(id);
-        }
+        vibration->DropAll();
     }
     m_body->networkEnded = 1;
 }

@@ -4,6 +4,7 @@
 #include "game/battle/BattleLoadTask.h"
 #include "game/battle/BattleSession.h"
 #include "game/data/GameDataManager.h"
+#include "game/resource/ControllerVibration.h"
 #include "game/spine/event/BattleScreen.h"
 #include "game/spine/event/EventTestSupport.h"
 
@@ -213,6 +214,20 @@ TEST_F(EventBattleMainTest, NetworkEndIsIgnoredOnceTheResultIsReported) {
         event.Update();
     }
     EXPECT_EQ(parent.codes, (std::vector<int32_t>{1, 4}));
+}
+
+TEST_F(EventBattleMainTest, NetworkEndDropsEveryPendingVibration) {
+    FakeNetwork network;
+    Velk::VibrationManager vibration(nullptr);
+    vibration.SetLevel(2); // the options screen's test request has no id
+    vibration.Start(0.5f, 1.0f);
+    vibration.Keep(77, 0.3f);
+    ASSERT_EQ(vibration.Requests().size(), 3u);
+    ASSERT_EQ(vibration.Requests().front().id, 0);
+    EnterAndLoad();
+    event.OnNetworkEnd(0);
+    EXPECT_TRUE(vibration.Requests().empty());
+    event.Terminate();
 }
 
 TEST_F(EventBattleMainTest, TerminateClearsTheNetworkCallback) {

@@ -190,8 +190,14 @@ void JobSystem::Shutdown() {
 }
 
 JobGroup* JobSystem::CreateGroup(const char* name) {
-    if (JobGroup* found = FindByName(name)) {
-        return found;
+    // A released group of that name is deleted at the next Update: handing it out again would leave
+    // the caller with a dangling pointer, so it is passed over and a new group is made.
+    if (name != nullptr) {
+        for (const std::unique_ptr<JobGroup>& group : m_groups) {
+            if (group->GetState() != JobGroupState::Released && std::strcmp(group->GetName(), name) == 0) {
+                return group.get();
+            }
+        }
     }
     std::unique_ptr<JobGroup> group(new JobGroup(*this, name));
     if (group == nullptr) {

@@ -88,8 +88,8 @@ public:
     // Stop, then delete every group.
     void Shutdown();
 
-    // The group of that name (case-sensitive), else a new active group appended to the list; null
-    // when memory runs out. The system owns the group.
+    // The group of that name (case-sensitive) that is not released, else a new active group appended
+    // to the list; null when memory runs out. The system owns the group.
     JobGroup* CreateGroup(const char* name);
     JobGroup* FindByName(const char* name) const;
     // Deletes every released group with its jobs.

@@ -426,6 +426,23 @@ TEST_F(JobSystemTest, SuspendedAndReleasedGroupsDoNotRun) {
     EXPECT_EQ(runs.load(), 1);
 }
 
+TEST_F(JobSystemTest, AReleasedGroupIsNotHandedOutAgainByCreate) {
+    JobSystem system;
+    JobGroup* old = system.CreateGroup("Vantor::GE::MergeCmdPool");
+    old->Release();
+    // Still found by name until the next update ...
+    EXPECT_EQ(system.FindByName("Vantor::GE::MergeCmdPool"), old);
+    // ... but a new user gets a group of its own that survives that update.
+    JobGroup* fresh = system.CreateGroup("Vantor::GE::MergeCmdPool");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, old);
+    EXPECT_EQ(fresh->GetState(), JobGroupState::Active);
+    system.Update();
+    EXPECT_EQ(system.GetGroupCount(), 1u);
+    EXPECT_EQ(system.FindByName("Vantor::GE::MergeCmdPool"), fresh);
+    EXPECT_EQ(system.CreateGroup("Vantor::GE::MergeCmdPool"), fresh);
+}
+
 TEST_F(JobSystemTest, CreateGroupReturnsTheExistingGroupAndFindIsCaseSensitive) {
     JobSystem system;
     JobGroup* team = system.CreateGroup("btl_team_update");

@@ -1,5 +1,7 @@
 #include "engine/core/Application.h"
 
+#include "engine/graphics/FrameCommandSet.h"
+
 #include "engine/core/EngineSettings.h"
 #include "engine/core/JobSystem.h"
 #include "engine/core/Profile.h"
@@ -7,6 +9,7 @@
 #include "engine/core/input/InputManager.h"
 #include "engine/core/input/MouseDevice.h"
 #include "engine/graphics/D3D11Device.h"
+#include "engine/graphics/FrameCommandSet.h"
 #include "engine/graphics/GraphicsDevice.h"
 
 #include "platform/os/Thread.h"
@@ -309,6 +312,11 @@ void Application::RunFrame() {
     const bool last = IsLastSubStep();
     if (last && m_device) {
         m_device->GetCommandContext().CloseFrame();
+        // The rendering thread (when one runs) has finished the previous frame by now: what the
+        // views recorded this frame becomes the list the device executes next.
+        if (FrameCommandSet* commands = m_device->GetFrameCommandSet()) {
+            commands->Flip();
+        }
     }
     if (last && m_renderingThread == nullptr) {
         Render();
@@ -326,7 +334,8 @@ void Application::Frame() {
         m_device->GetCommandContext().AppendPool(&m_frameResources);
         for (int32_t i = 0; i < kMaxViewports; ++i) {
             const int32_t display = m_viewports.GetDisplayIndex(i);
-            m_viewports.SetTargets(i, m_device->GetDisplayColorTarget(display), m_device->GetDisplayDepthTarget(display));
+            m_viewports.SetTargets(i, m_device->GetDisplayColorTarget(display),
+                                   m_device->GetDisplayDepthTarget(display));
         }
     }
     if (ProfileInteger("System/DefaultScene") != 0 && m_commandContext.HasBuffer()) {
@@ -528,6 +537,14 @@ void Application::Terminate() {
         SaveProfile();
     }
     JobSystem::GetInstance()->Stop();
+    // The frame command set refers to writers that the layers own and release in Terminate; it is
+    // emptied once the rendering thread (when one runs) is idle.
+    if (m_device) {
+        if (FrameCommandSet* commands = m_device->GetFrameCommandSet()) {
+            WaitForRenderingThread();
+            commands->ClearAll();
+        }
+    }
     m_layers.Terminate();
     JoinRenderingThread();
 

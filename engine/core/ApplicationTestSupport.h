@@ -210,7 +210,12 @@ public:
     void AfterRender() override { m_log.Add(m_name + ".AfterRender"); }
     void EndFrame() override { m_log.Add(m_name + ".EndFrame"); }
     void Stop(int32_t mode) override { m_log.Add(m_name + ".Stop " + std::to_string(mode)); }
-    void Terminate() override { m_log.Add(m_name + ".Terminate"); }
+    void Terminate() override {
+        m_log.Add(m_name + ".Terminate");
+        if (onTerminate) {
+            onTerminate();
+        }
+    }
     void DeviceLost() override { m_log.Add(m_name + ".DeviceLost"); }
     int32_t DeviceRestored() override {
         m_log.Add(m_name + ".DeviceRestored");
@@ -238,6 +243,7 @@ public:
     std::function<void(Profile&)> onConfigure;
     std::function<void()> onInitialize;
     std::function<void()> onUpdate;
+    std::function<void()> onTerminate;
     std::function<bool(const Platform::Window::Message&)> filter;
     int32_t configureResult = 0;
     int32_t initializeResult = 0;

@@ -3,6 +3,9 @@
 #include "engine/core/ApplicationTestSupport.h"
 #include "engine/core/JobSystem.h"
 #include "engine/core/input/InputManager.h"
+#include "engine/graphics/CommandWriter.h"
+#include "engine/graphics/FrameCommandSet.h"
+#include "engine/graphics/GraphicsDevice.h"
 
 #include "platform/os/OsHarness.h"
 #include "platform/os/Thread.h"
@@ -37,6 +40,44 @@ std::vector<std::string> Only(const std::vector<std::string>& events, const std:
     return result;
 }
 
+// A writer that only counts its resets (a flip resets the writers recorded in the frame it ends).
+class CountingWriter : public CommandWriter {
+public:
+    void Reset() override { ++resets; }
+    const CommandWriterCounters* Base() const override { return &m_counters; }
+    uint64_t* BeginBlock(uint32_t) override { return nullptr; }
+    uint64_t* Allocate(uint32_t, uint32_t) override { return nullptr; }
+    void* AllocateAligned(uint32_t, uint32_t) override { return nullptr; }
+    int resets = 0;
+
+private:
+    CommandWriterCounters m_counters{};
+};
+
+TEST_F(ApplicationTest, WhatTheLayersRecordIsFlippedEachFrameAndForgottenBeforeTheyTerminate) {
+    RecordingLayer* layer = nullptr;
+    ASSERT_EQ(0, Start(&layer));
+    FrameCommandSet* commands = m_application->GetGraphicsDevice()->GetFrameCommandSet();
+    ASSERT_NE(commands, nullptr);
+    CountingWriter writer;
+    layer->onUpdate = [&] { commands->Register(&writer, 1); };
+    m_application->RunFrame();
+    // The frame's registrations were flipped into the executable side: the next frame starts empty.
+    EXPECT_EQ(commands->GetRegisteredCount(), 0u);
+    EXPECT_EQ(writer.resets, 1);
+    m_application->RunFrame();
+    EXPECT_EQ(writer.resets, 2);
+
+    // Registered during the last update but never flipped: Terminate empties the set first.
+    layer->onUpdate = nullptr;
+    commands->Register(&writer, 2);
+    uint32_t registeredAtTerminate = 99;
+    layer->onTerminate = [&] { registeredAtTerminate = commands->GetRegisteredCount(); };
+    m_application->RequestExit(0);
+    m_application->Terminate();
+    EXPECT_EQ(registeredAtTerminate, 0u);
+}
+
 TEST_F(ApplicationTest, AddLayerRefusesANullLayerAndAnyLayerOnceLocked) {
     EXPECT_EQ(-4, m_application->AddLayer(nullptr));
     ASSERT_EQ(0, Start());
@@ -60,10 +101,11 @@ TEST_F(ApplicationTest, InitializeBringsTheEngineUpInItsOrder) {
         Start(nullptr, [&](Profile&) { windowBeforeConfigure = m_application->GetWindow() != nullptr; });
     ASSERT_EQ(0, result);
 
-    const std::vector<std::string> order = {"DeclareSettings",      "layer.Configure",  "ReadSettings",
-                                            "CreateGraphicsDevice", "device.Create",    "device.SetPresentSettings",
-                                            "device.GetPresentSettings",   "OpenWindow",       "device.SetWindow",
-                                            "device.Initialize",         "layer.Initialize", "layer.Start 0 0"};
+    const std::vector<std::string> order = {
+        "DeclareSettings",           "layer.Configure",  "ReadSettings",
+        "CreateGraphicsDevice",      "device.Create",    "device.SetPresentSettings",
+        "device.GetPresentSettings", "OpenWindow",       "device.SetWindow",
+        "device.Initialize",         "layer.Initialize", "layer.Start 0 0"};
     EXPECT_EQ(order, Only(m_log.Events(), order));
     EXPECT_FALSE(windowBeforeConfigure);
     EXPECT_EQ(kRunning, m_application->GetState());
@@ -450,8 +492,7 @@ TEST_P(ApplicationResetTest, DeviceResetRunsBetweenDeviceLostAndDeviceRestored) 
     ASSERT_EQ(0, Start());
     m_log.Clear();
     m_application->RunFrame();
-    const std::vector<std::string> order = {"device.Lock", "layer.DeviceLost", "device.Reset",
-                                            "device.Unlock"};
+    const std::vector<std::string> order = {"device.Lock", "layer.DeviceLost", "device.Reset", "device.Unlock"};
     EXPECT_EQ(order, Only(m_log.Events(), order));
     EXPECT_EQ(c.restored ? 1u : 0u, m_log.Count("layer.DeviceRestored"));
     EXPECT_EQ(c.stateAfter, m_application->GetState());

@@ -1,9 +1,11 @@
 #include "engine/graphics/D3D11Device.h"
 
 #include "engine/core/EngineSettings.h"
+#include "engine/graphics/BlockHeap.h"
 #include "engine/graphics/CommandWriter.h"
 #include "engine/graphics/FrameCommandSet.h"
 #include "engine/graphics/GpuObjectManager.h"
+#include "engine/graphics/MergeCmdPool.h"
 #include "engine/graphics/RenderCommand.h"
 
 #include "platform/gpu/Enums.h"
@@ -46,6 +48,13 @@ float WordFloat(uint64_t word) {
 
 D3D11Device::D3D11Device() = default;
 
+void D3D11Device::DestroyCreatedHeap() {
+    if (m_createdHeap != nullptr) {
+        BlockHeap::Destroy(m_createdHeap);
+        m_createdHeap = nullptr;
+    }
+}
+
 D3D11Device::~D3D11Device() {
     Shutdown();
 }
@@ -59,6 +68,26 @@ int32_t D3D11Device::Create(const DeviceCreateParams& params) {
     Gpu::Status status = m_factory->EnumAdapters(static_cast<uint32_t>(params.adapter), m_adapter.Put());
     if (Gpu::Failed(status)) {
         return -1;
+    }
+
+    // The command pool's frame regions come from the video-memory block heap. A device configured
+    // without command memory (no "Graphics/CommandSizePerFrame") leaves the pool uninitialised.
+    if (params.commandSizePerFrame != 0) {
+        if (GetMergeCmdPool() != nullptr) {
+            GetMergeCmdPool()->Terminate();
+        }
+        DestroyCreatedHeap();
+        if (params.videoMainMemory != 0 && params.videoMainBlock != 0) {
+            m_createdHeap = BlockHeap::Create({1, params.videoMainMemory, params.videoMainBlock});
+            BlockHeap::SetInstance(m_createdHeap);
+        }
+        if (GetMergeCmdPool() == nullptr) {
+            return GE::MergeCmdPool::kOutOfMemory;
+        }
+        const uint64_t bufferCount = static_cast<uint64_t>(std::max(0, params.bufferCount));
+        if (int32_t result = GetMergeCmdPool()->Init(params.commandSizePerFrame, bufferCount)) {
+            return result;
+        }
     }
 
     Gpu::Adapter* adapter = nullptr;
@@ -579,6 +608,10 @@ void D3D11Device::Shutdown() {
     m_adapter.Reset();
     m_factory.Reset();
     m_modes.clear();
+    if (GetMergeCmdPool() != nullptr) {
+        GetMergeCmdPool()->Terminate();
+    }
+    DestroyCreatedHeap();
     m_state = State::NotRunning;
     PublishDeviceInfo();
 }

@@ -18,6 +18,8 @@
 
 namespace Vantor {
 
+class BlockHeap;
+
 class D3D11Device : public GraphicsDevice {
 public:
     D3D11Device();
@@ -63,6 +65,8 @@ private:
     void WaitForFrame();
     void WaitForUpdateStep();
     void ExecuteWords(const std::vector<uint64_t>& words);
+    // Destroys the video-memory block heap made by Create, if any.
+    void DestroyCreatedHeap();
 
     int32_t m_outputCount = 0;
 
@@ -75,6 +79,9 @@ private:
     uint64_t m_externalTargets[2] = {0, 0};
 
     FrameCommandContext m_commandContext;
+    // The video-memory block heap that Create made for the command pool's frame regions (also the
+    // process-wide heap while it lives); destroyed by Shutdown after the pool gave its regions back.
+    BlockHeap* m_createdHeap = nullptr;
 };
 
 } // namespace Vantor

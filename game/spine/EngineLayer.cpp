@@ -1,7 +1,16 @@
 #include "game/spine/EngineLayer.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/EngineSettings.h"
 #include "engine/core/Profile.h"
+#include "engine/graphics/DrawContext.h"
+#include "engine/graphics/FrameCommandSet.h"
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/MaterialList.h"
+#include "engine/graphics/MaterialSet.h"
+#include "engine/graphics/ModelReleaseList.h"
+#include "engine/graphics/ShaderTable.h"
+#include "engine/graphics/TechniqueRegistry.h"
 #include "game/resource/CpkBinderManager.h"
 #include "game/resource/FileLoader.h"
 
@@ -45,7 +54,40 @@ int32_t EngineLayer::Configure(Profile* const* profile) {
     return Next()->Configure(profile);
 }
 
+GraphicsDevice* EngineLayer::GetDevice() const {
+    return Application::GetInstance()->GetGraphicsDevice();
+}
+
+void EngineLayer::GetViewportSize(int32_t* width, int32_t* height) const {
+    const Viewport& viewport = Application::GetInstance()->GetViewport(0);
+    *width = viewport.width;
+    *height = viewport.height;
+}
+
+void EngineLayer::SizeRenderOutput() {
+    int32_t viewportWidth = 0;
+    int32_t viewportHeight = 0;
+    GetViewportSize(&viewportWidth, &viewportHeight);
+    int32_t width = 0;
+    int32_t height = 0;
+    RenderOutputSize(viewportWidth, viewportHeight, &width, &height);
+    RenderManager::GetInstance().SetSize(width, height);
+}
+
 int32_t EngineLayer::Initialize() {
+    RenderManager& renderManager = RenderManager::GetInstance();
+    renderManager.Initialize(kRenderManagerParams);
+    SizeRenderOutput();
+    GraphicsDevice* device = GetDevice();
+    renderManager.SetOutput(device, device != nullptr ? device->GetDeviceInfo() : nullptr);
+
+    MaterialList::GetInstance().Initialize();
+    VertexShaderTable::GetInstance().Initialize();
+    PixelShaderTable::GetInstance().Initialize();
+    TechniqueRegistry::GetInstance().Initialize();
+
+    MaterialSet::GetDefault();
+    ModelReleaseList::GetInstance().Clear();
     // The archive binder manager; its result is not looked at (an archive that cannot be bound
     // shows up as a failed load later).
     CpkBinderManager* binders = CpkBinderManager::GetInstance();
@@ -55,6 +97,10 @@ int32_t EngineLayer::Initialize() {
     if (binders != nullptr) {
         binders->Initialize();
     }
+    ModelReleaseList::GetInstance().Clear();
+
+    SpriteRenderer::GetInstance().Initialize(&kSpritePoolSizes);
+    TrailSystem::GetInstance().Initialize(kTrailSystemParams);
     return Next()->Initialize();
 }
 
@@ -64,6 +110,27 @@ void EngineLayer::Start(int32_t mode, int32_t parameter) {
 
 void EngineLayer::Update(int32_t mode) {
     Next()->Update(mode);
+    GraphicsDevice* device = GetDevice();
+    FrameCommandSet* frame = device != nullptr ? device->GetFrameCommandSet() : nullptr;
+    if (frame == nullptr) {
+        return;
+    }
+    const RenderManager& renderManager = RenderManager::GetInstance();
+    for (int32_t i = 0; i < renderManager.GetViewCount(); ++i) {
+        CommandWriter* writer = renderManager.GetView(i)->commandContext.GetWriter();
+        if (writer == nullptr) {
+            continue;
+        }
+        // A writer is handed over once per frame: the later sub-steps of a frame record into the
+        // blocks it already submitted.
+        bool submitted = false;
+        for (uint32_t n = 0; n < frame->GetRegisteredCount() && !submitted; ++n) {
+            submitted = frame->GetRegistered(n) == writer;
+        }
+        if (!submitted) {
+            frame->Register(writer, 0);
+        }
+    }
 }
 
 void EngineLayer::AfterFrame() {
@@ -75,6 +142,7 @@ void EngineLayer::AfterRender() {
 }
 
 void EngineLayer::EndFrame() {
+    RenderManager::GetInstance().FlushReleases();
     FileLoader::GetInstance().Update();
     Next()->EndFrame();
 }
@@ -85,17 +153,29 @@ void EngineLayer::Stop(int32_t mode) {
 
 void EngineLayer::Terminate() {
     Next()->Terminate();
+    TrailSystem::GetInstance().Terminate();
+    SpriteRenderer::GetInstance().Finalize();
+    ModelReleaseList::GetInstance().FinalRelease();
     if (CpkBinderManager* binders = CpkBinderManager::GetInstance()) {
         binders->Finalize();
         delete binders;
     }
+    MaterialList::GetInstance().Release();
+    VertexShaderTable::GetInstance().ClearTable();
+    PixelShaderTable::GetInstance().ClearTable();
+    TechniqueRegistry::GetInstance().ClearTechniques();
+    MaterialSet::DestroyDefault();
+    RenderManager::GetInstance().Shutdown();
 }
 
 void EngineLayer::DeviceLost() {
+    RenderManager::GetInstance().ReleaseScreenTargets();
     Next()->DeviceLost();
 }
 
 int32_t EngineLayer::DeviceRestored() {
+    SizeRenderOutput();
+    RenderManager::GetInstance().Resize();
     return Next()->DeviceRestored();
 }
 

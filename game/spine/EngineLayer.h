@@ -1,13 +1,24 @@
 #pragma once
 // The outermost layer of the chain: it brings up and tears down the engine services the game relies
-// on (the archive binder manager, the effect library's file-system keys, the constant-buffer
-// layout) and steps the file loader once per update sub-step. Every other operation passes to its
-// next layer, which it requires (the hardware layer). Main thread only, except AfterRender (see
+// on (render manager, shader tables, technique registry, texture pool, archive binder manager, sprite
+// renderer, trail system, default material set, the effect library's file-system keys and the
+// constant-buffer layout). Once per update sub-step, after the inner layers have recorded, it hands
+// every render view's command writer to the device's frame command set; at the end of every
+// sub-step it runs the deferred releases and steps the file loader. Every other operation passes to
+// its next layer, which it requires (the hardware layer). Main thread only, except AfterRender (see
 // Layer).
 
 #include "engine/core/Layer.h"
 
+#include "engine/graphics/RenderManager.h"
+#include "engine/graphics/SpriteRenderer.h"
+#include "engine/graphics/TrailSystem.h"
+
 #include <cstdint>
+
+namespace Vantor {
+class GraphicsDevice;
+} // namespace Vantor
 
 namespace Vantor::Velk {
 
@@ -17,6 +28,11 @@ constexpr int32_t kMinimumOutputHeight = 360;
 
 // The render output size for viewport 0's size (each side raised to its minimum).
 void RenderOutputSize(int32_t viewportWidth, int32_t viewportHeight, int32_t* width, int32_t* height);
+
+// What the engine layer starts the render manager, the sprite renderer and the trail system with.
+constexpr RenderManagerParams kRenderManagerParams{2, 2, 6, 16, 16, 16, 16, 12, 12, 17, 17, 12};
+constexpr SpritePoolSizes kSpritePoolSizes{5120, 5120, 1280, 1280, 160, 1280};
+constexpr TrailSystemParams kTrailSystemParams{32, 128, 2048, 4096, 0};
 
 // One constant-buffer layout value the engine layer sets.
 struct ConstantBufferLayout {
@@ -53,6 +69,16 @@ public:
     int32_t FilterMessage(const Platform::Window::Message* message) override;
     int32_t WindowMessage(Platform::Window::WindowHandle window, uint32_t message, uint64_t wParam,
                           int64_t lParam) override;
+
+protected:
+    // The running application's graphics device (null before it exists); tests supply their own.
+    virtual GraphicsDevice* GetDevice() const;
+    // The size of the application's viewport 0; tests supply their own.
+    virtual void GetViewportSize(int32_t* width, int32_t* height) const;
+
+private:
+    // The render manager's output size from viewport 0 (at least 640 x 360).
+    void SizeRenderOutput();
 };
 
 } // namespace Vantor::Velk

@@ -1,0 +1,265 @@
+#include "engine/graphics/RenderManager.h"
+
+#include "engine/core/Heap.h"
+#include "engine/graphics/DrawContext.h"
+#include "engine/graphics/GpuObject.h"
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/MergeCmdPool.h"
+#include "engine/graphics/TexturePool.h"
+
+#include <algorithm>
+#include <new>
+
+namespace Vantor {
+
+namespace {
+
+constexpr uint32_t kReleaseQueueCapacities[RenderManager::kReleaseQueueCount] = {1024, 1024, 1024, 4096,
+                                                                                 1024, 1024, 64,   256};
+
+bool IsPowerOfTwo(uint32_t value) {
+    return value != 0 && (value & (value - 1)) == 0;
+}
+
+// A table of 1 << exponent entries unless it exists already.
+void CreateTable(std::unique_ptr<HandleTable<GpuObject*>>& table, int32_t exponent, uint32_t tag) {
+    if (!table) {
+        table = std::make_unique<HandleTable<GpuObject*>>(static_cast<uint32_t>(exponent), tag);
+    }
+}
+
+// Drops the references still held by the live entries of a table.
+void ReleaseEntries(HandleTable<GpuObject*>* table) {
+    if (table == nullptr) {
+        return;
+    }
+    table->GetLock().Acquire();
+    for (uint32_t i = 0; i < table->GetCapacity(); ++i) {
+        GpuObject*& entry = table->EntryAt(i);
+        if (table->IsInUse(i) && entry != nullptr) {
+            entry->Release();
+        }
+        entry = nullptr;
+    }
+    table->GetLock().Release();
+}
+
+} // namespace
+
+// ---- ReleaseQueue ------------------------------------------------------------------------------
+
+ReleaseQueue::ReleaseQueue() {
+    m_slots = static_cast<GpuObject**>(Allocate(sizeof(GpuObject*), 16, 0, -1, 0));
+    if (m_slots != nullptr) {
+        m_slots[0] = nullptr;
+        m_capacity = 1;
+    }
+}
+
+ReleaseQueue::~ReleaseQueue() {
+    Flush(nullptr);
+    Free(m_slots);
+}
+
+uint32_t ReleaseQueue::Advance(uint32_t position) const {
+    return m_powerOfTwo ? (position + 1) & (m_capacity - 1) : (position + 1) % m_capacity;
+}
+
+bool ReleaseQueue::Grow(uint32_t capacity) {
+    m_lock.Acquire();
+    RecursiveLock::ReleaseGuard guard(m_lock);
+    if (capacity == 0 || capacity < m_count) {
+        return false;
+    }
+    auto* slots = static_cast<GpuObject**>(Allocate(sizeof(GpuObject*) * capacity, 16, 0, -1, 0));
+    if (slots == nullptr) {
+        return false;
+    }
+    uint32_t read = m_read;
+    for (uint32_t i = 0; i < capacity; ++i) {
+        slots[i] = nullptr;
+    }
+    for (uint32_t i = 0; i < m_count; ++i) {
+        read = Advance(read);
+        slots[i] = m_slots[read];
+    }
+    Free(m_slots);
+    m_slots = slots;
+    m_capacity = capacity;
+    m_powerOfTwo = IsPowerOfTwo(capacity);
+    m_read = capacity - 1;
+    m_write = m_count % capacity;
+    return true;
+}
+
+bool ReleaseQueue::Push(GpuObject* object) {
+    if (object == nullptr) {
+        return false;
+    }
+    m_lock.Acquire();
+    RecursiveLock::ReleaseGuard guard(m_lock);
+    if (m_count >= m_capacity && !Grow(std::max<uint32_t>(1, m_capacity * 2))) {
+        return false;
+    }
+    m_slots[m_write] = object;
+    m_write = Advance(m_write);
+    ++m_count;
+    return true;
+}
+
+GpuObject* ReleaseQueue::Pop() {
+    m_lock.Acquire();
+    RecursiveLock::ReleaseGuard guard(m_lock);
+    if (m_count == 0) {
+        return nullptr;
+    }
+    m_read = Advance(m_read);
+    GpuObject* object = m_slots[m_read];
+    m_slots[m_read] = nullptr;
+    --m_count;
+    return object;
+}
+
+uint32_t ReleaseQueue::Flush(GraphicsDevice* device) {
+    m_lock.Acquire();
+    const uint32_t count = m_count;
+    m_lock.Release();
+    uint32_t dropped = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        GpuObject* object = Pop();
+        if (object == nullptr) {
+            break;
+        }
+        if (device != nullptr) {
+            device->Lock();
+        }
+        object->Release();
+        if (device != nullptr) {
+            device->Unlock();
+        }
+        ++dropped;
+    }
+    return dropped;
+}
+
+// ---- RenderManager -----------------------------------------------------------------------------
+
+RenderManager& RenderManager::GetInstance() {
+    static RenderManager instance;
+    return instance;
+}
+
+RenderManager::RenderManager() = default;
+
+RenderManager::~RenderManager() {
+    Shutdown();
+}
+
+void RenderManager::Initialize(const RenderManagerParams& params) {
+    if (m_views) {
+        Shutdown();
+    }
+    const int32_t count = std::max(0, params.viewCount);
+    m_views.reset(new (std::nothrow) Kestra::EmDrawContext[static_cast<size_t>(count)]);
+    m_viewCount = m_views ? count : 0;
+    for (int32_t i = 0; i < m_viewCount; ++i) {
+        Kestra::EmDrawContext& view = m_views[i];
+        view.viewIndex = i;
+        view.commandContext.ResetToDefaults();
+        // Without a command pool the view keeps no writer and draws nothing.
+        if (GE::MergeCmdPool::GetInstance() != nullptr) {
+            view.commandContext.CreateWriter();
+        }
+        view.viewState.commandContext = &view.commandContext;
+        view.viewState.sink = &view.commandContext.GetSink();
+    }
+    for (int32_t q = 0; q < kReleaseQueueCount; ++q) {
+        if (m_releaseQueues[q].GetCapacity() < kReleaseQueueCapacities[q]) {
+            m_releaseQueues[q].Grow(kReleaseQueueCapacities[q]);
+        }
+    }
+    m_flags = static_cast<uint32_t>(params.flags);
+    CreateTable(m_renderTargets, params.renderTargetTableSize, HandleTag::kRenderTarget);
+    CreateTable(m_textures, params.textureTableSize, HandleTag::kTexture);
+    if (!m_samplerPool) {
+        m_samplerPool = std::make_unique<TexturePool>(static_cast<uint32_t>(params.samplerPoolSize), this);
+    }
+    CreateTable(m_vertexBuffers, params.vertexBufferTableSize, HandleTag::kVertexBuffer);
+    CreateTable(m_indexBuffers, params.indexBufferTableSize, HandleTag::kIndexBuffer);
+    CreateTable(m_spareA, params.spareTableASize, HandleTag::kSpareFirst);
+    CreateTable(m_spareB, params.spareTableBSize, HandleTag::kSpareSecond);
+}
+
+void RenderManager::Shutdown() {
+    FlushReleases();
+    for (int32_t i = 0; i < m_viewCount; ++i) {
+        m_views[i].commandContext.Release();
+    }
+    m_views.reset();
+    m_viewCount = 0;
+    ReleaseEntries(m_renderTargets.get());
+    ReleaseEntries(m_textures.get());
+    ReleaseEntries(m_vertexBuffers.get());
+    ReleaseEntries(m_indexBuffers.get());
+    m_renderTargets.reset();
+    m_textures.reset();
+    m_samplerPool.reset();
+    m_vertexBuffers.reset();
+    m_indexBuffers.reset();
+    m_spareA.reset();
+    m_spareB.reset();
+    // The sampler pool queued what it still held; nothing may outlive the shutdown.
+    FlushReleases();
+    m_devicePointers[0] = m_devicePointers[1] = nullptr;
+    m_device = nullptr;
+    m_output = nullptr;
+}
+
+void RenderManager::Resize() {
+    if (m_views && m_viewCount > 0) {
+        m_views[0].viewState.SetScreenSize(m_width, m_height);
+    }
+    ++m_resizeCount;
+}
+
+void RenderManager::ReleaseScreenTargets() {
+    FlushReleases();
+    ++m_releaseCount;
+}
+
+uint32_t RenderManager::FlushReleases() {
+    uint32_t dropped = 0;
+    for (ReleaseQueue& queue : m_releaseQueues) {
+        dropped += queue.Flush(m_device);
+    }
+    return dropped;
+}
+
+bool RenderManager::PushRelease(int32_t queue, GpuObject* object) {
+    if (queue < 0 || queue >= kReleaseQueueCount) {
+        return false;
+    }
+    return m_releaseQueues[queue].Push(object);
+}
+
+Kestra::EmDrawContext* RenderManager::GetView(int32_t index) const {
+    return index >= 0 && index < m_viewCount ? &m_views[index] : nullptr;
+}
+
+void RenderManager::SetSize(int32_t width, int32_t height) {
+    m_width = std::max(width, kMinimumWidth);
+    m_height = std::max(height, kMinimumHeight);
+}
+
+void RenderManager::SetOutput(GraphicsDevice* device, const DeviceInfo* output) {
+    m_device = device;
+    m_output = output;
+    m_devicePointers[0] = output != nullptr ? output->device : nullptr;
+    m_devicePointers[1] = output != nullptr ? output->context : nullptr;
+    if (m_views && m_viewCount > 0) {
+        m_views[0].devicePointers[0] = m_devicePointers[0];
+        m_views[0].devicePointers[1] = m_devicePointers[1];
+    }
+}
+
+} // namespace Vantor

@@ -1,0 +1,207 @@
+#include "engine/graphics/SpriteRenderer.h"
+
+#include "engine/core/Heap.h"
+#include "engine/graphics/HandleTable.h"
+#include "engine/graphics/TechniqueRegistry.h"
+#include "engine/graphics/TexturePool.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Vantor {
+
+// ---- SpritePool --------------------------------------------------------------------------------
+
+SpritePool::~SpritePool() {
+    Release();
+}
+
+void SpritePool::Release() {
+    Free(m_block);
+    m_block = nullptr;
+    m_items = nullptr;
+    m_free = nullptr;
+    m_inUseFlags = nullptr;
+    m_capacity = 0;
+    m_inUse = 0;
+    m_highWater = 0;
+}
+
+bool SpritePool::Reset(int32_t capacity) {
+    m_lock.Acquire();
+    RecursiveLock::ReleaseGuard guard(m_lock);
+    Release();
+    if (capacity <= 0) {
+        return true;
+    }
+    m_capacity = capacity;
+    const uint64_t count = static_cast<uint64_t>(capacity);
+    m_block = static_cast<uint8_t*>(Allocate(count * (m_itemSize + sizeof(void*) + 1), 16, 0, -1, 0));
+    if (m_block == nullptr) {
+        return false;
+    }
+    m_items = m_block;
+    m_free = reinterpret_cast<void**>(m_block + count * m_itemSize);
+    m_inUseFlags = m_block + count * (m_itemSize + sizeof(void*));
+    for (uint64_t i = 0; i < count; ++i) {
+        m_free[i] = m_items + i * m_itemSize;
+    }
+    std::memset(m_inUseFlags, 0, count);
+    return true;
+}
+
+void* SpritePool::Take() {
+    m_lock.Acquire();
+    RecursiveLock::ReleaseGuard guard(m_lock);
+    if (m_block == nullptr || m_inUse >= m_capacity) {
+        return nullptr;
+    }
+    void* item = m_free[m_inUse];
+    ++m_inUse;
+    m_inUseFlags[(static_cast<uint8_t*>(item) - m_items) / m_itemSize] = 1;
+    m_highWater = std::max(m_highWater, m_inUse);
+    return item;
+}
+
+void SpritePool::Give(void* item) {
+    if (item == nullptr) {
+        return;
+    }
+    m_lock.Acquire();
+    RecursiveLock::ReleaseGuard guard(m_lock);
+    if (m_block == nullptr || m_inUse == 0) {
+        return;
+    }
+    auto* bytes = static_cast<uint8_t*>(item);
+    // Only items of this pool that are handed out go back: anything else would corrupt the free list.
+    if (bytes < m_items) {
+        return;
+    }
+    const uint64_t offset = static_cast<uint64_t>(bytes - m_items);
+    const uint64_t index = offset / m_itemSize;
+    if (offset % m_itemSize != 0 || index >= static_cast<uint64_t>(m_capacity) || m_inUseFlags[index] == 0) {
+        return;
+    }
+    --m_inUse;
+    m_free[m_inUse] = item;
+    m_inUseFlags[index] = 0;
+}
+
+void* SpritePool::GetInUse(int32_t index) const {
+    if (m_block == nullptr || index < 0 || index >= m_capacity || m_inUseFlags[index] == 0) {
+        return nullptr;
+    }
+    return m_items + static_cast<uint64_t>(index) * m_itemSize;
+}
+
+// ---- SpriteRenderer ----------------------------------------------------------------------------
+
+SpriteRenderer& SpriteRenderer::GetInstance() {
+    static SpriteRenderer instance;
+    return instance;
+}
+
+SpriteRenderer::SpriteRenderer() {
+    std::fill(std::begin(m_samplers), std::end(m_samplers), GpuHandle::kNone);
+}
+
+SpriteRenderer::~SpriteRenderer() {
+    Finalize();
+}
+
+int32_t SpriteRenderer::Initialize(const SpritePoolSizes* sizes) {
+    const SpritePoolSizes chosen = sizes != nullptr ? *sizes : SpritePoolSizes();
+    m_initialized = 1;
+    m_emitters.Reset(chosen.emitters);
+    m_nodes.Reset(chosen.nodes);
+    m_listNodes.Reset(chosen.listNodes);
+    m_transformCapacity = std::max(0, chosen.transformStack);
+    m_pointers.assign(static_cast<size_t>(std::max(0, chosen.pointerTable)), nullptr);
+    ReserveItems(chosen.drawList);
+    CreateSamplerStates();
+    for (int32_t i = 0; i < kTechniqueCount; ++i) {
+        SetTechnique(-1, i);
+    }
+    return 0;
+}
+
+void SpriteRenderer::Finalize() {
+    m_initialized = 0;
+    m_emitters.Release();
+    m_nodes.Release();
+    m_listNodes.Release();
+    m_transformCapacity = 0;
+    m_pointers.clear();
+    m_pointers.shrink_to_fit();
+    m_items.clear();
+    m_items.shrink_to_fit();
+    m_itemScratch.clear();
+    m_itemScratch.shrink_to_fit();
+    m_itemCapacity = 0;
+    DestroySamplerStates();
+}
+
+void SpriteRenderer::ReserveItems(int32_t capacity) {
+    m_itemCapacity = std::max(0, capacity);
+    m_items.clear();
+    m_items.reserve(static_cast<size_t>(m_itemCapacity));
+    m_itemScratch.assign(static_cast<size_t>(m_itemCapacity), nullptr);
+}
+
+bool SpriteRenderer::AddItem(void* emitter) {
+    if (static_cast<int32_t>(m_items.size()) >= m_itemCapacity) {
+        return false;
+    }
+    m_items.push_back(emitter);
+    return true;
+}
+
+void SpriteRenderer::CreateSamplerStates() {
+    DestroySamplerStates();
+    m_samplersReady = 1;
+}
+
+void SpriteRenderer::DestroySamplerStates() {
+    TexturePool* pool = TexturePool::GetInstance();
+    for (uint32_t& handle : m_samplers) {
+        if (handle != GpuHandle::kNone && pool != nullptr) {
+            pool->Release(handle);
+        }
+        handle = GpuHandle::kNone;
+    }
+    m_samplersReady = 0;
+}
+
+int32_t SpriteRenderer::GetTechnique(int32_t index) const {
+    const uint32_t slot = static_cast<uint32_t>(index) % kTechniqueCount;
+    const int32_t id = m_techniques[slot];
+    return id >= 0 ? id : TechniqueRegistry::GetInstance().Find(kTechniqueNames[slot]);
+}
+
+void SpriteRenderer::GetStatistics(SpriteStatistics* out) const {
+    if (out == nullptr) {
+        return;
+    }
+    out->emitterCapacity = m_emitters.GetCapacity();
+    out->nodeCapacity = m_nodes.GetCapacity();
+    out->listNodeCapacity = m_listNodes.GetCapacity();
+    out->drawListCapacity = m_itemCapacity;
+    out->transformStackCapacity = m_transformCapacity;
+    out->pointerTableSize = static_cast<int32_t>(m_pointers.size());
+    out->emittersInUse = m_emitters.GetInUseCount();
+    out->nodesInUse = m_nodes.GetInUseCount();
+    out->listNodesInUse = m_listNodes.GetInUseCount();
+}
+
+void* SpriteRenderer::GetPointer(int32_t index) const {
+    return index >= 0 && static_cast<size_t>(index) < m_pointers.size() ? m_pointers[static_cast<size_t>(index)]
+                                                                        : nullptr;
+}
+
+void SpriteRenderer::SetPointer(int32_t index, void* pointer) {
+    if (index >= 0 && static_cast<size_t>(index) < m_pointers.size()) {
+        m_pointers[static_cast<size_t>(index)] = pointer;
+    }
+}
+
+} // namespace Vantor

@@ -1,0 +1,157 @@
+#pragma once
+// The sprite renderer: the object through which all 2D drawing of the effect library passes. It owns
+// the fixed-size pools from which effect emitters, effect nodes and node-group list nodes are taken,
+// the draw list in which emitters are collected, a pointer table kept for callers, the technique ids
+// of its three sprite techniques and its table of sampler handles. Nothing is allocated after
+// Initialize: the pools never grow.
+//
+// Threads: each pool has its own re-entrant lock; everything else is used by the main thread while
+// it records draw commands.
+
+#include "engine/core/RecursiveLock.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Vantor {
+
+// Capacities, in this order: emitters, nodes, list nodes, draw list, transform stack, pointer table.
+struct SpritePoolSizes {
+    int32_t emitters = 1024;
+    int32_t nodes = 1024;
+    int32_t listNodes = 256;
+    int32_t drawList = 256;
+    int32_t transformStack = 32;
+    int32_t pointerTable = 256;
+};
+
+// Capacities and use counts, as the statistics query reports them.
+struct SpriteStatistics {
+    int32_t emitterCapacity = 0;
+    int32_t nodeCapacity = 0;
+    int32_t listNodeCapacity = 0;
+    int32_t drawListCapacity = 0;
+    int32_t transformStackCapacity = 0;
+    int32_t pointerTableSize = 0;
+    int32_t emittersInUse = 0;
+    int32_t nodesInUse = 0;
+    int32_t listNodesInUse = 0;
+};
+
+// A fixed pool of equally sized items in one block of the engine heap. Take and Give take the pool's
+// re-entrant lock; items never move.
+class SpritePool {
+public:
+    explicit SpritePool(uint32_t itemSize) : m_itemSize(itemSize) {}
+    ~SpritePool();
+    SpritePool(const SpritePool&) = delete;
+    SpritePool& operator=(const SpritePool&) = delete;
+
+    // Frees the old block and makes room for `capacity` items (none for a capacity of 0 or below),
+    // all free. False when the block cannot be had: the pool then has its capacity but no items.
+    bool Reset(int32_t capacity);
+    // Frees the block; capacity 0.
+    void Release();
+    // A free item (marked in use), or null when all are in use.
+    void* Take();
+    // Returns an item of this pool; null, or a call while no item is in use, is ignored.
+    void Give(void* item);
+    // Item `index` when it is in use, else null.
+    void* GetInUse(int32_t index) const;
+
+    uint32_t GetItemSize() const { return m_itemSize; }
+    int32_t GetCapacity() const { return m_capacity; }
+    int32_t GetInUseCount() const { return m_inUse; }
+    int32_t GetHighWater() const { return m_highWater; }
+
+private:
+    uint32_t m_itemSize;
+    uint8_t* m_block = nullptr; // engine heap, owned: items, then the pointer table, then in-use bytes
+    uint8_t* m_items = nullptr;
+    void** m_free = nullptr;
+    uint8_t* m_inUseFlags = nullptr;
+    int32_t m_capacity = 0;
+    int32_t m_inUse = 0;
+    int32_t m_highWater = 0;
+    RecursiveLock m_lock;
+};
+
+class SpriteRenderer {
+public:
+    static constexpr uint32_t kEmitterBytes = 1104;
+    static constexpr uint32_t kNodeBytes = 192;
+    static constexpr uint32_t kListNodeBytes = 64;
+    static constexpr int32_t kSamplerCount = 17;
+    static constexpr int32_t kTechniqueCount = 3;
+    // The technique names of ids 0, 1 and 2.
+    static constexpr const char* kTechniqueNames[kTechniqueCount] = {"Sprite", "SpriteFillColor", "SpriteLine"};
+
+    static SpriteRenderer& GetInstance();
+
+    SpriteRenderer();
+    ~SpriteRenderer();
+    SpriteRenderer(const SpriteRenderer&) = delete;
+    SpriteRenderer& operator=(const SpriteRenderer&) = delete;
+
+    // Sizes every pool and table from `sizes` (null: the built-in defaults 1024, 1024, 256, 256, 32,
+    // 256), creates the sampler table and resets the technique ids to -1. A renderer that was
+    // initialised before is resized. Returns 0.
+    int32_t Initialize(const SpritePoolSizes* sizes);
+    // Clears the initialised flag, frees every pool and table and destroys the sampler table.
+    void Finalize();
+    int32_t IsInitialized() const { return m_initialized; }
+
+    // Reserves the draw list (and its merge scratch array) for `capacity` emitters; the list is
+    // emptied.
+    void ReserveItems(int32_t capacity);
+    // Appends an emitter to the draw list; false (not added, not drawn this pass) when the list is full.
+    bool AddItem(void* emitter);
+    int32_t GetItemCount() const { return static_cast<int32_t>(m_items.size()); }
+    int32_t GetItemCapacity() const { return m_itemCapacity; }
+    void ClearItems() { m_items.clear(); }
+
+    // The sampler table: kSamplerCount handles of the texture pool (GpuHandle::kNone where none was
+    // made) and its ready flag.
+    void CreateSamplerStates();
+    // Releases the table's handles through the texture pool and clears the ready flag.
+    void DestroySamplerStates();
+    uint32_t GetSampler(int32_t index) const { return m_samplers[static_cast<uint32_t>(index) % kSamplerCount]; }
+    void SetSampler(int32_t index, uint32_t handle) {
+        m_samplers[static_cast<uint32_t>(index) % kSamplerCount] = handle;
+    }
+    int32_t IsSamplerTableReady() const { return m_samplersReady; }
+
+    // The stored id of technique index 0-2, or, while it is negative, the registry's index of the
+    // index's name (not stored; -1 when the registry lacks it).
+    int32_t GetTechnique(int32_t index) const;
+    void SetTechnique(int32_t id, int32_t index) { m_techniques[static_cast<uint32_t>(index) % kTechniqueCount] = id; }
+
+    void GetStatistics(SpriteStatistics* out) const;
+    // Pointer-table entry, or null when index is outside the table.
+    void* GetPointer(int32_t index) const;
+    // Stores into the pointer table; an index outside it is ignored.
+    void SetPointer(int32_t index, void* pointer);
+    // The emitter pool's item `index` when it is in use, else null.
+    void* GetEmitter(int32_t index) const { return m_emitters.GetInUse(index); }
+
+    SpritePool& GetEmitterPool() { return m_emitters; }
+    SpritePool& GetNodePool() { return m_nodes; }
+    SpritePool& GetListNodePool() { return m_listNodes; }
+    int32_t GetTransformStackCapacity() const { return m_transformCapacity; }
+
+private:
+    SpritePool m_emitters{kEmitterBytes};
+    SpritePool m_nodes{kNodeBytes};
+    SpritePool m_listNodes{kListNodeBytes};
+    int32_t m_transformCapacity = 0;
+    std::vector<void*> m_pointers;
+    std::vector<void*> m_items;
+    std::vector<void*> m_itemScratch;
+    int32_t m_itemCapacity = 0;
+    uint32_t m_samplers[kSamplerCount];
+    int32_t m_samplersReady = 0;
+    int32_t m_techniques[kTechniqueCount] = {-1, -1, -1};
+    int32_t m_initialized = 0;
+};
+
+} // namespace Vantor

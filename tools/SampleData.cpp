@@ -4,6 +4,7 @@
 #include "tools/SampleBattleTables.h"
 #include "tools/SampleCardData.h"
 #include "tools/SampleGameData.h"
+#include "tools/SampleGameSystemTables.h"
 #include "tools/SampleMessages.h"
 #include "tools/SampleSound.h"
 #include "tools/SampleSpine.h"
@@ -26,7 +27,8 @@ bool SampleData::Write(const std::filesystem::path& root, std::string* error) {
     // message archive is written whole afterwards and replaces the one packed from loose files.
     return WriteSampleSound(root, error) && WriteSampleGameData(root, error) && WriteSampleCardData(root, error) &&
            WriteSampleWordLists(root / "resource", error) && WriteSampleBattleTables(root, error) &&
-           WriteSampleSpineData(root, error) && WriteSampleArchives(root, error) && WriteSampleMessages(root, error);
+           WriteSampleSpineData(root, error) && WriteSampleGameSystemTables(root, error) &&
+           WriteSampleArchives(root, error) && WriteSampleMessages(root, error);
 }
 
 } // namespace Velk::Tools

@@ -11,12 +11,25 @@
 #include "game/battle/BattleEffect.h"
 #include "game/battle/BattleResourceTable.h"
 #include "game/battle/ItemBox.h"
+#include "game/data/AvatarStatus.h"
 #include "game/data/CardDatabase.h"
+#include "game/data/PlayerSession.h"
 #include "game/menu/missionphase/MissionPhaseState.h"
 #include "game/menu/reward/RewardItemModel.h"
+#include "game/menu/stadium/BattleStadiumManager.h"
+#include "game/menu/stadium/ChatStampService.h"
+#include "game/menu/stadium/LevelUpReward.h"
+#include "game/menu/stadium/StampMasterTable.h"
+#include "game/menu/stadium/VexilManager.h"
+#include "game/menu/widgets/BattleBonusList.h"
+#include "game/menu/widgets/BonusDraw.h"
+#include "game/menu/widgets/TextLabelRegistry.h"
 #include "game/resource/NamedResourceRegistry.h"
+#include "game/spine/CabinetDevice.h"
+#include "game/spine/HardwareInput.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace Vantor::Velk {
@@ -27,6 +40,8 @@ constexpr const char* kLogChannel = "Game";
 constexpr const char* kParticleEngineName = "ParticleEngine";
 constexpr const char* kGameTaskSystemName = "GameTaskSystem";
 constexpr uint32_t kAsyncAcquire = 1;
+// The card record field (byte 148) that marks a unit for CheckSelectedRecordUnits.
+constexpr size_t kUnitMarkOffset = 0x94;
 
 GameSystem* g_instance = nullptr;
 
@@ -50,8 +65,14 @@ GameSystem::GameSystem(uint32_t clockSeed) : m_clockSeed(clockSeed) {
     g_instance = this;
     sessionRecord = std::make_shared<SessionRecord>();
     rewardModel = std::make_unique<RewardItemModel>();
+    smallTable = std::make_unique<Menu::BonusDraw>();
+    avatarStatus = &AvatarStatus::GetInstance();
+    tournament = std::make_unique<Menu::Vexil::VexilManager>();
     phaseHelper = std::make_unique<MissionPhaseHelper>();
+    stadium = std::make_unique<Menu::BattleStadium::BattleStadiumManager>();
     sessionCounters = std::make_unique<SessionCounters>();
+    stampTable = std::make_unique<StampMasterTable>();
+    levelUp = std::make_unique<LevelUpReward>();
     battleSeed = static_cast<int32_t>(clockSeed);
     playerCards[0] = std::make_shared<PlayerCardList>();
     playerCards[1] = std::make_shared<PlayerCardList>();
@@ -61,8 +82,20 @@ GameSystem::GameSystem(uint32_t clockSeed) : m_clockSeed(clockSeed) {
 
 GameSystem::~GameSystem() {
     battle.reset();
-    phaseHelper.reset();
+    textLabels.reset();
+    characterValues.reset();
+    itemBox.reset();
+    levelUp.reset();
+    stampTable.reset();
     sessionCounters.reset();
+    stadium.reset();
+    phaseHelper.reset();
+    tournament.reset();
+    if (avatarStatus != nullptr) {
+        avatarStatus->Release();
+        avatarStatus = nullptr;
+    }
+    smallTable.reset();
     rewardModel.reset();
     sessionRecord.reset();
     if (BattleSession::GetInstance() == this) {
@@ -105,8 +138,9 @@ void GameSystem::Start(const GameSystemStartLinks& links) {
         Log::Print(kLogChannel, "particle engine not created");
     }
 
-    // 4. The item box.
+    // 4. The item box and the battle bonus lists.
     itemBox = std::make_unique<ItemBox>();
+    characterValues = std::make_unique<Menu::BattleBonusList>();
 
     // 5. The game task system, with the parameters of the start-up task system.
     gameTaskSystem = TaskSystemPool::GetInstance().Create(nullptr);
@@ -138,6 +172,9 @@ void GameSystem::Start(const GameSystemStartLinks& links) {
         table->SetLanguageFolder(false);
     }
 
+    // 9. The text labels.
+    textLabels = std::make_unique<Menu::TextLabelRegistry>();
+
     // 10. The hardware value.
     hardwareValue = links.hardwareValue;
     hardwareLimit = kHardwareLimit;
@@ -145,20 +182,38 @@ void GameSystem::Start(const GameSystemStartLinks& links) {
     // 11.
     ResetSessionRecord();
 
-    // 12. The table loads that the game root finishes.
+    // 12. The phase presentations, the bonus numbers and the table loads that the game root finishes.
     phaseHelper->StartLoad();
+    smallTable->DrawNumbers([this] { return randomGame.Next(); });
+    stampTable->StartLoad();
+    levelUp->StartLoad();
 
     // 13.
     startState = 1;
 }
 
 void GameSystem::FinishStart() {
-    if (startState == 1) {
+    if (startState != 1) {
+        return;
+    }
+    const bool stamps = stampTable->FinishLoad();
+    const bool rules = levelUp->FinishLoad();
+    if (stamps && rules) {
         startState = 2;
     }
 }
 
+int32_t GameSystem::ReadHardwareValue(const HardwareInput& hardware) {
+    const CabinetDevice* device = hardware.GetDevice(kHardwareValueDevice);
+    return device != nullptr ? device->GetStatus() : 0;
+}
+
+int32_t GameSystem::ReadHardwareValue() {
+    return ReadHardwareValue(HardwareInput::GetInstance());
+}
+
 void GameSystem::Stop() {
+    textLabels.reset();
     if (BattleResourceTable* table = BattleResourceTable::GetInstance()) {
         table->ReleaseSlot(0, 0);
     }
@@ -172,6 +227,7 @@ void GameSystem::Stop() {
     m_battleSpritesId = -1;
     m_techniqueSpritesId = -1;
     itemBox.reset();
+    characterValues.reset();
     if (gameTaskSystem != nullptr) {
         gameTaskSystem->Release();
         gameTaskSystem = nullptr;
@@ -229,16 +285,24 @@ void GameSystem::ResetSession() {
         itemBox->Clear();
     }
     rewardModel->Reset();
+    if (characterValues) {
+        characterValues->Reset();
+    }
     heroLotteryId = -1;
     goodbyeMark = 0;
-    perPlayCount = 0;
+    stadium->ResetSession();
     sessionCounters->Clear();
     modeSelectNetDone = 0;
     SetSessionFlag(false);
     selectedMission = -1;
     missionSubSelection = 0;
+    perPlayCount = 0;
     licenceValueA = 0;
     licenceValueB = 0;
+    levelUp->ResetSession();
+    if (ChatStampService* stamps = ChatStampService::GetInstance()) {
+        stamps->Reset();
+    }
 }
 
 void GameSystem::ResetSessionRecord() {
@@ -255,8 +319,71 @@ void GameSystem::ResetSessionRecord() {
 
 void GameSystem::SelectDataRecord(int32_t id) {
     selectedMission = id;
-    // The card database offers no look-up of its mission table yet: no row matches.
-    missionSubSelection = 0;
+    const CardDatabase* database = id >= 0 ? CardDatabase::GetInstance() : nullptr;
+    missionSubSelection = database != nullptr ? database->GetMissionField4c(id) : 0;
+}
+
+void GameSystem::SelectDefaultDataRecord() {
+    stampTable->MarkFirstEntry();
+    SelectDataRecord(kDefaultDataRecord);
+    sessionCounters->Clear();
+}
+
+int32_t GameSystem::GetSelectedRecordKind() const {
+    const CardDatabase* database = CardDatabase::GetInstance();
+    if (selectedMission < 0 || database == nullptr) {
+        return -1;
+    }
+    return database->GetMissionSeries(selectedMission);
+}
+
+void GameSystem::LoadLicenceValues() {
+    // The values come from the licence record's avatar slot; the player data of this build keeps none.
+    licenceValueA = 0;
+    licenceValueB = 0;
+}
+
+bool GameSystem::CheckSelectedRecordUnits() const {
+    const CardDatabase* database = CardDatabase::GetInstance();
+    if (database == nullptr || !battle || GetSelectedRecordKind() != kMarkedUnitsKind) {
+        return false;
+    }
+    const BattleTeam* team = battle->manager.GetTeam(0);
+    if (team == nullptr) {
+        return false;
+    }
+    for (int32_t cardIndex : team->units) {
+        const CardData::CardRecord* record = database->GetCardRecord(cardIndex);
+        if (record == nullptr) {
+            continue;
+        }
+        int32_t mark = 0;
+        std::memcpy(&mark, reinterpret_cast<const uint8_t*>(record) + kUnitMarkOffset, sizeof(mark));
+        if (mark != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void GameSystem::FillTournamentEntry() {
+    const PlayerSession* session = PlayerSession::GetInstance();
+    if (!IsNormalPlay() || session == nullptr || !session->IsLoggedIn() || !battle ||
+        !battle->HasEndFlag(BattleEndFlag::Over)) {
+        return;
+    }
+    Menu::Vexil::VexilEntryRecord& entry = tournament->entry;
+    entry.filled = true;
+    if (avatarStatus != nullptr) {
+        entry.avatarRace = avatarStatus->race;
+        entry.avatarKind = avatarStatus->kind;
+        entry.avatarStatTotal = avatarStatus->statTotal;
+    }
+    if (itemBox) {
+        entry.itemCount = static_cast<int32_t>(itemBox->items.size());
+        entry.accessoryCount = static_cast<int32_t>(itemBox->accessories.size());
+        entry.itemCounters = {itemBox->counterA, itemBox->counterB};
+    }
 }
 
 void GameSystem::SeedRandom() {

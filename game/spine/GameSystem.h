@@ -19,13 +19,29 @@ class ParticleEngineInstance;
 class EmDrawContext;
 } // namespace Vantor::Kestra
 
+namespace Vantor::Velk::Menu {
+class BattleBonusList;
+class BonusDraw;
+class TextLabelRegistry;
+namespace BattleStadium {
+class BattleStadiumManager;
+}
+namespace Vexil {
+class VexilManager;
+}
+} // namespace Vantor::Velk::Menu
+
 namespace Vantor::Velk {
 
+class AvatarStatus;
 class BattleHolder;
+class HardwareInput;
 class ItemBox;
+class LevelUpReward;
 class RewardItemModel;
 class MissionPhaseHelper;
 class CardDatabase;
+class StampMasterTable;
 
 // A player side's card list: at most 8 card indices.
 class PlayerCardList {
@@ -58,7 +74,7 @@ struct SessionCounters {
 
 // What the game system takes from the outside at Start (filled by the start-up task). Main thread only.
 struct GameSystemStartLinks {
-    // The value the hardware layer's third device reports.
+    // The value the hardware layer's third device reports (GameSystem::ReadHardwareValue).
     int32_t hardwareValue = 0;
 };
 
@@ -66,10 +82,19 @@ class GameSystem : public BattleSession {
 public:
     static constexpr int32_t kHardwareLimit = 300;
     static constexpr std::array<int32_t, 7> kStartCardIds = {80000, 80001, 80002, 80003, 80004, 80005, 80006};
+    // The hardware device whose status Start keeps (the credit unit, third in the device table).
+    static constexpr int32_t kHardwareValueDevice = 2;
+    // The mission row the card registration screen selects by default.
+    static constexpr int32_t kDefaultDataRecord = 49;
+    // The mission kind whose marked units CheckSelectedRecordUnits looks for.
+    static constexpr int32_t kMarkedUnitsKind = 21;
 
-    // Stores the global instance pointer and registers as the battle session; battleSeed = clockSeed.
+    // Stores the global instance pointer and registers as the battle session; creates the session record,
+    // reward model, bonus draw, tournament manager, phase helper, stadium manager, session counters, stamp
+    // table and level-up table in this order and takes the process-wide avatar status; battleSeed = clockSeed.
     explicit GameSystem(uint32_t clockSeed);
-    // Deletes the owned services; clears the global instance and the battle session.
+    // Deletes the owned services in reverse order of creation and releases the avatar status; clears the
+    // global instance and the battle session.
     ~GameSystem() override;
     GameSystem(const GameSystem&) = delete;
     GameSystem& operator=(const GameSystem&) = delete;
@@ -81,12 +106,20 @@ public:
     // clears clockEnabled while it loads.
     void AttachClock(const int32_t* stepCount, uint8_t* clockEnabled);
 
-    // Start-up (by the start-up task), in the documented order; startState becomes 1.
+    // Start-up (by the start-up task), in the documented order; startState becomes 1. Creates itemBox,
+    // characterValues and textLabels, draws the bonus numbers and starts the stamp and level-up table loads.
     void Start(const GameSystemStartLinks& links);
-    // Finishes the table loads started by Start (by the game root's update): startState 1 -> 2.
+    // Polls the table loads started by Start (by the game root's update while startState is 1): once all
+    // three have finished, read or failed (a failed table stays empty), startState becomes 2.
     void FinishStart();
-    // Shutdown (by the game root before deletion).
+    // Shutdown (by the game root before deletion): deletes textLabels, itemBox and characterValues and
+    // releases what Start acquired.
     void Stop();
+
+    // The status that the hardware input's third device reports; 0 when the devices do not exist.
+    static int32_t ReadHardwareValue(const HardwareInput& hardware);
+    // The same on the process-wide hardware input.
+    static int32_t ReadHardwareValue();
 
     // BattleSession.
     void BeginBattle() override;
@@ -99,6 +132,18 @@ public:
     void ResetSessionRecord();
     // selectedMission = id; missionSubSelection from the card database's table 8 (0 when id < 0 or none).
     void SelectDataRecord(int32_t id);
+    // Marks the stamp table's first entry, selects row 49 and clears the session counters.
+    void SelectDefaultDataRecord();
+    // The kind (byte 12) of the selected table-8 row; -1 without a selection, a loaded database or a row.
+    int32_t GetSelectedRecordKind() const;
+    // licenceValueA = licenceValueB = 0 (no licence record is kept in this build's player data).
+    void LoadLicenceValues();
+    // True when the selected row has kind 21 and a unit slot of the battle's team 0 holds a card whose
+    // record marks it (non-zero 32-bit value at byte 148); false without a battle or a database.
+    bool CheckSelectedRecordUnits() const;
+    // In normal play with a logged-in player and a battle that is over: copies the avatar status values
+    // and the item box summary into the tournament manager's entry record. Nothing otherwise.
+    void FillTournamentEntry();
     bool IsNormalPlay() const { return playMode == 1 && playSubMode == 1; }
     // Seeds randomGame from randomClock (no player session on this build).
     void SeedRandom();
@@ -116,8 +161,15 @@ public:
     std::shared_ptr<SessionRecord> sessionRecord;
     std::unique_ptr<ItemBox> itemBox;
     std::unique_ptr<RewardItemModel> rewardModel;
+    std::unique_ptr<Menu::BattleBonusList> characterValues; // null until Start
+    std::unique_ptr<Menu::BonusDraw> smallTable;
+    AvatarStatus* avatarStatus = nullptr; // the process-wide avatar status (not owned)
+    std::unique_ptr<Menu::Vexil::VexilManager> tournament;
     std::unique_ptr<MissionPhaseHelper> phaseHelper;
+    std::unique_ptr<Menu::BattleStadium::BattleStadiumManager> stadium;
     std::unique_ptr<SessionCounters> sessionCounters;
+    std::unique_ptr<StampMasterTable> stampTable;
+    std::unique_ptr<LevelUpReward> levelUp;
     int32_t startState = 0;
     int32_t playMode = 0;
     int32_t playSubMode = 0;
@@ -131,6 +183,7 @@ public:
     uint8_t goodbyeMark = 0;
     int32_t licenceValueA = 0;
     int32_t licenceValueB = 0;
+    std::unique_ptr<Menu::TextLabelRegistry> textLabels; // null until Start
     int32_t hardwareValue = 0;
     int32_t hardwareLimit = 0;
     RandomGenerator randomGame;

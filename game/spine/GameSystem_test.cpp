@@ -7,10 +7,28 @@
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleEffect.h"
 #include "game/battle/ItemBox.h"
+#include "game/data/AvatarStatus.h"
+#include "game/data/CardDatabase.h"
+#include "game/data/PlayerSession.h"
 #include "game/menu/missionphase/MissionPhaseState.h"
+#include "game/menu/stadium/BattleStadiumManager.h"
+#include "game/menu/stadium/ChatStampService.h"
+#include "game/menu/stadium/LevelUpReward.h"
+#include "game/menu/stadium/StampMasterTable.h"
+#include "game/menu/stadium/VexilManager.h"
+#include "game/menu/widgets/BattleBonusList.h"
+#include "game/menu/widgets/BonusDraw.h"
+#include "game/menu/widgets/TextLabelRegistry.h"
+#include "game/resource/FileLoaderTestSupport.h"
+#include "game/spine/HardwareTestSupport.h"
+#include "platform/archive/FileSystem.h"
+#include "tools/CardDatabaseWriter.h"
+#include "tools/SampleGameSystemTables.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -275,6 +293,400 @@ TEST(DrawHelperWithoutWriterTest, NothingIsWritten) {
     UploadTimeConstant(context, 1.0f);
     UploadDefaultShadingConstants(context);
     EXPECT_EQ(context.commandContext.GetWriter(), nullptr);
+}
+
+using Menu::BattleStadium::BattleStadiumManager;
+using Menu::Vexil::VexilManager;
+
+TEST(GameSystemServicesTest, ConstructionMakesTheServicesAndDestructionRemovesThem) {
+    {
+        GameSystem system(1);
+        EXPECT_NE(system.rewardModel, nullptr);
+        ASSERT_NE(system.smallTable, nullptr);
+        EXPECT_FALSE(system.smallTable->IsDrawn());
+        EXPECT_EQ(system.avatarStatus, &AvatarStatus::GetInstance());
+        EXPECT_EQ(VexilManager::GetInstance(), system.tournament.get());
+        EXPECT_EQ(system.tournament->tournament.mode, 1);
+        EXPECT_EQ(system.tournament->locationId, 48);
+        EXPECT_EQ(BattleStadiumManager::Instance(), system.stadium.get());
+        EXPECT_EQ(StampMasterTable::GetInstance(), system.stampTable.get());
+        EXPECT_EQ(LevelUpReward::GetInstance(), system.levelUp.get());
+        EXPECT_EQ(system.levelUp->mode, 1);
+        EXPECT_EQ(system.stampTable->GetStampLoadState(), kTableLoadIdle);
+        EXPECT_EQ(system.levelUp->GetLoadState(), kTableLoadIdle);
+        // Created at Start only.
+        EXPECT_EQ(system.characterValues, nullptr);
+        EXPECT_EQ(system.textLabels, nullptr);
+        EXPECT_EQ(system.itemBox, nullptr);
+        system.avatarStatus->race = 3;
+        system.avatarStatus->built = true;
+    }
+    EXPECT_EQ(VexilManager::GetInstance(), nullptr);
+    EXPECT_EQ(BattleStadiumManager::Instance(), nullptr);
+    EXPECT_EQ(StampMasterTable::GetInstance(), nullptr);
+    EXPECT_EQ(LevelUpReward::GetInstance(), nullptr);
+    EXPECT_FALSE(AvatarStatus::GetInstance().built);
+    EXPECT_EQ(AvatarStatus::GetInstance().race, -1);
+}
+
+TEST(GameSystemServicesTest, StartAndStopAreSymmetric) {
+    GameSystem system(5);
+    for (int round = 0; round < 2; ++round) {
+        system.Start({});
+        ASSERT_NE(system.characterValues, nullptr) << round;
+        ASSERT_NE(system.textLabels, nullptr) << round;
+        EXPECT_TRUE(system.textLabels->IsEmpty()) << round;
+        EXPECT_TRUE(system.smallTable->IsDrawn()) << round;
+        // Five different numbers below 100.
+        std::vector<uint8_t> numbers(system.smallTable->numbers.begin(), system.smallTable->numbers.end());
+        std::sort(numbers.begin(), numbers.end());
+        EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end()) << round;
+        EXPECT_LT(numbers.back(), 100) << round;
+        EXPECT_NE(system.stampTable->GetStampLoadState(), kTableLoadIdle) << round;
+        EXPECT_NE(system.levelUp->GetLoadState(), kTableLoadIdle) << round;
+        // Without archives both table loads fail: the start still finishes.
+        system.FinishStart();
+        EXPECT_EQ(system.startState, 2) << round;
+        EXPECT_EQ(system.stampTable->GetStampLoadState(), kTableLoadFailed) << round;
+        EXPECT_EQ(system.levelUp->GetLoadState(), kTableLoadFailed) << round;
+        EXPECT_EQ(system.stampTable->StampCount(), 0) << round;
+        system.Stop();
+        EXPECT_EQ(system.characterValues, nullptr) << round;
+        EXPECT_EQ(system.textLabels, nullptr) << round;
+        EXPECT_EQ(system.itemBox, nullptr) << round;
+        system.startState = 0;
+    }
+    // The services made at construction outlive Stop.
+    EXPECT_EQ(StampMasterTable::GetInstance(), system.stampTable.get());
+    EXPECT_NE(system.stadium, nullptr);
+}
+
+TEST(GameSystemServicesTest, BonusNumbersComeFromTheGameGenerator) {
+    GameSystem system(3);
+    system.randomGame.Seed(77);
+    RandomGenerator expected;
+    expected.Seed(77);
+    Menu::BonusDraw reference;
+    reference.DrawNumbers([&] { return expected.Next(); });
+    system.Start({});
+    EXPECT_EQ(system.smallTable->numbers, reference.numbers);
+    system.Stop();
+}
+
+TEST(GameSystemServicesTest, ResetSessionRestoresTheSessionValues) {
+    ChatStampService stamps;
+    GameSystem system(1);
+    system.Start({});
+    system.selectedMission = 3;
+    system.missionSubSelection = 2;
+    system.heroLotteryId = 9;
+    system.goodbyeMark = 1;
+    system.perPlayCount = 2;
+    system.licenceValueA = 4;
+    system.licenceValueB = 5;
+    system.modeSelectNetDone = 1;
+    system.storyAdvanceBlocked = 1;
+    system.sessionCounters->counters = {1, 2, 3, 4, 5};
+    system.itemBox->items.push_back(1);
+    system.characterValues->AddBonus(26);
+    system.characterValues->extra[2] = 7;
+    auto player = system.stadium->GetPlayer(1);
+    player->points = 50;
+    player->bodyType = 2;
+    system.stadium->savedPoints = 10;
+    system.stadium->savedRating = 11;
+    system.stadium->savedEventId = 3;
+    system.stadium->eventChanged = true;
+    system.stadium->computerOpponent = true;
+    system.stadium->phase = 1; // schedule values are not session values
+    system.levelUp->grantedFlag = 1;
+    system.levelUp->oldLevel = 4;
+    system.levelUp->newLevel = 5;
+    system.levelUp->Checker().AddGrantedCopy(RewardCondition{});
+    stamps.Allow(12);
+
+    system.ResetSession();
+    EXPECT_EQ(system.selectedMission, -1);
+    EXPECT_EQ(system.missionSubSelection, 0);
+    EXPECT_EQ(system.heroLotteryId, -1);
+    EXPECT_EQ(system.goodbyeMark, 0);
+    EXPECT_EQ(system.perPlayCount, 0);
+    EXPECT_EQ(system.licenceValueA, 0);
+    EXPECT_EQ(system.licenceValueB, 0);
+    EXPECT_EQ(system.modeSelectNetDone, 0);
+    EXPECT_EQ(system.storyAdvanceBlocked, 0);
+    EXPECT_EQ(system.sessionCounters->counters, (std::array<int32_t, 5>{}));
+    EXPECT_TRUE(system.itemBox->items.empty());
+    EXPECT_EQ(system.characterValues->GetBonusCount(), 0);
+    EXPECT_EQ(system.characterValues->extra[2], 0);
+    EXPECT_EQ(player->points, 0); // the same entry, reset in place
+    EXPECT_EQ(player->bodyType, 1);
+    EXPECT_EQ(system.stadium->savedPoints, 0);
+    EXPECT_EQ(system.stadium->savedRating, 0);
+    EXPECT_EQ(system.stadium->savedEventId, 0);
+    EXPECT_FALSE(system.stadium->eventChanged);
+    EXPECT_FALSE(system.stadium->computerOpponent);
+    EXPECT_EQ(system.stadium->phase, 1);
+    EXPECT_EQ(system.levelUp->grantedFlag, 0);
+    EXPECT_EQ(system.levelUp->oldLevel, 0);
+    EXPECT_EQ(system.levelUp->newLevel, 0);
+    EXPECT_EQ(system.levelUp->mode, 1);
+    EXPECT_EQ(system.levelUp->Checker().GrantedCount(), 0);
+    EXPECT_FALSE(stamps.IsAllowed(12));
+    system.Stop();
+}
+
+TEST(GameSystemServicesTest, ResetSessionBeforeStartLeavesTheStartServicesAbsent) {
+    GameSystem system(1);
+    system.heroLotteryId = 4;
+    system.ResetSession();
+    EXPECT_EQ(system.heroLotteryId, -1);
+    EXPECT_EQ(system.characterValues, nullptr);
+}
+
+// The table loads of Start, read from the mox7 archive and finished by FinishStart.
+class GameSystemTableLoadTest : public TestSupport::ArchiveTest {
+protected:
+    // Runs FinishStart (and the file server) until the start state is 2; the number of updates, or -1.
+    int32_t FinishLoads(GameSystem& system) {
+        for (int32_t update = 1; update <= 20; ++update) {
+            system.FinishStart();
+            if (system.startState == 2) {
+                return update;
+            }
+            Platform::Archive::ExecuteServer();
+        }
+        return -1;
+    }
+};
+
+TEST_F(GameSystemTableLoadTest, LoadsFinishAndAFailedTableFinishesAsFailed) {
+    using TestSupport::Bytes;
+    WriteArchive(8, {
+                        {"common/data/StampMasterTable.xml",
+                         Bytes(R"(<StampMasterTable><Row id="5" category="1" number="3" unlock_type="0"/>)"
+                               R"(<Row id="9" category="6" number="40" unlock_type="1"/></StampMasterTable>)"),
+                         false, ""},
+                        {"common/data/StampRewardTable.xml",
+                         Bytes(R"(<StampRewardTable><Row id="1" kind="0" value="9" mode="-1" category="2")"
+                               R"( threshold="10" type="0"/></StampRewardTable>)"),
+                         false, ""},
+                        // A bad number column: the rule table finishes as failed and stays empty.
+                        {"common/data/LevelUpRewardTable.xml",
+                         Bytes(R"(<LevelUpRewardTable><Row id="1" kind="x"/></LevelUpRewardTable>)"), false, ""},
+                    });
+    ASSERT_EQ(StartManager(), 1);
+    Platform::Archive::Harness::SetManualServer(true);
+    GameSystem system(1);
+    system.Start({});
+    EXPECT_EQ(system.startState, 1);
+    EXPECT_EQ(system.stampTable->GetStampLoadState(), kTableLoadPending);
+    system.FinishStart();
+    EXPECT_EQ(system.startState, 1); // the server has not run yet: still waiting
+    EXPECT_GT(FinishLoads(system), 0);
+    EXPECT_EQ(system.stampTable->GetStampLoadState(), kTableLoadDone);
+    EXPECT_EQ(system.stampTable->GetRewardLoadState(), kTableLoadDone);
+    EXPECT_EQ(system.levelUp->GetLoadState(), kTableLoadFailed);
+    ASSERT_EQ(system.stampTable->StampCount(), 2);
+    const StampRecord* stamp = system.stampTable->FindStamp(9);
+    ASSERT_NE(stamp, nullptr);
+    EXPECT_EQ(stamp->categoryMask, 6);
+    EXPECT_EQ(stamp->number, 40);
+    EXPECT_EQ(stamp->unlockType, 1);
+    EXPECT_EQ(system.stampTable->FindStamp(7), nullptr);
+    ASSERT_EQ(system.stampTable->RewardCount(), 1);
+    EXPECT_EQ(system.stampTable->GetReward(0)->threshold, 10);
+    EXPECT_EQ(system.stampTable->GetReward(0)->category, 2);
+    EXPECT_EQ(system.stampTable->GetReward(1), nullptr);
+    EXPECT_EQ(system.levelUp->RuleCount(), 0);
+    system.Stop();
+}
+
+TEST_F(GameSystemTableLoadTest, MissingFilesFinishAsFailed) {
+    WriteArchive(8, {{"probe.txt", TestSupport::Bytes("x"), false, ""}});
+    ASSERT_EQ(StartManager(), 1);
+    Platform::Archive::Harness::SetManualServer(true);
+    GameSystem system(1);
+    system.Start({});
+    EXPECT_GT(FinishLoads(system), 0);
+    EXPECT_EQ(system.stampTable->GetStampLoadState(), kTableLoadFailed);
+    EXPECT_EQ(system.stampTable->GetRewardLoadState(), kTableLoadFailed);
+    EXPECT_EQ(system.levelUp->GetLoadState(), kTableLoadFailed);
+    EXPECT_EQ(system.stampTable->StampCount(), 0);
+    system.Stop();
+}
+
+TEST_F(GameSystemTableLoadTest, TheSampleTablesLoad) {
+    using TestSupport::Bytes;
+    WriteArchive(
+        8, {
+               {"common/data/StampMasterTable.xml", Bytes(::Velk::Tools::SampleStampMasterTableXml()), false, ""},
+               {"common/data/StampRewardTable.xml", Bytes(::Velk::Tools::SampleStampRewardTableXml()), false, ""},
+               {"common/data/LevelUpRewardTable.xml", Bytes(::Velk::Tools::SampleLevelUpRewardTableXml()), false, ""},
+           });
+    ASSERT_EQ(StartManager(), 1);
+    Platform::Archive::Harness::SetManualServer(true);
+    GameSystem system(1);
+    system.Start({});
+    EXPECT_GT(FinishLoads(system), 0);
+    EXPECT_EQ(system.stampTable->GetStampLoadState(), kTableLoadDone);
+    EXPECT_EQ(system.stampTable->GetRewardLoadState(), kTableLoadDone);
+    EXPECT_EQ(system.levelUp->GetLoadState(), kTableLoadDone);
+    EXPECT_EQ(system.stampTable->StampCount(), 4);
+    EXPECT_EQ(system.stampTable->RewardCount(), 2);
+    EXPECT_EQ(system.levelUp->RuleCount(), 2);
+    system.Stop();
+}
+
+class GameSystemHardwareTest : public Testing::HardwareFixture {};
+
+TEST_F(GameSystemHardwareTest, HardwareValueIsTheThirdDevicesStatus) {
+    EXPECT_EQ(GameSystem::ReadHardwareValue(hardware), 0); // no devices yet
+    hardware.Initialize();
+    ASSERT_NE(hardware.GetDevice(GameSystem::kHardwareValueDevice), nullptr);
+    EXPECT_EQ(hardware.GetDevice(GameSystem::kHardwareValueDevice), hardware.GetCreditUnit());
+    EXPECT_EQ(GameSystem::ReadHardwareValue(hardware), kCabinetDeviceStatus);
+    GameSystem system(1);
+    GameSystemStartLinks links;
+    links.hardwareValue = GameSystem::ReadHardwareValue(hardware);
+    system.Start(links);
+    EXPECT_EQ(system.hardwareValue, 2);
+    system.Stop();
+    hardware.Terminate();
+    EXPECT_EQ(GameSystem::ReadHardwareValue(hardware), 0);
+}
+
+// A card database with three missions (table 8) and cards whose unit mark (byte 148) is set or not.
+class GameSystemMissionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::Velk::Tools::CardDatabaseWriter writer;
+        const struct {
+            int32_t id;
+            int32_t kind;
+            int32_t subSelection;
+        } missions[] = {{12, 21, 4}, {49, 3, 7}, {60, 21, 0}};
+        for (const auto& mission : missions) {
+            ::Velk::Tools::CardDataRecord record;
+            record.SetInt32(0x00, mission.id);
+            record.SetInt32(0x0c, mission.kind);
+            record.SetInt32(0x4c, mission.subSelection);
+            record.SetInt32(0x58, 0);
+            writer.Add(8, record);
+        }
+        for (int32_t id = 1; id <= 2; ++id) {
+            ::Velk::Tools::CardDataCard card;
+            card.id = id;
+            card.code = "C" + std::to_string(id);
+            ::Velk::Tools::CardDataRecord record = card.ToRecord();
+            record.SetInt32(0x94, id == 2 ? 1 : 0); // card index 1 is marked
+            writer.Add(0, record);
+        }
+        std::string error;
+        ASSERT_TRUE(CardDatabase::OpenImage(writer.Build(), &error)) << error;
+    }
+    void TearDown() override { CardDatabase::Shutdown(); }
+};
+
+TEST_F(GameSystemMissionTest, SelectingARowTakesItsSubSelectionAndKind) {
+    GameSystem system(1);
+    const struct {
+        int32_t id;
+        int32_t subSelection;
+        int32_t kind;
+    } cases[] = {{12, 4, 21}, {49, 7, 3}, {60, 0, 21}, {13, 0, -1}, {-1, 0, -1}, {-5, 0, -1}};
+    for (const auto& test : cases) {
+        system.missionSubSelection = 99;
+        system.SelectDataRecord(test.id);
+        EXPECT_EQ(system.selectedMission, test.id) << test.id;
+        EXPECT_EQ(system.missionSubSelection, test.subSelection) << test.id;
+        EXPECT_EQ(system.GetSelectedRecordKind(), test.kind) << test.id;
+    }
+}
+
+TEST_F(GameSystemMissionTest, DefaultSelectionIsRow49) {
+    GameSystem system(1);
+    system.sessionCounters->counters[4] = 8;
+    system.SelectDefaultDataRecord();
+    EXPECT_EQ(system.selectedMission, 49);
+    EXPECT_EQ(system.missionSubSelection, 7);
+    EXPECT_EQ(system.sessionCounters->counters[4], 0);
+    EXPECT_TRUE(system.stampTable->IsFirstEntryMarked());
+}
+
+TEST_F(GameSystemMissionTest, MarkedUnitsCountOnlyForKind21WithABattle) {
+    GameSystem system(1);
+    system.SelectDataRecord(12);
+    EXPECT_FALSE(system.CheckSelectedRecordUnits()); // no battle
+    system.BeginBattle();
+    BattleTeam* team = system.GetBattle()->manager.GetTeam(0);
+    ASSERT_NE(team, nullptr);
+    const struct {
+        int32_t mission;
+        int32_t slot;
+        int32_t cardIndex;
+        bool marked;
+    } cases[] = {{12, 8, 1, true},  {12, 0, 0, false}, {12, 3, 77, false},
+                 {49, 8, 1, false}, {60, 0, 1, true},  {-1, 0, 1, false}};
+    for (const auto& test : cases) {
+        std::fill(std::begin(team->units), std::end(team->units), -1);
+        team->units[test.slot] = test.cardIndex;
+        system.SelectDataRecord(test.mission);
+        EXPECT_EQ(system.CheckSelectedRecordUnits(), test.marked) << test.mission << "/" << test.cardIndex;
+    }
+    // Team 1's units do not count.
+    std::fill(std::begin(team->units), std::end(team->units), -1);
+    system.GetBattle()->manager.GetTeam(1)->units[0] = 1;
+    system.SelectDataRecord(12);
+    EXPECT_FALSE(system.CheckSelectedRecordUnits());
+    system.EndBattle();
+}
+
+TEST(GameSystemServicesTest, LicenceValuesFallBackToZeroWithoutARecord) {
+    GameSystem system(1);
+    system.licenceValueA = 3;
+    system.licenceValueB = 4;
+    system.LoadLicenceValues();
+    EXPECT_EQ(system.licenceValueA, 0);
+    EXPECT_EQ(system.licenceValueB, 0);
+}
+
+TEST(GameSystemServicesTest, TournamentEntryIsFilledOnlyAfterANormalPlayBattleOfAPlayer) {
+    PlayerSession session;
+    GameSystem system(1);
+    system.Start({});
+    system.avatarStatus->race = 2;
+    system.avatarStatus->kind = 5;
+    system.avatarStatus->statTotal = 300;
+    system.itemBox->items = {1, 2, 3};
+    system.itemBox->accessories = {4};
+    system.itemBox->counterA = 6;
+    system.playMode = 1;
+    system.playSubMode = 1;
+    session.LogIn("p");
+    system.BeginBattle();
+    system.FillTournamentEntry(); // the battle is not over
+    EXPECT_FALSE(system.tournament->entry.filled);
+    system.GetBattle()->ReportEnd(BattleEndFlag::Over);
+    system.playSubMode = 2;
+    system.FillTournamentEntry(); // not normal play
+    EXPECT_FALSE(system.tournament->entry.filled);
+    system.playSubMode = 1;
+    session.LogOut();
+    system.FillTournamentEntry(); // nobody logged in
+    EXPECT_FALSE(system.tournament->entry.filled);
+    session.LogIn("p");
+    system.FillTournamentEntry();
+    const Menu::Vexil::VexilEntryRecord& entry = system.tournament->entry;
+    EXPECT_TRUE(entry.filled);
+    EXPECT_EQ(entry.avatarRace, 2);
+    EXPECT_EQ(entry.avatarKind, 5);
+    EXPECT_EQ(entry.avatarStatTotal, 300);
+    EXPECT_EQ(entry.itemCount, 3);
+    EXPECT_EQ(entry.accessoryCount, 1);
+    EXPECT_EQ(entry.itemCounters[0], 6);
+    system.EndBattle();
+    system.Stop();
 }
 
 } // namespace

@@ -126,6 +126,7 @@ void UserTask(void* context, TaskHolder* task) {
     }
     if (root.gameSystem != nullptr) {
         GameSystemStartLinks links;
+        links.hardwareValue = GameSystem::ReadHardwareValue();
         root.gameSystem->Start(links);
     }
     if (root.userTaskSystem != nullptr) {

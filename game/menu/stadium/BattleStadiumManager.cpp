@@ -1,0 +1,60 @@
+#include "game/menu/stadium/BattleStadiumManager.h"
+
+namespace Vantor::Velk::Menu::BattleStadium {
+
+namespace {
+
+BattleStadiumManager* g_instance = nullptr;
+
+} // namespace
+
+void BattleStadiumPlayer::Reset() {
+    name.clear();
+    race = 0;
+    variant = 0;
+    bodyType = 1;
+    appearance1 = 0;
+    appearance2 = 0;
+    shopId = 0;
+    shopName.clear();
+    shopName.reserve(kShopNameCapacity);
+    points = 0;
+    packetKind = 0;
+    rating = 0;
+    extraFlag = 0;
+}
+
+BattleStadiumManager::BattleStadiumManager() {
+    for (auto& player : m_players) {
+        player = std::make_shared<BattleStadiumPlayer>();
+        player->Reset();
+    }
+    g_instance = this;
+}
+
+BattleStadiumManager::~BattleStadiumManager() {
+    if (g_instance == this) {
+        g_instance = nullptr;
+    }
+}
+
+BattleStadiumManager* BattleStadiumManager::Instance() {
+    return g_instance;
+}
+
+std::shared_ptr<BattleStadiumPlayer> BattleStadiumManager::GetPlayer(int32_t side) const {
+    return side == 0 || side == 1 ? m_players[static_cast<size_t>(side)] : nullptr;
+}
+
+void BattleStadiumManager::ResetSession() {
+    for (auto& player : m_players) {
+        player->Reset();
+    }
+    savedEventId = 0;
+    savedPoints = 0;
+    savedRating = 0;
+    eventChanged = false;
+    computerOpponent = false;
+}
+
+} // namespace Vantor::Velk::Menu::BattleStadium

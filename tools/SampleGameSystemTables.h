@@ -1,0 +1,20 @@
+#pragma once
+// The game system's data tables of the sample resource tree, with invented values: the stamp master table,
+// the stamp reward conditions and the level-up rules, as XML data tables below resource/mox7 (packed into
+// the mox7 archive by WriteSampleArchives).
+
+#include <filesystem>
+#include <string>
+
+namespace Velk::Tools {
+
+// The XML texts of the three tables.
+std::string SampleStampMasterTableXml();
+std::string SampleStampRewardTableXml();
+std::string SampleLevelUpRewardTableXml();
+
+// Writes the three tables to root / their resource paths (replacing them), root being the working folder
+// that holds "resource/". False with *error when a file cannot be written.
+bool WriteSampleGameSystemTables(const std::filesystem::path& root, std::string* error);
+
+} // namespace Velk::Tools

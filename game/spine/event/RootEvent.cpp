@@ -263,14 +263,7 @@ void EventRoot::FinishSwitch() {
         return;
     }
     if (switchKind == SwitchKind::Change) {
-        if (std::shared_ptr<Event> leaving = GetChild(previousIndex)) {
-            leaving->RemoveListener(this);
-            leaving->Terminate();
-            leaving->SetState(EventState::Terminated);
-        }
-        previousIndex = -1;
-        Activate();
-        SetState(EventState::Active);
+        CompleteChange();
     }
     switchKind = SwitchKind::None;
     CarryOutHeld();

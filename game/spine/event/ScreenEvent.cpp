@@ -180,6 +180,17 @@ bool ScreenEvent::ChangeChild(const std::string& childName) {
     return true;
 }
 
+void ScreenEvent::CompleteChange() {
+    if (std::shared_ptr<Event> leaving = GetChild(previousIndex)) {
+        leaving->RemoveListener(SelfListener());
+        leaving->Terminate();
+        leaving->SetState(EventState::Terminated);
+    }
+    previousIndex = -1;
+    Activate();
+    SetState(EventState::Active);
+}
+
 void ScreenEvent::BeginChange(int32_t index, const std::shared_ptr<Event>& next) {
     previousIndex = currentIndex;
     currentIndex = index;
@@ -232,14 +243,7 @@ void ScreenEvent::FinishSwitch() {
         return;
     }
     if (switchKind == SwitchKind::Change) {
-        if (std::shared_ptr<Event> leaving = GetChild(previousIndex)) {
-            leaving->RemoveListener(self);
-            leaving->Terminate();
-            leaving->SetState(EventState::Terminated);
-        }
-        previousIndex = -1;
-        Activate();
-        SetState(EventState::Active);
+        CompleteChange();
     }
     switchKind = SwitchKind::None;
     while (switching == 0 && !heldRequests.empty() && self != nullptr) {

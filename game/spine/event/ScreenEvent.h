@@ -83,6 +83,9 @@ protected:
     // Starts a change switch to the child at the index: enters it (this screen as its listener), asks the
     // current child to leave, and marks the switch in progress.
     void BeginChange(int32_t index, const std::shared_ptr<Event>& next);
+    // The end of a change switch: the leaving child is detached and terminated, then this screen
+    // activates (its own Activate) and becomes active.
+    void CompleteChange();
     // The child registered under the name (its index through *index), or empty with a log line when no
     // child of that name exists.
     std::shared_ptr<Event> FindRegisteredChild(const std::string& childName, int32_t* index);

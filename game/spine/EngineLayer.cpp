@@ -33,7 +33,7 @@ void RenderOutputSize(int32_t viewportWidth, int32_t viewportHeight, int32_t* wi
     *height = viewportHeight <= kMinimumOutputHeight ? kMinimumOutputHeight : viewportHeight;
 }
 
-EngineLayer::EngineLayer(Layer* next) : Layer(next) {}
+EngineLayer::EngineLayer(Layer* next) : ForwardingLayer(next) {}
 
 EngineLayer::~EngineLayer() = default;
 
@@ -104,10 +104,6 @@ int32_t EngineLayer::Initialize() {
     return Next()->Initialize();
 }
 
-void EngineLayer::Start(int32_t mode, int32_t parameter) {
-    Next()->Start(mode, parameter);
-}
-
 void EngineLayer::Update(int32_t mode) {
     Next()->Update(mode);
     GraphicsDevice* device = GetDevice();
@@ -133,22 +129,10 @@ void EngineLayer::Update(int32_t mode) {
     }
 }
 
-void EngineLayer::AfterFrame() {
-    Next()->AfterFrame();
-}
-
-void EngineLayer::AfterRender() {
-    Next()->AfterRender();
-}
-
 void EngineLayer::EndFrame() {
     RenderManager::GetInstance().FlushReleases();
     FileLoader::GetInstance().Update();
     Next()->EndFrame();
-}
-
-void EngineLayer::Stop(int32_t mode) {
-    Next()->Stop(mode);
 }
 
 void EngineLayer::Terminate() {
@@ -177,23 +161,6 @@ int32_t EngineLayer::DeviceRestored() {
     SizeRenderOutput();
     RenderManager::GetInstance().Resize();
     return Next()->DeviceRestored();
-}
-
-int32_t EngineLayer::SaveProfile(Profile* const* profile, uint64_t passThrough0, uint64_t passThrough1) {
-    return Next()->SaveProfile(profile, passThrough0, passThrough1);
-}
-
-void EngineLayer::DropFiles(const DroppedFiles* files) {
-    Next()->DropFiles(files);
-}
-
-int32_t EngineLayer::FilterMessage(const Platform::Window::Message* message) {
-    return Next()->FilterMessage(message);
-}
-
-int32_t EngineLayer::WindowMessage(Platform::Window::WindowHandle window, uint32_t message, uint64_t wParam,
-                                   int64_t lParam) {
-    return Next()->WindowMessage(window, message, wParam, lParam);
 }
 
 } // namespace Vantor::Velk

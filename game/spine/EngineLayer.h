@@ -47,28 +47,20 @@ constexpr ConstantBufferLayout kConstantBufferLayouts[] = {
     {"PSCB4", 36, 4096}, {"PSCB5", 0, 0},     {"PSCB6", 0, 0},     {"PSCB7", 0, 0},
 };
 
-class EngineLayer : public Layer {
+class EngineLayer : public ForwardingLayer {
 public:
-    // Takes ownership of next, which must not be null: every operation is passed on to it.
+    // Takes ownership of next, which must not be null: the operations with work of their own pass
+    // on to it in their order; every other one is forwarded unchanged.
     explicit EngineLayer(Layer* next);
     ~EngineLayer() override;
 
     int32_t Configure(Profile* const* profile) override;
     int32_t Initialize() override;
-    void Start(int32_t mode, int32_t parameter) override;
     void Update(int32_t mode) override;
-    void AfterFrame() override;
-    void AfterRender() override;
     void EndFrame() override;
-    void Stop(int32_t mode) override;
     void Terminate() override;
     void DeviceLost() override;
     int32_t DeviceRestored() override;
-    int32_t SaveProfile(Profile* const* profile, uint64_t passThrough0, uint64_t passThrough1) override;
-    void DropFiles(const DroppedFiles* files) override;
-    int32_t FilterMessage(const Platform::Window::Message* message) override;
-    int32_t WindowMessage(Platform::Window::WindowHandle window, uint32_t message, uint64_t wParam,
-                          int64_t lParam) override;
 
 protected:
     // The running application's graphics device (null before it exists); tests supply their own.

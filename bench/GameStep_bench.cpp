@@ -13,6 +13,7 @@
 
 #include "platform/steam/Steam.h"
 #include "tools/SampleData.h"
+#include "engine/core/LogTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,16 +33,7 @@ using Vantor::Velk::GameRoot;
 constexpr double kFrameMicroseconds = 1000000.0 / 60.0;
 
 bool TitleIsActive() {
-    Vantor::LogChannel* channel = Vantor::LogChannelRegistry::GetInstance()->Find("Event");
-    if (channel == nullptr) {
-        return false;
-    }
-    for (const std::string& message : channel->Queue().Messages()) {
-        if (message.find("\"EventMenuAdvertiseMenu\" active") != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
+    return Vantor::Testing::LogHas("Event", "\"EventMenuAdvertiseMenu\" active");
 }
 
 void Step(GameRoot& root) {

@@ -1,6 +1,7 @@
 #include "engine/graphics/PackedNameTable.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/LogTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -39,16 +40,7 @@ int32_t Find(const std::vector<uint8_t>& table, const char* name) {
 }
 
 bool GraphicsLogHas(const std::string& text) {
-    LogChannel* channel = LogChannelRegistry::GetInstance()->Find("Graphics");
-    if (channel == nullptr) {
-        return false;
-    }
-    for (const std::string& message : channel->Queue().Messages()) {
-        if (message.find(text) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
+    return Vantor::Testing::LogHas("Graphics", text);
 }
 
 TEST(NameTableTest, FindsNamesIgnoringLetterCase) {
@@ -58,9 +50,9 @@ TEST(NameTableTest, FindsNamesIgnoringLetterCase) {
         int32_t index;
     };
     const Case cases[] = {
-        {"root", 0},      {"ROOT", 0},  {"bone_01", 1},   {"BONE_01", 1}, {"null", 2}, // "NULL" wins over "null"
-        {"Null", 2},      {"attach[1]", 4}, {"ATTACH[1]", 4}, {"attach{1}", -1}, // only A-Z fold
-        {"roo", -1},      {"roots", -1}, {"", -1},
+        {"root", 0}, {"ROOT", 0},      {"bone_01", 1},   {"BONE_01", 1},    {"null", 2}, // "NULL" wins over "null"
+        {"Null", 2}, {"attach[1]", 4}, {"ATTACH[1]", 4}, {"attach{1}", -1},              // only A-Z fold
+        {"roo", -1}, {"roots", -1},    {"", -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Find(table, c.name), c.index) << c.name;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "tools/GameDataWriter.h"
+#include "engine/core/LogTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,7 @@ namespace {
 using TestSupport::Bytes;
 
 bool ResourceLogHas(const std::string& text) {
-    LogChannel* channel = LogChannelRegistry::GetInstance()->Find("Resource");
-    if (channel == nullptr) {
-        return false;
-    }
-    for (const std::string& message : channel->Queue().Messages()) {
-        if (message.find(text) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
+    return Vantor::Testing::LogHas("Resource", text);
 }
 
 std::string Value(const GameDataFile& file, const char* section, const char* key) {
@@ -36,19 +28,19 @@ std::string Value(const GameDataFile& file, const char* section, const char* key
 
 TEST(GameDataFileTest, ParsesSectionsEntriesCommentsAndEscapes) {
     const std::string text = "\xEF\xBB\xBF"
-                              "top = before any heading\r\n"
-                              "# a comment\n"
-                              "   ; another comment\n"
-                              "\n"
-                              "[ First ]\n"
-                              "  name   =  a value with  inner  spaces  \n"
-                              "equation = a = b\n"
-                              "escaped = \\sline1\\nline2\\ttab\\\\end\\s\n"
-                              "empty =\n"
-                              "utf8 = 仮の技\n"
-                              "[Second]\r\n"
-                              "name = other\n"
-                              "hash = # not a comment\n";
+                             "top = before any heading\r\n"
+                             "# a comment\n"
+                             "   ; another comment\n"
+                             "\n"
+                             "[ First ]\n"
+                             "  name   =  a value with  inner  spaces  \n"
+                             "equation = a = b\n"
+                             "escaped = \\sline1\\nline2\\ttab\\\\end\\s\n"
+                             "empty =\n"
+                             "utf8 = 仮の技\n"
+                             "[Second]\r\n"
+                             "name = other\n"
+                             "hash = # not a comment\n";
     GameDataFile file;
     std::string error;
     ASSERT_TRUE(file.Parse(text, &error)) << error;
@@ -128,8 +120,8 @@ TEST(GameDataFileTest, EmptyTextIsAnEmptyFile) {
 
 TEST(GameDataFileTest, WriterOutputReadsBackUnchanged) {
     const std::vector<std::string> values = {
-        "",         " ",       "  leading", "trailing  ", "in  side", "back\\slash", "\\n literally",
-        "new\nline", "\ttabbed\t", "a = b",   "# hash",    "[bracket]", "仮の昇格技", "\\",
+        "",          " ",          "  leading", "trailing  ", "in  side",  "back\\slash", "\\n literally",
+        "new\nline", "\ttabbed\t", "a = b",     "# hash",     "[bracket]", "仮の昇格技",  "\\",
     };
     ::Velk::Tools::GameDataWriter writer;
     for (size_t i = 0; i < values.size(); ++i) {

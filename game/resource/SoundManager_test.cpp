@@ -11,6 +11,7 @@
 #include "platform/steam/Video.h"
 #include "tools/CueSheetWriter.h"
 #include "tools/SampleSound.h"
+#include "engine/core/LogTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -50,16 +51,7 @@ void WriteSheet(const std::filesystem::path& path, const std::vector<::Velk::Too
 }
 
 bool ResourceLogHas(const std::string& text) {
-    LogChannel* channel = LogChannelRegistry::GetInstance()->Find("Resource");
-    if (channel == nullptr) {
-        return false;
-    }
-    for (const std::string& message : channel->Queue().Messages()) {
-        if (message.find(text) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
+    return Vantor::Testing::LogHas("Resource", text);
 }
 
 // Each test runs in a working folder of its own holding the sample sound files and the test

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "platform/archive/ArchiveHarness.h"
 #include "platform/archive/FileSystem.h"
+#include "engine/core/LogTestSupport.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -42,16 +43,7 @@ public:
 };
 
 bool LogHas(const std::string& text) {
-    LogChannel* channel = LogChannelRegistry::GetInstance()->Find("Resource");
-    if (channel == nullptr) {
-        return false;
-    }
-    for (const std::string& message : channel->Queue().Messages()) {
-        if (message.find(text) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
+    return Vantor::Testing::LogHas("Resource", text);
 }
 
 class XmlResourceTest : public TestSupport::ArchiveTest {

@@ -19,6 +19,7 @@
 #include "platform/steam/SteamHarness.h"
 #include "tools/SampleArchives.h"
 #include "tools/SampleData.h"
+#include "engine/core/LogTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -48,18 +49,7 @@ void RecordStep(const char* step, void* context) {
     static_cast<std::vector<std::string>*>(context)->emplace_back(step);
 }
 
-bool LogHas(const char* channelName, const std::string& text) {
-    LogChannel* channel = LogChannelRegistry::GetInstance()->Find(channelName);
-    if (channel == nullptr) {
-        return false;
-    }
-    for (const std::string& message : channel->Queue().Messages()) {
-        if (message.find(text) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
+using Vantor::Testing::LogHas;
 
 // Each test runs in a working folder of its own holding the sample resource tree, with Steam, the
 // archive and audio kits fresh and the archives bound, as the engine layer leaves them.

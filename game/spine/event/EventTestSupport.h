@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/spine/event/LeafEvent.h"
 #include "game/spine/event/ScreenEvent.h"
+#include "engine/core/LogTestSupport.h"
 
 #include <functional>
 #include <map>
@@ -128,16 +129,7 @@ public:
 
 // True when a message of the "Event" log channel contains the text.
 inline bool EventLogHas(const std::string& text) {
-    LogChannel* channel = LogChannelRegistry::GetInstance()->Find("Event");
-    if (channel == nullptr) {
-        return false;
-    }
-    for (const std::string& message : channel->Queue().Messages()) {
-        if (message.find(text) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
+    return Vantor::Testing::LogHas("Event", text);
 }
 
 // Empties the "Event" log channel.

@@ -10,27 +10,8 @@ namespace Vantor {
 
 namespace {
 
-void Normalise(float v[3]) {
-    const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (length > 0.0f) {
-        v[0] /= length;
-        v[1] /= length;
-        v[2] /= length;
-    }
-}
-
-void Cross(const float a[3], const float b[3], float out[3]) {
-    out[0] = a[1] * b[2] - a[2] * b[1];
-    out[1] = a[2] * b[0] - a[0] * b[2];
-    out[2] = a[0] * b[1] - a[1] * b[0];
-}
-
-float Dot(const float a[3], const float b[3]) {
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-Matrix4 Rows(const float rows[4][4]) {
-    Matrix4 result;
+Matrix44 Rows(const float rows[4][4]) {
+    Matrix44 result;
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
             result.m[r][c] = rows[r][c];
@@ -39,26 +20,26 @@ Matrix4 Rows(const float rows[4][4]) {
     return result;
 }
 
-Matrix4 LookAtOf(float ex, float ey, float ez, float tx, float ty, float tz, float ux, float uy, float uz) {
+Matrix44 LookAtOf(float ex, float ey, float ez, float tx, float ty, float tz, float ux, float uy, float uz) {
     const float eye[3] = {ex, ey, ez};
     const float target[3] = {tx, ty, tz};
     const float up[3] = {ux, uy, uz};
-    return Matrix4::LookAt(eye, target, up);
+    return Matrix44::LookAt(eye, target, up);
 }
 
-Matrix4 ProjectedMapBias() {
+Matrix44 ProjectedMapBias() {
     constexpr float kCentre = 0.5f + 1.0f / 2048.0f;
     const float rows[4][4] = {{0.5f, 0, 0, 0}, {0, -0.5f, 0, 0}, {0, 0, 1, 0}, {kCentre, kCentre, 0, 1}};
     return Rows(rows);
 }
 
-float RowLength(const Matrix4& matrix, int row) {
+float RowLength(const Matrix44& matrix, int row) {
     const float* r = matrix.m[row];
     return std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
 }
 
 // Transforms a point (w = 1) as a row vector.
-Vector4 TransformPoint(const Vector4& p, const Matrix4& m) {
+Vector4 TransformPoint(const Vector4& p, const Matrix44& m) {
     Vector4 out;
     float* lanes[4] = {&out.x, &out.y, &out.z, &out.w};
     for (int c = 0; c < 4; ++c) {
@@ -110,56 +91,11 @@ void PixelVector(const PacketSink& sink, uint32_t reg, const Vector4& v) {
 
 } // namespace
 
-Matrix4 Matrix4::Identity() {
-    Matrix4 result;
-    for (int i = 0; i < 4; ++i) {
-        result.m[i][i] = 1.0f;
-    }
-    return result;
-}
-
-Matrix4 Matrix4::LookAt(const float eye[3], const float target[3], const float up[3]) {
-    float z[3] = {target[0] - eye[0], target[1] - eye[1], target[2] - eye[2]};
-    Normalise(z);
-    float x[3];
-    Cross(up, z, x);
-    Normalise(x);
-    float y[3];
-    Cross(z, x, y);
-    const float rows[4][4] = {{x[0], y[0], z[0], 0.0f},
-                              {x[1], y[1], z[1], 0.0f},
-                              {x[2], y[2], z[2], 0.0f},
-                              {-Dot(x, eye), -Dot(y, eye), -Dot(z, eye), 1.0f}};
-    return Rows(rows);
-}
-
-Matrix4 Matrix4::Perspective(float fov, float aspect, float nearDistance, float farDistance) {
-    const float t = std::tan(fov / 2.0f);
-    const float range = farDistance / (farDistance - nearDistance);
-    const float rows[4][4] = {
-        {1.0f / (aspect * t), 0, 0, 0}, {0, 1.0f / t, 0, 0}, {0, 0, range, 1.0f}, {0, 0, -nearDistance * range, 0}};
-    return Rows(rows);
-}
-
-Matrix4 Matrix4::operator*(const Matrix4& other) const {
-    Matrix4 result;
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) {
-                sum += m[r][k] * other.m[k][c];
-            }
-            result.m[r][c] = sum;
-        }
-    }
-    return result;
-}
-
 void ViewState::ResetViewState() {
     constexpr float kPi = std::numbers::pi_v<float>;
-    world = Matrix4::Identity();
+    world = Matrix44::Identity();
     view = LookAtOf(7, 4, 7, 0, 0, 0, 0, 1, 0);
-    projection = Matrix4::Perspective(kPi / 4.0f, 16.0f / 9.0f, 0.1f, 1000.0f);
+    projection = Matrix44::Perspective(kPi / 4.0f, 16.0f / 9.0f, 0.1f, 1000.0f);
     SetScreenSize(1280, 720);
     secondProjection = projection;
     previousWorld = world;
@@ -199,7 +135,7 @@ void ViewState::ResetViewState() {
     fog3End = 200.0f;
     elapsedTime = {};
     projectedMapLightView = LookAtOf(0, 0, 0, 0, 5, 0, 0, 0, 1);
-    projectedMapLightProjection = Matrix4::Perspective(kPi / 4.0f, 1.0f, 1.0f, 20.0f);
+    projectedMapLightProjection = Matrix44::Perspective(kPi / 4.0f, 1.0f, 1.0f, 20.0f);
     projectedMapBias = ProjectedMapBias();
     shadowMapLightView = projectedMapLightView;
     shadowMapLightProjection = projectedMapLightProjection;
@@ -225,10 +161,10 @@ void ViewState::ResetViewState() {
     ambientDirty = ViewDirty::kAllAmbient;
     matrixStack.clear();
     matrixStack.shrink_to_fit();
-    cachedWorldView = Matrix4::Identity();
-    cachedWorldViewProjection = Matrix4::Identity();
-    cachedProjectedMapLight = Matrix4::Identity();
-    cachedShadowMapLight = Matrix4::Identity();
+    cachedWorldView = Matrix44::Identity();
+    cachedWorldViewProjection = Matrix44::Identity();
+    cachedProjectedMapLight = Matrix44::Identity();
+    cachedShadowMapLight = Matrix44::Identity();
     trailing[0] = 1.0f;
     trailing[1] = 1000.0f;
 }
@@ -256,7 +192,7 @@ void ViewState::UpdateAmbientTerms() {
     ambientDirty &= ~ViewDirty::kAllAmbient;
 }
 
-void GetWorldViewProjectionTransposed(ViewState& state, Matrix4* out) {
+void GetWorldViewProjectionTransposed(ViewState& state, Matrix44* out) {
     if ((state.matrixDirty & ViewDirty::kWorldViewProjection) != 0) {
         state.cachedWorldViewProjection = state.world * state.view * state.projection;
         state.matrixDirty &= ~ViewDirty::kWorldViewProjection;
@@ -269,7 +205,7 @@ void GetWorldViewProjectionTransposed(ViewState& state, Matrix4* out) {
 }
 
 void ViewState::UploadWorldViewProjection() {
-    Matrix4 transposed;
+    Matrix44 transposed;
     GetWorldViewProjectionTransposed(*this, &transposed);
     sink->SetVertexConstants(Register::kTransform, &transposed.m[0][0], 4);
 }
@@ -327,7 +263,7 @@ void ViewState::UploadFog() {
     PixelVector(*sink, Register::kFogColourB, fogColourB);
 }
 
-int32_t ViewState::PopMatrix(Matrix4* out) {
+int32_t ViewState::PopMatrix(Matrix44* out) {
     if (matrixStack.empty()) {
         return 0;
     }
@@ -339,11 +275,11 @@ int32_t ViewState::PopMatrix(Matrix4* out) {
     return 1;
 }
 
-void ViewState::PushMatrix(const Matrix4& matrix) {
+void ViewState::PushMatrix(const Matrix44& matrix) {
     matrixStack.push_back(matrix);
 }
 
-int32_t TestBoundsInView(Vector4* outPoint, const Matrix4& world, const Matrix4& view, const ViewFrustum& frustum,
+int32_t TestBoundsInView(Vector4* outPoint, const Matrix44& world, const Matrix44& view, const ViewFrustum& frustum,
                          const ViewBounds& bounds) {
     const Vector4 p = TransformPoint(TransformPoint(bounds.centre, world), view);
     *outPoint = p;

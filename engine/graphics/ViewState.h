@@ -4,6 +4,7 @@
 // block (view flags and camera frustum). Uploads go through the view's packet sink. A view state
 // belongs to its draw context and the thread drawing that view; it has no lock.
 
+#include "engine/core/Matrix44.h"
 #include "engine/graphics/Frustum.h"
 
 #include <cstdint>
@@ -14,27 +15,6 @@ namespace Vantor {
 
 class PacketSink;
 class RenderCommandContext;
-
-// 4 x 4 floats stored row by row, row-vector convention (A x B applies A first).
-struct Matrix4 {
-    float m[4][4] = {};
-
-    static Matrix4 Identity();
-    // Left-handed look-at: view z axis = normalise(target - eye).
-    static Matrix4 LookAt(const float eye[3], const float target[3], const float up[3]);
-    // Left-handed perspective: fov is the vertical field of view in radians.
-    static Matrix4 Perspective(float fov, float aspect, float nearDistance, float farDistance);
-    Matrix4 operator*(const Matrix4& other) const;
-    bool operator==(const Matrix4& other) const = default;
-};
-
-struct Vector4 {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    float w = 0.0f;
-    bool operator==(const Vector4& other) const = default;
-};
 
 // Matrix dirty bits: whoever changes an input sets the bits of the products depending on it.
 namespace ViewDirty {
@@ -77,18 +57,18 @@ public:
 
     // 0 when the stack is empty (out unchanged); otherwise pops the last matrix into out and
     // returns 1.
-    int32_t PopMatrix(Matrix4* out);
-    void PushMatrix(const Matrix4& matrix);
+    int32_t PopMatrix(Matrix44* out);
+    void PushMatrix(const Matrix44& matrix);
     size_t MatrixStackSize() const { return matrixStack.size(); }
 
-    Matrix4 world;
-    Matrix4 view;
-    Matrix4 projection;
-    Matrix4 screenTransform;
-    Matrix4 secondProjection;
-    Matrix4 previousWorld;
-    Matrix4 previousView;
-    Matrix4 previousProjection;
+    Matrix44 world;
+    Matrix44 view;
+    Matrix44 projection;
+    Matrix44 screenTransform;
+    Matrix44 secondProjection;
+    Matrix44 previousWorld;
+    Matrix44 previousView;
+    Matrix44 previousProjection;
     Vector4 lightDirections[4];
     Vector4 lightDiffuse[4];
     Vector4 lightSpecular[4];
@@ -118,12 +98,12 @@ public:
     int32_t userFlags[4] = {};
     Vector4 colourOverrides[4];
     Vector4 scrollOverrides[4];
-    Matrix4 projectedMapLightView;
-    Matrix4 projectedMapLightProjection;
-    Matrix4 projectedMapBias;
-    Matrix4 shadowMapLightView;
-    Matrix4 shadowMapLightProjection;
-    Matrix4 shadowMapBias;
+    Matrix44 projectedMapLightView;
+    Matrix44 projectedMapLightProjection;
+    Matrix44 projectedMapBias;
+    Matrix44 shadowMapLightView;
+    Matrix44 shadowMapLightProjection;
+    Matrix44 shadowMapBias;
     Vector4 fadeVectors[3];
     Vector4 ambientOcclusionColour;
     Vector4 sceneVector;
@@ -141,21 +121,21 @@ public:
     RenderCommandContext* commandContext = nullptr; // used, not owned
     uint32_t matrixDirty = ViewDirty::kAllMatrices;
     uint32_t ambientDirty = ViewDirty::kAllAmbient;
-    std::deque<Matrix4> matrixStack;
-    Matrix4 cachedWorldView;
-    Matrix4 cachedWorldViewProjection;
-    Matrix4 cachedProjectedMapLight;
-    Matrix4 cachedShadowMapLight;
+    std::deque<Matrix44> matrixStack;
+    Matrix44 cachedWorldView;
+    Matrix44 cachedWorldViewProjection;
+    Matrix44 cachedProjectedMapLight;
+    Matrix44 cachedShadowMapLight;
     float trailing[2] = {1.0f, 1000.0f};
 };
 
 // The cached W x V x P (recomputed when its dirty bit is set, which is then cleared), written
 // transposed: out row k = column k.
-void GetWorldViewProjectionTransposed(ViewState& state, Matrix4* out);
+void GetWorldViewProjectionTransposed(ViewState& state, Matrix44* out);
 
 // 1 inside, -1 intersecting, 0 outside. The bounds centre transformed by world then view is
 // written to outPoint.
-int32_t TestBoundsInView(Vector4* outPoint, const Matrix4& world, const Matrix4& view, const ViewFrustum& frustum,
+int32_t TestBoundsInView(Vector4* outPoint, const Matrix44& world, const Matrix44& view, const ViewFrustum& frustum,
                          const ViewBounds& bounds);
 
 // The per-view settings: feature flags and the camera frustum.
@@ -165,7 +145,7 @@ struct ViewSettings {
     uint32_t word0 = 0;
     uint32_t word1 = 7;
     ViewFrustum frustum;
-    Matrix4 matrix = Matrix4::Identity();
+    Matrix44 matrix = Matrix44::Identity();
     int32_t value = 4;
 
     ViewSettings();

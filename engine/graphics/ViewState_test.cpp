@@ -62,7 +62,7 @@ TEST_F(ViewStateUploadTest, DefaultFogUpload) {
 }
 
 TEST_F(ViewStateUploadTest, ProjectionScaleWritesOnlyTheFlagBehindTheCamera) {
-    m_state.view = Matrix4::Identity();
+    m_state.view = Matrix44::Identity();
     struct Case {
         int32_t flag;
         float z;
@@ -99,11 +99,11 @@ TEST_F(ViewStateUploadTest, OptionalPixelFeaturesAndFades) {
 }
 
 TEST_F(ViewStateUploadTest, WorldViewProjectionIsCachedAndTransposed) {
-    m_state.world = Matrix4::Identity();
-    m_state.view = Matrix4::Identity();
-    m_state.projection = Matrix4::Identity();
+    m_state.world = Matrix44::Identity();
+    m_state.view = Matrix44::Identity();
+    m_state.projection = Matrix44::Identity();
     m_state.projection.m[3][0] = 5.0f; // a translation row
-    Matrix4 out;
+    Matrix44 out;
     GetWorldViewProjectionTransposed(m_state, &out);
     EXPECT_EQ(5.0f, out.m[0][3]);
     EXPECT_EQ(0u, m_state.matrixDirty & ViewDirty::kWorldViewProjection);
@@ -148,19 +148,19 @@ TEST(ViewStateTest, DefaultsAndAmbientTerms) {
     EXPECT_NEAR((0.4f - 0.2f) * 0.5f, state.ambientTerms[1].y, 1e-6f);
     EXPECT_NEAR((0.4f + 1.0f + 0.2f) * 0.25f, state.ambientTerms[2].z, 1e-6f);
     EXPECT_EQ(1.0f, state.ambientTerms[0].w);
-    state.PushMatrix(Matrix4::Identity());
+    state.PushMatrix(Matrix44::Identity());
     state.ResetViewState();
     EXPECT_EQ(0u, state.MatrixStackSize());
 }
 
 TEST(ViewStateTest, MatrixStackIsLastInFirstOut) {
     ViewState state;
-    Matrix4 out = Matrix4::Identity();
+    Matrix44 out = Matrix44::Identity();
     EXPECT_EQ(0, state.PopMatrix(&out));
-    EXPECT_EQ(Matrix4::Identity(), out);
-    Matrix4 a = Matrix4::Identity();
+    EXPECT_EQ(Matrix44::Identity(), out);
+    Matrix44 a = Matrix44::Identity();
     a.m[0][1] = 2.0f;
-    Matrix4 b = Matrix4::Identity();
+    Matrix44 b = Matrix44::Identity();
     b.m[0][1] = 3.0f;
     state.PushMatrix(a);
     state.PushMatrix(b);
@@ -173,7 +173,7 @@ TEST(ViewStateTest, MatrixStackIsLastInFirstOut) {
 
 TEST(ViewStateTest, BoundsInView) {
     const ViewSettings settings;
-    const Matrix4 identity = Matrix4::Identity();
+    const Matrix44 identity = Matrix44::Identity();
     struct Case {
         float z;
         float halfExtent;
@@ -211,7 +211,7 @@ TEST(ViewSettingsTest, Defaults) {
     EXPECT_EQ(4, settings.value);
     EXPECT_FLOAT_EQ(0.1f, settings.frustum.nearDistance);
     EXPECT_GT(settings.frustum.horizontalPlane[0], 0.0f);
-    EXPECT_EQ(Matrix4::Identity(), settings.matrix);
+    EXPECT_EQ(Matrix44::Identity(), settings.matrix);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // holder with its end flags, the battle context, the team battle system's end callback and the shared
 // battle random generator. Main thread only.
 
-#include "game/battle/RandomGenerator.h"
+#include "engine/core/RandomGenerator.h"
 
 #include <cstdint>
 #include <functional>

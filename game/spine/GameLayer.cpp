@@ -4,7 +4,7 @@
 #include "engine/core/ProfileIni.h"
 #include "engine/core/model/ModelInstanceRegistries.h"
 #include "engine/graphics/TaskSystem.h"
-#include "game/battle/RandomGenerator.h"
+#include "engine/core/RandomGenerator.h"
 #include "game/spine/GameHost.h"
 #include "game/spine/GameRoot.h"
 #include "game/spine/HardwareInput.h"
@@ -119,7 +119,7 @@ int32_t GameLayer::Initialize() {
         registriesFailed = g_registries == nullptr;
     }
     g_globalRandom = std::make_unique<RandomGenerator>();
-    g_globalRandom->Seed(ClockSeed());
+    g_globalRandom->SetSeed(ClockSeed());
     Input::SetActivePad(0);
 
     delete m_host;

@@ -13,12 +13,12 @@
 
 namespace Vantor {
 class ModelInstanceRegistries;
+class RandomGenerator;
 }
 
 namespace Vantor::Velk {
 
 class GameHost;
-class RandomGenerator;
 
 // Build settings: the product title and the relative folder of the per-user save data.
 constexpr const char* kProductTitle = "Velk";

@@ -117,8 +117,8 @@ void GameSystem::AttachClock(const int32_t* stepCount, uint8_t* clockEnabled) {
 
 void GameSystem::Start(const GameSystemStartLinks& links) {
     // 1. The clock generator.
-    randomClock.Seed(m_clockSeed);
-    firstClockDraw = static_cast<int32_t>(randomClock.Next());
+    randomClock.SetSeed(m_clockSeed);
+    firstClockDraw = static_cast<int32_t>(randomClock.NextUInt());
 
     // 2. Player 0's start-up cards.
     const CardDatabase* database = CardDatabase::GetInstance();
@@ -184,7 +184,7 @@ void GameSystem::Start(const GameSystemStartLinks& links) {
 
     // 12. The phase presentations, the bonus numbers and the table loads that the game root finishes.
     phaseHelper->StartLoad();
-    smallTable->DrawNumbers([this] { return randomGame.Next(); });
+    smallTable->DrawNumbers([this] { return randomGame.NextUInt(); });
     stampTable->StartLoad();
     levelUp->StartLoad();
 
@@ -251,11 +251,11 @@ void GameSystem::BeginBattle() {
     battle->manager.Begin();
     battle->flagA = flag;
     battle->flagB = flag;
-    GetBattleRandom().Seed(static_cast<uint32_t>(battleSeed));
+    GetBattleRandom().SetSeed(static_cast<uint32_t>(battleSeed));
 }
 
 void GameSystem::EndBattle() {
-    battleSeed = static_cast<int32_t>(GetBattleRandom().GetState());
+    battleSeed = static_cast<int32_t>(GetBattleRandom().GetSeed());
     if (Profile* const* profile = ApplicationProfile(); profile != nullptr && *profile != nullptr) {
         constexpr const char* kKey = "$Zud/DefaultScene";
         ProfileString* value = (*profile)->Contains(kKey)
@@ -388,11 +388,11 @@ void GameSystem::FillTournamentEntry() {
 
 void GameSystem::SeedRandom() {
     // No player session exists in this build: the game generator follows the clock generator.
-    randomGame.Seed(randomClock.Next());
+    randomGame.SetSeed(randomClock.NextUInt());
 }
 
 uint32_t GameSystem::Random() {
-    return randomGame.Next();
+    return randomGame.NextUInt();
 }
 
 void GameSystem::SetSessionFlag(bool on) {

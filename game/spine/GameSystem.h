@@ -4,7 +4,7 @@
 // particle engine instance "ParticleEngine" and the task system "GameTaskSystem". Main thread only.
 
 #include "game/battle/BattleSession.h"
-#include "game/battle/RandomGenerator.h"
+#include "engine/core/RandomGenerator.h"
 
 #include <array>
 #include <cstdint>

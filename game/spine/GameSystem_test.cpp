@@ -64,8 +64,8 @@ TEST(GameSystemTest, GeneratorsAreDeterministicFromTheClockSeed) {
     EXPECT_EQ(static_cast<uint32_t>(system.firstClockDraw), 0xF35F3C6Eu);
     system.SeedRandom(); // seeded with the clock generator's second draw
     RandomGenerator expected;
-    expected.Seed(0xD8F57116u);
-    EXPECT_EQ(system.Random(), expected.Next());
+    expected.SetSeed(0xD8F57116u);
+    EXPECT_EQ(system.Random(), expected.NextUInt());
     system.Stop();
 }
 
@@ -135,21 +135,21 @@ TEST(GameSystemTest, BattlesContinueTheBattleRandomSequence) {
     system.BeginBattle();
     ASSERT_NE(system.GetBattle(), nullptr);
     EXPECT_TRUE(system.GetBattle()->manager.HasBegun());
-    EXPECT_EQ(GetBattleRandom().GetState(), 99u);
-    const uint32_t first = GetBattleRandom().Next();
-    GetBattleRandom().Next();
+    EXPECT_EQ(GetBattleRandom().GetSeed(), 99u);
+    const uint32_t first = GetBattleRandom().NextUInt();
+    GetBattleRandom().NextUInt();
     system.EndBattle();
     EXPECT_EQ(system.GetBattle(), nullptr);
-    EXPECT_EQ(static_cast<uint32_t>(system.battleSeed), GetBattleRandom().GetState());
+    EXPECT_EQ(static_cast<uint32_t>(system.battleSeed), GetBattleRandom().GetSeed());
 
     // The next battle continues where the last one stopped, whatever ran meanwhile.
     RandomGenerator expected;
-    expected.Seed(99);
-    expected.Next();
-    expected.Next();
-    GetBattleRandom().Seed(12345);
+    expected.SetSeed(99);
+    expected.NextUInt();
+    expected.NextUInt();
+    GetBattleRandom().SetSeed(12345);
     system.BeginBattle();
-    EXPECT_EQ(GetBattleRandom().Next(), expected.Next());
+    EXPECT_EQ(GetBattleRandom().NextUInt(), expected.NextUInt());
     system.EndBattle();
     EXPECT_NE(first, 0u);
 }
@@ -363,11 +363,11 @@ TEST(GameSystemServicesTest, StartAndStopAreSymmetric) {
 
 TEST(GameSystemServicesTest, BonusNumbersComeFromTheGameGenerator) {
     GameSystem system(3);
-    system.randomGame.Seed(77);
+    system.randomGame.SetSeed(77);
     RandomGenerator expected;
-    expected.Seed(77);
+    expected.SetSeed(77);
     Menu::BonusDraw reference;
-    reference.DrawNumbers([&] { return expected.Next(); });
+    reference.DrawNumbers([&] { return expected.NextUInt(); });
     system.Start({});
     EXPECT_EQ(system.smallTable->numbers, reference.numbers);
     system.Stop();

@@ -88,6 +88,25 @@ TEST(TimelineFileTest, CommonKeyElements) {
     EXPECT_NE(nullptr, c.FindKey(8)->PeekRecord(LineType::Speed));
 }
 
+TEST(TimelineFileTest, KindsSharingAStartShareOneKeyAndTheLastReaderSetsTheEnd) {
+    TimelineData data;
+    // Document order Timeline, Movie, Sprite, None; the readers run Sprite, Movie, Timeline, None.
+    const std::string body = "<TimelineInfo><Start>5</Start><End>30</End><Name>n</Name></TimelineInfo>"
+                             "<MovieInfo><Start>5</Start><End>20</End></MovieInfo>"
+                             "<SpriteInfo><Start>5</Start><End>10</End></SpriteInfo>"
+                             "<NoneInfo><Start>5</Start><End>25</End></NoneInfo>";
+    ASSERT_EQ(0, ReadTimelineText(data, TimelineDocument(TimelineLineXml("k", "Movie", body))));
+    const TimelineLine& k = *data.FindLine("k");
+    ASSERT_EQ(1u, k.KeyCount());
+    EXPECT_EQ(25.0f, k.FindKey(5)->endFrame.frames); // the None reader runs after the Timeline reader
+    EXPECT_NE(nullptr, k.FindKey(5)->PeekRecord(LineType::Sprite));
+    EXPECT_NE(nullptr, k.FindKey(5)->PeekRecord(LineType::Movie));
+    EXPECT_NE(nullptr, k.FindKey(5)->PeekRecord(LineType::Timeline));
+    std::shared_ptr<KeyInfo> record;
+    ASSERT_EQ(0, data.GetLineKeyInfo("k", FrameTime(24.0f), record, 0));
+    EXPECT_EQ(LineType::Movie, record->type); // the line's own slot
+}
+
 TEST(TimelineFileTest, RepeatedLineNamesMergeAndListTwice) {
     TimelineData data;
     const std::string lines = TimelineLineXml("a", "Movie", "<MovieInfo><Start>1</Start><Name>one</Name></MovieInfo>") +

@@ -50,7 +50,7 @@ inline FrameTime operator-(float value, const FrameTime& time) {
 
 // Game updates per second: 30.0 when the integer value of "System/GameLoop/UpdateRate" is 1
 // ("30FPS"), otherwise 60.0. The first form reads the running application's profile (60.0 when
-// there is no application or profile); the second reads the given one. Main thread only.
+// the application has no profile yet); the second reads the given one. Main thread only.
 float GetGameLoopRate();
 float GetGameLoopRate(Profile& profile);
 

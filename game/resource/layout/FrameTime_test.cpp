@@ -69,7 +69,7 @@ TEST(FrameTimeTest, GameLoopRateIsThirtyOnlyForTheThirtyFpsSetting) {
     EXPECT_EQ(30.0f, GetGameLoopRate(bare));
 }
 
-TEST(FrameTimeTest, GameLoopRateWithoutApplicationIsSixty) {
+TEST(FrameTimeTest, GameLoopRateBeforeTheApplicationHasAProfileIsSixty) {
     EXPECT_EQ(60.0f, GetGameLoopRate());
 }
 

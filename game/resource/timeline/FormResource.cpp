@@ -3,6 +3,8 @@
 #include "game/resource/timeline/TimelineData.h"
 #include "game/resource/timeline/TimelineFile.h"
 
+#include "engine/core/Log.h"
+
 namespace Vantor::Velk {
 
 namespace {
@@ -27,7 +29,15 @@ void FormResource::SetLoadParams(int32_t first, int32_t second) {
 }
 
 int32_t FormResource::ReadDocument(XmlDocument& document) {
-    return m_data ? ReadTimelineFile(*m_data, document) : kFormNoData;
+    if (!m_data) {
+        Log::Print("Resource", "Form file %s: no timeline data to read into", GetPath().c_str());
+        return kFormNoData;
+    }
+    const int32_t result = ReadTimelineFile(*m_data, document);
+    if (result != 0) {
+        Log::Print("Resource", "Form file %s: timeline not fully read (%d)", GetPath().c_str(), result);
+    }
+    return result;
 }
 
 int32_t FormResource::GetStatus() {

@@ -24,7 +24,8 @@ public:
     // The load hook: stores the two values into the timeline data (nothing without data).
     void OnReserved(int32_t first, int32_t second) override { SetLoadParams(first, second); }
     void SetLoadParams(int32_t first, int32_t second);
-    // Reads the timeline file into the data (which is not cleared first); -5 without data.
+    // Reads the timeline file into the data (which is not cleared first); -5 without data. A
+    // result other than 0 is logged.
     int32_t ReadDocument(XmlDocument& document) override;
     // -1 with data, -5 without.
     int32_t GetStatus() override;

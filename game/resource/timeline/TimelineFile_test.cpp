@@ -1,6 +1,8 @@
 #include "game/resource/timeline/TimelineFile.h"
 
 #include "game/resource/FileLoaderTestSupport.h"
+#include "engine/core/Log.h"
+#include "engine/core/LogTestSupport.h"
 #include "game/resource/timeline/ControlInfo.h"
 #include "game/resource/timeline/FormResource.h"
 #include "game/resource/timeline/SpriteInfo.h"
@@ -152,6 +154,11 @@ TEST(TimelineFileTest, FormResourceCodesWithAndWithoutData) {
     EXPECT_EQ(8, resource.GetData()->loadParam1);
     EXPECT_EQ(-1, resource.GetStatus());
 
+    Log::ClearAll();
+    const std::string noRoot = "<Foo/>";
+    EXPECT_EQ(-4, resource.Parse(noRoot.data(), noRoot.size()));
+    EXPECT_TRUE(Vantor::Testing::LogHas("Resource", "timeline not fully read (-4)"));
+
     const std::string text = TimelineDocument(
         TimelineLineXml("s", "Sprite", "<SpriteInfo><Start>0</Start><End>10</End></SpriteInfo><SpriteInfo><Start>20</Start><End>35</End></SpriteInfo>") +
         TimelineLineXml("empty", "Movie", ""));
@@ -190,6 +197,7 @@ TEST(TimelineFileTest, FormResourceCodesWithAndWithoutData) {
     bare.SetLoadParams(1, 2);
     EXPECT_EQ(-5, bare.GetStatus());
     EXPECT_EQ(-5, bare.Parse(text.data(), text.size()));
+    EXPECT_TRUE(Vantor::Testing::LogHas("Resource", "no timeline data to read into"));
     EXPECT_EQ(-5, bare.MoveFirstKey(0, FrameTime(), FrameTime()));
     EXPECT_EQ(26, bare.GetLineType(0));
     EXPECT_EQ(-5, bare.GetLineName(0, name));

@@ -29,8 +29,7 @@ bool SampleData::Write(const std::filesystem::path& root, std::string* error) {
     return WriteSampleSound(root, error) && WriteSampleGameData(root, error) && WriteSampleCardData(root, error) &&
            WriteSampleWordLists(root / "resource", error) && WriteSampleBattleTables(root, error) &&
            WriteSampleSpineData(root, error) && WriteSampleGameSystemTables(root, error) &&
-           WriteSampleForms(root, error) &&
-           WriteSampleArchives(root, error) && WriteSampleMessages(root, error);
+           WriteSampleForms(root, error) && WriteSampleArchives(root, error) && WriteSampleMessages(root, error);
 }
 
 } // namespace Velk::Tools

@@ -42,7 +42,7 @@ public:
     int32_t EanAnimId = 0;
     std::string EmbAnimName;
     FrameTime StartAnim;
-    FrameTime EndAnim; // -1.0: the animation's length
+    FrameTime EndAnim;    // -1.0: the animation's length
     FrameTime RewindAnim; // negative: no loop
     std::string FingerEmb;
     std::string TailAnimName = "CMN_TAIL_FW01_S";

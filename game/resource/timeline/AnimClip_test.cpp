@@ -23,9 +23,18 @@ TEST(AnimClipTest, GetFrameLoopsHoldsOrStaysAtRewind) {
         float start, end, rewind, elapsed, length, frame;
     };
     const Case cases[] = {
-        {10, 40, 20, 0, 60, 10},  {10, 40, 20, 29, 60, 39}, {10, 40, 20, 30, 60, 20}, {10, 40, 20, 49, 60, 39},
-        {10, 40, 20, 50, 60, 20}, {10, 40, -1, 30, 60, 59}, {10, 40, -1, 500, 60, 59}, {0, 0, 0, 0, 60, 0},
-        {0, 0, 0, 17, 60, 0},     {0, -1, 0, 59, 60, 59},   {0, -1, 0, 60, 60, 0},     {0, 90, 0, 70, 60, 10},
+        {10, 40, 20, 0, 60, 10},
+        {10, 40, 20, 29, 60, 39},
+        {10, 40, 20, 30, 60, 20},
+        {10, 40, 20, 49, 60, 39},
+        {10, 40, 20, 50, 60, 20},
+        {10, 40, -1, 30, 60, 59},
+        {10, 40, -1, 500, 60, 59},
+        {0, 0, 0, 0, 60, 0},
+        {0, 0, 0, 17, 60, 0},
+        {0, -1, 0, 59, 60, 59},
+        {0, -1, 0, 60, 60, 0},
+        {0, 90, 0, 70, 60, 10},
         // A loop shorter than one whole frame stays at its rewind frame (no division by zero).
         {0, 40, 39.5f, 45, 60, 39.5f},
     };
@@ -50,8 +59,7 @@ TEST(AnimClipTest, GetFrameStoresTheLengthAsEnd) {
 
 TEST(AnimClipTest, GetFrameSaturatesHugeAndNotANumberFrames) {
     AnimClip clip = ClipOf(0, 40, 20);
-    EXPECT_EQ(20.0f + static_cast<float>(2147483647 % 20),
-              clip.GetFrame(FrameTime(1.0e20f), FrameTime(60.0f)).frames);
+    EXPECT_EQ(20.0f + static_cast<float>(2147483647 % 20), clip.GetFrame(FrameTime(1.0e20f), FrameTime(60.0f)).frames);
     AnimClip nan = ClipOf(0, 40, 20);
     // Not-a-number truncates to 0: the loop's first frame.
     EXPECT_EQ(20.0f, nan.GetFrame(FrameTime(std::numeric_limits<float>::quiet_NaN()), FrameTime(60.0f)).frames);
@@ -90,10 +98,9 @@ TEST(AnimClipTest, ReadSetsOnlyPresentElements) {
 }
 
 TEST(AnimClipTest, RateCurveAppendsCompleteKeysInDocumentOrder) {
-    TestSupport::ParsedTimelineXml xml(
-        "<Fade><Key><Frame>10</Frame><Rate>0.5</Rate></Key><Key><Frame>3</Frame></Key>"
-        "<Key><Rate>1</Rate></Key><Key><Frame>0</Frame><Rate>x</Rate></Key>"
-        "<Key><Frame>10</Frame><Rate>1.0</Rate></Key></Fade>");
+    TestSupport::ParsedTimelineXml xml("<Fade><Key><Frame>10</Frame><Rate>0.5</Rate></Key><Key><Frame>3</Frame></Key>"
+                                       "<Key><Rate>1</Rate></Key><Key><Frame>0</Frame><Rate>x</Rate></Key>"
+                                       "<Key><Frame>10</Frame><Rate>1.0</Rate></Key></Fade>");
     RateCurve curve = {RateKey(FrameTime(99.0f), 9.0f)};
     ReadRateCurve(*xml.Document().first_node(), curve);
     ASSERT_EQ(4u, curve.size());

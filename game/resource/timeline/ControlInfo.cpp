@@ -10,8 +10,7 @@ namespace Vantor::Velk {
 
 namespace {
 
-template <class Record>
-std::shared_ptr<KeyInfo> MakeControlRecord() {
+template <class Record> std::shared_ptr<KeyInfo> MakeControlRecord() {
     return MakeKeyRecord<Record>();
 }
 
@@ -54,15 +53,15 @@ void ReadTimelineInfo(const XmlNode& line, TimelineLine& target) {
 }
 
 void ReadPriorityInfo(const XmlNode& line, TimelineLine& target) {
-    ReadKeyElements(line, target,
-                    {"PriorityInfo", LineType::Priority, KeyEndRule::ReadEnd, &MakeControlRecord<PriorityInfo>,
-                     nullptr, false});
+    ReadKeyElements(
+        line, target,
+        {"PriorityInfo", LineType::Priority, KeyEndRule::ReadEnd, &MakeControlRecord<PriorityInfo>, nullptr, false});
 }
 
 void ReadSpeedInfo(const XmlNode& line, TimelineLine& target) {
-    ReadKeyElements(line, target,
-                    {"SpeedInfo", LineType::Speed, KeyEndRule::StartPlusOne, &MakeControlRecord<SpeedInfo>,
-                     &FillSpeedInfo, false});
+    ReadKeyElements(
+        line, target,
+        {"SpeedInfo", LineType::Speed, KeyEndRule::StartPlusOne, &MakeControlRecord<SpeedInfo>, &FillSpeedInfo, false});
 }
 
 void ReadLineSpeedInfo(const XmlNode& line, TimelineLine& target) {
@@ -72,15 +71,15 @@ void ReadLineSpeedInfo(const XmlNode& line, TimelineLine& target) {
 }
 
 void ReadFlagInfo(const XmlNode& line, TimelineLine& target) {
-    ReadKeyElements(line, target,
-                    {"FlagInfo", LineType::Flag, KeyEndRule::ReadEnd, &MakeControlRecord<FlagInfo>, &FillFlagInfo,
-                     false});
+    ReadKeyElements(
+        line, target,
+        {"FlagInfo", LineType::Flag, KeyEndRule::ReadEnd, &MakeControlRecord<FlagInfo>, &FillFlagInfo, false});
 }
 
 void ReadGroupInfo(const XmlNode& line, TimelineLine& target) {
-    ReadKeyElements(line, target,
-                    {"GroupInfo", LineType::Group, KeyEndRule::ReadEnd, &MakeControlRecord<GroupInfo>,
-                     &FillGroupInfo, true});
+    ReadKeyElements(
+        line, target,
+        {"GroupInfo", LineType::Group, KeyEndRule::ReadEnd, &MakeControlRecord<GroupInfo>, &FillGroupInfo, true});
 }
 
 } // namespace Vantor::Velk

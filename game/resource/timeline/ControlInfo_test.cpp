@@ -20,8 +20,7 @@ public:
         EXPECT_EQ(0, ReadTimelineFile(data, m_xml.Document()));
     }
     const TimelineLine& Line() const { return *data.FindLine("L"); }
-    template <class Record>
-    const Record* At(int32_t start) const {
+    template <class Record> const Record* At(int32_t start) const {
         const TimelineKey* key = Line().FindKey(start);
         return key != nullptr ? dynamic_cast<const Record*>(key->PeekRecord(Record().type)) : nullptr;
     }
@@ -33,9 +32,9 @@ private:
 };
 
 TEST(ControlInfoTest, SpeedAndLineSpeedKeys) {
-    ControlInfoLine speed("Speed",
-                          "<SpeedInfo><Start>30</Start><End>90</End><Speed>0.5</Speed></SpeedInfo>"
-                          "<SpeedInfo><Start>40</Start></SpeedInfo><SpeedInfo><Start>50</Start><Speed>fast</Speed></SpeedInfo>");
+    ControlInfoLine speed(
+        "Speed", "<SpeedInfo><Start>30</Start><End>90</End><Speed>0.5</Speed></SpeedInfo>"
+                 "<SpeedInfo><Start>40</Start></SpeedInfo><SpeedInfo><Start>50</Start><Speed>fast</Speed></SpeedInfo>");
     EXPECT_EQ(31.0f, speed.Line().FindKey(30)->endFrame.frames);
     EXPECT_EQ(0.5f, speed.At<SpeedInfo>(30)->Speed.frames);
     EXPECT_EQ(1.0f, speed.At<SpeedInfo>(40)->Speed.frames);
@@ -43,7 +42,8 @@ TEST(ControlInfoTest, SpeedAndLineSpeedKeys) {
     std::shared_ptr<KeyInfo> record;
     EXPECT_EQ(-4, speed.data.GetLineKeyInfo("L", FrameTime(31.0f), record, 0));
 
-    ControlInfoLine lineSpeed("LineSpeed", "<LineSpeedInfo><Start>30</Start><End>90</End><Speed>0.5</Speed></LineSpeedInfo>");
+    ControlInfoLine lineSpeed("LineSpeed",
+                              "<LineSpeedInfo><Start>30</Start><End>90</End><Speed>0.5</Speed></LineSpeedInfo>");
     for (float frame : {30.0f, 60.0f, 89.0f}) {
         ASSERT_EQ(0, lineSpeed.data.GetLineKeyInfo("L", FrameTime(frame), record, 0)) << frame;
         EXPECT_EQ(0.5f, static_cast<LineSpeedInfo&>(*record).Speed.frames);
@@ -62,14 +62,14 @@ TEST(ControlInfoTest, FlagParametersByExactName) {
 }
 
 TEST(ControlInfoTest, OnlyTheFirstGroupElementAndExpandByPresence) {
-    ControlInfoLine group("Group",
-                          "<GroupInfo><Start>0</Start><ItemNum>4</ItemNum><Expand>0</Expand></GroupInfo>"
-                          "<GroupInfo><Start>10</Start></GroupInfo>");
+    ControlInfoLine group("Group", "<GroupInfo><Start>0</Start><ItemNum>4</ItemNum><Expand>0</Expand></GroupInfo>"
+                                   "<GroupInfo><Start>10</Start></GroupInfo>");
     ASSERT_EQ(1u, group.Line().KeyCount());
     EXPECT_EQ(4, group.At<GroupInfo>(0)->ItemNum);
     EXPECT_EQ(1, group.At<GroupInfo>(0)->Expand);
 
-    ControlInfoLine startless("Group", "<GroupInfo><ItemNum>4</ItemNum></GroupInfo><GroupInfo><Start>10</Start></GroupInfo>");
+    ControlInfoLine startless("Group",
+                              "<GroupInfo><ItemNum>4</ItemNum></GroupInfo><GroupInfo><Start>10</Start></GroupInfo>");
     EXPECT_EQ(0u, startless.Line().KeyCount());
 
     ControlInfoLine plain("Group", "<GroupInfo><Start>2</Start><ItemNum>x</ItemNum></GroupInfo>");
@@ -78,10 +78,9 @@ TEST(ControlInfoTest, OnlyTheFirstGroupElementAndExpandByPresence) {
 }
 
 TEST(ControlInfoTest, TimelineAndPriorityKeys) {
-    ControlInfoLine nest("Timeline",
-                         "<TimelineInfo><Start>5</Start><End>9</End><Name>first</Name></TimelineInfo>"
-                         "<TimelineInfo><Start>5</Start><Name>second</Name></TimelineInfo>"
-                         "<TimelineInfo><Start>20</Start></TimelineInfo>");
+    ControlInfoLine nest("Timeline", "<TimelineInfo><Start>5</Start><End>9</End><Name>first</Name></TimelineInfo>"
+                                     "<TimelineInfo><Start>5</Start><Name>second</Name></TimelineInfo>"
+                                     "<TimelineInfo><Start>20</Start></TimelineInfo>");
     EXPECT_EQ("second", nest.At<TimelineInfo>(5)->Name);
     EXPECT_EQ(9.0f, nest.Line().FindKey(5)->endFrame.frames);
     EXPECT_EQ("", nest.At<TimelineInfo>(20)->Name);
@@ -117,8 +116,9 @@ TEST(ControlInfoTest, SpriteAndMovieRecords) {
     EXPECT_EQ(0, sprite.data.GetKey("L", 2, start, end));
     EXPECT_EQ(20.0f, start.frames);
 
-    ControlInfoLine movie("Movie",
-                          "<MovieInfo><Start>3</Start><Name>a</Name></MovieInfo><MovieInfo><Start>3</Start><Name>b</Name></MovieInfo>");
+    ControlInfoLine movie(
+        "Movie",
+        "<MovieInfo><Start>3</Start><Name>a</Name></MovieInfo><MovieInfo><Start>3</Start><Name>b</Name></MovieInfo>");
     EXPECT_EQ("b", movie.At<MovieInfo>(3)->Name);
 }
 

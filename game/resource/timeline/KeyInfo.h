@@ -62,8 +62,7 @@ public:
 
 // A default-constructed record of class Record on the engine heap; empty when the heap is
 // exhausted.
-template <class Record>
-std::shared_ptr<Record> MakeKeyRecord() {
+template <class Record> std::shared_ptr<Record> MakeKeyRecord() {
     Record* record = new Record;
     if (record == nullptr) {
         return {};

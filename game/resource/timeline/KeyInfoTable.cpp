@@ -17,13 +17,11 @@ struct KeyInfoClass {
     bool (*assign)(KeyInfo& target, const KeyInfo& source) = nullptr;
 };
 
-template <class Record>
-std::shared_ptr<KeyInfo> MakeTableRecord() {
+template <class Record> std::shared_ptr<KeyInfo> MakeTableRecord() {
     return MakeKeyRecord<Record>();
 }
 
-template <class Record>
-bool AssignTableRecord(KeyInfo& target, const KeyInfo& source) {
+template <class Record> bool AssignTableRecord(KeyInfo& target, const KeyInfo& source) {
     auto* to = dynamic_cast<Record*>(&target);
     const auto* from = dynamic_cast<const Record*>(&source);
     if (to == nullptr || from == nullptr) {
@@ -33,8 +31,7 @@ bool AssignTableRecord(KeyInfo& target, const KeyInfo& source) {
     return true;
 }
 
-template <class Record>
-constexpr KeyInfoClass KeyInfoClassOf() {
+template <class Record> constexpr KeyInfoClass KeyInfoClassOf() {
     return {&MakeTableRecord<Record>, &AssignTableRecord<Record>};
 }
 

@@ -13,8 +13,8 @@ TEST(NameParsersTest, SideSlotAndSubSlot) {
         int32_t side, slot, subSlot;
     };
     const Case cases[] = {
-        {"Atk1_2", 0, 0, 2},  {"xDef3-1", 1, 2, 1},  {"AtkDef2", 0, -1, 0}, {"Atk", 0, -1, 0},
-        {"Atk0", 0, -1, 0},   {"Atk9_9", 0, 8, 9},   {"Chara", -1, -1, -1}, {"", -1, -1, -1},
+        {"Atk1_2", 0, 0, 2},    {"xDef3-1", 1, 2, 1},    {"AtkDef2", 0, -1, 0}, {"Atk", 0, -1, 0},
+        {"Atk0", 0, -1, 0},     {"Atk9_9", 0, 8, 9},     {"Chara", -1, -1, -1}, {"", -1, -1, -1},
         {"atk1_2", -1, -1, -1}, {"Def1Atk2_3", 0, 1, 3}, {"Def2_x", 1, 1, 0},
     };
     for (const Case& c : cases) {

@@ -32,15 +32,14 @@ void FillMovieInfo(const XmlNode& element, KeyInfo& record) {
 } // namespace
 
 void ReadSpriteInfo(const XmlNode& line, TimelineLine& target) {
-    ReadKeyElements(line, target,
-                    {"SpriteInfo", LineType::Sprite, KeyEndRule::ReadEnd, &MakeSpriteInfoRecord, &FillSpriteInfo,
-                     false});
+    ReadKeyElements(
+        line, target,
+        {"SpriteInfo", LineType::Sprite, KeyEndRule::ReadEnd, &MakeSpriteInfoRecord, &FillSpriteInfo, false});
 }
 
 void ReadMovieInfo(const XmlNode& line, TimelineLine& target) {
     ReadKeyElements(line, target,
-                    {"MovieInfo", LineType::Movie, KeyEndRule::ReadEnd, &MakeMovieInfoRecord, &FillMovieInfo,
-                     false});
+                    {"MovieInfo", LineType::Movie, KeyEndRule::ReadEnd, &MakeMovieInfoRecord, &FillMovieInfo, false});
 }
 
 } // namespace Vantor::Velk

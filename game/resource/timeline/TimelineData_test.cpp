@@ -17,8 +17,7 @@ FrameTime KeyFrames(float value) {
 }
 
 // A line "L" of the type with keys (start, end).
-void AddLineWithKeys(TimelineData& data, TimelineLineType type,
-                     std::initializer_list<std::pair<float, float>> keys) {
+void AddLineWithKeys(TimelineData& data, TimelineLineType type, std::initializer_list<std::pair<float, float>> keys) {
     EXPECT_EQ(0, data.AddLine("L", type));
     for (const auto& [start, end] : keys) {
         EXPECT_EQ(0, data.AddKey("L", KeyFrames(start), KeyFrames(end)));
@@ -127,11 +126,14 @@ TEST(TimelineDataTest, GetKeyReportsStartPlusOneOnLodSoundAndSoundTableLines) {
         TimelineLineType type;
         float reportedEnd;
     };
-    const Case cases[] = {{LineType::Sound, 31.0f},  {LineType::SoundTable, 31.0f}, {LineType::Lod, 31.0f},
-                          {LineType::Sprite, 90.0f}, {LineType::None, 90.0f}};
+    const Case cases[] = {{LineType::Sound, 31.0f},
+                          {LineType::SoundTable, 31.0f},
+                          {LineType::Lod, 31.0f},
+                          {LineType::Sprite, 90.0f},
+                          {LineType::None, 90.0f}};
     for (const Case& c : cases) {
         TimelineData data;
-    AddLineWithKeys(data, c.type, {{30.0f, 90.0f}});
+        AddLineWithKeys(data, c.type, {{30.0f, 90.0f}});
         FrameTime start;
         FrameTime end;
         EXPECT_EQ(0, data.GetKey("L", 0, start, end)) << c.type;

@@ -23,10 +23,10 @@ constexpr std::string_view kTimelineRootName = "TimelineResourceAdapter";
 
 const std::array<std::string_view, LineType::kSlotCount>& TimelineTypeNames() {
     static const std::array<std::string_view, LineType::kSlotCount> kNames = {
-        "Camera",   "ManualCamera", "CameraOption",    "Light",  "Animation",  "Lod",       "Null",
-        "Bg",       "Effect",       "Sprite",          "Movie",  "TransformTarget", "Sound", "SoundTable",
-        "SystemFont", "FadeInOut",  "Timeline",        "Priority", "Speed",    "LineSpeed", "Flag",
-        "Group",    "PostEffect",   "FadeTarget",      "BlackOut"};
+        "Camera",     "ManualCamera", "CameraOption", "Light",    "Animation",       "Lod",       "Null",
+        "Bg",         "Effect",       "Sprite",       "Movie",    "TransformTarget", "Sound",     "SoundTable",
+        "SystemFont", "FadeInOut",    "Timeline",     "Priority", "Speed",           "LineSpeed", "Flag",
+        "Group",      "PostEffect",   "FadeTarget",   "BlackOut"};
     return kNames;
 }
 

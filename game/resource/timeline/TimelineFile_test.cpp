@@ -35,12 +35,14 @@ TEST(TimelineFileTest, RootAndLineCodesLeaveDataAsRead) {
     EXPECT_EQ(1u, data.LineCount());
 
     // A "Line" without "Name" stops at once; lines before it stay.
-    EXPECT_EQ(-4, ReadTimelineText(data, TimelineDocument(TimelineLineXml("a", "Flag", "") + "<Line><Type>Flag</Type></Line>" +
+    EXPECT_EQ(-4, ReadTimelineText(data, TimelineDocument(TimelineLineXml("a", "Flag", "") +
+                                                          "<Line><Type>Flag</Type></Line>" +
                                                           TimelineLineXml("never", "Flag", ""))));
     EXPECT_EQ((std::vector<std::string>{"kept", "a"}), data.GetLineNames());
     // A "Line" without "Type" stays listed and made with type none; its keys are not read.
     TimelineData typeless;
-    EXPECT_EQ(-4, ReadTimelineText(typeless, TimelineDocument("<Line><Name>b</Name><NoneInfo><Start>1</Start></NoneInfo></Line>")));
+    EXPECT_EQ(-4, ReadTimelineText(
+                      typeless, TimelineDocument("<Line><Name>b</Name><NoneInfo><Start>1</Start></NoneInfo></Line>")));
     EXPECT_EQ(std::vector<std::string>{"b"}, typeless.GetLineNames());
     ASSERT_NE(nullptr, typeless.FindLine("b"));
     EXPECT_EQ(LineType::None, typeless.FindLine("b")->type);
@@ -52,8 +54,8 @@ TEST(TimelineFileTest, TypeNamesMatchExactly) {
         const char* text;
         TimelineLineType type;
     };
-    const Case cases[] = {{"Camera", 0},  {"camera", 26},   {"Sprite", 9},     {"BlackOut", 24}, {"Group", 21},
-                          {"Group ", 26}, {"None", 26},     {"", 26},          {"Timeline", 16}, {"LineSpeed", 19}};
+    const Case cases[] = {{"Camera", 0},  {"camera", 26}, {"Sprite", 9}, {"BlackOut", 24}, {"Group", 21},
+                          {"Group ", 26}, {"None", 26},   {"", 26},      {"Timeline", 16}, {"LineSpeed", 19}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.type, TimelineTypeOfName(c.text)) << c.text;
     }
@@ -69,7 +71,8 @@ TEST(TimelineFileTest, CommonKeyElements) {
                         "<MovieInfo><End>5</End><Name>no start</Name></MovieInfo>"
                         "<MovieInfo Start=\"70\"><Name>attribute</Name></MovieInfo>"
                         "<NoneInfo><Start>30</Start><End>40</End></NoneInfo>") +
-        TimelineLineXml("c", "camera", "<NoneInfo><Start>3</Start></NoneInfo><SpeedInfo><Start>8</Start><End>90</End></SpeedInfo>");
+        TimelineLineXml("c", "camera",
+                        "<NoneInfo><Start>3</Start></NoneInfo><SpeedInfo><Start>8</Start><End>90</End></SpeedInfo>");
     ASSERT_EQ(0, ReadTimelineText(data, TimelineDocument(lines)));
     const TimelineLine& a = *data.FindLine("a");
     ASSERT_EQ(3u, a.KeyCount()); // -1, 10 and 30; neither the start-less nor the attribute element
@@ -123,16 +126,18 @@ TEST(TimelineFileTest, RepeatedLineNamesMergeAndListTwice) {
     EXPECT_EQ("two", dynamic_cast<const MovieInfo*>(a.FindKey(1)->PeekRecord(LineType::Movie))->Name);
 
     // A second parse appends the names again and merges keys.
-    ASSERT_EQ(0, ReadTimelineText(data, TimelineDocument(TimelineLineXml("a", "Sprite", "<SpriteInfo><Start>9</Start></SpriteInfo>"))));
+    ASSERT_EQ(0, ReadTimelineText(data, TimelineDocument(TimelineLineXml(
+                                            "a", "Sprite", "<SpriteInfo><Start>9</Start></SpriteInfo>"))));
     EXPECT_EQ(3u, data.GetLineNames().size());
     EXPECT_EQ(3u, data.FindLine("a")->KeyCount());
 }
 
 TEST(TimelineFileTest, RecordsNotMadeLeaveEmptySlotsAndUnreadChildren) {
     TimelineData data;
-    ParsedTimelineXml xml(TimelineDocument(TimelineLineXml(
-        "m", "Movie", "<MovieInfo><Start>4</Start><End>9</End><Name>x</Name></MovieInfo>"
-                      "<MovieInfo><Start>6</Start><End>7</End><Name>y</Name></MovieInfo>")));
+    ParsedTimelineXml xml(
+        TimelineDocument(TimelineLineXml("m", "Movie",
+                                         "<MovieInfo><Start>4</Start><End>9</End><Name>x</Name></MovieInfo>"
+                                         "<MovieInfo><Start>6</Start><End>7</End><Name>y</Name></MovieInfo>")));
     HeapFaults::FailNextAllocations(1);
     ASSERT_EQ(0, ReadTimelineFile(data, xml.Document()));
     HeapFaults::FailNextAllocations(0);
@@ -159,9 +164,11 @@ TEST(TimelineFileTest, FormResourceCodesWithAndWithoutData) {
     EXPECT_EQ(-4, resource.Parse(noRoot.data(), noRoot.size()));
     EXPECT_TRUE(Vantor::Testing::LogHas("Resource", "timeline not fully read (-4)"));
 
-    const std::string text = TimelineDocument(
-        TimelineLineXml("s", "Sprite", "<SpriteInfo><Start>0</Start><End>10</End></SpriteInfo><SpriteInfo><Start>20</Start><End>35</End></SpriteInfo>") +
-        TimelineLineXml("empty", "Movie", ""));
+    const std::string text =
+        TimelineDocument(TimelineLineXml("s", "Sprite",
+                                         "<SpriteInfo><Start>0</Start><End>10</End></SpriteInfo><SpriteInfo><Start>20</"
+                                         "Start><End>35</End></SpriteInfo>") +
+                         TimelineLineXml("empty", "Movie", ""));
     ASSERT_EQ(0, resource.Parse(text.data(), text.size()));
     EXPECT_EQ(LineType::Sprite, resource.GetLineType(0));
     EXPECT_EQ(LineType::None, resource.GetLineType(5));

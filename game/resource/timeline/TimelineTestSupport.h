@@ -19,9 +19,7 @@ public:
 
     rapidxml::xml_document<char>& Document() { return m_document; }
     // The first "Line" element of the root.
-    const rapidxml::xml_node<char>& FirstLine() const {
-        return *m_document.first_node()->first_node("Line");
-    }
+    const rapidxml::xml_node<char>& FirstLine() const { return *m_document.first_node()->first_node("Line"); }
 
 private:
     std::vector<char> m_text;

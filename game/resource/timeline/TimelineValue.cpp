@@ -124,8 +124,8 @@ float ScanTimelineFloat(std::string_view text, float preset) {
 
     double value = 0.0;
     const std::string number(text.substr(numberStart, numberEnd - numberStart));
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
-                                              std::chars_format::general);
+    const auto [end, error] =
+        std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::general);
     if (error == std::errc::result_out_of_range || end != number.data() + number.size()) {
         // Too large or too small for a double: the decimal magnitude decides.
         value = leadingPosition + exponent > 0 ? static_cast<double>(FLT_MAX) : 0.0;

@@ -55,7 +55,7 @@ int32_t NameTable::Find(const void* table, size_t tableSize, const char* name) {
     }
     const uint8_t* bytes = static_cast<const uint8_t*>(table);
     if (tableSize < kHeaderSize) {
-        Log::Print(kLogChannel, "name table of %zu bytes is shorter than its header", tableSize);
+        LogPrint(kLogChannel, "name table of %zu bytes is shorter than its header", tableSize);
         return -1;
     }
     const int32_t count = ReadS16(bytes + kCountOffset);
@@ -64,7 +64,7 @@ int32_t NameTable::Find(const void* table, size_t tableSize, const char* name) {
     }
     const uint64_t arrayOffset = ReadU32(bytes + kArrayOffsetOffset);
     if (arrayOffset + uint64_t{4} * static_cast<uint64_t>(count) > tableSize) {
-        Log::Print(kLogChannel, "name table: offset array of %d names at %llu lies outside its %zu bytes", count,
+        LogPrint(kLogChannel, "name table: offset array of %d names at %llu lies outside its %zu bytes", count,
                    static_cast<unsigned long long>(arrayOffset), tableSize);
         return -1;
     }
@@ -76,7 +76,7 @@ int32_t NameTable::Find(const void* table, size_t tableSize, const char* name) {
         case Compare::Different:
             break;
         case Compare::Unterminated:
-            Log::Print(kLogChannel, "name table: name %d at %u does not end inside the table's %zu bytes", i,
+            LogPrint(kLogChannel, "name table: name %d at %u does not end inside the table's %zu bytes", i,
                        nameOffset, tableSize);
             return -1;
         }

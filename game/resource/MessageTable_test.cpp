@@ -177,7 +177,7 @@ TEST_F(MessageTableTest, BadFileIsRejectedAndLeavesItsSlotEmpty) {
     truncated.resize(truncated.size() - 3);
     AddRaw(kMenu, kEn, truncated);
     Start();
-    Log::ClearAll();
+    Vantor::LogChannelRegistry::GetInstance()->ClearAllHistories();
     MessageTable table;
     table.LoadAll(kEn);
     EXPECT_EQ(table.TextCount(kCommon), 0u);

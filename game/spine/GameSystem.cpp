@@ -135,7 +135,7 @@ void GameSystem::Start(const GameSystemStartLinks& links) {
     if (particleEngine != nullptr) {
         particleEngine->Start(0);
     } else {
-        Log::Print(kLogChannel, "particle engine not created");
+        LogPrint(kLogChannel, "particle engine not created");
     }
 
     // 4. The item box and the battle bonus lists.
@@ -147,7 +147,7 @@ void GameSystem::Start(const GameSystemStartLinks& links) {
     if (gameTaskSystem != nullptr) {
         gameTaskSystem->SetName(kGameTaskSystemName);
     } else {
-        Log::Print(kLogChannel, "task system %s not created", kGameTaskSystemName);
+        LogPrint(kLogChannel, "task system %s not created", kGameTaskSystemName);
     }
 
     // 6. The battle sprite packages.

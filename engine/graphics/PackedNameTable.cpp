@@ -10,7 +10,7 @@ constexpr const char* kLogChannel = "Graphics";
 constexpr size_t kCountOffset = 0;
 constexpr size_t kArrayOffsetOffset = 12;
 
-uint32_t ReadU32(const uint8_t* bytes) {
+uint32_t PackedNameTableReadU32(const uint8_t* bytes) {
     return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
 }
 
@@ -62,14 +62,14 @@ int32_t NameTable::Find(const void* table, size_t tableSize, const char* name) {
     if (count <= 0) {
         return -1;
     }
-    const uint64_t arrayOffset = ReadU32(bytes + kArrayOffsetOffset);
+    const uint64_t arrayOffset = PackedNameTableReadU32(bytes + kArrayOffsetOffset);
     if (arrayOffset + uint64_t{4} * static_cast<uint64_t>(count) > tableSize) {
         LogPrint(kLogChannel, "name table: offset array of %d names at %llu lies outside its %zu bytes", count,
                    static_cast<unsigned long long>(arrayOffset), tableSize);
         return -1;
     }
     for (int32_t i = 0; i < count; ++i) {
-        const uint32_t nameOffset = ReadU32(bytes + arrayOffset + 4 * static_cast<size_t>(i));
+        const uint32_t nameOffset = PackedNameTableReadU32(bytes + arrayOffset + 4 * static_cast<size_t>(i));
         switch (CompareName(bytes, tableSize, nameOffset, name)) {
         case Compare::Equal:
             return i;

@@ -336,6 +336,76 @@ TEST_F(EmParticleEngineTest, DrawGroupSortsEffectsByViewDepth) {
     EXPECT_EQ(order, (std::vector<EmParticle*>{far, middle, near}));
 }
 
+// A particle runtime that writes a fixed number of vertices.
+class EngineTestDrawRuntime : public EmPtclParticleRuntime {
+public:
+    uint32_t GetVertexEstimate() const override { return 6; }
+};
+
+TEST_F(EmParticleEngineTest, DrawGroupsMergeIntoBatchesInAscendingGroupOrder) {
+    EmpImageWriter writer;
+    EmpNode three = MakeNode("three", 512, 10);
+    three.drawGroup = 3;
+    EmpNode one = MakeNode("one", 512, 10);
+    one.drawGroup = 1;
+    writer.roots.push_back(three);
+    writer.roots.push_back(one);
+    TestImage image(writer);
+    EmParticle* effect = m_engine.CreateEffect(image.get(), nullptr, 0, 1.0f);
+    ASSERT_NE(effect, nullptr);
+    EngineTestDrawRuntime runtimes[2];
+    runtimes[0].node = image.get()->FirstRoot();
+    runtimes[1].node = Emp::NodeNextSibling(runtimes[0].node);
+    EmPtclFactory& factory = m_engine.GetFactory();
+    for (EngineTestDrawRuntime& runtime : runtimes) {
+        EmPtclDrawNode* group = factory.CreateDrawEntry(nullptr);
+        group->entries.Append(factory.CreateDrawEntry(&runtime));
+        effect->drawGroups.Append(group);
+    }
+    effect->PrepareDraw();
+    EXPECT_EQ(ListItem<EmPtclDrawNode>(effect->drawGroups.First())->vertexCount, 6u);
+    EmDrawContext context;
+    EXPECT_EQ(m_engine.DrawGroup(&context, 0, 0), 0xFFFF);
+    const EmPtclList& batches = m_engine.GetBatchList();
+    ASSERT_EQ(batches.Count(), 2u);
+    std::vector<uint32_t> keys;
+    for (const EmPtclLink* b = batches.First(); !batches.IsEnd(b); b = b->next) {
+        const auto* batch = static_cast<const EmPtclDrawNode*>(b);
+        const auto* entry = static_cast<const EmPtclDrawNode*>(batch->entries.First());
+        keys.push_back(Emp::NodeDrawGroup(static_cast<const EmPtclRuntime*>(entry->payload)->node));
+        EXPECT_EQ(batch->vertexCount, 6u);
+    }
+    EXPECT_EQ(keys, (std::vector<uint32_t>{1, 3}));
+    // A finished runtime leaves its group at the next preparation.
+    runtimes[0].flags |= kRuntimeFinished;
+    effect->PrepareDraw();
+    EXPECT_EQ(effect->drawGroups.Count(), 1u);
+    m_engine.DestroyEffect(effect);
+    EXPECT_EQ(factory.Pool(kPoolDrawNodes).Used(), 0u);
+}
+
+TEST_F(EmParticleEngineTest, ReusedEffectsShareTheSimulationAndForgetADestroyedSource) {
+    m_engine.SetReuseEnabled(1);
+    TestImage image(EngineTestLoopingNull());
+    EmParticle* source = m_engine.CreateEffect(image.get(), nullptr, 0, 1.0f);
+    EmParticle* clone = m_engine.CreateEffect(image.get(), nullptr, 5, 2.0f);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_TRUE(clone->IsReused());
+    EXPECT_EQ(clone->source, source);
+    EXPECT_EQ(source->cloneCount, 1u);
+    EmPtclInstance* instance = ListItem<EmPtclInstance>(ListItem<EmPtclRuntime>(source->runtimes.First())->instances.First());
+    EXPECT_EQ(instance->placements.Count(), 2u);
+    EXPECT_FALSE(clone->IsFinished());
+    m_engine.DestroyEffect(source);
+    EXPECT_EQ(clone->source, nullptr);
+    EXPECT_TRUE(clone->IsFinished());
+    clone->SetMatrix(Matrix44::Identity(), 1); // moves nothing, no crash
+    m_engine.DestroyEffect(clone);
+    EmEngineDesc usage;
+    EXPECT_EQ(m_engine.GetPoolUsage(&usage), 0u);
+    EXPECT_EQ(usage.effectCount, 0u);
+}
+
 // ---- no heap, threads ----------------------------------------------------------------------------
 
 TEST_F(EmParticleEngineTest, EffectPathUsesNoHeap) {

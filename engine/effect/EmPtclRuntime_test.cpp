@@ -3,6 +3,7 @@
 #include "engine/effect/EmPtclEmitter.h"
 #include "engine/effect/EmPtclField.h"
 #include "engine/effect/EmPtclTestSupport.h"
+#include "tools/SampleEffects.h"
 
 #include <gtest/gtest.h>
 
@@ -724,6 +725,31 @@ TEST_F(EmPtclRuntimeTest, FactoryLimitsAndBaseClasses) {
     EXPECT_EQ(typeid(*spark), typeid(EmPtclInstance));
     engine.GetFactory().ReleaseInstance(spark);
     EXPECT_EQ(engine.GetFactory().Pool(kPoolTextureStates).Used(), 0u);
+}
+
+TEST_F(EmPtclRuntimeTest, EverySampleImagePassesAndFinishesWithin600Updates) {
+    const EmEngineDesc desc = {8, 256, 4096, 16, 8192, 8192};
+    m_engine.Destroy();
+    ASSERT_EQ(m_engine.Create(&desc, nullptr), 1);
+    for (const auto& [name, writer] : Velk::Tools::SampleEffectImages()) {
+        ClearPtclLog();
+        TestImage image(writer);
+        ASSERT_TRUE(image.get()->IsValid()) << name;
+        m_engine.RegisterResource(2, nullptr, image.get());
+        EmParticle* effect = m_engine.CreateEffect(image.get(), nullptr, 0, 1.0f);
+        ASSERT_NE(effect, nullptr) << name;
+        int updates = 0;
+        while (!effect->IsFinished() && updates < 600) {
+            m_engine.UpdateEffect(effect);
+            ++updates;
+        }
+        EXPECT_TRUE(effect->IsFinished()) << name;
+        EXPECT_FALSE(PtclLogged("File(")) << name << ": " << (Testing::PtclTexts().empty() ? "" : Testing::PtclTexts().back());
+        m_engine.DestroyEffect(effect);
+        EmEngineDesc usage;
+        EXPECT_EQ(m_engine.GetPoolUsage(&usage), 0u) << name;
+        EXPECT_EQ(usage.instanceCount + usage.runtimeCount, 0u) << name;
+    }
 }
 
 TEST(EmPtclPoolTest, OutOfOrderReleasesHandOutOnlyFreeObjectsAndResetDestroysExactlyTheLiveOnes) {

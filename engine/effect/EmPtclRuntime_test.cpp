@@ -752,6 +752,41 @@ TEST_F(EmPtclRuntimeTest, EverySampleImagePassesAndFinishesWithin600Updates) {
     }
 }
 
+TEST_F(EmPtclRuntimeTest, GizmoParametersOfConeSphereAndRing) {
+    EmpImageWriter writer;
+    EmpNode cone = MakeNode("cone", 256, 100);
+    cone.intervalBase = 200;
+    cone.shapeParam = 200.0f; // clamped to 179 degrees
+    cone.distanceBase = 0.0f; // raised to 0.1
+    EmpNode sphere = MakeNode("sphere", 257, 100);
+    sphere.intervalBase = 200;
+    sphere.distanceBase = 2.0f;
+    EmpNode ring = MakeNode("ring", 258, 100);
+    ring.intervalBase = 200;
+    ring.radius = 3.0f;
+    ring.distanceBase = 1.0f;
+    writer.roots = {cone, sphere, ring};
+    m_images.push_back(std::make_unique<TestImage>(writer));
+    EmParticle* effect = m_engine.CreateEffect(m_images.back()->get(), nullptr, 0, 2.0f);
+    m_engine.UpdateEffect(effect);
+    EmPtclLink* r = effect->runtimes.First();
+    auto* coneInstance = static_cast<EmPtclEmitterInstance*>(RuntimeTestInstance(ListItem<EmPtclRuntime>(r), 0));
+    const EmConeGizmo coneGizmo = MakeConeGizmo(*coneInstance, *coneInstance->GetPlacement(0));
+    const float h = -0.1f * 2.0f; // tan(179 degrees) is negative
+    EXPECT_NEAR(coneGizmo.axis.y, h, 1e-5f);
+    EXPECT_NEAR(coneGizmo.radius, h * std::tan(179.0f * 0.017453292f), 1e-5f);
+    auto* sphereInstance = static_cast<EmPtclEmitterInstance*>(RuntimeTestInstance(ListItem<EmPtclRuntime>(r->next), 0));
+    EXPECT_FLOAT_EQ(MakeSphereGizmo(*sphereInstance, *sphereInstance->GetPlacement(0)).radius, 4.0f);
+    auto* ringInstance = static_cast<EmPtclRingEmitter*>(RuntimeTestInstance(ListItem<EmPtclRuntime>(r->next->next), 0));
+    const EmRingGizmo ringGizmo = MakeRingGizmo(*ringInstance, *ringInstance->GetPlacement(0));
+    EXPECT_FALSE(ringGizmo.rectangle);
+    EXPECT_NEAR(ringGizmo.axisA.x, 6.0f, 1e-5f); // (sin 0 x 1 + 3) x 2
+    EXPECT_NEAR(ringGizmo.centre.y, 2.0f, 1e-5f); // cos 0 x distance x scale along row 1
+    // A placement whose owner was cleared counts as scale 0.
+    EmPtclPlacement orphan;
+    EXPECT_EQ(MakeSphereGizmo(*sphereInstance, orphan).radius, 0.0f);
+}
+
 TEST(EmPtclPoolTest, OutOfOrderReleasesHandOutOnlyFreeObjectsAndResetDestroysExactlyTheLiveOnes) {
     static int destroyed = 0;
     destroyed = 0;

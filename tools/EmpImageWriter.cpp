@@ -134,8 +134,8 @@ uint32_t EmpImageWriter::WriteNode(std::vector<uint8_t>& out, const EmpNode& nod
         EmpPut<float>(out, at + 196, node.upgradeTarget);
     }
     if (emitter) {
-        const float values[] = {node.distanceBase, node.distanceRandom, node.speedBase, node.speedRandom,
-                                node.shapeParam,   node.shapeParamRandom, node.radius,  node.radiusRandom,
+        const float values[] = {node.distanceBase, node.distanceRandom,   node.speedBase, node.speedRandom,
+                                node.shapeParam,   node.shapeParamRandom, node.radius,    node.radiusRandom,
                                 node.depth,        node.depthRandom};
         for (size_t i = 0; i < std::size(values); ++i) {
             EmpPut<float>(out, at + 0xA0 + 4 * i, values[i]);

@@ -72,10 +72,10 @@ struct EmpNode {
     std::vector<EmpField> fields;
     uint32_t drawGroup = 0;
     int16_t materialIndex = -1;
-    std::vector<bool> textureUsed;           // one per texture position; false = empty position
-    std::vector<EmpTextureEntry> textures;   // the entries of the used positions, in order
-    float upgradeSource = 0.0f;              // particle nodes, offset 188
-    float upgradeTarget = 0.0f;              // particle nodes, offset 196
+    std::vector<bool> textureUsed;         // one per texture position; false = empty position
+    std::vector<EmpTextureEntry> textures; // the entries of the used positions, in order
+    float upgradeSource = 0.0f;            // particle nodes, offset 188
+    float upgradeTarget = 0.0f;            // particle nodes, offset 196
     // Emitters.
     float distanceBase = 0.0f;
     float distanceRandom = 0.0f;

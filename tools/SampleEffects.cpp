@@ -85,8 +85,8 @@ EmpImageWriter SampleEmittersWithFields() {
     sphere.distanceBase = 0.5f;
     sphere.speedBase = 1.5f;
     EmpNode swirl = SampleEffectNode("swirl", 0, 40);
-    swirl.fields.push_back(SampleEffectField(9, {SampleEffectKey(1, 1, 1.0f), SampleEffectKey(2, 0, 0.5f),
-                                                 SampleEffectKey(2, 1, 180.0f)}));
+    swirl.fields.push_back(SampleEffectField(
+        9, {SampleEffectKey(1, 1, 1.0f), SampleEffectKey(2, 0, 0.5f), SampleEffectKey(2, 1, 180.0f)}));
     swirl.fields.push_back(SampleEffectField(12, {SampleEffectKey(0, 1, 4.0f), SampleEffectKey(1, 0, 1.0f)}));
     sphere.children.push_back(swirl);
     writer.roots = {cone, sphere};
@@ -101,8 +101,10 @@ EmpImageWriter SampleRingsAndAreas() {
         uint16_t kind;
         int16_t shape;
         uint32_t flags;
-    } shapes[] = {{"ring_circle", 258, 0, 0x100000}, {"ring_rectangle", 258, 1, 0x100000},
-                  {"area_disc", 259, 0, 0},          {"area_rectangle", 259, 1, 0}};
+    } shapes[] = {{"ring_circle", 258, 0, 0x100000},
+                  {"ring_rectangle", 258, 1, 0x100000},
+                  {"area_disc", 259, 0, 0},
+                  {"area_rectangle", 259, 1, 0}};
     for (const auto& shape : shapes) {
         EmpNode emitter = SampleEffectNode(shape.name, shape.kind, 40);
         emitter.flags = shape.flags;

@@ -10,7 +10,9 @@ TEST(QuaternionTest, FromTwoVectorsTurnsTheFirstOntoTheSecond) {
         Vector4 a;
         Vector4 b;
     };
-    const Case cases[] = {{{0, 1, 0, 0}, {1, 0, 0, 0}}, {{0, 1, 0, 0}, {0, 0, -1, 0}}, {{1, 0, 0, 0}, {0.6f, 0.8f, 0, 0}},
+    const Case cases[] = {{{0, 1, 0, 0}, {1, 0, 0, 0}},
+                          {{0, 1, 0, 0}, {0, 0, -1, 0}},
+                          {{1, 0, 0, 0}, {0.6f, 0.8f, 0, 0}},
                           {{0, 1, 0, 0}, {0, 1, 0, 0}}};
     for (const Case& c : cases) {
         Quaternion q;

@@ -229,8 +229,8 @@ void EmParticle::MergeDraw(EmPtclList& batches) {
             const uint32_t batchKey = ParticleGroupKey(batch);
             if (batchKey == key) {
                 if (!batch.entries.IsEmpty()) {
-                    const auto* first =
-                        static_cast<const EmPtclParticleRuntime*>(ListItem<EmPtclDrawNode>(batch.entries.First())->payload);
+                    const auto* first = static_cast<const EmPtclParticleRuntime*>(
+                        ListItem<EmPtclDrawNode>(batch.entries.First())->payload);
                     if (first->DrawsSeparately(batches, group, key) != 0) {
                         insertBefore = b;
                         break;

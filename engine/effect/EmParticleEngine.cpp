@@ -72,7 +72,9 @@ template <typename T> struct RegistryNodeAllocator {
         return static_cast<T*>(block);
     }
     void deallocate(T* p, size_t) { blocks->Free(p); }
-    template <typename U> bool operator==(const RegistryNodeAllocator<U>& other) const { return blocks == other.blocks; }
+    template <typename U> bool operator==(const RegistryNodeAllocator<U>& other) const {
+        return blocks == other.blocks;
+    }
 };
 
 class EmParticleEngine::Registry {
@@ -195,7 +197,8 @@ void EmParticleEngine::ClearReuseTable() {
     m_reuseTable.clear();
 }
 
-EmParticle* EmParticleEngine::CreateEffect(const EmpImage* data, MaterialSet* materials, uint32_t groupId, float scale) {
+EmParticle* EmParticleEngine::CreateEffect(const EmpImage* data, MaterialSet* materials, uint32_t groupId,
+                                           float scale) {
     if (data == nullptr) {
         EngineAssert(166);
         return nullptr;
@@ -270,10 +273,12 @@ void EmParticleEngine::DestroyEffect(EmParticle* effect) {
             m_reused.Unlink(effect);
             // Its placements stay in the source's instances (the other clones' indexes hold).
             if (effect->source != nullptr) {
-                for (EmPtclLink* r = effect->source->runtimes.First(); !effect->source->runtimes.IsEnd(r); r = r->next) {
+                for (EmPtclLink* r = effect->source->runtimes.First(); !effect->source->runtimes.IsEnd(r);
+                     r = r->next) {
                     struct Walk {
                         static void Clear(EmPtclRuntime* runtime, EmParticle* owner) {
-                            for (EmPtclLink* i = runtime->instances.First(); !runtime->instances.IsEnd(i); i = i->next) {
+                            for (EmPtclLink* i = runtime->instances.First(); !runtime->instances.IsEnd(i);
+                                 i = i->next) {
                                 EmPtclList& placements = ListItem<EmPtclInstance>(i)->placements;
                                 for (EmPtclLink* p = placements.First(); !placements.IsEnd(p); p = p->next) {
                                     if (ListItem<EmPtclPlacement>(p)->owner == owner) {
@@ -424,8 +429,8 @@ uint16_t EmParticleEngine::DrawGroup(EmDrawContext* context, uint32_t groupId, i
     for (EmPtclLink* e = m_active.First(); !m_active.IsEnd(e); e = e->next) {
         EmParticle* effect = ListItem<EmParticle>(e);
         const Vector4 p = Row(effect->world, 3);
-        effect->viewDepth = p.x * worldView.m[0][2] + p.y * worldView.m[1][2] + p.z * worldView.m[2][2] +
-                            p.w * worldView.m[3][2];
+        effect->viewDepth =
+            p.x * worldView.m[0][2] + p.y * worldView.m[1][2] + p.z * worldView.m[2][2] + p.w * worldView.m[3][2];
     }
     // Selection sort over the links: greater view depth first.
     for (EmPtclLink* position = m_active.First(); !m_active.IsEnd(position);) {
@@ -639,7 +644,8 @@ void EmParticleEngine::SetDebugSettings(const EmDebugSettings* settings) {
 }
 
 void EmParticleEngine::FillPools(EmEngineDesc* out, int which) const {
-    const int order[6] = {kPoolEffects, kPoolRuntimes, kPoolInstances, kPoolTextureStates, kPoolFields, kPoolPlacements};
+    const int order[6] = {kPoolEffects,       kPoolRuntimes, kPoolInstances,
+                          kPoolTextureStates, kPoolFields,   kPoolPlacements};
     uint32_t values[6];
     for (int i = 0; i < 6; ++i) {
         const EmPtclPool& pool = m_factory.Pool(order[i]);

@@ -26,7 +26,7 @@ class EmpImage;
 
 // Debug drawing settings: flags, emitter shape mask, a spare word, eleven ARGB colours.
 struct EmDebugSettings {
-    uint32_t words[14] = {22u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFEF908Au, 0xFF68C8F2u, 0xFFA53D92u, 0xFF8A3B2Cu,
+    uint32_t words[14] = {22u,         0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFEF908Au, 0xFF68C8F2u, 0xFFA53D92u, 0xFF8A3B2Cu,
                           0xFFF5A101u, 0xFF3169B3u, 0xFF07AF7Bu, 0xFFFFF100u, 0xFFEC6110u, 0xFFF5A101u, 0xFF1080C8u};
 };
 

@@ -187,7 +187,8 @@ TEST_F(EmParticleEngineTest, RegistryTypesAndMaterialRange) {
         bool nullData;
         int line;
     };
-    for (const Case c : {Case{1, materials.set, true, 395}, Case{0, materials.set, false, 396}, Case{1, nullptr, false, 398}}) {
+    for (const Case c :
+         {Case{1, materials.set, true, 395}, Case{0, materials.set, false, 396}, Case{1, nullptr, false, 398}}) {
         ClearPtclLog();
         m_engine.RegisterResource(c.type, c.set, c.nullData ? nullptr : typeTwo.get());
         EXPECT_EQ(PtclTexts().back(), "File(sdk/src/Kestra/EmParticleEngine) : " + std::to_string(c.line));
@@ -393,7 +394,8 @@ TEST_F(EmParticleEngineTest, ReusedEffectsShareTheSimulationAndForgetADestroyedS
     EXPECT_TRUE(clone->IsReused());
     EXPECT_EQ(clone->source, source);
     EXPECT_EQ(source->cloneCount, 1u);
-    EmPtclInstance* instance = ListItem<EmPtclInstance>(ListItem<EmPtclRuntime>(source->runtimes.First())->instances.First());
+    EmPtclInstance* instance =
+        ListItem<EmPtclInstance>(ListItem<EmPtclRuntime>(source->runtimes.First())->instances.First());
     EXPECT_EQ(instance->placements.Count(), 2u);
     EXPECT_FALSE(clone->IsFinished());
     m_engine.DestroyEffect(source);

@@ -17,7 +17,9 @@ constexpr float kEmitterDegreesToRadians = 0.017453292f;
 constexpr float kEmitterTwoPi = 6.2831855f;
 
 // dir in the emitter frame: d.x E0 + d.y E1 + d.z E2 (the rows of the rotation matrix).
-Vector4 EmitterFrame(const Vector4& d, const Matrix44& rotation) { return RotateByRows(d, rotation); }
+Vector4 EmitterFrame(const Vector4& d, const Matrix44& rotation) {
+    return RotateByRows(d, rotation);
+}
 
 } // namespace
 
@@ -348,7 +350,8 @@ void EmPtclMeshEmitter::EmitPoint(EmPtclSpawnContext& context) {
         const uint16_t format = ReadEmp<uint16_t>(part + 0);
         if (format == 0x43 || format == 0x47) {
             const uint16_t stride = ReadEmp<uint16_t>(part + 18);
-            const uint8_t* vertex = part + ReadEmp<uint32_t>(part + 20) + static_cast<size_t>(vertexDraw % vertices) * stride;
+            const uint8_t* vertex =
+                part + ReadEmp<uint32_t>(part + 20) + static_cast<size_t>(vertexDraw % vertices) * stride;
             v = {ReadEmp<float>(vertex), ReadEmp<float>(vertex + 4), ReadEmp<float>(vertex + 8), 1.0f};
             n = {ReadEmp<float>(vertex + 12), ReadEmp<float>(vertex + 16), ReadEmp<float>(vertex + 20), 0.0f};
         } else {

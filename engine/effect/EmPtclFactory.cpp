@@ -40,15 +40,15 @@ template <typename T> void DestroyPooled(void* object) {
 }
 
 constexpr EmPtclPool::DestroyFn kFactoryDestroyers[kPoolCount] = {
-    &DestroyPooled<EmParticle>,        &DestroyPooled<EmPtclRuntime>,     &DestroyPooled<EmPtclInstance>,
-    &DestroyPooled<EmPtclField>,       &DestroyPooled<EmPtclTextureAnim>, &DestroyPooled<EmPtclTexture>,
-    &DestroyPooled<EmPtclPlacement>,   &DestroyPooled<EmPtclDrawNode>,    &DestroyPooled<EmPtclDrawNode>,
+    &DestroyPooled<EmParticle>,      &DestroyPooled<EmPtclRuntime>,     &DestroyPooled<EmPtclInstance>,
+    &DestroyPooled<EmPtclField>,     &DestroyPooled<EmPtclTextureAnim>, &DestroyPooled<EmPtclTexture>,
+    &DestroyPooled<EmPtclPlacement>, &DestroyPooled<EmPtclDrawNode>,    &DestroyPooled<EmPtclDrawNode>,
 };
 
 // The order in which a supplied block is carved.
-constexpr int kFactoryCarveOrder[kPoolCount] = {kPoolEffects,       kPoolRuntimes,  kPoolInstances,
-                                                 kPoolTextureStates, kPoolTextureObjects, kPoolFields,
-                                                 kPoolPlacements,    kPoolBatchNodes, kPoolDrawNodes};
+constexpr int kFactoryCarveOrder[kPoolCount] = {kPoolEffects,       kPoolRuntimes,       kPoolInstances,
+                                                kPoolTextureStates, kPoolTextureObjects, kPoolFields,
+                                                kPoolPlacements,    kPoolBatchNodes,     kPoolDrawNodes};
 
 // Holds a recursive lock for a scope.
 class FactoryLockScope {
@@ -414,7 +414,8 @@ EmPtclInstance* EmPtclFactory::CreateInstance(EmPtclSpawnContext& context, EmPtc
                 break;
             }
             EmPtclField* field = new (fieldSlot) EmPtclField();
-            field->Initialize(table != nullptr ? table + Emp::kFieldRecordSize * static_cast<size_t>(i) : nullptr, context);
+            field->Initialize(table != nullptr ? table + Emp::kFieldRecordSize * static_cast<size_t>(i) : nullptr,
+                              context);
             instance->fields.Append(field);
         }
         if (!failed) {

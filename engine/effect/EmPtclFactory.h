@@ -82,8 +82,18 @@ private:
 };
 
 // Pool numbers.
-enum EmPtclPoolId : int { kPoolEffects, kPoolRuntimes, kPoolInstances, kPoolFields, kPoolTextureStates,
-                          kPoolTextureObjects, kPoolPlacements, kPoolBatchNodes, kPoolDrawNodes, kPoolCount };
+enum EmPtclPoolId : int {
+    kPoolEffects,
+    kPoolRuntimes,
+    kPoolInstances,
+    kPoolFields,
+    kPoolTextureStates,
+    kPoolTextureObjects,
+    kPoolPlacements,
+    kPoolBatchNodes,
+    kPoolDrawNodes,
+    kPoolCount
+};
 
 class EmPtclFactory {
 public:

@@ -103,7 +103,9 @@ void EmPtclField::Move(EmPtclInstance& instance, const Vector4& dp, const Vector
 
 namespace {
 
-Vector4 FieldXyz(const Vector4& v) { return {v.x, v.y, v.z, 0.0f}; }
+Vector4 FieldXyz(const Vector4& v) {
+    return {v.x, v.y, v.z, 0.0f};
+}
 
 } // namespace
 

@@ -10,22 +10,34 @@
 namespace Vantor::Kestra {
 
 // Vector helpers (x, y, z, w).
-inline Vector4 V4(float x, float y, float z, float w) { return Vector4{x, y, z, w}; }
-inline Vector4 Add4(const Vector4& a, const Vector4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
-inline Vector4 Sub4(const Vector4& a, const Vector4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
-inline Vector4 Scale4(const Vector4& a, float s) { return {a.x * s, a.y * s, a.z * s, a.w * s}; }
+inline Vector4 V4(float x, float y, float z, float w) {
+    return Vector4{x, y, z, w};
+}
+inline Vector4 Add4(const Vector4& a, const Vector4& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+}
+inline Vector4 Sub4(const Vector4& a, const Vector4& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
+}
+inline Vector4 Scale4(const Vector4& a, float s) {
+    return {a.x * s, a.y * s, a.z * s, a.w * s};
+}
 // The x, y, z part normalised (w kept); a zero vector stays zero.
 Vector4 Normalize3(const Vector4& v);
 // x * row 0 + y * row 1 + z * row 2 (the orientation rows of a matrix), w 0.
 Vector4 RotateByRows(const Vector4& v, const Matrix44& rows);
-inline Vector4 Row(const Matrix44& m, int r) { return {m.m[r][0], m.m[r][1], m.m[r][2], m.m[r][3]}; }
+inline Vector4 Row(const Matrix44& m, int r) {
+    return {m.m[r][0], m.m[r][1], m.m[r][2], m.m[r][3]};
+}
 inline void SetRow(Matrix44* m, int r, const Vector4& v) {
     m->m[r][0] = v.x;
     m->m[r][1] = v.y;
     m->m[r][2] = v.z;
     m->m[r][3] = v.w;
 }
-inline float& Component(Vector4& v, int c) { return c == 0 ? v.x : c == 1 ? v.y : c == 2 ? v.z : v.w; }
+inline float& Component(Vector4& v, int c) {
+    return c == 0 ? v.x : c == 1 ? v.y : c == 2 ? v.z : v.w;
+}
 
 // The random source of a context: a copy of the effect's generator state (never drawn from) and the
 // generator every draw goes to.

@@ -45,7 +45,8 @@ int32_t EmPtclNullInstance::Initialize(EmPtclSpawnContext& context, EmPtclInstan
     }
     vectors[kVecOffset] = NullNodeVector(node, Emp::kOffset, 1.0f);
     vectors[kVecShape] = Vector4{1.0f, 1.0f, 1.0f, 1.0f};
-    vectors[kVecRandomOffset] = EmPtclMotionUtil::RandomScale3(context.random, NullNodeVector(node, Emp::kOffsetRandom, 0.0f));
+    vectors[kVecRandomOffset] =
+        EmPtclMotionUtil::RandomScale3(context.random, NullNodeVector(node, Emp::kOffsetRandom, 0.0f));
     position = Add4(Add4(context.position, vectors[kVecOffset]), vectors[kVecRandomOffset]);
     position.w = 1.0f;
     if ((Emp::NodeFlags(node) & Emp::kFlagFaceVelocity) != 0) {
@@ -179,7 +180,8 @@ int32_t EmPtclNullRuntime::SpawnInstance(EmPtclSpawnContext& context, EmPtclInst
     const bool ownPoint = (Emp::NodeFlags(node) & Emp::kFlagChildrenAtOwnPoint) != 0;
     for (EmPtclLink* c = children.First(); !children.IsEnd(c); c = c->next) {
         EmPtclRuntime* child = ListItem<EmPtclRuntime>(c);
-        if (child->startDelay != 0 || static_cast<int32_t>(child->instances.Count()) >= Emp::NodeMaxInstances(child->node)) {
+        if (child->startDelay != 0 ||
+            static_cast<int32_t>(child->instances.Count()) >= Emp::NodeMaxInstances(child->node)) {
             continue;
         }
         EmPtclSpawnContext spawn = EmPtclSpawnContext::FromUpdate(context, factory);

@@ -38,9 +38,9 @@ struct EmPtclTextureCounter {
 };
 
 struct EmPtclUpdateContext {
-    int32_t step = 0x10000;  // 16.16 frames advanced by this update
-    float frameTime = 0.0f;  // the engine's time per frame
-    float deltaTime = 0.0f;  // step in frames x frame time
+    int32_t step = 0x10000; // 16.16 frames advanced by this update
+    float frameTime = 0.0f; // the engine's time per frame
+    float deltaTime = 0.0f; // step in frames x frame time
     EmPtclRandomSource random;
 };
 
@@ -192,7 +192,9 @@ public:
     EmPtclList children;
 };
 
-template <typename T> inline T* ListItem(EmPtclLink* link) { return static_cast<T*>(link); }
+template <typename T> inline T* ListItem(EmPtclLink* link) {
+    return static_cast<T*>(link);
+}
 
 // A node of the draw lists: a draw group or batch (payload null, entries in its sub-list) or an
 // entry (payload the particle runtime).

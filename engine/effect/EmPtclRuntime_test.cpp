@@ -3,6 +3,7 @@
 #include "engine/effect/EmPtclEmitter.h"
 #include "engine/effect/EmPtclField.h"
 #include "engine/effect/EmPtclTestSupport.h"
+#include "engine/graphics/DrawContext.h"
 #include "tools/SampleEffects.h"
 
 #include <gtest/gtest.h>
@@ -83,8 +84,10 @@ TEST(EmPtclInstanceTest, LifeAdvanceAndLoop) {
         int32_t age;
         uint32_t state;
     };
-    const Case cases[] = {{0, 9, 9 * kFrame, kInstanceAlive}, {0, 10, 10 * kFrame, kInstanceEnded},
-                          {1, 10, 0, kInstanceAlive},          {1, 13, 3 * kFrame, kInstanceAlive}};
+    const Case cases[] = {{0, 9, 9 * kFrame, kInstanceAlive},
+                          {0, 10, 10 * kFrame, kInstanceEnded},
+                          {1, 10, 0, kInstanceAlive},
+                          {1, 13, 3 * kFrame, kInstanceAlive}};
     for (const Case& c : cases) {
         const uint8_t* node = image.get()->FirstRoot();
         if (c.root == 1) {
@@ -168,7 +171,7 @@ TEST(EmPtclMotionUtilTest, TrackLoopStepLinearAndIgnoredInterpolation) {
         float expected;
     };
     const Case cases[] = {
-        {1, true, {0, 9}, {0.0f, 9.0f}, 25.5f, true, 7.5f},  // n = 9: 25.5 -> 7.5
+        {1, true, {0, 9}, {0.0f, 9.0f}, 25.5f, true, 7.5f}, // n = 9: 25.5 -> 7.5
         {1, false, {0, 9}, {0.0f, 9.0f}, 4.5f, true, 4.5f},
         {1, false, {0, 0}, {3.0f, 8.0f}, 0.5f, true, 3.0f},  // equal key frames: the first value
         {0, false, {0, 5}, {1.0f, 2.0f}, 4.9f, true, 1.0f},  // step
@@ -179,7 +182,8 @@ TEST(EmPtclMotionUtilTest, TrackLoopStepLinearAndIgnoredInterpolation) {
         EmpImageWriter writer;
         EmpNode node = MakeNode("tracked", 0, 10);
         // Every frame names the first key, so equal key frames pair key 0 with key 1.
-        const std::vector<uint16_t> keys = c.frames[0] == c.frames[1] ? std::vector<uint16_t>(10, 0) : std::vector<uint16_t>{};
+        const std::vector<uint16_t> keys =
+            c.frames[0] == c.frames[1] ? std::vector<uint16_t>(10, 0) : std::vector<uint16_t>{};
         node.tracks.push_back({4, 2, c.interpolation, c.loop, 0.0f, 10, c.frames, c.values, keys});
         writer.roots.push_back(node);
         TestImage image(writer);
@@ -472,7 +476,8 @@ struct FieldTestRecord {
             const float components[4] = {value.x, value.y, value.z, value.w};
             for (uint8_t c = 0; c < 4; ++c) {
                 if (components[c] != 0.0f) {
-                    field.tracks.push_back({static_cast<uint8_t>(target), c, 0, false, 0.0f, 1, {0}, {components[c]}, {}});
+                    field.tracks.push_back(
+                        {static_cast<uint8_t>(target), c, 0, false, 0.0f, 1, {0}, {components[c]}, {}});
                 }
             }
         }
@@ -744,7 +749,8 @@ TEST_F(EmPtclRuntimeTest, EverySampleImagePassesAndFinishesWithin600Updates) {
             ++updates;
         }
         EXPECT_TRUE(effect->IsFinished()) << name;
-        EXPECT_FALSE(PtclLogged("File(")) << name << ": " << (Testing::PtclTexts().empty() ? "" : Testing::PtclTexts().back());
+        EXPECT_FALSE(PtclLogged("File("))
+            << name << ": " << (Testing::PtclTexts().empty() ? "" : Testing::PtclTexts().back());
         m_engine.DestroyEffect(effect);
         EmEngineDesc usage;
         EXPECT_EQ(m_engine.GetPoolUsage(&usage), 0u) << name;
@@ -775,16 +781,68 @@ TEST_F(EmPtclRuntimeTest, GizmoParametersOfConeSphereAndRing) {
     const float h = -0.1f * 2.0f; // tan(179 degrees) is negative
     EXPECT_NEAR(coneGizmo.axis.y, h, 1e-5f);
     EXPECT_NEAR(coneGizmo.radius, h * std::tan(179.0f * 0.017453292f), 1e-5f);
-    auto* sphereInstance = static_cast<EmPtclEmitterInstance*>(RuntimeTestInstance(ListItem<EmPtclRuntime>(r->next), 0));
+    auto* sphereInstance =
+        static_cast<EmPtclEmitterInstance*>(RuntimeTestInstance(ListItem<EmPtclRuntime>(r->next), 0));
     EXPECT_FLOAT_EQ(MakeSphereGizmo(*sphereInstance, *sphereInstance->GetPlacement(0)).radius, 4.0f);
-    auto* ringInstance = static_cast<EmPtclRingEmitter*>(RuntimeTestInstance(ListItem<EmPtclRuntime>(r->next->next), 0));
+    auto* ringInstance =
+        static_cast<EmPtclRingEmitter*>(RuntimeTestInstance(ListItem<EmPtclRuntime>(r->next->next), 0));
     const EmRingGizmo ringGizmo = MakeRingGizmo(*ringInstance, *ringInstance->GetPlacement(0));
     EXPECT_FALSE(ringGizmo.rectangle);
-    EXPECT_NEAR(ringGizmo.axisA.x, 6.0f, 1e-5f); // (sin 0 x 1 + 3) x 2
+    EXPECT_NEAR(ringGizmo.axisA.x, 6.0f, 1e-5f);  // (sin 0 x 1 + 3) x 2
     EXPECT_NEAR(ringGizmo.centre.y, 2.0f, 1e-5f); // cos 0 x distance x scale along row 1
     // A placement whose owner was cleared counts as scale 0.
     EmPtclPlacement orphan;
     EXPECT_EQ(MakeSphereGizmo(*sphereInstance, orphan).radius, 0.0f);
+}
+
+TEST_F(EmPtclRuntimeTest, DebugDrawingSetsTheGizmoRenderState) {
+    EmpImageWriter writer;
+    EmpNode root = MakeNode("root", 0, 100);
+    root.children.push_back(MakeNode("child", 0, 100));
+    writer.roots.push_back(root);
+    EmParticle* effect = Play(writer);
+    m_engine.UpdateEffect(effect);
+    EmDrawContext context;
+    context.commandContext.SetBlend(0, 0x06250625u);
+    m_engine.DrawDebug(effect, &context); // default flags 22: debug drawing off
+    EXPECT_EQ(context.commandContext.GetState().blendWords[0], 0x06250625u);
+    EmDebugSettings settings;
+    settings.words[0] |= 1u;
+    m_engine.SetDebugSettings(&settings);
+    m_engine.DrawDebug(effect, &context);
+    const RenderCommandContext::State& state = context.commandContext.GetState();
+    EXPECT_EQ(state.blendWords[0], 0x01220122u);
+    EXPECT_EQ(state.alphaTestEnabled, 0);
+    EXPECT_EQ(state.depthTest, 0);
+    EXPECT_EQ(state.depthWrite, 0);
+}
+
+TEST_F(EmPtclRuntimeTest, NegativeRandomRangesAndEmptyMeshesAreSafe) {
+    EmpImageWriter writer;
+    EmpNode emitter = MakeNode("mesh", 260, 100);
+    emitter.lifeRandom = -1;
+    emitter.countBase = 2;
+    emitter.countRandom = -1;
+    emitter.hasMesh = true; // a mesh without parts
+    emitter.speedBase = 1.0f;
+    emitter.children.push_back(RuntimeTestChildNull());
+    writer.roots.push_back(emitter);
+    EmParticle* effect = Play(writer);
+    ASSERT_NE(effect, nullptr);
+    m_engine.UpdateEffect(effect);
+    m_engine.UpdateEffect(effect);
+    EmPtclRuntime* root = RuntimeTestRoot(effect);
+    EXPECT_EQ(RuntimeTestInstance(root, 0)->life, 100 * kFrame);
+    EmPtclRuntime* child = RuntimeTestChild(root, 0);
+    ASSERT_EQ(child->instances.Count(), 4u);
+    EmPtclInstance* first = RuntimeTestInstance(child, 0);
+    EXPECT_EQ(first->position.x, 0.0f);
+    EXPECT_EQ(first->velocity.y, 1.0f); // along the default normal
+    int lines = 0;
+    for (const std::string& text : Testing::PtclTexts()) {
+        lines += text.find("without parts or vertices") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(lines, 1);
 }
 
 TEST(EmPtclPoolTest, OutOfOrderReleasesHandOutOnlyFreeObjectsAndResetDestroysExactlyTheLiveOnes) {

@@ -37,7 +37,8 @@ bool EmPtclTextureTable::Setup(int32_t capacity) {
     if (capacity <= 0) {
         return true;
     }
-    m_objects = static_cast<EmPtclTexture**>(Allocate(sizeof(EmPtclTexture*) * static_cast<uint64_t>(capacity), 16, 0, -1, 0));
+    m_objects =
+        static_cast<EmPtclTexture**>(Allocate(sizeof(EmPtclTexture*) * static_cast<uint64_t>(capacity), 16, 0, -1, 0));
     if (m_objects == nullptr) {
         PtclAssert(PtclSource::kTexture, 932);
     }

@@ -77,6 +77,8 @@ template <typename T> inline T ReadEmp(const uint8_t* at) {
     std::memcpy(&value, at, sizeof(T));
     return value;
 }
-template <typename T> inline void WriteEmp(uint8_t* at, T value) { std::memcpy(at, &value, sizeof(T)); }
+template <typename T> inline void WriteEmp(uint8_t* at, T value) {
+    std::memcpy(at, &value, sizeof(T));
+}
 
 } // namespace Vantor::Kestra

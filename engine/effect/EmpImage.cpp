@@ -53,8 +53,9 @@ private:
     bool Inside(uint64_t at, uint64_t length) const { return at <= m_size && length <= m_size - at; }
 
     bool Fail(const char* what, uint64_t record, uint64_t offset) const {
-        LogPrint(kPtclAssertChannel, "EmpImage: bad %s in record 0x%" PRIx64 " (offset 0x%" PRIx64 ", image size 0x%zx)",
-                 what, record, offset, m_size);
+        LogPrint(kPtclAssertChannel,
+                 "EmpImage: bad %s in record 0x%" PRIx64 " (offset 0x%" PRIx64 ", image size 0x%zx)", what, record,
+                 offset, m_size);
         return false;
     }
 
@@ -87,7 +88,8 @@ private:
         if (!CheckFields(node)) {
             return false;
         }
-        if ((kind == Emp::kKindNull || Emp::IsEmitterKind(kind)) && !CheckTrackSet(node + Emp::kTrackBlock, node, kEmpNodeVectors)) {
+        if ((kind == Emp::kKindNull || Emp::IsEmitterKind(kind)) &&
+            !CheckTrackSet(node + Emp::kTrackBlock, node, kEmpNodeVectors)) {
             return false;
         }
         if (Emp::IsParticleKind(kind) && !CheckTextures(node)) {
@@ -277,7 +279,8 @@ private:
         if ((format == kEmpMeshFormatA || format == kEmpMeshFormatB) && stride < 24) {
             return Fail("mesh vertex stride", node, part - node);
         }
-        if (vertices > 0 && (vertexOffset == 0 || !Inside(part + vertexOffset, static_cast<uint64_t>(vertices) * stride))) {
+        if (vertices > 0 &&
+            (vertexOffset == 0 || !Inside(part + vertexOffset, static_cast<uint64_t>(vertices) * stride))) {
             return Fail("mesh vertices", node, part - node);
         }
         const uint16_t blocks = Read<uint16_t>(part + 26);

@@ -98,39 +98,67 @@ inline constexpr size_t kTextureKeySize = 28;
 inline constexpr size_t kMeshPartHeaderSize = 32;
 inline constexpr size_t kIndexBlockIndices = 54;
 
-inline bool IsParticleKind(uint16_t kind) { return (kind & kParticleBit) != 0; }
-inline bool IsEmitterKind(uint16_t kind) { return kind >= kKindCone && kind <= kKindMesh; }
+inline bool IsParticleKind(uint16_t kind) {
+    return (kind & kParticleBit) != 0;
+}
+inline bool IsEmitterKind(uint16_t kind) {
+    return kind >= kKindCone && kind <= kKindMesh;
+}
 
 // Node record accessors. `node` points at a record of a checked image.
-inline const char* NodeName(const uint8_t* node) { return reinterpret_cast<const char*>(node + kName); }
-inline uint32_t NodeFlags(const uint8_t* node) { return ReadEmp<uint32_t>(node + kFlags); }
-inline uint16_t NodeKind(const uint8_t* node) { return ReadEmp<uint16_t>(node + kKind); }
+inline const char* NodeName(const uint8_t* node) {
+    return reinterpret_cast<const char*>(node + kName);
+}
+inline uint32_t NodeFlags(const uint8_t* node) {
+    return ReadEmp<uint32_t>(node + kFlags);
+}
+inline uint16_t NodeKind(const uint8_t* node) {
+    return ReadEmp<uint16_t>(node + kKind);
+}
 // Maximum live instances; 0 or less reads as 65535.
 inline int32_t NodeMaxInstances(const uint8_t* node) {
     const int16_t value = ReadEmp<int16_t>(node + kMaxInstances);
     return value <= 0 ? 65535 : value;
 }
-inline float NodeFloat(const uint8_t* node, size_t offset) { return ReadEmp<float>(node + offset); }
-inline uint32_t NodeDrawGroup(const uint8_t* node) { return ReadEmp<uint32_t>(node + kDrawGroup); }
-inline int16_t NodeFieldCount(const uint8_t* node) { return ReadEmp<int16_t>(node + kFieldCount); }
-inline int16_t NodeChildCount(const uint8_t* node) { return ReadEmp<int16_t>(node + kChildCount); }
-inline int16_t NodeMaterialIndex(const uint8_t* node) { return ReadEmp<int16_t>(node + kMaterialIndex); }
-inline int16_t NodeTextureCount(const uint8_t* node) { return ReadEmp<int16_t>(node + kTextureCount); }
+inline float NodeFloat(const uint8_t* node, size_t offset) {
+    return ReadEmp<float>(node + offset);
+}
+inline uint32_t NodeDrawGroup(const uint8_t* node) {
+    return ReadEmp<uint32_t>(node + kDrawGroup);
+}
+inline int16_t NodeFieldCount(const uint8_t* node) {
+    return ReadEmp<int16_t>(node + kFieldCount);
+}
+inline int16_t NodeChildCount(const uint8_t* node) {
+    return ReadEmp<int16_t>(node + kChildCount);
+}
+inline int16_t NodeMaterialIndex(const uint8_t* node) {
+    return ReadEmp<int16_t>(node + kMaterialIndex);
+}
+inline int16_t NodeTextureCount(const uint8_t* node) {
+    return ReadEmp<int16_t>(node + kTextureCount);
+}
 // A record reached through a relative offset of the record, or null for 0.
 inline const uint8_t* Relative(const uint8_t* record, size_t offsetField) {
     const uint32_t offset = ReadEmp<uint32_t>(record + offsetField);
     return offset == 0 ? nullptr : record + offset;
 }
-inline const uint8_t* NodeNextSibling(const uint8_t* node) { return Relative(node, kNextSibling); }
+inline const uint8_t* NodeNextSibling(const uint8_t* node) {
+    return Relative(node, kNextSibling);
+}
 // The first child, only when the child count is positive.
 inline const uint8_t* NodeFirstChild(const uint8_t* node) {
     return NodeChildCount(node) > 0 ? Relative(node, kFirstChild) : nullptr;
 }
-inline const uint8_t* NodeFieldTable(const uint8_t* node) { return Relative(node, kFieldTable); }
+inline const uint8_t* NodeFieldTable(const uint8_t* node) {
+    return Relative(node, kFieldTable);
+}
 // Texture entry j of a particle node (j below the texture count), or null for an empty position.
 const uint8_t* NodeTextureEntry(const uint8_t* node, int j);
 // The node's key-track block (nulls and emitters).
-inline const uint8_t* NodeTrackBlock(const uint8_t* node) { return node + kTrackBlock; }
+inline const uint8_t* NodeTrackBlock(const uint8_t* node) {
+    return node + kTrackBlock;
+}
 } // namespace Emp
 
 // A checked view of a loaded ".emp" image. The check runs once, when the view is made: every

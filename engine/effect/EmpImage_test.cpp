@@ -85,7 +85,8 @@ TEST(EmpImageTest, SampleTreePassesAndDamageIsRefusedWithALogLine) {
         {"record cut", [&](std::vector<uint8_t>& b) { b.resize(particle + 190); }},
         {"sibling offset", [&](std::vector<uint8_t>& b) { ImageTestPut<uint32_t>(b, root + 152, far); }},
         {"child offset", [&](std::vector<uint8_t>& b) { ImageTestPut<uint32_t>(b, root + 156, far); }},
-        {"child cycle", [&](std::vector<uint8_t>& b) {
+        {"child cycle",
+         [&](std::vector<uint8_t>& b) {
              ImageTestPut<uint32_t>(b, particle + 152, static_cast<uint32_t>(mesh - particle));
          }},
         {"field table", [&](std::vector<uint8_t>& b) { ImageTestPut<int16_t>(b, root + 144, 30000); }},
@@ -96,7 +97,8 @@ TEST(EmpImageTest, SampleTreePassesAndDamageIsRefusedWithALogLine) {
         {"key count", [&](std::vector<uint8_t>& b) { ImageTestPut<uint16_t>(b, nodeTracks + 10, 60000); }},
         {"key index k", [&](std::vector<uint8_t>& b) { ImageTestPut<uint16_t>(b, keyData + 4 + 8 + 2, 2); }},
         {"texture table", [&](std::vector<uint8_t>& b) { ImageTestPut<int16_t>(b, particle + 178, 30000); }},
-        {"texture entry", [&](std::vector<uint8_t>& b) {
+        {"texture entry",
+         [&](std::vector<uint8_t>& b) {
              const size_t table = particle + ImageTestGet<uint32_t>(b, particle + 180);
              ImageTestPut<uint32_t>(b, table + 4, far);
          }},

@@ -34,7 +34,7 @@ private:
     FixedBlockAllocator() = default;
     ~FixedBlockAllocator() = default;
 
-    BlockPool m_pool;         // stride, capacity, storage, count (counter), bump position (firstFree)
+    BlockPool m_pool; // stride, capacity, storage, count (counter), bump position (firstFree)
     uint8_t* m_freeHead = nullptr;
 };
 

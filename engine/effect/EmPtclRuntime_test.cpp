@@ -845,6 +845,37 @@ TEST_F(EmPtclRuntimeTest, NegativeRandomRangesAndEmptyMeshesAreSafe) {
     EXPECT_EQ(lines, 1);
 }
 
+TEST_F(EmPtclRuntimeTest, VisibilityByNameAndMovingTheEffect) {
+    EmpImageWriter writer;
+    EmpNode root = MakeNode("root", 0, 100);
+    EmpNode a = MakeNode("twin", 0, 100);
+    EmpNode b = MakeNode("twin", 0, 100);
+    b.flags = 0x800; // starts hidden
+    root.children = {a, b};
+    writer.roots.push_back(root);
+    EmParticle* effect = Play(writer);
+    EmPtclRuntime* top = RuntimeTestRoot(effect);
+    EXPECT_EQ(RuntimeTestChild(top, 1)->flags & kRuntimeHidden, kRuntimeHidden);
+    effect->SetVisibleByName("twin", 0); // only the first met
+    EXPECT_NE(RuntimeTestChild(top, 0)->flags & kRuntimeHidden, 0u);
+    effect->SetVisibleByName(nullptr, 1); // every runtime
+    EXPECT_EQ(RuntimeTestChild(top, 0)->flags & kRuntimeHidden, 0u);
+    EXPECT_EQ(RuntimeTestChild(top, 1)->flags & kRuntimeHidden, 0u);
+
+    m_engine.UpdateEffect(effect);
+    Matrix44 m = Matrix44::Identity();
+    m.m[3][0] = 5.0f;
+    effect->SetMatrix(m, 1);
+    EmPtclPlacement* placement = RuntimeTestInstance(RuntimeTestChild(top, 0), 0)->GetPlacement(0);
+    EXPECT_EQ(placement->position.x, 5.0f);
+    effect->SetMatrix(m, 1); // the same matrix again changes nothing
+    EXPECT_EQ(placement->position.x, 5.0f);
+    EXPECT_EQ(placement->matrix.m[3][0], 5.0f);
+    ClearPtclLog();
+    EXPECT_EQ(RuntimeTestInstance(top, 0)->GetPlacement(3), RuntimeTestInstance(top, 0)->GetPlacement(0));
+    EXPECT_TRUE(PtclLogged("EmPtclRuntime) : 323"));
+}
+
 TEST(EmPtclPoolTest, OutOfOrderReleasesHandOutOnlyFreeObjectsAndResetDestroysExactlyTheLiveOnes) {
     static int destroyed = 0;
     destroyed = 0;

@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kLogChannel = "Shader";
 GameShaderPack* g_instance = nullptr;
 
-uint32_t ReadU32(const uint8_t* data) {
+uint32_t GameShaderPackReadU32(const uint8_t* data) {
     return static_cast<uint32_t>(data[0]) | (static_cast<uint32_t>(data[1]) << 8) |
            (static_cast<uint32_t>(data[2]) << 16) | (static_cast<uint32_t>(data[3]) << 24);
 }
@@ -24,13 +24,13 @@ void RegisterShaders(const std::vector<uint8_t>& image, const char* what, std::v
     EmbContainer pack;
     std::string error;
     if (!pack.Parse(image.data(), image.size(), true, &error)) {
-        Log::Print(kLogChannel, "%s pack not registered: %s", what, error.c_str());
+        LogPrint(kLogChannel, "%s pack not registered: %s", what, error.c_str());
         return;
     }
     for (size_t i = 0; i < pack.Count(); ++i) {
         const EmbContainer::Entry& entry = pack.At(i);
         if (entry.data == nullptr || entry.size == 0 || entry.name.empty()) {
-            Log::Print(kLogChannel, "%s pack: entry %zu has no shader; the rest is not registered", what, i);
+            LogPrint(kLogChannel, "%s pack: entry %zu has no shader; the rest is not registered", what, i);
             return;
         }
         std::string name = entry.name.substr(0, entry.name.find('.'));
@@ -57,20 +57,20 @@ bool ParseTechniqueLine(const std::string& line) {
 void RegisterTechniques(const uint8_t* data, size_t size, std::vector<std::string>* lines) {
     lines->clear();
     if (data == nullptr || size < 20) {
-        Log::Print(kLogChannel, "technique table too short; no game technique registered");
+        LogPrint(kLogChannel, "technique table too short; no game technique registered");
         return;
     }
-    const uint64_t count = ReadU32(data + 12);
-    const uint64_t table = ReadU32(data + 16);
+    const uint64_t count = GameShaderPackReadU32(data + 12);
+    const uint64_t table = GameShaderPackReadU32(data + 16);
     if (table > size || count > (size - table) / 4) {
-        Log::Print(kLogChannel, "technique table outside the file; no game technique registered");
+        LogPrint(kLogChannel, "technique table outside the file; no game technique registered");
         return;
     }
     for (uint64_t i = 0; i < count; ++i) {
-        const uint64_t offset = ReadU32(data + table + i * 4);
+        const uint64_t offset = GameShaderPackReadU32(data + table + i * 4);
         const void* end = offset < size ? std::memchr(data + offset, 0, size - offset) : nullptr;
         if (end == nullptr) {
-            Log::Print(kLogChannel, "technique line %llu outside the file; the rest is not registered",
+            LogPrint(kLogChannel, "technique line %llu outside the file; the rest is not registered",
                        static_cast<unsigned long long>(i));
             return;
         }
@@ -80,7 +80,7 @@ void RegisterTechniques(const uint8_t* data, size_t size, std::vector<std::strin
             line.resize(GameShaderPack::kTechniqueLineLength);
         }
         if (!ParseTechniqueLine(line)) {
-            Log::Print(kLogChannel, "technique line %llu does not parse; the rest is not registered",
+            LogPrint(kLogChannel, "technique line %llu does not parse; the rest is not registered",
                        static_cast<unsigned long long>(i));
             return;
         }
@@ -112,7 +112,7 @@ void GameShaderPack::StartLoad() {
         m_requests[i] = m_source.Request(path.c_str());
         m_requested[i] = true;
         if (m_requests[i] == nullptr) {
-            Log::Print(kLogChannel, "no request could be made for %s", path.c_str());
+            LogPrint(kLogChannel, "no request could be made for %s", path.c_str());
         }
     }
 }

@@ -6,8 +6,8 @@
 #include "engine/graphics/GpuTexture.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/MergeCmdPool.h"
+#include "engine/graphics/SamplerStatePool.h"
 #include "engine/graphics/Texture.h"
-#include "engine/graphics/TexturePool.h"
 
 #include <algorithm>
 #include <new>
@@ -206,7 +206,7 @@ void RenderManager::Initialize(const RenderManagerParams& params) {
                                                         HandleTag::kTexture, HandleEntries::Unconstructed);
     }
     if (!m_samplerPool) {
-        m_samplerPool = std::make_unique<TexturePool>(static_cast<uint32_t>(params.samplerPoolSize), this);
+        m_samplerPool = std::make_unique<SamplerStatePool>(static_cast<uint32_t>(params.samplerPoolSize), this);
     }
     CreateTable(m_vertexBuffers, params.vertexBufferTableSize, HandleTag::kVertexBuffer);
     CreateTable(m_indexBuffers, params.indexBufferTableSize, HandleTag::kIndexBuffer);

@@ -9,7 +9,7 @@
 #include "engine/graphics/RenderCommand.h"
 #include "engine/graphics/RenderCommandPackets.h"
 #include "engine/graphics/TechniqueRegistry.h"
-#include "engine/graphics/TexturePool.h"
+#include "engine/graphics/SamplerStatePool.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -203,7 +203,7 @@ void SpriteRenderer::CreateSamplerStates() {
 }
 
 void SpriteRenderer::DestroySamplerStates() {
-    TexturePool* pool = TexturePool::GetInstance();
+    SamplerStatePool* pool = SamplerStatePool::GetInstance();
     for (uint32_t& handle : m_samplers) {
         if (handle != GpuHandle::kNone && pool != nullptr) {
             pool->Release(handle);

@@ -1,5 +1,6 @@
 #include "tools/SampleSpine.h"
 
+#include "tools/DdsImageWriter.h"
 #include "tools/InputIconWriter.h"
 #include "tools/ShaderPackWriter.h"
 
@@ -31,7 +32,7 @@ std::vector<uint8_t> SampleShaderBlob(Platform::Gpu::ShaderStage stage) {
 bool WriteSpritePackage(const std::filesystem::path& root, const std::string& name, std::string* error) {
     const std::filesystem::path base = root / "resource" / name;
     const std::vector<uint8_t> layouts = BuildEmbContainer({{"", Bytes("sample layout " + name)}}, false);
-    const std::vector<uint8_t> images = BuildEmbContainer({{"", Bytes("sample image " + name)}}, false);
+    const std::vector<uint8_t> images = BuildEmbContainer({{"", BuildDdsImage(4, 4, 0x80C0FFFF)}}, false);
     const std::vector<uint8_t> textures = BuildEmbContainer({{"", images}}, false);
     return WriteBinaryFile(base.string() + ".emb", layouts, error) &&
            WriteBinaryFile(base.string() + "_tex.emb", textures, error);
@@ -44,6 +45,10 @@ bool WriteSampleSpineData(const std::filesystem::path& root, std::string* error)
                                          {{"Sample_PS.hlsl", SampleShaderBlob(Platform::Gpu::ShaderStage::Pixel)}},
                                          {"> Sample_VS\tSample_PS\t/MtxP WVP"}, error);
     if (!shaders) {
+        return false;
+    }
+    // The card mask every card image is drawn through.
+    if (!WriteBinaryFile(root / "resource" / "mox7" / "card" / "mask.dds", BuildDdsImage(8, 8, 0xFFFFFFFF), error)) {
         return false;
     }
     if (!WriteInputIcons(root, {Bytes("sample input icon 0"), Bytes("sample input icon 1")}, error)) {

@@ -90,7 +90,8 @@ void SetTimestampDisjoint(bool disjoint);
 // (default 0: ready at once).
 void SetQueryDelay(uint32_t polls);
 
-// Logs. Recording is on after Reset(); the oldest records are dropped beyond the limits
+// Logs. Recording is off at process start (the program keeps no logs) and on after Reset(); the
+// oldest records are dropped beyond the limits
 // (default 100,000 calls, 4,096 draws, 4,096 presents).
 std::vector<CallRecord> Calls();
 std::vector<CallRecord> CallsOf(Call call);

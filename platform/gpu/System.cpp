@@ -45,7 +45,11 @@ struct State {
     std::deque<DrawRecord> draws;
     std::deque<PresentRecord> presents;
 
-    State() { ResetLocked(); }
+    // The program runs without logs; a harness Reset (what tests start with) turns them on.
+    State() {
+        ResetLocked();
+        recording = false;
+    }
 
     void ResetLocked() {
         adapters = {Harness::DefaultAdapter()};

@@ -182,69 +182,64 @@ std::array<uint8_t, 36> MakeBlendKey(const Gpu::BlendDesc& desc) {
 
 // ---- caches ------------------------------------------------------------------------------------
 
+namespace {
+
+// The cached state of a key, or one made by `create` (a device call) and cached; null when the
+// device refuses.
+template <class Map, class Create>
+typename Map::mapped_type GetCachedState(Map& states, const typename Map::key_type& key, Create create) {
+    auto found = states.find(key);
+    if (found != states.end()) {
+        return found->second;
+    }
+    typename Map::mapped_type state = nullptr;
+    if (!create(&state) || state == nullptr) {
+        return nullptr;
+    }
+    states[key] = state;
+    return state;
+}
+
+template <class Map> void ReleaseCachedStates(Map& states) {
+    for (auto& entry : states) {
+        entry.second->Release();
+    }
+    states.clear();
+}
+
+} // namespace
+
 Gpu::RasterizerState* RasterizerStateCache::Get(Gpu::Device* device, const Gpu::RasterizerDesc& desc) {
     std::array<uint8_t, 40> key{};
     static_assert(sizeof(Gpu::RasterizerDesc) <= 40);
     std::memcpy(key.data(), &desc, sizeof(desc));
-    auto found = m_states.find(key);
-    if (found != m_states.end()) {
-        return found->second;
-    }
-    Gpu::RasterizerState* state = nullptr;
-    if (device == nullptr || device->CreateRasterizerState(&desc, &state) != Gpu::Status::Ok) {
-        return nullptr;
-    }
-    m_states[key] = state;
-    return state;
+    return GetCachedState(m_states, key, [&](Gpu::RasterizerState** out) {
+        return device != nullptr && device->CreateRasterizerState(&desc, out) == Gpu::Status::Ok;
+    });
 }
 
 void RasterizerStateCache::Release() {
-    for (auto& [key, state] : m_states) {
-        state->Release();
-    }
-    m_states.clear();
+    ReleaseCachedStates(m_states);
 }
 
 Gpu::DepthStencilState* DepthStencilStateCache::Get(Gpu::Device* device, const Gpu::DepthStencilDesc& desc) {
-    const uint64_t key = MakeDepthStencilKey(desc);
-    auto found = m_states.find(key);
-    if (found != m_states.end()) {
-        return found->second;
-    }
-    Gpu::DepthStencilState* state = nullptr;
-    if (device == nullptr || device->CreateDepthStencilState(&desc, &state) != Gpu::Status::Ok) {
-        return nullptr;
-    }
-    m_states[key] = state;
-    return state;
+    return GetCachedState(m_states, MakeDepthStencilKey(desc), [&](Gpu::DepthStencilState** out) {
+        return device != nullptr && device->CreateDepthStencilState(&desc, out) == Gpu::Status::Ok;
+    });
 }
 
 void DepthStencilStateCache::Release() {
-    for (auto& [key, state] : m_states) {
-        state->Release();
-    }
-    m_states.clear();
+    ReleaseCachedStates(m_states);
 }
 
 Gpu::BlendState* BlendStateCache::Get(Gpu::Device* device, const Gpu::BlendDesc& desc) {
-    const std::array<uint8_t, 36> key = MakeBlendKey(desc);
-    auto found = m_states.find(key);
-    if (found != m_states.end()) {
-        return found->second;
-    }
-    Gpu::BlendState* state = nullptr;
-    if (device == nullptr || device->CreateBlendState(&desc, &state) != Gpu::Status::Ok) {
-        return nullptr;
-    }
-    m_states[key] = state;
-    return state;
+    return GetCachedState(m_states, MakeBlendKey(desc), [&](Gpu::BlendState** out) {
+        return device != nullptr && device->CreateBlendState(&desc, out) == Gpu::Status::Ok;
+    });
 }
 
 void BlendStateCache::Release() {
-    for (auto& [key, state] : m_states) {
-        state->Release();
-    }
-    m_states.clear();
+    ReleaseCachedStates(m_states);
 }
 
 // ---- applier -----------------------------------------------------------------------------------

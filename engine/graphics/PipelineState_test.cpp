@@ -49,6 +49,7 @@ TEST_F(PipelineStateTest, AfterAResetTheFirstApplySetsEachStateOnceAndAnEqualOne
                               PipelineState::kBlendDirty;
     applier.ApplyFixedFunctionState();
     EXPECT_EQ((std::vector<size_t>{1, 1, 1}), StateCalls());
+    EXPECT_EQ(1u, Harness::CreationCalls(Gpu::ObjectKind::BlendState)); // nothing made twice
     // One change, one call; the stencil reference travels with the depth-stencil state.
     applier.Pending().stencilReference = 7;
     applier.Pending().dirty = PipelineState::kDepthStencilDirty;

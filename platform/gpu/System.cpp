@@ -24,6 +24,8 @@ struct State {
     std::vector<AdapterConfig> adapters;
     FeatureLevel softwareLevel = FeatureLevel::Level11_0;
     std::map<uint32_t, uint32_t> qualityLevels;
+    std::map<Format, uint32_t> formatSupport;
+    std::array<uint64_t, static_cast<size_t>(ObjectKind::Count)> creationCalls{};
     uint32_t windowWidth = 1280;
     uint32_t windowHeight = 720;
     std::array<PendingFault, kFaults> faults{};
@@ -55,6 +57,8 @@ struct State {
         adapters = {Harness::DefaultAdapter()};
         softwareLevel = FeatureLevel::Level11_0;
         qualityLevels.clear();
+        formatSupport.clear();
+        creationCalls.fill(0);
         windowWidth = 1280;
         windowHeight = 720;
         faults.fill({});
@@ -148,6 +152,23 @@ FeatureLevel SoftwareFeatureLevel() {
     State& state = GetState();
     std::lock_guard lock(state.mutex);
     return state.softwareLevel;
+}
+
+bool FormatSupportOverride(Format format, uint32_t* support) {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    auto found = state.formatSupport.find(format);
+    if (found == state.formatSupport.end()) {
+        return false;
+    }
+    *support = found->second;
+    return true;
+}
+
+void CountCreationCall(ObjectKind kind) {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    ++state.creationCalls[static_cast<size_t>(kind) % state.creationCalls.size()];
 }
 
 uint32_t MultisampleQualityLevels(uint32_t sampleCount) {
@@ -276,6 +297,18 @@ void SetSoftwareFeatureLevel(FeatureLevel level) {
     State& state = GetState();
     std::lock_guard lock(state.mutex);
     state.softwareLevel = level;
+}
+
+void SetFormatSupport(Format format, uint32_t support) {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    state.formatSupport[format] = support;
+}
+
+uint64_t CreationCalls(ObjectKind kind) {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    return state.creationCalls[static_cast<size_t>(kind) % state.creationCalls.size()];
 }
 
 void SetMultisampleQualityLevels(uint32_t sampleCount, uint32_t levels) {

@@ -164,7 +164,7 @@ bool SpriteRenderer::AddItem(SpriteDrawItem* emitter) {
 }
 
 void SpriteRenderer::CreateSamplerStates() {
-    TexturePool* pool = TexturePool::GetInstance();
+    SamplerStatePool* pool = SamplerStatePool::GetInstance();
     if (pool != nullptr) {
         DestroySamplerStates();
         for (int32_t i = 0; i < kSamplerCount; ++i) {
@@ -352,7 +352,7 @@ void SpriteRenderer::SetDefaultState(Kestra::EmDrawContext& context) {
     }
     commands.SetCullMode(2);
     commands.SetBlend(0, kSpriteBlendOff);
-    TexturePool* pool = TexturePool::GetInstance();
+    SamplerStatePool* pool = SamplerStatePool::GetInstance();
     if (m_samplersReady != 0 && pool != nullptr && writer != nullptr) {
         if (GpuObject* sampler = pool->Resolve(m_samplers[kSamplerCount - 1])) {
             RenderPackets::WriteSetSampler(*writer, PacketStage::kPixel, 0, sampler);

@@ -268,7 +268,7 @@ NamedResourceRegistry::NamedResourceRegistry() {
         }
     }
     if (m_cardMask == nullptr || m_cardMask->GetCount() == 0) {
-        Log::Print(kRegistryLogChannel, "card mask %s could not be loaded; cards are drawn unmasked", kCardMaskPath);
+        LogPrint(kRegistryLogChannel, "card mask %s could not be loaded; cards are drawn unmasked", kCardMaskPath);
     }
     DestroyHandle(file);
 }

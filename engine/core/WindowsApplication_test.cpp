@@ -4,6 +4,7 @@
 #include "engine/core/Profile.h"
 
 #include "platform/os/InstanceLock.h"
+#include "platform/os/OsHarness.h"
 #include "platform/window/Cursor.h"
 #include "platform/window/Keyboard.h"
 #include "platform/window/MessageBox.h"
@@ -540,6 +541,23 @@ TEST_P(WindowsKeyHookTest, InstalledOnlyWhenTheModeAsksForIt) {
     EXPECT_EQ(c.installed ? 1u : 0u, WindowHarness::Hooks().size());
     hook.Remove();
     EXPECT_TRUE(WindowHarness::Hooks().empty());
+}
+
+TEST_P(WindowsKeyHookTest, WithADebuggerAttachedTheHookIsRemovedInEveryMode) {
+    const HookCase& c = GetParam();
+    WindowsKeyHook hook;
+    hook.SetMode(c.mode);
+    hook.SetActive(c.active);
+    hook.SetFullScreen(c.fullScreen);
+    hook.Update();
+    Platform::Os::Harness::SetDebuggerPresent(true);
+    hook.Update();
+    Platform::Os::Harness::SetDebuggerPresent(false);
+    EXPECT_FALSE(hook.IsInstalled());
+    EXPECT_TRUE(WindowHarness::Hooks().empty());
+    hook.Update();
+    EXPECT_EQ(c.installed, hook.IsInstalled());
+    hook.Remove();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WindowsKeyHookTest,

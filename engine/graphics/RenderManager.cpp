@@ -5,7 +5,7 @@
 #include "engine/graphics/GpuObject.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/MergeCmdPool.h"
-#include "engine/graphics/TexturePool.h"
+#include "engine/graphics/SamplerStatePool.h"
 
 #include <algorithm>
 #include <new>
@@ -182,7 +182,7 @@ void RenderManager::Initialize(const RenderManagerParams& params) {
     CreateTable(m_renderTargets, params.renderTargetTableSize, HandleTag::kRenderTarget);
     CreateTable(m_textures, params.textureTableSize, HandleTag::kTexture);
     if (!m_samplerPool) {
-        m_samplerPool = std::make_unique<TexturePool>(static_cast<uint32_t>(params.samplerPoolSize), this);
+        m_samplerPool = std::make_unique<SamplerStatePool>(static_cast<uint32_t>(params.samplerPoolSize), this);
     }
     CreateTable(m_vertexBuffers, params.vertexBufferTableSize, HandleTag::kVertexBuffer);
     CreateTable(m_indexBuffers, params.indexBufferTableSize, HandleTag::kIndexBuffer);

@@ -19,7 +19,7 @@ namespace Vantor {
 
 class GpuObject;
 class GraphicsDevice;
-class TexturePool;
+class SamplerStatePool;
 struct DeviceInfo;
 
 namespace Kestra {
@@ -140,7 +140,7 @@ public:
     HandleTable<GpuObject*>* GetTextureTable() const { return m_textures.get(); }
     HandleTable<GpuObject*>* GetVertexBufferTable() const { return m_vertexBuffers.get(); }
     HandleTable<GpuObject*>* GetIndexBufferTable() const { return m_indexBuffers.get(); }
-    TexturePool* GetSamplerPool() const { return m_samplerPool.get(); }
+    SamplerStatePool* GetSamplerPool() const { return m_samplerPool.get(); }
 
 private:
     std::unique_ptr<Kestra::EmDrawContext[]> m_views;
@@ -156,7 +156,7 @@ private:
     ReleaseQueue m_releaseQueues[kReleaseQueueCount];
     std::unique_ptr<HandleTable<GpuObject*>> m_renderTargets;
     std::unique_ptr<HandleTable<GpuObject*>> m_textures;
-    std::unique_ptr<TexturePool> m_samplerPool;
+    std::unique_ptr<SamplerStatePool> m_samplerPool;
     std::unique_ptr<HandleTable<GpuObject*>> m_vertexBuffers;
     std::unique_ptr<HandleTable<GpuObject*>> m_indexBuffers;
     std::unique_ptr<HandleTable<GpuObject*>> m_spareA;

@@ -6,7 +6,7 @@
 #include "engine/graphics/GpuObject.h"
 #include "engine/graphics/GraphicsDeviceTestSupport.h"
 #include "engine/graphics/MergeCmdPool.h"
-#include "engine/graphics/TexturePool.h"
+#include "engine/graphics/SamplerStatePool.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ TEST_F(RenderManagerTest, InitializeMakesOneDrawContextWithItsOwnWriterPerView) 
     EXPECT_EQ(HandleTag::kTexture, m_manager.GetTextureTable()->GetTag());
     ASSERT_NE(nullptr, m_manager.GetSamplerPool());
     EXPECT_EQ(8u, m_manager.GetSamplerPool()->GetCapacity());
-    EXPECT_EQ(m_manager.GetSamplerPool(), TexturePool::GetInstance());
+    EXPECT_EQ(m_manager.GetSamplerPool(), SamplerStatePool::GetInstance());
     EXPECT_EQ(64u, m_manager.GetRenderTargetTable()->GetCapacity());
     EXPECT_EQ(HandleTag::kVertexBuffer, m_manager.GetVertexBufferTable()->GetTag());
     EXPECT_EQ(HandleTag::kIndexBuffer, m_manager.GetIndexBufferTable()->GetTag());
@@ -98,13 +98,13 @@ TEST_F(RenderManagerTest, ShutdownFreesViewsAndTablesAndAStartAfterItBuildsThemA
     EXPECT_EQ(0, m_manager.GetViewCount());
     EXPECT_EQ(nullptr, m_manager.GetView(0));
     EXPECT_EQ(nullptr, m_manager.GetTextureTable());
-    EXPECT_EQ(nullptr, TexturePool::GetInstance());
+    EXPECT_EQ(nullptr, SamplerStatePool::GetInstance());
     m_manager.Shutdown(); // harmless twice
 
     m_manager.Initialize(SmallParams(3));
     EXPECT_EQ(3, m_manager.GetViewCount());
     EXPECT_NE(nullptr, m_manager.GetView(2)->commandContext.GetWriter());
-    EXPECT_NE(nullptr, TexturePool::GetInstance());
+    EXPECT_NE(nullptr, SamplerStatePool::GetInstance());
 }
 
 TEST_F(RenderManagerTest, SizeHasAMinimumOf640By360) {
@@ -179,7 +179,7 @@ TEST_F(RenderManagerTest, ReleaseScreenTargetsFlushesAndCounts) {
 
 TEST_F(RenderManagerTest, ReleasingASamplerHandleQueuesItsObjectUntilTheFlush) {
     m_manager.Initialize(SmallParams(1));
-    TexturePool* pool = TexturePool::GetInstance();
+    SamplerStatePool* pool = SamplerStatePool::GetInstance();
     auto* state = new CountedObject();
     state->AddRef();
     const uint32_t handle = pool->Add(state);
@@ -199,7 +199,7 @@ TEST_F(RenderManagerTest, ShutdownDropsTheReferencesTheSamplerPoolStillHolds) {
     m_manager.Initialize(SmallParams(1));
     auto* state = new CountedObject();
     state->AddRef();
-    TexturePool::GetInstance()->Add(state);
+    SamplerStatePool::GetInstance()->Add(state);
     m_manager.Shutdown();
     EXPECT_EQ(1, state->GetRefCount());
     state->Release();

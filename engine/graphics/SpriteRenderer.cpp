@@ -3,7 +3,7 @@
 #include "engine/core/Heap.h"
 #include "engine/graphics/HandleTable.h"
 #include "engine/graphics/TechniqueRegistry.h"
-#include "engine/graphics/TexturePool.h"
+#include "engine/graphics/SamplerStatePool.h"
 
 #include <algorithm>
 #include <cstring>
@@ -162,7 +162,7 @@ void SpriteRenderer::CreateSamplerStates() {
 }
 
 void SpriteRenderer::DestroySamplerStates() {
-    TexturePool* pool = TexturePool::GetInstance();
+    SamplerStatePool* pool = SamplerStatePool::GetInstance();
     for (uint32_t& handle : m_samplers) {
         if (handle != GpuHandle::kNone && pool != nullptr) {
             pool->Release(handle);

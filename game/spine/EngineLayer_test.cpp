@@ -15,6 +15,7 @@
 #include "engine/graphics/ShaderTable.h"
 #include "engine/graphics/TechniqueRegistry.h"
 #include "engine/graphics/SamplerStatePool.h"
+#include "engine/graphics/VertexFormatList.h"
 #include "game/resource/CpkBinderManager.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,7 @@ struct ServiceState {
     int32_t height = 0;
     bool samplerStatePool = false;
     bool materialList = false;
+    int32_t vertexFormats = 0;
     int32_t vertexBuiltIns = -1;
     int32_t pixelBuiltIns = -1;
     int32_t techniqueBuiltIns = -1;
@@ -112,6 +114,7 @@ struct ServiceState {
         s.height = manager.GetHeight();
         s.samplerStatePool = SamplerStatePool::GetInstance() != nullptr;
         s.materialList = MaterialList::GetInstance().IsInitialized();
+        s.vertexFormats = VertexFormatList::GetInstance().GetCount();
         s.vertexBuiltIns = VertexShaderTable::GetInstance().GetBuiltInCount();
         s.pixelBuiltIns = PixelShaderTable::GetInstance().GetBuiltInCount();
         s.techniqueBuiltIns = TechniqueRegistry::GetInstance().GetBuiltInCount();
@@ -129,12 +132,12 @@ struct ServiceState {
     }
 
     bool AllUp() const {
-        return renderManager && views == 2 && samplerStatePool && materialList && vertexBuiltIns >= 0 &&
+        return renderManager && views == 2 && samplerStatePool && materialList && vertexFormats == 76 && vertexBuiltIns >= 0 &&
                pixelBuiltIns >= 0 && techniqueBuiltIns >= 0 && defaultSet != nullptr && binders != nullptr &&
                sprites == 1 && emitterCapacity == 5120 && trails == 1 && pointCapacity == 2048;
     }
     bool AllDown() const {
-        return !renderManager && views == 0 && !samplerStatePool && !materialList && vertexBuiltIns == -1 &&
+        return !renderManager && views == 0 && !samplerStatePool && !materialList && vertexFormats == 0 && vertexBuiltIns == -1 &&
                pixelBuiltIns == -1 && techniqueBuiltIns == -1 && defaultSet == nullptr && binders == nullptr &&
                sprites == 0 && emitterCapacity == 0 && trails == 0 && pointCapacity == 0;
     }

@@ -84,9 +84,9 @@ int32_t EngineLayer::Initialize() {
 
     MaterialList::GetInstance().Initialize();
     VertexFormatList::GetInstance().LoadBuiltIn();
-    VertexShaderTable::GetInstance().Initialize();
-    PixelShaderTable::GetInstance().Initialize();
-    TechniqueRegistry::GetInstance().Initialize();
+    VertexShaderTable::GetInstance().LoadBuiltIn();
+    PixelShaderTable::GetInstance().LoadBuiltIn();
+    TechniqueRegistry::GetInstance().LoadBuiltIn();
 
     MaterialSet::GetDefault();
     ModelReleaseList::GetInstance().Clear();

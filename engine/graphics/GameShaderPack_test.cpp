@@ -3,6 +3,7 @@
 #include "engine/graphics/EmbContainer.h"
 #include "engine/graphics/D3DResourceCreators.h"
 #include "engine/graphics/GpuObjectManager.h"
+#include "engine/graphics/NativeDeviceTestSupport.h"
 #include "engine/graphics/ShaderPackTestSupport.h"
 #include "engine/graphics/ShaderTable.h"
 #include "engine/graphics/TechniqueRegistry.h"
@@ -60,11 +61,7 @@ public:
 class GameShaderPackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Harness::Reset();
-        ASSERT_EQ(Gpu::CreateDevice(nullptr, Gpu::DriverType::Hardware, 0, nullptr, 0, Gpu::kSdkVersion, device.Put(),
-                                    nullptr, context.Put()),
-                  Gpu::Status::Ok);
-        PublishNativeDevice({device.Get(), context.Get(), 1280, 720});
+        ASSERT_TRUE(device.Create());
         vs = Blob(Gpu::ShaderStage::Vertex);
         ps = Blob(Gpu::ShaderStage::Pixel);
         source.files["resource/common/shader/game_shader_vs.emb"].data =
@@ -89,13 +86,10 @@ protected:
             table->SetBuiltInPackage(nullptr, 0);
         }
         manager.Shutdown();
-        PublishNativeDevice({});
-        context.Reset();
-        device.Reset();
+        device.Destroy();
     }
     GpuObjectManager manager;
-    Gpu::Ref<Gpu::Device> device;
-    Gpu::Ref<Gpu::DeviceContext> context;
+    PublishedTestDevice device;
     std::string vs;
     std::string ps;
     FakeSource source;

@@ -5,6 +5,7 @@
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/GpuObjectKinds.h"
 #include "engine/graphics/GpuObjectManager.h"
+#include "engine/graphics/NativeDeviceTestSupport.h"
 #include "engine/graphics/RenderCommand.h"
 #include "engine/graphics/RenderCommandPackets.h"
 #include "engine/graphics/RenderManager.h"
@@ -26,11 +27,7 @@ namespace Harness = Platform::Gpu::Harness;
 class SamplerStatePoolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Harness::Reset();
-        ASSERT_EQ(Gpu::CreateDevice(nullptr, Gpu::DriverType::Hardware, 0, nullptr, 0, Gpu::kSdkVersion, device.Put(),
-                                    nullptr, context.Put()),
-                  Gpu::Status::Ok);
-        PublishNativeDevice({device.Get(), context.Get(), 1280, 720});
+        ASSERT_TRUE(device.Create());
         ASSERT_TRUE(manager.CreateSamplerCache());
         auto writer = std::make_unique<FixedCommandWriter>();
         writer->SetBuffers(packets.data(), nullptr);
@@ -41,16 +38,13 @@ protected:
         draw.commandContext.Release();
         owner.FlushReleases();
         manager.Shutdown();
-        PublishNativeDevice({});
-        context.Reset();
-        device.Reset();
+        device.Destroy();
     }
 
     size_t WordsWritten() const { return static_cast<size_t>(fixed->PacketPosition() - packets.data()); }
 
     GpuObjectManager manager;
-    Gpu::Ref<Gpu::Device> device;
-    Gpu::Ref<Gpu::DeviceContext> context;
+    PublishedTestDevice device;
     RenderManager owner;
     Kestra::EmDrawContext draw;
     std::vector<uint64_t> packets = std::vector<uint64_t>(256, 0);

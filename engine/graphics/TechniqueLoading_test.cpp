@@ -6,6 +6,7 @@
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/GpuObject.h"
 #include "engine/graphics/GpuObjectManager.h"
+#include "engine/graphics/NativeDeviceTestSupport.h"
 #include "engine/graphics/RenderCommand.h"
 #include "engine/graphics/ShaderPackTestSupport.h"
 #include "engine/graphics/ShaderTable.h"
@@ -32,11 +33,7 @@ using ShaderPackTest::Techniques;
 class TechniqueLoadingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Harness::Reset();
-        ASSERT_EQ(Gpu::CreateDevice(nullptr, Gpu::DriverType::Hardware, 0, nullptr, 0, Gpu::kSdkVersion, device.Put(),
-                                    nullptr, context.Put()),
-                  Gpu::Status::Ok);
-        PublishNativeDevice({device.Get(), context.Get(), 1280, 720});
+        ASSERT_TRUE(device.Create());
         vertex.ClearTable();
         pixel.ClearTable();
         vertex.SetBuiltInPackage(nullptr, 0);
@@ -47,9 +44,7 @@ protected:
         vertex.ClearTable();
         pixel.ClearTable();
         manager.Shutdown();
-        PublishNativeDevice({});
-        context.Reset();
-        device.Reset();
+        device.Destroy();
     }
 
     // Built-in tables with the shaders the lines below use.
@@ -65,8 +60,7 @@ protected:
     }
 
     GpuObjectManager manager;
-    Gpu::Ref<Gpu::Device> device;
-    Gpu::Ref<Gpu::DeviceContext> context;
+    PublishedTestDevice device;
     VertexShaderTable& vertex = VertexShaderTable::GetInstance();
     PixelShaderTable& pixel = PixelShaderTable::GetInstance();
     TechniqueRegistry registry;

@@ -1,5 +1,7 @@
 #include "tools/WordListWriter.h"
 
+#include "platform/os/TempFolder.h"
+
 #include <cryptopp/aes.h>
 #include <cryptopp/filters.h>
 #include <cryptopp/modes.h>
@@ -75,8 +77,8 @@ TEST(WordListWriter, ImageIsAes256CbcWithPadding) {
 }
 
 TEST(WordListWriter, WritesTheFileWithItsFolders) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "velk-wordlist-writer-test";
-    std::filesystem::remove_all(folder);
+    const Platform::Os::TestSupport::TempFolder temp("velk-wordlist-writer-test");
+    const std::filesystem::path& folder = temp.Path();
     WordListWriter writer;
     writer.AddLine({"abc"});
     std::string error;
@@ -85,7 +87,6 @@ TEST(WordListWriter, WritesTheFileWithItsFolders) {
     std::ifstream in(file, std::ios::binary);
     std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(DecipherForTest(image), "abc\n");
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

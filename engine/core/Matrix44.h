@@ -5,6 +5,8 @@
 
 namespace Vantor {
 
+struct Quaternion;
+
 struct Matrix44 {
     float m[4][4] = {};
 
@@ -15,6 +17,21 @@ struct Matrix44 {
     static Matrix44 Perspective(float fov, float aspect, float nearDistance, float farDistance);
     Matrix44 operator*(const Matrix44& other) const;
     bool operator==(const Matrix44& other) const = default;
+
+    // this = this x m, in place.
+    void Multiply(const Matrix44& m);
+    // The general 4 x 4 inverse: cofactors times the reciprocal of the determinant, with no check
+    // for a zero determinant (a singular matrix gives non-finite elements). Destination and source
+    // may be the same matrix.
+    static void Inverse(Matrix44& destination, const Matrix44& source);
+    // Inverts a rigid transform in place: transposes the 3 x 3 part and sets the translation to
+    // minus the old translation rotated back. Column 3 is left as it is.
+    void InverseRigid();
+    Matrix44 Transpose() const;
+    // this = the rotation of the unit quaternion, translation zero, element 15 = 1.
+    void FromQuaternion(const Quaternion& q);
+    // this = Rx(a) x Ry(b) x Rz(c) (radians), translation zero, element 15 = 1.
+    void FromEulerAngles(float a, float b, float c);
 
     // Element i (0..15) in row-major order.
     float& operator[](int i) { return m[i / 4][i % 4]; }
@@ -28,5 +45,10 @@ struct Vector4 {
     float w = 0.0f;
     bool operator==(const Vector4& other) const = default;
 };
+
+// Writes the rotation about the unit axis (x, y, z of axis) by the angle whose sine and cosine are
+// given, for row vectors: (1 - cos) times the axis' outer product, cos on the diagonal, the axis
+// components times sin off the diagonal; translation zero, element 15 = 1.
+void MakeRotationAxisSinCos(Matrix44& out, const Vector4& axis, float sine, float cosine);
 
 } // namespace Vantor

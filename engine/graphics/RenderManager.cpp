@@ -3,9 +3,11 @@
 #include "engine/core/Heap.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/GpuObject.h"
+#include "engine/graphics/GpuTexture.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/MergeCmdPool.h"
 #include "engine/graphics/SamplerStatePool.h"
+#include "engine/graphics/Texture.h"
 
 #include <algorithm>
 #include <new>
@@ -42,6 +44,25 @@ void ReleaseEntries(HandleTable<GpuObject*>* table) {
         entry = nullptr;
     }
     table->GetLock().Release();
+}
+
+// Drops the platform textures still held by the live records of the texture pool.
+void ReleaseTextureRecords(TexturePoolTable* pool) {
+    if (pool == nullptr) {
+        return;
+    }
+    pool->GetLock().Acquire();
+    for (uint32_t i = 0; i < pool->GetCapacity(); ++i) {
+        if (!pool->IsInUse(i)) {
+            continue;
+        }
+        Texture& record = pool->EntryAt(i);
+        if (record.platformTexture != nullptr) {
+            record.platformTexture->Release();
+            record.platformTexture = nullptr;
+        }
+    }
+    pool->GetLock().Release();
 }
 
 } // namespace
@@ -180,7 +201,10 @@ void RenderManager::Initialize(const RenderManagerParams& params) {
     }
     m_flags = static_cast<uint32_t>(params.flags);
     CreateTable(m_renderTargets, params.renderTargetTableSize, HandleTag::kRenderTarget);
-    CreateTable(m_textures, params.textureTableSize, HandleTag::kTexture);
+    if (!m_textures) {
+        m_textures = std::make_unique<TexturePoolTable>(static_cast<uint32_t>(params.textureTableSize),
+                                                        HandleTag::kTexture, HandleEntries::Unconstructed);
+    }
     if (!m_samplerPool) {
         m_samplerPool = std::make_unique<SamplerStatePool>(static_cast<uint32_t>(params.samplerPoolSize), this);
     }
@@ -198,7 +222,7 @@ void RenderManager::Shutdown() {
     m_views.reset();
     m_viewCount = 0;
     ReleaseEntries(m_renderTargets.get());
-    ReleaseEntries(m_textures.get());
+    ReleaseTextureRecords(m_textures.get());
     ReleaseEntries(m_vertexBuffers.get());
     ReleaseEntries(m_indexBuffers.get());
     m_renderTargets.reset();

@@ -11,6 +11,7 @@
 
 #include "engine/core/RecursiveLock.h"
 #include "engine/graphics/HandleTable.h"
+#include "engine/graphics/Texture.h"
 
 #include <cstdint>
 #include <memory>
@@ -137,7 +138,8 @@ public:
 
     // The tables made by Initialize (null before and after Shutdown).
     HandleTable<GpuObject*>* GetRenderTargetTable() const { return m_renderTargets.get(); }
-    HandleTable<GpuObject*>* GetTextureTable() const { return m_textures.get(); }
+    // The texture pool: records of Texture::Create.
+    TexturePoolTable* GetTextureTable() const { return m_textures.get(); }
     HandleTable<GpuObject*>* GetVertexBufferTable() const { return m_vertexBuffers.get(); }
     HandleTable<GpuObject*>* GetIndexBufferTable() const { return m_indexBuffers.get(); }
     SamplerStatePool* GetSamplerPool() const { return m_samplerPool.get(); }
@@ -155,7 +157,7 @@ private:
     const DeviceInfo* m_output = nullptr;
     ReleaseQueue m_releaseQueues[kReleaseQueueCount];
     std::unique_ptr<HandleTable<GpuObject*>> m_renderTargets;
-    std::unique_ptr<HandleTable<GpuObject*>> m_textures;
+    std::unique_ptr<TexturePoolTable> m_textures;
     std::unique_ptr<SamplerStatePool> m_samplerPool;
     std::unique_ptr<HandleTable<GpuObject*>> m_vertexBuffers;
     std::unique_ptr<HandleTable<GpuObject*>> m_indexBuffers;

@@ -46,14 +46,11 @@ uint32_t SamplerStatePool::Create(const SamplerDescription& description) {
     if (handle == GpuHandle::kNone) {
         return GpuHandle::kNone;
     }
-    GraphicsDevice* device = m_owner != nullptr ? m_owner->GetDevice() : nullptr;
-    if (device != nullptr) {
-        device->Lock();
-    }
     GpuSampler* sampler = nullptr;
-    const int32_t result = GetOrCreateSampler(description, &sampler);
-    if (device != nullptr) {
-        device->Unlock();
+    int32_t result = 0;
+    {
+        DeviceLockGuard lock(m_owner != nullptr ? m_owner->GetDevice() : nullptr);
+        result = GetOrCreateSampler(description, &sampler);
     }
     GpuObject*& entry = m_table.EntryAt(GpuHandle::IndexOf(handle));
     if (result < 0 || sampler == nullptr) {

@@ -3,6 +3,7 @@
 #include "engine/graphics/CommandWriter.h"
 #include "engine/graphics/D3DResourceCreators.h"
 #include "engine/graphics/DrawContext.h"
+#include "engine/graphics/DrawContextTestSupport.h"
 #include "engine/graphics/GpuObjectKinds.h"
 #include "engine/graphics/GpuObjectManager.h"
 #include "engine/graphics/NativeDeviceTestSupport.h"
@@ -29,26 +30,21 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(device.Create());
         ASSERT_TRUE(manager.CreateSamplerCache());
-        auto writer = std::make_unique<FixedCommandWriter>();
-        writer->SetBuffers(packets.data(), nullptr);
-        fixed = writer.get();
-        ASSERT_EQ(0, draw.commandContext.AttachWriter(std::move(writer)));
     }
     void TearDown() override {
-        draw.commandContext.Release();
         owner.FlushReleases();
         manager.Shutdown();
         device.Destroy();
     }
 
-    size_t WordsWritten() const { return static_cast<size_t>(fixed->PacketPosition() - packets.data()); }
+    size_t WordsWritten() const { return recording.Words(); }
 
     GpuObjectManager manager;
     PublishedTestDevice device;
     RenderManager owner;
-    Kestra::EmDrawContext draw;
-    std::vector<uint64_t> packets = std::vector<uint64_t>(256, 0);
-    FixedCommandWriter* fixed = nullptr;
+    RecordingDrawContext recording;
+    Kestra::EmDrawContext& draw = recording.draw;
+    std::vector<uint64_t>& packets = recording.packets;
 };
 
 TEST_F(SamplerStatePoolTest, EqualDescriptionsShareOneStateAndBindWritesPixelSamplers) {

@@ -4,6 +4,7 @@
 #include "engine/graphics/CommandWriter.h"
 #include "engine/graphics/D3DResourceCreators.h"
 #include "engine/graphics/DrawContext.h"
+#include "engine/graphics/DrawContextTestSupport.h"
 #include "engine/graphics/GpuObject.h"
 #include "engine/graphics/GpuObjectManager.h"
 #include "engine/graphics/NativeDeviceTestSupport.h"
@@ -234,17 +235,14 @@ TEST_F(TechniqueLoadingTest, BuiltInTablesEndWithTheClosingTechniqueAndGameTable
 TEST_F(TechniqueLoadingTest, BindWritesBothShadersAndNothingOutOfRange) {
     LoadShaders();
     ASSERT_EQ(0, registry.AddTechnique("White Position_VS White_PS"));
-    std::vector<uint64_t> packets(32, 0);
-    Kestra::EmDrawContext draw;
-    auto writer = std::make_unique<FixedCommandWriter>();
-    writer->SetBuffers(packets.data(), nullptr);
-    FixedCommandWriter* fixed = writer.get();
-    ASSERT_EQ(0, draw.commandContext.AttachWriter(std::move(writer)));
+    RecordingDrawContext recording;
+    Kestra::EmDrawContext& draw = recording.draw;
+    const std::vector<uint64_t>& packets = recording.packets;
 
     GpuObject* vs = vertex.GetEntry(vertex.Find("Position_VS"))->shader;
     GpuObject* ps = pixel.GetEntry(pixel.Find("White_PS"))->shader;
     registry.Bind(draw, registry.Find("white"));
-    ASSERT_EQ(4, fixed->PacketPosition() - packets.data());
+    ASSERT_EQ(4, static_cast<int64_t>(recording.Words()));
     EXPECT_EQ(static_cast<uint32_t>(PacketOpcode::SetVertexShader), PacketOpcodeOf(packets[0]));
     EXPECT_EQ(reinterpret_cast<uint64_t>(vs), packets[1]);
     EXPECT_EQ(static_cast<uint32_t>(PacketOpcode::SetPixelShader), PacketOpcodeOf(packets[2]));
@@ -254,8 +252,7 @@ TEST_F(TechniqueLoadingTest, BindWritesBothShadersAndNothingOutOfRange) {
 
     registry.Bind(draw, registry.Find("absent"));
     registry.Bind(draw, registry.GetCount());
-    EXPECT_EQ(4, fixed->PacketPosition() - packets.data());
-    draw.commandContext.Release();
+    EXPECT_EQ(4, static_cast<int64_t>(recording.Words()));
     vs->Release();
     ps->Release();
 }

@@ -3,6 +3,7 @@
 #include "engine/graphics/CommandWriter.h"
 #include "engine/graphics/D3DResourceCreators.h"
 #include "engine/graphics/DrawContext.h"
+#include "engine/graphics/DrawContextTestSupport.h"
 #include "engine/graphics/GpuObjectKinds.h"
 #include "engine/graphics/GpuObjectManager.h"
 #include "engine/graphics/RenderCommand.h"
@@ -22,13 +23,8 @@ namespace {
 class VertexFormatListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto writer = std::make_unique<FixedCommandWriter>();
-        writer->SetBuffers(packets.data(), nullptr);
-        fixed = writer.get();
-        ASSERT_EQ(0, draw.commandContext.AttachWriter(std::move(writer)));
     }
     void TearDown() override {
-        draw.commandContext.Release();
         list.ClearFormats();
         manager.Shutdown();
     }
@@ -49,9 +45,9 @@ protected:
 
     GpuObjectManager manager;
     VertexFormatList list;
-    Kestra::EmDrawContext draw;
-    std::vector<uint64_t> packets = std::vector<uint64_t>(64, 0);
-    FixedCommandWriter* fixed = nullptr;
+    RecordingDrawContext recording;
+    Kestra::EmDrawContext& draw = recording.draw;
+    std::vector<uint64_t>& packets = recording.packets;
 };
 
 TEST_F(VertexFormatListTest, BuiltInsCarryTheirMasksElementsAndStrides) {
@@ -108,7 +104,7 @@ TEST_F(VertexFormatListTest, BindWritesTheInputLayoutAndClearDropsEveryReference
     GpuObject* layout = list.Get(2)->inputLayout;
     layout->AddRef(); // the test's own, to watch the count after the clear
     list.Bind(draw, 2);
-    ASSERT_EQ(RenderPackets::Length::kSetObject, static_cast<uint32_t>(fixed->PacketPosition() - packets.data()));
+    ASSERT_EQ(RenderPackets::Length::kSetObject, static_cast<uint32_t>(recording.Words()));
     EXPECT_EQ(static_cast<uint32_t>(PacketOpcode::SetInputLayout), PacketOpcodeOf(packets[0]));
     EXPECT_EQ(reinterpret_cast<uint64_t>(layout), packets[1]);
     EXPECT_EQ(3, layout->GetRefCount());
@@ -116,13 +112,13 @@ TEST_F(VertexFormatListTest, BindWritesTheInputLayoutAndClearDropsEveryReference
     // Out of range, -1 from a failed lookup included: nothing.
     list.Bind(draw, -1);
     list.Bind(draw, 76);
-    EXPECT_EQ(RenderPackets::Length::kSetObject, static_cast<uint32_t>(fixed->PacketPosition() - packets.data()));
+    EXPECT_EQ(RenderPackets::Length::kSetObject, static_cast<uint32_t>(recording.Words()));
 
     list.ClearFormats();
     EXPECT_EQ(0, list.GetCount());
     EXPECT_EQ(2, layout->GetRefCount()); // the packet's and the test's
     list.Bind(draw, 2);
-    EXPECT_EQ(RenderPackets::Length::kSetObject, static_cast<uint32_t>(fixed->PacketPosition() - packets.data()));
+    EXPECT_EQ(RenderPackets::Length::kSetObject, static_cast<uint32_t>(recording.Words()));
     layout->Release();
     layout->Release();
     EXPECT_EQ(0u, manager.GetLiveCount());

@@ -69,7 +69,7 @@ TEST_F(TexturePackTest, LoadKeepsIndicesAlignedAndReplacesTheTexturesOfAnotherIm
     EXPECT_EQ(1, pack->Get(0)->refCount);
     EXPECT_EQ(2, LivePoolRecords());
 
-    // The same image again releases nothing and loads again behind nothing.
+    // Another image releases the first one's textures.
     const std::vector<uint8_t> other = ShaderPackTest::Emb({{"", PackDdsImage(16, 16)}});
     EXPECT_EQ(0, pack->Load(other.data(), other.size()));
     EXPECT_EQ(1u, pack->GetCount());

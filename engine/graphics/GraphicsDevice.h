@@ -334,4 +334,24 @@ private:
     int32_t m_lockCount = 0;
 };
 
+// Holds a device's lock for the scope; a null device is no lock.
+class DeviceLockGuard {
+public:
+    explicit DeviceLockGuard(GraphicsDevice* device) : m_device(device) {
+        if (m_device != nullptr) {
+            m_device->Lock();
+        }
+    }
+    ~DeviceLockGuard() {
+        if (m_device != nullptr) {
+            m_device->Unlock();
+        }
+    }
+    DeviceLockGuard(const DeviceLockGuard&) = delete;
+    DeviceLockGuard& operator=(const DeviceLockGuard&) = delete;
+
+private:
+    GraphicsDevice* m_device;
+};
+
 } // namespace Vantor

@@ -7,7 +7,7 @@
 #include "engine/graphics/ShaderTable.h"
 #include "engine/graphics/SpriteRenderer.h"
 #include "engine/graphics/TechniqueRegistry.h"
-#include "engine/graphics/TexturePool.h"
+#include "engine/graphics/SamplerStatePool.h"
 
 #include <cstring>
 
@@ -44,7 +44,7 @@ void BindSpriteTechnique(CommandWriter& writer, int32_t index) {
 }
 
 void BindSpriteSampler(CommandWriter& writer, const SpriteDrawState& state) {
-    TexturePool* pool = TexturePool::GetInstance();
+    SamplerStatePool* pool = SamplerStatePool::GetInstance();
     if (pool == nullptr) {
         return;
     }

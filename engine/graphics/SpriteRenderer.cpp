@@ -9,7 +9,7 @@
 #include "engine/graphics/RenderCommand.h"
 #include "engine/graphics/RenderCommandPackets.h"
 #include "engine/graphics/TechniqueRegistry.h"
-#include "engine/graphics/TexturePool.h"
+#include "engine/graphics/SamplerStatePool.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -164,7 +164,7 @@ bool SpriteRenderer::AddItem(SpriteDrawItem* emitter) {
 }
 
 void SpriteRenderer::CreateSamplerStates() {
-    TexturePool* pool = TexturePool::GetInstance();
+    SamplerStatePool* pool = SamplerStatePool::GetInstance();
     if (pool != nullptr) {
         DestroySamplerStates();
         for (int32_t i = 0; i < kSamplerCount; ++i) {
@@ -203,7 +203,7 @@ void SpriteRenderer::CreateSamplerStates() {
 }
 
 void SpriteRenderer::DestroySamplerStates() {
-    TexturePool* pool = TexturePool::GetInstance();
+    SamplerStatePool* pool = SamplerStatePool::GetInstance();
     for (uint32_t& handle : m_samplers) {
         if (handle != GpuHandle::kNone && pool != nullptr) {
             pool->Release(handle);
@@ -352,7 +352,7 @@ void SpriteRenderer::SetDefaultState(Kestra::EmDrawContext& context) {
     }
     commands.SetCullMode(2);
     commands.SetBlend(0, kSpriteBlendOff);
-    TexturePool* pool = TexturePool::GetInstance();
+    SamplerStatePool* pool = SamplerStatePool::GetInstance();
     if (m_samplersReady != 0 && pool != nullptr && writer != nullptr) {
         if (GpuObject* sampler = pool->Resolve(m_samplers[kSamplerCount - 1])) {
             RenderPackets::WriteSetSampler(*writer, PacketStage::kPixel, 0, sampler);

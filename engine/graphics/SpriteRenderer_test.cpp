@@ -10,7 +10,7 @@
 #include "engine/graphics/RenderCommandPackets.h"
 #include "engine/graphics/ShaderTable.h"
 #include "engine/graphics/TechniqueRegistry.h"
-#include "engine/graphics/TexturePool.h"
+#include "engine/graphics/SamplerStatePool.h"
 #include "engine/graphics/tests/support/PacketDecoder.h"
 
 #include "platform/gpu/Context.h"
@@ -212,7 +212,7 @@ protected:
         ASSERT_EQ(Gpu::Status::Ok, Gpu::CreateDevice(nullptr, Gpu::DriverType::Hardware, 0, nullptr, 0,
                                                      Gpu::kSdkVersion, m_device.Put(), nullptr, m_nativeContext.Put()));
         PublishNativeDevice({m_device.Get(), m_nativeContext.Get(), 1280, 720});
-        m_samplerPool = std::make_unique<TexturePool>(6);
+        m_samplerPool = std::make_unique<SamplerStatePool>(6);
         const SpritePoolSizes sizes{4, 4, 4, 16, 4, 4};
         SpriteRenderer::GetInstance().Initialize(&sizes);
 
@@ -245,7 +245,7 @@ protected:
     GpuObjectManager m_manager;
     Gpu::Ref<Gpu::Device> m_device;
     Gpu::Ref<Gpu::DeviceContext> m_nativeContext;
-    std::unique_ptr<TexturePool> m_samplerPool;
+    std::unique_ptr<SamplerStatePool> m_samplerPool;
     std::vector<uint64_t> m_packets;
     std::vector<CommandBlockEntry> m_blocks;
     FixedCommandWriter* m_writer = nullptr;

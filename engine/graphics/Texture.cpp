@@ -24,25 +24,6 @@ uint32_t ReadTextureHeaderWord(const uint8_t* bytes, uint32_t offset) {
     return value;
 }
 
-class TextureDeviceLock {
-public:
-    TextureDeviceLock() : m_device(RenderManager::GetInstance().GetDevice()) {
-        if (m_device != nullptr) {
-            m_device->Lock();
-        }
-    }
-    ~TextureDeviceLock() {
-        if (m_device != nullptr) {
-            m_device->Unlock();
-        }
-    }
-    TextureDeviceLock(const TextureDeviceLock&) = delete;
-    TextureDeviceLock& operator=(const TextureDeviceLock&) = delete;
-
-private:
-    GraphicsDevice* m_device;
-};
-
 void FreeTextureHandle(uint32_t handle) {
     if (TexturePoolTable* pool = RenderManager::GetInstance().GetTextureTable()) {
         pool->FreeHandle(handle);
@@ -81,7 +62,7 @@ void Texture::Release(Texture* record) {
     if (record == nullptr) {
         return;
     }
-    TextureDeviceLock lock;
+    DeviceLockGuard lock(RenderManager::GetInstance().GetDevice());
     --record->refCount;
     if (record->refCount >= 1 || record->platformTexture == nullptr) {
         return;
@@ -150,7 +131,7 @@ void TextureRecord::Destroy(Texture* record) {
         return;
     }
     {
-        TextureDeviceLock lock;
+        DeviceLockGuard lock(RenderManager::GetInstance().GetDevice());
         if (GpuTexture* texture = record->platformTexture) {
             record->platformTexture = nullptr;
             texture->Release();

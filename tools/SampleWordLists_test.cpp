@@ -36,7 +36,7 @@ protected:
         return plain;
     }
 
-    Platform::Os::TestSupport::TempFolder m_temp{"velk-sample-wordlists-test"};
+    Platform::Os::TestSupport::TempFolder m_temp{"velk-sample-wordlists"};
     const std::filesystem::path m_folder = m_temp.Path();
 };
 

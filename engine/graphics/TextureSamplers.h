@@ -61,6 +61,16 @@ constexpr uint32_t kEntryBytes = 4; // the entry's byte 2 is the mode, byte 3 th
 int32_t MaterialAddressMode(uint32_t nibble);
 int32_t MaterialFilterMode(uint32_t nibble);
 
+// Mesh texture tables (a submesh's sampler of slot k). Filter nibble 0..3 -> 1, 1, 2, 0; address
+// nibble 0..3 -> 1, 2, 3, 0; nibbles above 3 take the description's defaults (filter 1, address 1).
+int32_t MeshFilterMode(uint32_t nibble);
+int32_t MeshAddressMode(uint32_t nibble);
+// The description of one texture-table entry: filters 1, 1, 0 and addressing from the address
+// byte (high nibble U, low nibble V), W 1, bias 0, anisotropy 1, comparison 1, border 0xFFFFFFFF,
+// LOD -FLT_MAX..FLT_MAX; unless the material overrides the slot, the filters come from the filter
+// byte (low nibble first) with mip filter 2.
+SamplerDescription MeshSamplerDescription(uint8_t addressByte, uint8_t filterByte, bool materialOverrides);
+
 // Makes the holder's states from the material record (recordBytes long) unless the holder is done
 // or there is no sampler-state pool: per entry, the first state from the model texture's own
 // settings (when the material's texture index is one of the model's) and then the entry's bytes,

@@ -15,7 +15,7 @@ namespace Vantor {
 class TaskSystem;
 }
 namespace Vantor::Kestra {
-class ParticleEngineInstance;
+class EmParticleEngine;
 class EmDrawContext;
 } // namespace Vantor::Kestra
 
@@ -156,7 +156,7 @@ public:
     // Fields, in declaration order.
     std::unique_ptr<BattleHolder> battle;
     TaskSystem* gameTaskSystem = nullptr;                     // owned; given back with TaskSystem::Release
-    Kestra::ParticleEngineInstance* particleEngine = nullptr; // owned through the particle engine singleton
+    Kestra::EmParticleEngine* particleEngine = nullptr; // owned through the engine manager
     std::array<std::shared_ptr<PlayerCardList>, 2> playerCards;
     std::shared_ptr<SessionRecord> sessionRecord;
     std::unique_ptr<ItemBox> itemBox;

@@ -84,7 +84,8 @@ void PoseBuffer::CopyFrom(const PoseBuffer& source, uint32_t parts) {
     }
     const uint32_t materials = std::min(m_materialCount, source.m_materialCount);
     if ((parts & kCopyMaterials) != 0 && materials != 0) {
-        std::memcpy(Materials(), source.At<PoseMaterialRecord>(source.m_offsets[5]), sizeof(PoseMaterialRecord) * materials);
+        std::memcpy(Materials(), source.At<PoseMaterialRecord>(source.m_offsets[5]),
+                    sizeof(PoseMaterialRecord) * materials);
     }
 }
 

@@ -88,8 +88,8 @@ TEST(PoseBufferTest, CopyFromTakesTheMaskedPartsUpToTheSmallerCounts) {
     EXPECT_EQ(0.0f, target->InstanceTransform().m[3][2]); // not in the mask
     EXPECT_EQ(0, target->Selection()[1]);
 
-    target->CopyFrom(*source, PoseBuffer::kCopyInstanceTransform | PoseBuffer::kCopySelection |
-                                  PoseBuffer::kCopyMaterials);
+    target->CopyFrom(*source,
+                     PoseBuffer::kCopyInstanceTransform | PoseBuffer::kCopySelection | PoseBuffer::kCopyMaterials);
     EXPECT_EQ(7.0f, target->InstanceTransform().m[3][2]);
     EXPECT_EQ(3, target->Selection()[1]);
     EXPECT_EQ(0x81u, target->Materials()[2].overrideMask);

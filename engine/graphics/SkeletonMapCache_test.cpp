@@ -63,7 +63,7 @@ TEST(SkeletonMapCacheTest, SeventeenSkeletonsRebuildTheFirstAndKeepTheSixteenth)
     EXPECT_EQ(17, cache->GetBuildCount()); // the sixteenth is still cached
     cache->Get(others[0].get());
     EXPECT_EQ(18, cache->GetBuildCount()); // the first was dropped
-    cache->Release(); // placed: only destroyed
+    cache->Release();                      // placed: only destroyed
 }
 
 } // namespace

@@ -120,14 +120,13 @@ int32_t CreateTextureSamplers(TextureSamplerHolder& holder, const uint8_t* recor
     const uint32_t entries = count > 0 ? static_cast<uint32_t>(count) : 0u;
     if (table > recordBytes || uint64_t{entries} * 4 > recordBytes - table) {
         LogPrint(kTextureSamplersLogChannel, "material texture table (%u entries at %u) lies outside the record",
-                   entries, table);
+                 entries, table);
         return -1;
     }
     for (uint32_t i = 0; i < entries; ++i) {
         const uint32_t offset = ReadMaterialValue<uint32_t>(record + table + 4 * i);
         if (offset > recordBytes || recordBytes - offset < MaterialRecord::kEntryBytes) {
-            LogPrint(kTextureSamplersLogChannel, "material texture entry %u at %u lies outside the record", i,
-                       offset);
+            LogPrint(kTextureSamplersLogChannel, "material texture entry %u at %u lies outside the record", i, offset);
             return -1;
         }
     }

@@ -29,7 +29,8 @@ struct ModelTextureSet {
 };
 
 // Fills the description with the texture's own settings (mip bias, level-of-detail limit, border
-// colour) before a material's mode bytes are applied. The entry index names the material's texture entry the state is for.
+// colour) before a material's mode bytes are applied. The entry index names the material's texture entry the state is
+// for.
 void PrepareModelTexture(const ModelTexture& texture, int32_t entryIndex, SamplerDescription& description);
 
 // What CreateTextureSamplers made for one material: two sampler handles per texture entry, the

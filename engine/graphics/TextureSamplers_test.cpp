@@ -167,11 +167,10 @@ TEST_F(TextureSamplersTest, ARecordWhoseTableOrEntriesLieOutsideItIsRefused) {
         const char* name;
         const std::vector<uint8_t>* record;
     };
-    for (const Case& c : {Case{"table", &tableOut}, Case{"count", &countOut}, Case{"entry", &entryOut},
-                          Case{"short", &shortRecord}}) {
+    for (const Case& c :
+         {Case{"table", &tableOut}, Case{"count", &countOut}, Case{"entry", &entryOut}, Case{"short", &shortRecord}}) {
         TextureSamplerHolder holder;
-        EXPECT_EQ(-1, CreateTextureSamplers(holder, c.record->data(), static_cast<uint32_t>(c.record->size()),
-                                            nullptr))
+        EXPECT_EQ(-1, CreateTextureSamplers(holder, c.record->data(), static_cast<uint32_t>(c.record->size()), nullptr))
             << c.name;
         EXPECT_EQ(0, holder.done) << c.name;
         EXPECT_TRUE(holder.handles.empty()) << c.name;

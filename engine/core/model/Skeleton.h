@@ -60,8 +60,8 @@ private:
     friend Skeleton* CreateSkeleton(const uint8_t* resource, uint64_t size, int32_t key);
 
     std::vector<std::string> m_names;
-    std::unordered_map<std::string, int32_t> m_index;  // upper-cased name -> bone
-    std::vector<BoneTransform> m_restTransforms;       // [0] is the default transform (bone -1)
+    std::unordered_map<std::string, int32_t> m_index; // upper-cased name -> bone
+    std::vector<BoneTransform> m_restTransforms;      // [0] is the default transform (bone -1)
     std::array<int32_t, 2> m_identity{{0, 0}};
 };
 

@@ -353,6 +353,17 @@ void D3D11Device::ExecuteFrame() {
     m_context->SetRenderTargets(1, views, nullptr);
 }
 
+void D3D11Device::Repaint(const DeviceInfo* output) {
+    if (output == nullptr || m_state != State::Running) {
+        return;
+    }
+    for (int32_t i = 0; i < m_settings.displayCount && i < kMaxDisplays; ++i) {
+        if (Gpu::SwapChain* swapChain = m_outputs[i].swapChain.Get()) {
+            swapChain->Present(0, 0);
+        }
+    }
+}
+
 void D3D11Device::ExecuteWords(const std::vector<uint64_t>& words) {
     Gpu::RenderTargetView* colour = nullptr;
     Gpu::DepthStencilView* depth = nullptr;

@@ -38,6 +38,8 @@ public:
     void* GetDisplayDepthTarget(int32_t displayIndex) override;
     void SetWindow(int32_t displayIndex, void* window) override;
     void SetExternalTargets(uint64_t first, uint64_t second) override;
+    // Presents every output's swap chain once more, without waiting for a vertical blank.
+    void Repaint(const DeviceInfo* output) override;
     void Shutdown() override;
 
     uint64_t GetExternalTarget(int32_t index) const { return index == 0 ? m_externalTargets[0] : m_externalTargets[1]; }

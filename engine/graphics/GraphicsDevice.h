@@ -176,6 +176,11 @@ public:
     virtual void* GetDisplayDepthTarget(int32_t displayIndex) = 0;
     // The device information block the concrete device publishes.
     virtual const DeviceInfo* GetDeviceInfo() const { return &m_info; }
+    // The record describing the current output (handed to the render manager and to Repaint).
+    const DeviceInfo* GetCurrentOutput() const { return GetDeviceInfo(); }
+    // Presents the last executed frame again on the output (the window asks for it while the user
+    // drags or sizes it). The abstract device has nothing to show.
+    virtual void Repaint(const DeviceInfo* output) { (void)output; }
 
     // The window of a display (an opaque window handle); called once per window.
     virtual void SetWindow(int32_t displayIndex, void* window) = 0;

@@ -43,7 +43,7 @@ void BindSpriteTechnique(CommandWriter& writer, int32_t index) {
     }
 }
 
-void BindSpriteSampler(CommandWriter& writer, const SpriteDrawState& state) {
+void BindSpriteSampler(Kestra::EmDrawContext& context, const SpriteDrawState& state) {
     SamplerStatePool* pool = SamplerStatePool::GetInstance();
     if (pool == nullptr) {
         return;
@@ -56,9 +56,7 @@ void BindSpriteSampler(CommandWriter& writer, const SpriteDrawState& state) {
         }
         handle = SpriteRenderer::GetInstance().GetSampler(static_cast<int32_t>(code));
     }
-    if (GpuObject* sampler = pool->Resolve(handle)) {
-        RenderPackets::WriteSetSampler(writer, PacketStage::kPixel, 0, sampler);
-    }
+    pool->Bind(context, 0, handle);
 }
 
 bool SameSpriteSampler(const SpriteDrawState& a, const SpriteDrawState& b) {
@@ -118,7 +116,7 @@ void SpriteDrawState::Apply(Kestra::EmDrawContext& context, const SpriteDrawStat
         }
     }
     if (previous == nullptr || !SameSpriteSampler(*previous, *this)) {
-        BindSpriteSampler(*writer, *this);
+        BindSpriteSampler(context, *this);
     }
     if (previous == nullptr || previous->blend != blend) {
         commands.SetBlend(0, blend);

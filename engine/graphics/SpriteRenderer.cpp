@@ -190,13 +190,7 @@ void SpriteRenderer::CreateSamplerStates() {
             description.borderColour = 0xFFFFFFFFu;
             description.minLod = -FLT_MAX;
             description.maxLod = FLT_MAX;
-            GpuSampler* state = nullptr;
-            if (GetOrCreateSampler(description, &state) == 0 && state != nullptr) {
-                m_samplers[i] = pool->Add(state);
-                if (m_samplers[i] == GpuHandle::kNone) {
-                    state->Release();
-                }
-            }
+            m_samplers[i] = pool->Create(description);
         }
     }
     m_samplersReady = 1;
@@ -307,9 +301,9 @@ void SpriteRenderer::DrawItems(Kestra::EmDrawContext& context) {
         const uint32_t run = static_cast<uint32_t>(end - i);
         const uint32_t vertexCount = 6 * run - 2;
         CommandWriter* writer = commands.GetWriter();
-        auto* strip = writer != nullptr ? static_cast<SpriteVertex*>(writer->AllocateAligned(
-                                              vertexCount * kSpriteVertexStride, 16))
-                                        : nullptr;
+        auto* strip = writer != nullptr
+                          ? static_cast<SpriteVertex*>(writer->AllocateAligned(vertexCount * kSpriteVertexStride, 16))
+                          : nullptr;
         if (strip != nullptr) {
             SpriteVertex* out = strip;
             std::memcpy(out, first->GetVertices(), 4 * sizeof(SpriteVertex));
@@ -353,10 +347,8 @@ void SpriteRenderer::SetDefaultState(Kestra::EmDrawContext& context) {
     commands.SetCullMode(2);
     commands.SetBlend(0, kSpriteBlendOff);
     SamplerStatePool* pool = SamplerStatePool::GetInstance();
-    if (m_samplersReady != 0 && pool != nullptr && writer != nullptr) {
-        if (GpuObject* sampler = pool->Resolve(m_samplers[kSamplerCount - 1])) {
-            RenderPackets::WriteSetSampler(*writer, PacketStage::kPixel, 0, sampler);
-        }
+    if (m_samplersReady != 0 && pool != nullptr) {
+        pool->Bind(context, 0, m_samplers[kSamplerCount - 1]);
     }
     commands.EnableAlphaTest(0);
     commands.SetAlphaTest(8, 0);

@@ -1,5 +1,7 @@
 #include "game/data/PlayerPossessions.h"
 
+#include <cstring>
+
 #include "game/data/AccessoryTables.h"
 
 #include <algorithm>
@@ -22,6 +24,11 @@ void AddOnRewardBits::Set(int32_t n) {
         return;
     }
     m_bytes[static_cast<size_t>(n / 8)] |= static_cast<uint8_t>(1u << (n % 8));
+}
+
+void AddOnRewardBits::SetBytes(const uint8_t* bytes, size_t count) {
+    m_bytes.fill(0);
+    std::memcpy(m_bytes.data(), bytes, count < m_bytes.size() ? count : m_bytes.size());
 }
 
 PlayerPossessions* PlayerPossessions::GetInstance() {

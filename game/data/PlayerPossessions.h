@@ -24,6 +24,8 @@ public:
     // Does nothing for n outside 0..1999.
     void Set(int32_t n);
     const std::array<uint8_t, kBitCount / 8>& Bytes() const { return m_bytes; }
+    // Replaces the marks with up to kBitCount / 8 bytes.
+    void SetBytes(const uint8_t* bytes, size_t count);
 
 private:
     std::array<uint8_t, kBitCount / 8> m_bytes{};
@@ -67,7 +69,7 @@ public:
     const SealEntry* FindSeal(int32_t id) const;
 
     uint32_t money = 0;       // 0..999,999,999
-    uint32_t recordMoney = 0; // the live play record's copy of the money
+    int32_t gashaPoints = 0;  // 0..20,000
     uint32_t playCounter = 0; // creation points
     std::vector<SealEntry> seals;
     std::map<int32_t, int32_t> items;

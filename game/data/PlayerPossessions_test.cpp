@@ -30,10 +30,7 @@ TEST(AddOnRewardBits, BitNLivesInByteNDiv8) {
 class PlayerPossessionsTest : public ::testing::Test {
 protected:
     void SetUp() override { PlayerPossessions::SetInstance(&m_possessions); }
-    void TearDown() override {
-        PlayerPossessions::SetInstance(nullptr);
-        SavePlayData::GetInstance().Clear();
-    }
+    void TearDown() override { PlayerPossessions::SetInstance(nullptr); }
     PlayerPossessions m_possessions;
 };
 
@@ -91,13 +88,14 @@ TEST_F(PlayerPossessionsTest, WithoutPlayerDataNothingChanges) {
 }
 
 TEST_F(PlayerPossessionsTest, TheSaveBlockTakesACopy) {
+    EXPECT_EQ(SavePlayData::GetInstance(), nullptr) << "no play-data block without a save manager";
+    SavePlayData block;
     m_possessions.money = 1234;
     m_possessions.addOnRewardBits.Set(2);
-    SavePlayData::GetInstance().StoreFromPlayData();
+    block.StoreFromPlayData();
     m_possessions.money = 99;
-    ASSERT_TRUE(SavePlayData::GetInstance().Stored().has_value());
-    EXPECT_EQ(SavePlayData::GetInstance().Stored()->money, 1234u);
-    EXPECT_TRUE(SavePlayData::GetInstance().Stored()->addOnRewardBits.Test(2));
+    EXPECT_EQ(block.Image().Get<uint64_t>(SavePlayData::kMoney), 1234u);
+    EXPECT_EQ(block.Image().Get<uint8_t>(SavePlayData::kRewardBits), 0x04);
 }
 
 class NamedDatabase : public CardDatabase {
@@ -135,7 +133,7 @@ TEST(SaveDataManagerSeam, RegisteredManagerIsClearedWhenDestroyed) {
     EXPECT_EQ(SaveDataManager::GetInstance(), nullptr);
     {
         IdleSaveManager manager;
-        SaveDataManager::SetInstance(&manager);
+        EXPECT_EQ(SaveDataManager::GetInstance(), &manager);
         SaveDataManager::GetInstance()->RequestSave(0x100D);
         EXPECT_EQ(manager.lastMask, 0x100Du);
         EXPECT_EQ(manager.GetState(), SaveDataManager::kStateIdle);

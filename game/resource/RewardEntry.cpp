@@ -6,6 +6,7 @@
 #include "game/data/AccessoryTables.h"
 #include "game/data/ItemDataTable.h"
 #include "game/data/PlayerPossessions.h"
+#include "game/data/SavePlayData.h"
 #include "game/menu/cardedit/BlankCard.h"
 #include "game/resource/AddOnManager.h"
 #include "game/resource/FileExists.h"
@@ -192,7 +193,9 @@ void GrantSeal(PlayerPossessions& possessions, int32_t sealId, int32_t count) {
 }
 
 void CopyMoneyToRecord(PlayerPossessions& possessions) {
-    possessions.recordMoney = possessions.money;
+    if (SavePlayData* save = SavePlayData::GetInstance()) {
+        save->Image().Set<uint64_t>(SavePlayData::kMoney, possessions.money);
+    }
 }
 
 // The first accessory of a set, or null.

@@ -6,6 +6,7 @@
 #include "game/data/AccessoryTables.h"
 #include "game/data/ItemDataTable.h"
 #include "game/data/PlayerPossessions.h"
+#include "game/data/SavePlayData.h"
 #include "game/menu/cardedit/BlankCard.h"
 #include "game/resource/MessageFile.h"
 #include "game/resource/MessageTable.h"
@@ -166,6 +167,7 @@ protected:
     AccessoryTables m_accessories;
     TestCardDatabase m_cards;
     PlayerPossessions m_possessions;
+    SavePlayData m_playSave;
 };
 
 TEST(RarityCodes, CodesAndRanks) {
@@ -188,7 +190,7 @@ TEST_F(RewardEntryTest, AccessoriesBeyondTheLimitBecomeMoney) {
     EXPECT_EQ(GrantReward(RewardEntry{1, 5, 5}), 4 * 1000); // limit 3: one given, four converted
     EXPECT_EQ(GetAccessoryCount(5), 3);
     EXPECT_EQ(m_possessions.money, 4000u);
-    EXPECT_EQ(m_possessions.recordMoney, 4000u);
+    EXPECT_EQ(m_playSave.Image().Get<uint64_t>(SavePlayData::kMoney), 4000u);
 
     // A rarity outside the money table converts to nothing.
     m_possessions.accessories[9] = AccessoryEntry{1, 1};
@@ -204,7 +206,7 @@ TEST_F(RewardEntryTest, MoneyIsCappedAndCopiedToThePlayRecord) {
     m_possessions.money = 999999950;
     EXPECT_EQ(GrantReward(RewardEntry{0, 0, 100}), 0);
     EXPECT_EQ(m_possessions.money, 999999999u);
-    EXPECT_EQ(m_possessions.recordMoney, 999999999u);
+    EXPECT_EQ(m_playSave.Image().Get<uint64_t>(SavePlayData::kMoney), 999999999u);
 
     m_possessions.accessories[5] = AccessoryEntry{3, 0};
     EXPECT_EQ(GrantReward(RewardEntry{1, 5, 2}), 2000);
@@ -304,7 +306,7 @@ TEST_F(RewardEntryTest, SetsGrantEachExistingAccessory) {
     EXPECT_EQ(GrantReward(RewardEntry{8, 300, 2}), 2000 + 300);
     EXPECT_EQ(GetAccessoryCount(7), 2);
     EXPECT_EQ(m_possessions.money, 2300u);
-    EXPECT_EQ(m_possessions.recordMoney, 2300u);
+    EXPECT_EQ(m_playSave.Image().Get<uint64_t>(SavePlayData::kMoney), 2300u);
 
     EXPECT_EQ(GrantReward(RewardEntry{9, 300, 1}), 0);
     EXPECT_NE(m_possessions.FindSeal(5), nullptr);

@@ -13,6 +13,7 @@
 #include "game/data/SaveStoryData.h"
 #include "game/data/SaveTitreData.h"
 #include "game/menu/widgets/AccessIndicator.h"
+#include "game/resource/KeySettings.h"
 
 #include "platform/os/OsHarness.h"
 #include "platform/os/TempFolder.h"
@@ -46,6 +47,8 @@ const std::vector<std::pair<std::string, uint32_t>> kSaveDataManagerTestFiles = 
 class SaveDataManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The key settings are read once per process; read them before a test injects file faults.
+        ASSERT_NE(KeySettings::Installed(), nullptr);
         SaveFolder::Set(m_folder.Path().string());
         Platform::Os::Harness::ClearThreadRecords();
     }

@@ -413,6 +413,7 @@ void SaveDataManager::LoadCommonBlock() {
         return;
     }
     if (!BlockFilesExist(kCommonBlock)) {
+        Log::Print(kSaveLogChannel, "no common save file: every block starts from its defaults");
         ResetAllBlocks();
         return;
     }
@@ -488,6 +489,7 @@ SaveDataManager::Request SaveDataManager::BuildRequest(uint32_t mask) const {
         block->Serialize(entry.bytes.data());
         request.entries.push_back(std::move(entry));
         request.mask |= bit;
+        request.requested |= bit;
     }
     return request;
 }
@@ -594,6 +596,13 @@ void SaveDataManager::Update() {
         if (m_current.mask != 0 && !m_current.entries.empty()) {
             SetState(kStateNextBlock);
         } else {
+            if (m_lastError == kNoError) {
+                Log::Print(kSaveLogChannel, "save blocks 0x%X written to %s", m_current.requested,
+                           Platform::Os::ToSystemPath(SaveFolder::Get()).c_str());
+            } else {
+                Log::Print(kSaveLogChannel, "save blocks 0x%X written with error %d", m_current.requested,
+                           m_lastError);
+            }
             m_current = Request{};
             SetState(kStateFinished);
         }

@@ -111,7 +111,8 @@ private:
         std::vector<uint8_t> bytes;
     };
     struct Request {
-        uint32_t mask = 0;
+        uint32_t mask = 0;      // bits still to write
+        uint32_t requested = 0; // every bit of the request
         std::deque<Entry> entries;
     };
     friend struct SaveWorkerAccess;

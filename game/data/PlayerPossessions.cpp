@@ -52,27 +52,6 @@ int32_t PlayerPossessions::AddItems(int32_t id, int32_t n) {
     return static_cast<int32_t>(count);
 }
 
-void PlayerPossessions::SetSealCount(int32_t id, uint16_t count, uint16_t isNew) {
-    changed = true;
-    for (SealEntry& seal : seals) {
-        if (seal.id == id) {
-            seal.count = count;
-            seal.isNew = isNew;
-            return;
-        }
-    }
-    seals.push_back(SealEntry{id, count, isNew});
-}
-
-const SealEntry* PlayerPossessions::FindSeal(int32_t id) const {
-    for (const SealEntry& seal : seals) {
-        if (seal.id == id) {
-            return &seal;
-        }
-    }
-    return nullptr;
-}
-
 int32_t GetAccessoryCount(int32_t accessoryId) {
     const PlayerPossessions* possessions = PlayerPossessions::GetInstance();
     if (possessions == nullptr) {

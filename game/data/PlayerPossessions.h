@@ -1,12 +1,11 @@
 #pragma once
-// The player's live play data as rewards see it: money, items, accessories, registered cards, seals
-// (owned card-edit parts), blank cards, the creation point counter and the add-on reward bits. The
-// game data manager owns the instance and registers it (SetInstance); tests make their own.
-// Main thread only.
-
-#include "game/menu/cardedit/BlankCard.h"
+// The player's live play data as rewards see it: money, gasha points, items, accessories, registered
+// cards and the add-on reward bits (the card editor's parts, blank cards and creation points are the
+// creation data's). The game data manager owns the instance and registers it (SetInstance); tests make
+// their own. Main thread only.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -29,13 +28,6 @@ public:
 
 private:
     std::array<uint8_t, kBitCount / 8> m_bytes{};
-};
-
-// One owned seal (card-edit part).
-struct SealEntry {
-    int32_t id = -1;
-    uint16_t count = 0;
-    uint16_t isNew = 0;
 };
 
 // One owned accessory.
@@ -63,21 +55,13 @@ public:
     // Adds n (never below 0) and returns the new count.
     int32_t AddItems(int32_t id, int32_t n);
 
-    // Updates the seal's entry or appends one.
-    void SetSealCount(int32_t id, uint16_t count, uint16_t isNew);
-    // The seal's entry, or null.
-    const SealEntry* FindSeal(int32_t id) const;
-
     uint32_t money = 0;       // 0..999,999,999
     int32_t gashaPoints = 0;  // 0..20,000
-    uint32_t playCounter = 0; // creation points
-    std::vector<SealEntry> seals;
     std::map<int32_t, int32_t> items;
     std::map<int32_t, AccessoryEntry> accessories;
     int32_t nextAccessoryOrder = 0;
     std::map<int32_t, RegisteredCard> cards;
     int32_t nextCardNumber = 0;
-    std::vector<BlankCard> blankCards;
     AddOnRewardBits addOnRewardBits;
     bool changed = false; // set by every change that must reach the save data
 };

@@ -1,6 +1,7 @@
 #include "game/data/PlayerPossessions.h"
 
 #include "game/data/CardDatabase.h"
+#include "game/data/CreationData.h"
 #include "game/data/AccessoryTables.h"
 #include "game/data/SaveDataManager.h"
 #include "game/data/SavePlayData.h"
@@ -64,18 +65,19 @@ TEST_F(PlayerPossessionsTest, CardsAreNumberedInRegistrationOrder) {
     EXPECT_EQ(m_possessions.nextCardNumber, 2);
 }
 
-TEST_F(PlayerPossessionsTest, ItemsAndSeals) {
+TEST_F(PlayerPossessionsTest, ItemsAndOwnedParts) {
     EXPECT_EQ(m_possessions.GetItemCount(3), 0);
     EXPECT_EQ(m_possessions.AddItems(3, 5), 5);
     EXPECT_EQ(m_possessions.AddItems(3, -9), 0);
-    m_possessions.SetSealCount(15002, 1, 1);
-    m_possessions.SetSealCount(10001, 1, 1);
-    m_possessions.SetSealCount(15002, 1, 0);
-    ASSERT_EQ(m_possessions.seals.size(), 2u);
-    EXPECT_EQ(m_possessions.seals[0].id, 15002);
-    EXPECT_EQ(m_possessions.seals[0].isNew, 0);
-    EXPECT_EQ(m_possessions.FindSeal(10001)->count, 1);
-    EXPECT_EQ(m_possessions.FindSeal(1), nullptr);
+    CreationData creation;
+    creation.SetPartCount(15002, 1, 1);
+    creation.SetPartCount(10001, 1, 1);
+    creation.SetPartCount(15002, 1, 0);
+    ASSERT_EQ(creation.ownedParts.size(), 2u);
+    EXPECT_EQ(creation.ownedParts[0].id, 15002);
+    EXPECT_EQ(creation.ownedParts[0].isNew, 0);
+    EXPECT_EQ(creation.FindPart(10001)->count, 1);
+    EXPECT_EQ(creation.FindPart(1), nullptr);
 }
 
 TEST_F(PlayerPossessionsTest, WithoutPlayerDataNothingChanges) {

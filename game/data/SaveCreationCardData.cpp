@@ -10,25 +10,25 @@ namespace Vantor::Velk {
 namespace {
 
 // Offsets inside one card record.
-constexpr size_t kCardId = 0;
-constexpr size_t kCardName = 4;         // 24 UTF-16 units
-constexpr size_t kCardNameUnits = 24;
-constexpr size_t kCardPoints = 52;
-constexpr size_t kCardBlankId = 56;
-constexpr size_t kCardParam = 60;
-constexpr size_t kCardCharacter = 64;   // then the three battle parameters and the special move
-constexpr size_t kCardAbility = 84;     // then the second and the special ability
-constexpr size_t kCardBattleType = 96;  // 8-bit, then the default CI value and the second-ability flag
-constexpr size_t kCardPartners = 100;   // four texts of 16 UTF-16 units
-constexpr size_t kCardPartnerUnits = 16;
-constexpr size_t kCardPartnerLevels = 228; // four 8-bit values
-constexpr size_t kCardFirstSub = 232;
-constexpr size_t kCardSubCount = 240;
-constexpr size_t kCardUnitAbility = 248;
-constexpr size_t kCardCiValue = 252;
-constexpr size_t kCardRarity = 256;     // 6 bytes
-constexpr size_t kCardAttackStyle = 262;
-constexpr size_t kCardMoveValue = 263;
+constexpr size_t kCreationCardId = 0;
+constexpr size_t kCreationCardName = 4;         // 24 UTF-16 units
+constexpr size_t kCreationCardNameUnits = 24;
+constexpr size_t kCreationCardPoints = 52;
+constexpr size_t kCreationCardBlankId = 56;
+constexpr size_t kCreationCardParam = 60;
+constexpr size_t kCreationCardCharacter = 64;   // then the three battle parameters and the special move
+constexpr size_t kCreationCardAbility = 84;     // then the second and the special ability
+constexpr size_t kCreationCardBattleType = 96;  // 8-bit, then the default CI value and the second-ability flag
+constexpr size_t kCreationCardPartners = 100;   // four texts of 16 UTF-16 units
+constexpr size_t kCreationCardPartnerUnits = 16;
+constexpr size_t kCreationCardPartnerLevels = 228; // four 8-bit values
+constexpr size_t kCreationCardFirstSub = 232;
+constexpr size_t kCreationCardSubCount = 240;
+constexpr size_t kCreationCardUnitAbility = 248;
+constexpr size_t kCreationCardCiValue = 252;
+constexpr size_t kCreationCardRarity = 256;     // 6 bytes
+constexpr size_t kCreationCardAttackStyle = 262;
+constexpr size_t kCreationCardMoveValue = 263;
 constexpr size_t kCreationRaritySize = 6;
 
 // Writes a UTF-8 text as UTF-16 units, cut at `units`, zero-filled, without a terminator when full.
@@ -59,7 +59,7 @@ void SetCreationRarity(SaveImage& image, size_t at, const std::string& rarity) {
     }
 }
 
-size_t StoredCount(const SaveImage& image, size_t at, size_t capacity) {
+size_t CreationStoredCount(const SaveImage& image, size_t at, size_t capacity) {
     const int32_t count = image.Get<int32_t>(at);
     return count <= 0 ? 0 : std::min(static_cast<size_t>(count), capacity);
 }
@@ -95,7 +95,7 @@ int32_t SaveCreationCardData::StoreListA(const std::vector<BlankCard>& cards) {
 }
 
 int32_t SaveCreationCardData::RestoreListA(std::vector<BlankCard>* cards) {
-    const size_t count = StoredCount(m_image, kListACount, kListACapacity);
+    const size_t count = CreationStoredCount(m_image, kListACount, kListACapacity);
     cards->clear();
     for (size_t i = 0; i < count; ++i) {
         const size_t at = kListA + i * kListAEntry;
@@ -116,65 +116,65 @@ void SaveCreationCardData::MakeCardRecord(size_t at, const EditCardRecord& card,
                                           int32_t subCount) {
     m_image.Fill(at, kCardSize, 0);
     const EditCardParts& parts = card.parts;
-    m_image.Set<int32_t>(at + kCardId, card.id);
-    SetCreationWideText(m_image, at + kCardName, kCardNameUnits, card.name);
-    m_image.Set<int32_t>(at + kCardPoints, card.points);
-    m_image.Set<int32_t>(at + kCardBlankId, parts.blankId);
-    m_image.Set<int32_t>(at + kCardParam, parts.param);
-    m_image.Set<int32_t>(at + kCardCharacter, parts.characterId);
+    m_image.Set<int32_t>(at + kCreationCardId, card.id);
+    SetCreationWideText(m_image, at + kCreationCardName, kCreationCardNameUnits, card.name);
+    m_image.Set<int32_t>(at + kCreationCardPoints, card.points);
+    m_image.Set<int32_t>(at + kCreationCardBlankId, parts.blankId);
+    m_image.Set<int32_t>(at + kCreationCardParam, parts.param);
+    m_image.Set<int32_t>(at + kCreationCardCharacter, parts.characterId);
     for (size_t i = 0; i < 3; ++i) {
-        m_image.Set<int32_t>(at + kCardCharacter + 4 + i * 4, parts.battleParams[i]);
+        m_image.Set<int32_t>(at + kCreationCardCharacter + 4 + i * 4, parts.battleParams[i]);
     }
-    m_image.Set<int32_t>(at + kCardCharacter + 16, parts.specialMoveId);
-    m_image.Set<int32_t>(at + kCardAbility, parts.abilityId);
-    m_image.Set<int32_t>(at + kCardAbility + 4, parts.ability2Id);
-    m_image.Set<int32_t>(at + kCardAbility + 8, parts.specialAbilityId);
-    m_image.Set<int8_t>(at + kCardBattleType, static_cast<int8_t>(parts.battleType));
-    m_image.Set<int8_t>(at + kCardBattleType + 1, static_cast<int8_t>(parts.ciDefault));
-    m_image.Set<int8_t>(at + kCardBattleType + 2, static_cast<int8_t>(parts.enableAbility2));
+    m_image.Set<int32_t>(at + kCreationCardCharacter + 16, parts.specialMoveId);
+    m_image.Set<int32_t>(at + kCreationCardAbility, parts.abilityId);
+    m_image.Set<int32_t>(at + kCreationCardAbility + 4, parts.ability2Id);
+    m_image.Set<int32_t>(at + kCreationCardAbility + 8, parts.specialAbilityId);
+    m_image.Set<int8_t>(at + kCreationCardBattleType, static_cast<int8_t>(parts.battleType));
+    m_image.Set<int8_t>(at + kCreationCardBattleType + 1, static_cast<int8_t>(parts.ciDefault));
+    m_image.Set<int8_t>(at + kCreationCardBattleType + 2, static_cast<int8_t>(parts.enableAbility2));
     for (size_t i = 0; i < 4; ++i) {
-        SetCreationWideText(m_image, at + kCardPartners + i * kCardPartnerUnits * 2, kCardPartnerUnits,
+        SetCreationWideText(m_image, at + kCreationCardPartners + i * kCreationCardPartnerUnits * 2, kCreationCardPartnerUnits,
                             parts.partnerNames[i]);
-        m_image.Set<int8_t>(at + kCardPartnerLevels + i, static_cast<int8_t>(parts.partnerLevels[i]));
+        m_image.Set<int8_t>(at + kCreationCardPartnerLevels + i, static_cast<int8_t>(parts.partnerLevels[i]));
     }
-    m_image.Set<int64_t>(at + kCardFirstSub, firstSub);
-    m_image.Set<int32_t>(at + kCardSubCount, subCount);
-    m_image.Set<int32_t>(at + kCardUnitAbility, parts.unitAbilityId);
-    m_image.Set<int32_t>(at + kCardCiValue, parts.ciValue);
-    SetCreationRarity(m_image, at + kCardRarity, parts.rarity);
-    m_image.Set<int8_t>(at + kCardAttackStyle, static_cast<int8_t>(parts.attackStyle));
-    m_image.Set<int8_t>(at + kCardMoveValue, static_cast<int8_t>(parts.specialMoveValue));
+    m_image.Set<int64_t>(at + kCreationCardFirstSub, firstSub);
+    m_image.Set<int32_t>(at + kCreationCardSubCount, subCount);
+    m_image.Set<int32_t>(at + kCreationCardUnitAbility, parts.unitAbilityId);
+    m_image.Set<int32_t>(at + kCreationCardCiValue, parts.ciValue);
+    SetCreationRarity(m_image, at + kCreationCardRarity, parts.rarity);
+    m_image.Set<int8_t>(at + kCreationCardAttackStyle, static_cast<int8_t>(parts.attackStyle));
+    m_image.Set<int8_t>(at + kCreationCardMoveValue, static_cast<int8_t>(parts.specialMoveValue));
 }
 
 EditCardRecord SaveCreationCardData::ReadCardRecord(size_t at) const {
     EditCardRecord card;
     EditCardParts& parts = card.parts;
-    card.id = m_image.Get<int32_t>(at + kCardId);
-    card.name = GetCreationWideText(m_image, at + kCardName, kCardNameUnits);
-    card.points = m_image.Get<int32_t>(at + kCardPoints);
-    parts.blankId = m_image.Get<int32_t>(at + kCardBlankId);
-    parts.param = m_image.Get<int32_t>(at + kCardParam);
-    parts.characterId = m_image.Get<int32_t>(at + kCardCharacter);
+    card.id = m_image.Get<int32_t>(at + kCreationCardId);
+    card.name = GetCreationWideText(m_image, at + kCreationCardName, kCreationCardNameUnits);
+    card.points = m_image.Get<int32_t>(at + kCreationCardPoints);
+    parts.blankId = m_image.Get<int32_t>(at + kCreationCardBlankId);
+    parts.param = m_image.Get<int32_t>(at + kCreationCardParam);
+    parts.characterId = m_image.Get<int32_t>(at + kCreationCardCharacter);
     for (size_t i = 0; i < 3; ++i) {
-        parts.battleParams[i] = m_image.Get<int32_t>(at + kCardCharacter + 4 + i * 4);
+        parts.battleParams[i] = m_image.Get<int32_t>(at + kCreationCardCharacter + 4 + i * 4);
     }
-    parts.specialMoveId = m_image.Get<int32_t>(at + kCardCharacter + 16);
-    parts.abilityId = m_image.Get<int32_t>(at + kCardAbility);
-    parts.ability2Id = m_image.Get<int32_t>(at + kCardAbility + 4);
-    parts.specialAbilityId = m_image.Get<int32_t>(at + kCardAbility + 8);
-    parts.battleType = m_image.Get<int8_t>(at + kCardBattleType);
-    parts.ciDefault = m_image.Get<int8_t>(at + kCardBattleType + 1);
-    parts.enableAbility2 = m_image.Get<int8_t>(at + kCardBattleType + 2);
+    parts.specialMoveId = m_image.Get<int32_t>(at + kCreationCardCharacter + 16);
+    parts.abilityId = m_image.Get<int32_t>(at + kCreationCardAbility);
+    parts.ability2Id = m_image.Get<int32_t>(at + kCreationCardAbility + 4);
+    parts.specialAbilityId = m_image.Get<int32_t>(at + kCreationCardAbility + 8);
+    parts.battleType = m_image.Get<int8_t>(at + kCreationCardBattleType);
+    parts.ciDefault = m_image.Get<int8_t>(at + kCreationCardBattleType + 1);
+    parts.enableAbility2 = m_image.Get<int8_t>(at + kCreationCardBattleType + 2);
     for (size_t i = 0; i < 4; ++i) {
         parts.partnerNames[i] =
-            GetCreationWideText(m_image, at + kCardPartners + i * kCardPartnerUnits * 2, kCardPartnerUnits);
-        parts.partnerLevels[i] = m_image.Get<int8_t>(at + kCardPartnerLevels + i);
+            GetCreationWideText(m_image, at + kCreationCardPartners + i * kCreationCardPartnerUnits * 2, kCreationCardPartnerUnits);
+        parts.partnerLevels[i] = m_image.Get<int8_t>(at + kCreationCardPartnerLevels + i);
     }
-    parts.unitAbilityId = m_image.Get<int32_t>(at + kCardUnitAbility);
-    parts.ciValue = m_image.Get<int32_t>(at + kCardCiValue);
-    parts.rarity = m_image.GetText(at + kCardRarity, kCreationRaritySize);
-    parts.attackStyle = m_image.Get<int8_t>(at + kCardAttackStyle);
-    parts.specialMoveValue = m_image.Get<int8_t>(at + kCardMoveValue);
+    parts.unitAbilityId = m_image.Get<int32_t>(at + kCreationCardUnitAbility);
+    parts.ciValue = m_image.Get<int32_t>(at + kCreationCardCiValue);
+    parts.rarity = m_image.GetText(at + kCreationCardRarity, kCreationRaritySize);
+    parts.attackStyle = m_image.Get<int8_t>(at + kCreationCardAttackStyle);
+    parts.specialMoveValue = m_image.Get<int8_t>(at + kCreationCardMoveValue);
     return card;
 }
 
@@ -211,14 +211,14 @@ int32_t SaveCreationCardData::StoreCards(const std::vector<EditCardRecord>& card
 }
 
 int32_t SaveCreationCardData::RestoreCards(std::vector<EditCardRecord>* cards) {
-    const size_t cardCount = StoredCount(m_image, kCardCount, kCardCapacity);
-    const size_t subCount = StoredCount(m_image, kSubEntryCount, kSubEntryCapacity);
+    const size_t cardCount = CreationStoredCount(m_image, kCardCount, kCardCapacity);
+    const size_t subCount = CreationStoredCount(m_image, kSubEntryCount, kSubEntryCapacity);
     cards->clear();
     for (size_t c = 0; c < cardCount; ++c) {
         const size_t at = kCards + c * kCardSize;
         EditCardRecord card = ReadCardRecord(at);
-        const int64_t first = m_image.Get<int64_t>(at + kCardFirstSub);
-        const int32_t count = m_image.Get<int32_t>(at + kCardSubCount);
+        const int64_t first = m_image.Get<int64_t>(at + kCreationCardFirstSub);
+        const int32_t count = m_image.Get<int32_t>(at + kCreationCardSubCount);
         if (first < 0 || count < 0 || static_cast<uint64_t>(first) > subCount ||
             static_cast<uint64_t>(count) > subCount - static_cast<uint64_t>(first)) {
             return 0;

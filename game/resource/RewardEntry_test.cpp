@@ -1,6 +1,7 @@
 #include "game/resource/RewardEntry.h"
 
 #include "game/data/CardDatabase.h"
+#include "game/data/CreationData.h"
 #include "game/data/EditCardRewardTable.h"
 #include "game/data/EditSealTables.h"
 #include "game/data/AccessoryTables.h"
@@ -167,6 +168,7 @@ protected:
     AccessoryTables m_accessories;
     TestCardDatabase m_cards;
     PlayerPossessions m_possessions;
+    CreationData m_creation;
     SavePlayData m_playSave;
 };
 
@@ -224,24 +226,24 @@ TEST_F(RewardEntryTest, ItemsBeyondTheirMaximumBecomeMoney) {
 
 TEST_F(RewardEntryTest, SealsAreOwnedAtMostOnce) {
     EXPECT_EQ(GrantReward(RewardEntry{3, 5, 3}), 0);
-    const SealEntry* seal = m_possessions.FindSeal(5);
+    const OwnedPart* seal = m_creation.FindPart(5);
     ASSERT_NE(seal, nullptr);
     EXPECT_EQ(seal->count, 1);
     EXPECT_EQ(seal->isNew, 1);
 
-    m_possessions.SetSealCount(5, 1, 0);
+    m_creation.SetPartCount(5, 1, 0);
     GrantReward(RewardEntry{3, 5, 2});
-    EXPECT_EQ(m_possessions.FindSeal(5)->count, 1);
-    EXPECT_EQ(m_possessions.FindSeal(5)->isNew, 0);
+    EXPECT_EQ(m_creation.FindPart(5)->count, 1);
+    EXPECT_EQ(m_creation.FindPart(5)->isNew, 0);
 
     // Disabled accessories, unknown accessory ids and card-edit ids without a row give nothing.
     for (int32_t id : {7, 6, 15005, 20000}) {
         EXPECT_EQ(GrantReward(RewardEntry{3, id, 1}), 0);
-        EXPECT_EQ(m_possessions.FindSeal(id), nullptr) << id;
+        EXPECT_EQ(m_creation.FindPart(id), nullptr) << id;
     }
     GrantReward(RewardEntry{3, 15002, 1});
-    ASSERT_NE(m_possessions.FindSeal(15002), nullptr);
-    EXPECT_EQ(m_possessions.FindSeal(15002)->isNew, 1);
+    ASSERT_NE(m_creation.FindPart(15002), nullptr);
+    EXPECT_EQ(m_creation.FindPart(15002)->isNew, 1);
 }
 
 TEST_F(RewardEntryTest, CardsRegisterOnceThenGivePoints) {
@@ -257,8 +259,8 @@ TEST_F(RewardEntryTest, CardsRegisterOnceThenGivePoints) {
 
 TEST_F(RewardEntryTest, BlankCardsJoinThePlayersList) {
     EXPECT_EQ(GrantReward(RewardEntry{6, 1, 1}), 0);
-    ASSERT_EQ(m_possessions.blankCards.size(), 1u);
-    const BlankCard& card = m_possessions.blankCards[0];
+    ASSERT_EQ(m_creation.blankCards.size(), 1u);
+    const BlankCard& card = m_creation.blankCards[0];
     EXPECT_EQ(card.id, 1);
     EXPECT_EQ(card.rarity, "SR");
     EXPECT_EQ(card.param, 3600);
@@ -269,17 +271,17 @@ TEST_F(RewardEntryTest, BlankCardsJoinThePlayersList) {
 
     // A generated card with a drawn battle type needs the game's random source.
     EXPECT_EQ(GrantReward(RewardEntry{6, 2, 1}), 0);
-    EXPECT_EQ(m_possessions.blankCards.size(), 1u);
+    EXPECT_EQ(m_creation.blankCards.size(), 1u);
     EditCardRewardTable::GetInstance().SetRandomSource([] { return 25u; });
     EXPECT_EQ(GrantReward(RewardEntry{6, 2, 1}), 0);
-    ASSERT_EQ(m_possessions.blankCards.size(), 2u);
-    EXPECT_EQ(m_possessions.blankCards[1].id, 2);
-    EXPECT_EQ(m_possessions.blankCards[1].rarity, "UR");
-    EXPECT_EQ(m_possessions.blankCards[1].battleType, 2);
+    ASSERT_EQ(m_creation.blankCards.size(), 2u);
+    EXPECT_EQ(m_creation.blankCards[1].id, 2);
+    EXPECT_EQ(m_creation.blankCards[1].rarity, "UR");
+    EXPECT_EQ(m_creation.blankCards[1].battleType, 2);
 
     // No reward row: nothing.
     EXPECT_EQ(GrantReward(RewardEntry{6, 3, 1}), 0);
-    EXPECT_EQ(m_possessions.blankCards.size(), 2u);
+    EXPECT_EQ(m_creation.blankCards.size(), 2u);
 
     BlankCard filled;
     EXPECT_EQ(FillEditCardFromReward(RewardEntry{6, 1, 1}, filled), 3);
@@ -290,9 +292,9 @@ TEST_F(RewardEntryTest, BlankCardsJoinThePlayersList) {
 }
 
 TEST_F(RewardEntryTest, PlayCounterAddsToTheCurrentCounter) {
-    m_possessions.playCounter = 40;
+    m_creation.pointPool = 40;
     EXPECT_EQ(GrantReward(RewardEntry{7, 0, 15}), 0);
-    EXPECT_EQ(m_possessions.playCounter, 55u);
+    EXPECT_EQ(m_creation.pointPool, 55);
     EXPECT_EQ(GrantReward(RewardEntry{4, 40, 1}), 0);
     EXPECT_EQ(GrantReward(RewardEntry{10, 1, 1}), 0);
     EXPECT_EQ(GrantReward(RewardEntry{-1, 1, 1}), 0);
@@ -309,8 +311,8 @@ TEST_F(RewardEntryTest, SetsGrantEachExistingAccessory) {
     EXPECT_EQ(m_playSave.Image().Get<uint64_t>(SavePlayData::kMoney), 2300u);
 
     EXPECT_EQ(GrantReward(RewardEntry{9, 300, 1}), 0);
-    EXPECT_NE(m_possessions.FindSeal(5), nullptr);
-    EXPECT_EQ(m_possessions.FindSeal(7), nullptr); // card_edit_disable
+    EXPECT_NE(m_creation.FindPart(5), nullptr);
+    EXPECT_EQ(m_creation.FindPart(7), nullptr); // card_edit_disable
     EXPECT_EQ(GrantReward(RewardEntry{8, 301, 1}), 0);
 }
 

@@ -30,22 +30,8 @@ private:
     std::array<uint8_t, kBitCount / 8> m_bytes{};
 };
 
-// One owned accessory.
-struct AccessoryEntry {
-    int32_t count = 0;
-    int32_t order = -1; // acquisition order of its first copy
-};
-
-// One registered card.
-struct RegisteredCard {
-    int32_t number = -1; // registration number
-    int32_t isNew = 0;
-};
-
 class PlayerPossessions {
 public:
-    static constexpr int32_t kDefaultAccessoryLimit = 7; // limit of an accessory without a record
-
     // The registered instance, or null. Not owned here.
     static PlayerPossessions* GetInstance();
     static void SetInstance(PlayerPossessions* possessions);
@@ -58,23 +44,22 @@ public:
     uint32_t money = 0;       // 0..999,999,999
     int32_t gashaPoints = 0;  // 0..20,000
     std::map<int32_t, int32_t> items;
-    std::map<int32_t, AccessoryEntry> accessories;
-    int32_t nextAccessoryOrder = 0;
-    std::map<int32_t, RegisteredCard> cards;
-    int32_t nextCardNumber = 0;
     AddOnRewardBits addOnRewardBits;
     bool changed = false; // set by every change that must reach the save data
 };
 
-// Owned count of an accessory; 0 for ids not owned or without player data.
+// The accessory and card collections live in the play-data save block's image (by accessory index and
+// card database index), so that what the player owns reaches the save file.
+// Owned count of an accessory; 0 for ids not owned, unknown to the accessory tables or without the block.
 int32_t GetAccessoryCount(int32_t accessoryId);
-// Raises the accessory's count by one, up to its own_limit (7 when the record is missing); a newly
-// owned accessory gets the next order number. Marks the data changed.
+// Raises the accessory's count by one, up to its own_limit; a newly owned accessory gets the next order
+// number and the new mark. Nothing for an accessory without a record or without the block. Marks the
+// play data changed.
 void AddAccessory(int32_t accessoryId);
-// Whether the card is registered in the player's card list.
+// Whether the card has an order number in the block's card collection.
 bool IsCardRegistered(int32_t cardId);
-// Registers the card with the next registration number, marked new (a registered card keeps its
-// number). Returns the number, or -1 without player data.
+// Registers the card with the next order number, marked new (a registered card keeps its number).
+// Returns the number, or -1 for a card without a valid database record or without the block.
 int32_t RegisterCard(int32_t cardId);
 
 } // namespace Vantor::Velk

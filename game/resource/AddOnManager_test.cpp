@@ -334,13 +334,16 @@ TEST_F(AddOnManagerTest, ALoaderThreadThatCannotStartFailsItsRequest) {
 // ---------------------------------------------------------------------------------------------------
 // Rewards
 
-// A card database of a few invented cards.
+// A card database of a few invented cards (ids from 10,000 on), card index = id - 10,000.
 class TestCardDatabase : public CardDatabase {
 public:
+    static constexpr int32_t kFirstId = 10000;
     explicit TestCardDatabase(std::map<int32_t, CardRecord> cards) : m_cards(std::move(cards)) {}
-    int32_t FindIndexById(int32_t cardId) const override { return m_cards.count(cardId) != 0 ? cardId : -1; }
+    int32_t FindIndexById(int32_t cardId) const override {
+        return m_cards.count(cardId) != 0 ? cardId - kFirstId : -1;
+    }
     const CardRecord* GetCard(int32_t index) const override {
-        auto found = m_cards.find(index);
+        auto found = m_cards.find(index + kFirstId);
         return found != m_cards.end() ? &found->second : nullptr;
     }
     std::string GetRarityCode(int32_t index) const override {

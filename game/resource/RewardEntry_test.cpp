@@ -165,6 +165,11 @@ protected:
         return {name, path};
     }
 
+    // The player owns count copies of the accessory (in the play-data block).
+    void OwnAccessory(int32_t id, uint16_t count, int16_t order) {
+        m_playSave.SetItem(m_accessories.FindIndexById(id), order, count, 0);
+    }
+
     AccessoryTables m_accessories;
     TestCardDatabase m_cards;
     PlayerPossessions m_possessions;
@@ -187,15 +192,14 @@ TEST(RarityCodes, CodesAndRanks) {
 }
 
 TEST_F(RewardEntryTest, AccessoriesBeyondTheLimitBecomeMoney) {
-    m_possessions.accessories[5] = AccessoryEntry{2, 0};
-    m_possessions.nextAccessoryOrder = 1;
+    OwnAccessory(5, 2, 0);
     EXPECT_EQ(GrantReward(RewardEntry{1, 5, 5}), 4 * 1000); // limit 3: one given, four converted
     EXPECT_EQ(GetAccessoryCount(5), 3);
     EXPECT_EQ(m_possessions.money, 4000u);
     EXPECT_EQ(m_playSave.Image().Get<uint64_t>(SavePlayData::kMoney), 4000u);
 
     // A rarity outside the money table converts to nothing.
-    m_possessions.accessories[9] = AccessoryEntry{1, 1};
+    OwnAccessory(9, 1, 1);
     EXPECT_EQ(GrantReward(RewardEntry{1, 9, 3}), 0);
     EXPECT_EQ(m_possessions.money, 4000u);
 
@@ -210,7 +214,7 @@ TEST_F(RewardEntryTest, MoneyIsCappedAndCopiedToThePlayRecord) {
     EXPECT_EQ(m_possessions.money, 999999999u);
     EXPECT_EQ(m_playSave.Image().Get<uint64_t>(SavePlayData::kMoney), 999999999u);
 
-    m_possessions.accessories[5] = AccessoryEntry{3, 0};
+    OwnAccessory(5, 3, 0);
     EXPECT_EQ(GrantReward(RewardEntry{1, 5, 2}), 2000);
     EXPECT_EQ(m_possessions.money, 999999999u);
 }
@@ -302,8 +306,8 @@ TEST_F(RewardEntryTest, PlayCounterAddsToTheCurrentCounter) {
 }
 
 TEST_F(RewardEntryTest, SetsGrantEachExistingAccessory) {
-    m_possessions.accessories[5] = AccessoryEntry{3, 0};
-    m_possessions.accessories[7] = AccessoryEntry{1, 1};
+    OwnAccessory(5, 3, 0);
+    OwnAccessory(7, 1, 1);
     // Accessory 5 is at its limit (2 x 1000), accessory 7 has room for one (1 x 300); 999 does not exist.
     EXPECT_EQ(GrantReward(RewardEntry{8, 300, 2}), 2000 + 300);
     EXPECT_EQ(GetAccessoryCount(7), 2);

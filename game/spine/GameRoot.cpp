@@ -640,7 +640,7 @@ void GameRoot::Finalize() {
 
 void GameRoot::BuildCardTables() {
     CardDatabase::BuildAccessoryIndex();
-    EditCardParts::GetInstance().RebuildTexts();
+    EditCardPartTexts::GetInstance().RebuildTexts();
     delete cardPlayerTable;
     cardPlayerTable = new PlayerCardTable();
     delete phaseState;

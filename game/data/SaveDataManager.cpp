@@ -413,7 +413,7 @@ void SaveDataManager::LoadCommonBlock() {
         return;
     }
     if (!BlockFilesExist(kCommonBlock)) {
-        Log::Print(kSaveLogChannel, "no common save file: every block starts from its defaults");
+        LogPrint(kSaveLogChannel, "no common save file: every block starts from its defaults");
         ResetAllBlocks();
         return;
     }
@@ -597,10 +597,10 @@ void SaveDataManager::Update() {
             SetState(kStateNextBlock);
         } else {
             if (m_lastError == kNoError) {
-                Log::Print(kSaveLogChannel, "save blocks 0x%X written to %s", m_current.requested,
+                LogPrint(kSaveLogChannel, "save blocks 0x%X written to %s", m_current.requested,
                            Platform::Os::ToSystemPath(SaveFolder::Get()).c_str());
             } else {
-                Log::Print(kSaveLogChannel, "save blocks 0x%X written with error %d", m_current.requested,
+                LogPrint(kSaveLogChannel, "save blocks 0x%X written with error %d", m_current.requested,
                            m_lastError);
             }
             m_current = Request{};

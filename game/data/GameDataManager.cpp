@@ -1,7 +1,14 @@
 #include "game/data/GameDataManager.h"
 
 #include "game/data/AccessoryTables.h"
+#include "game/data/BlankCardTables.h"
+#include "game/data/EditMissionTables.h"
+#include "game/data/EditSealTables.h"
+#include "game/data/HeroTownViewMemory.h"
+#include "game/data/ItemShopTables.h"
+#include "game/data/OnlineTables.h"
 #include "game/data/PlayDataFront.h"
+#include "game/data/RewardTables.h"
 #include "game/data/SaveCommonData.h"
 
 namespace Vantor::Velk {
@@ -15,7 +22,11 @@ constexpr int32_t kStoryReleaseSteps = 2;
 } // namespace
 
 GameDataManager::GameDataManager()
-    : m_accessoryTables(std::make_unique<AccessoryTables>()), m_playData(std::make_unique<PlayDataFront>()) {
+    : m_accessoryTables(std::make_unique<AccessoryTables>()), m_playData(std::make_unique<PlayDataFront>()),
+      m_heroTownViewMemory(std::make_unique<HeroTownViewMemory>()),
+      m_editMissionTables(std::make_unique<EditMissionTables>()), m_rewardTables(std::make_unique<RewardTables>()),
+      m_editSealTables(std::make_unique<EditSealTables>()), m_blankCardTables(std::make_unique<BlankCardTables>()),
+      m_onlineTables(std::make_unique<OnlineTables>()), m_itemShopTables(std::make_unique<ItemShopTables>()) {
     g_gameDataManager = this;
 }
 
@@ -23,6 +34,13 @@ GameDataManager::~GameDataManager() {
     while (!m_members.empty()) {
         m_members.pop_back();
     }
+    m_itemShopTables.reset();
+    m_onlineTables.reset();
+    m_blankCardTables.reset();
+    m_editSealTables.reset();
+    m_rewardTables.reset();
+    m_editMissionTables.reset();
+    m_heroTownViewMemory.reset();
     m_playData.reset();
     m_accessoryTables.reset();
     if (g_gameDataManager == this) {
@@ -61,6 +79,13 @@ int32_t GameDataManager::FinishStartupLoad() {
     }
     m_accessoryTables->Load();
     m_accessoryTables->BuildIndexRanges();
+    m_itemShopTables->Load();
+    m_editSealTables->AcquireCharacter();
+    m_editSealTables->AcquireBackground();
+    m_editSealTables->AcquireFrame();
+    m_editSealTables->AcquireEffect();
+    m_editSealTables->AcquireFilter();
+    m_blankCardTables->Load();
     for (const std::unique_ptr<GameDataManagerMember>& member : m_members) {
         member->FinishStartupLoad();
     }
@@ -85,6 +110,8 @@ void GameDataManager::ReleaseStoryTables() {
 void GameDataManager::RecreateAvatarData() {
     m_playData.reset();
     m_playData = std::make_unique<PlayDataFront>();
+    m_heroTownViewMemory.reset();
+    m_heroTownViewMemory = std::make_unique<HeroTownViewMemory>();
     for (const std::unique_ptr<GameDataManagerMember>& member : m_members) {
         member->RecreateAvatarData();
     }

@@ -5,6 +5,13 @@
 
 namespace Vantor::Velk {
 
+namespace {
+
+// The story save block's 64-bit flag word, whose bits the hero town and the online stadium set.
+constexpr size_t kStoryFlagWordOffset = 23664;
+
+} // namespace
+
 void HeroTownNPCTable::ReadRow(const XmlNode& node, HeroTownNPCRow& row) {
     ReadAttrInt(node, "id", row.id, -1);
     ReadAttrInt(node, "map_type", row.mapType, -1);
@@ -92,7 +99,8 @@ bool IsSaveFlagSet(int32_t index) {
     if (story == nullptr) {
         return false;
     }
-    return ((story->GetFlagWord() >> (index % 64)) & 1u) != 0;
+    const uint64_t flags = story->Image().Get<uint64_t>(kStoryFlagWordOffset);
+    return ((flags >> (index % 64)) & 1u) != 0;
 }
 
 } // namespace Vantor::Velk

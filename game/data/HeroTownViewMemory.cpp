@@ -1,5 +1,7 @@
 #include "game/data/HeroTownViewMemory.h"
 
+#include <cstddef>
+
 namespace Vantor::Velk {
 
 namespace {

@@ -586,6 +586,7 @@ bool CardDatabase::ReplaceCard(int32_t index, const CardData::CardRecord& record
     std::memcpy(static_cast<void*>(card), &record, sizeof(record));
     card->id = id;
     m_rewardCards.clear();
+    m_rewardApps.clear();
     return true;
 }
 
@@ -650,12 +651,38 @@ const CardRecord* CardDatabase::GetCard(int32_t index) const {
     return &m_rewardCards[static_cast<size_t>(index)];
 }
 
-const BattleAppRecord* CardDatabase::FindAppById(int32_t) const {
+const BattleAppRecord* CardDatabase::FindAppById(int32_t appId) const {
+    int32_t count = 0;
+    TableAt(CardData::Table::AppItems, &count);
+    if (m_rewardApps.size() != static_cast<size_t>(count)) {
+        m_rewardApps.clear();
+        m_rewardApps.reserve(static_cast<size_t>(count));
+        for (int32_t row = 0; row < count; ++row) {
+            const uint8_t* record = Record(CardData::Table::AppItems, row);
+            BattleAppRecord app;
+            std::memcpy(&app.id, record + 0x00, sizeof(int32_t));
+            std::memcpy(&app.type, record + 0x08, sizeof(int32_t));
+            std::memcpy(&app.rarity, record + 0x1c, sizeof(int32_t));
+            CardData::String name;
+            std::memcpy(&name, record + 0x10, sizeof(name));
+            app.name = name != nullptr ? name : "";
+            m_rewardApps.push_back(std::move(app));
+        }
+    }
+    for (const BattleAppRecord& app : m_rewardApps) {
+        if (app.id == (appId & 0xffff)) {
+            return &app;
+        }
+    }
     return nullptr;
 }
 
-std::string CardDatabase::GetCharacterDisplayName(const std::string&, int32_t) const {
-    return std::string();
+std::string CardDatabase::GetCharacterDisplayName(const std::string& characterName, int32_t variant) const {
+    return GetFormDisplayName(characterName.c_str(), variant);
+}
+
+int32_t CardDatabase::FindCharacterId(const std::string& characterName, int32_t form) const {
+    return GetCharacterId(characterName.c_str(), form);
 }
 
 std::string GetCharacterDisplayName(const std::string& characterName, int32_t variant) {

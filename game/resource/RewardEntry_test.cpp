@@ -4,6 +4,7 @@
 #include "game/data/AccessoryTables.h"
 #include "game/data/BlankCardTables.h"
 #include "game/data/CardDatabase.h"
+#include "game/data/CardRulesTestSupport.h"
 #include "game/data/EditSealTables.h"
 #include "game/data/ItemShopTables.h"
 #include "game/data/MasterDataRandom.h"
@@ -13,6 +14,7 @@
 #include "game/resource/MessageFile.h"
 #include "game/resource/MessageTable.h"
 
+#include "tools/CardDatabaseWriter.h"
 #include "tools/MessageFileWriter.h"
 #include "tools/XmlTableWriter.h"
 
@@ -463,6 +465,38 @@ TEST_F(RewardEntryTest, BlankCardIconAndName) {
     std::string name;
     GetEditCardRewardName(card, name);
     EXPECT_EQ(name, "K5 HR card, up to 4200 points");
+}
+
+// Battle apps and card names read through a database written by the writer tool.
+class RewardEntryDatabaseTest : public TestSupport::CardRulesTest {};
+
+TEST_F(RewardEntryDatabaseTest, BattleAppsAndCardNamesComeFromTheCardDatabase) {
+    ::Velk::Tools::CardDatabaseWriter writer;
+    writer.AddAppItem(40, 6, "Overdrive", 2);
+    writer.AddCharacterForm("Plain", 0, "pm", "ps", "Plain display", "p2", 82);
+    writer.AddCharacterForm("Plain", 2, "pm2", "ps2", "Plain two", "p22", 83);
+    ::Velk::Tools::CardDataCard card = TestSupport::MakeCard(700, "Plain");
+    card.code = "BT01-001";
+    card.rarity = "UR";
+    card.variantCode = "02";
+    writer.AddCard(card);
+    Publish(writer);
+
+    std::string name;
+    std::string path;
+    GetItemIconPath(RewardEntry{4, 40, 1}, name, path, 0, false);
+    EXPECT_EQ(name, "Overdrive");
+    EXPECT_EQ(GetRewardRarity(RewardEntry{4, 40, 1}), 2);
+    int32_t set = 0;
+    float frame = 0.0f;
+    GetRewardIconFrame(4, 40, set, frame);
+    EXPECT_EQ(frame, 20.0f); // kind 6 base 18 + rarity 2
+    GetRewardIconFrame(4, 41, set, frame);
+    EXPECT_EQ(frame, 0.0f);
+
+    GetItemIconPath(RewardEntry{5, 700, 1}, name, path, 0, false);
+    EXPECT_EQ(name, "BT01-001 Plain two");
+    EXPECT_EQ(path, "resource/mox7/card/BT01-001.dds");
 }
 
 } // namespace

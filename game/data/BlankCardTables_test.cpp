@@ -3,6 +3,7 @@
 #include "engine/core/RandomGenerator.h"
 #include "game/data/MasterDataRandom.h"
 #include "game/data/MasterTableTestSupport.h"
+#include "engine/core/LogTestSupport.h"
 #include "game/menu/cardedit/BlankCard.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,7 @@ TEST_F(BlankCardTablesTest, PatternsAndGroupsLoad) {
     EXPECT_EQ(Lots().FindGroup("dummy")->size(), 1u);
     EXPECT_EQ(Lots().FindGroup("weights")->size(), 2u);
     EXPECT_EQ(Lots().FindGroup("negative")->at(0).rate, 0); // a negative rate counts as 0
+    EXPECT_TRUE(Vantor::Testing::LogHas("DataTable", "negative rate -5 counts as 0"));
 }
 
 TEST_F(BlankCardTablesTest, KindRulesAndTheWeightedRow) {
@@ -145,6 +147,7 @@ TEST_F(BlankCardTablesTest, ParamCiAndSecondAbility) {
     Lots().Draw(0, "reversed", spec);
     EXPECT_EQ(spec.param, 900);
     EXPECT_EQ(spec.ciDefault, 50);
+    EXPECT_TRUE(Vantor::Testing::LogHas("DataTable", "param maximum 100 is below its minimum 900"));
     // Without a generator the draw stops where it needs a number.
     MasterDataRandom::SetGenerator(nullptr);
     BlankCard untouched;

@@ -2,6 +2,7 @@
 
 #include "game/data/EditMissionTables.h"
 #include "game/data/MasterTableTestSupport.h"
+#include "engine/core/LogTestSupport.h"
 #include "game/data/OnlineTables.h"
 #include "game/data/RewardTables.h"
 
@@ -20,7 +21,7 @@ std::string SealHolderRows(const std::string& root, const std::vector<int32_t>& 
     return MasterTableXml(root, rows);
 }
 
-class TableHoldersTest : public TestSupport::MasterTableTest {
+class EditSealTablesTest : public TestSupport::MasterTableTest {
 protected:
     void SetUp() override {
         MasterTableTest::SetUp();
@@ -58,7 +59,7 @@ protected:
     }
 };
 
-TEST_F(TableHoldersTest, SealHolderCountsFindsAndFullWidthCharacterIds) {
+TEST_F(EditSealTablesTest, SealHolderCountsFindsAndFullWidthCharacterIds) {
     EXPECT_FALSE(EditSealTables::AreAllLoaded());
     EXPECT_EQ(EditSealTables::FindBackground(15001), nullptr); // no holder
     EditSealTables seals;
@@ -97,7 +98,7 @@ TEST_F(TableHoldersTest, SealHolderCountsFindsAndFullWidthCharacterIds) {
     EXPECT_EQ(seals.GetCount(1), 1);
 }
 
-TEST_F(TableHoldersTest, RewardAndMissionHoldersReleaseByTheirRules) {
+TEST_F(EditSealTablesTest, RewardAndMissionHoldersReleaseByTheirRules) {
     RewardTables rewards;
     EditMissionTables missions;
     rewards.AcquireCardEdit();
@@ -119,6 +120,7 @@ TEST_F(TableHoldersTest, RewardAndMissionHoldersReleaseByTheirRules) {
     EXPECT_EQ(RewardTables::FindMissionPlayReward(2), nullptr); // not held
     EXPECT_EQ(EditMissionTables::FindBgm(7)->id, 7);
     EXPECT_EQ(EditMissionTables::FindStage(3), nullptr); // ids not ascending: the search misses the row
+    EXPECT_TRUE(Vantor::Testing::LogHas("DataTable", "table EditMissionStageTable: id 1 follows id 3"));
 
     rewards.ReleaseAll();
     EXPECT_NE(RewardTables::GetCardEditTable(), nullptr);
@@ -145,7 +147,7 @@ TEST_F(TableHoldersTest, RewardAndMissionHoldersReleaseByTheirRules) {
     EXPECT_EQ(lottery.GetRowForDifficulty(-1), nullptr);
 }
 
-TEST_F(TableHoldersTest, OnlineSlotsAndLookUps) {
+TEST_F(EditSealTablesTest, OnlineSlotsAndLookUps) {
     OnlineTables online;
     online.AcquireBattleRank();
     online.Release(OnlineTables::Slot::BattleRank);
@@ -157,6 +159,10 @@ TEST_F(TableHoldersTest, OnlineSlotsAndLookUps) {
     online.Release(OnlineTables::Slot::HeroGrade);
     EXPECT_NE(OnlineTables::GetHeroGradeTable(), nullptr);
     EXPECT_EQ(LoadsOf("OnlineHeroGradeTable.xml"), 1);
+    online.Release(OnlineTables::Slot::HeroGrade);
+    EXPECT_EQ(OnlineTables::GetHeroGradeTable(), nullptr);
+    EXPECT_EQ(online.GetCount(OnlineTables::Slot::HeroGrade), 0);
+    online.AcquireHeroGrade();
     online.AcquirePoint();
 
     const OnlineBattleRankTable* ranks = OnlineTables::GetBattleRankTable();

@@ -5,6 +5,7 @@
 #include "game/data/HeroTownViewMemory.h"
 #include "game/data/LotteryTable.h"
 #include "game/data/MasterTableTestSupport.h"
+#include "engine/core/LogTestSupport.h"
 #include "game/data/OnlineTables.h"
 #include "game/data/RewardTables.h"
 #include "game/data/SaveStoryData.h"
@@ -257,6 +258,7 @@ TEST(HeroTownTablesTest, ProductPathsRefuseNamesThatLeaveTheFolder) {
         EXPECT_FALSE(MakeHeroTownProductPath(bad, path)) << bad;
         EXPECT_EQ(path, "unchanged") << bad;
     }
+    EXPECT_TRUE(Vantor::Testing::LogHas("DataTable", "product file name \"../secret\" refused"));
 }
 
 TEST(HeroTownTablesTest, SaveFlagsAndViewMemory) {

@@ -7,6 +7,7 @@
 #include "game/data/ItemShopTables.h"
 #include "game/data/MasterDataRandom.h"
 #include "game/data/MasterTableTestSupport.h"
+#include "engine/core/LogTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 
 using TestSupport::MasterTableXml;
 
-LotteryEntry PrizeEntry(int32_t id, int32_t ratio) {
+LotteryEntry LotteryPrize(int32_t id, int32_t ratio) {
     LotteryEntry entry;
     entry.category = 2;
     entry.id = id;
@@ -24,7 +25,7 @@ LotteryEntry PrizeEntry(int32_t id, int32_t ratio) {
     return entry;
 }
 
-LotteryEntry RefEntry(const std::string& group, int32_t ratio) {
+LotteryEntry LotteryRef(const std::string& group, int32_t ratio) {
     LotteryEntry entry;
     entry.group = group;
     entry.ratio = ratio;
@@ -54,7 +55,7 @@ protected:
 TEST_F(LotteryTableTest, WeightedDrawsTakeOneNumberPerLevel) {
     LotteryTable table;
     // Ratios 0, 30, 70: the roll picks the first entry whose running sum is above it.
-    const std::vector<LotteryEntry> weighted = {PrizeEntry(1, 0), PrizeEntry(2, 30), PrizeEntry(3, 70)};
+    const std::vector<LotteryEntry> weighted = {LotteryPrize(1, 0), LotteryPrize(2, 30), LotteryPrize(3, 70)};
     for (int i = 0; i < 20; ++i) {
         const uint32_t roll = PeekNext() % 100;
         RewardEntry out{-9, -9, -9};
@@ -64,20 +65,20 @@ TEST_F(LotteryTableTest, WeightedDrawsTakeOneNumberPerLevel) {
     // All ratios 0 or no entries: out unchanged, no number drawn.
     const uint32_t seed = m_generator.GetSeed();
     RewardEntry out{-9, -9, -9};
-    table.Draw({PrizeEntry(1, 0), PrizeEntry(2, 0)}, out);
+    table.Draw({LotteryPrize(1, 0), LotteryPrize(2, 0)}, out);
     table.Draw({}, out);
     EXPECT_EQ(out, (RewardEntry{-9, -9, -9}));
     EXPECT_EQ(m_generator.GetSeed(), seed);
     // A single entry of ratio 5: always chosen, one number.
     RandomGenerator expected = m_generator;
     expected.NextUInt();
-    table.DrawGroup({PrizeEntry(7, 5)}, out);
+    table.DrawGroup({LotteryPrize(7, 5)}, out);
     EXPECT_EQ(out, (RewardEntry{2, 7, 1}));
     EXPECT_EQ(m_generator.GetSeed(), expected.GetSeed());
     // Without a generator the draw changes nothing.
     MasterDataRandom::SetGenerator(nullptr);
     out = RewardEntry{-9, -9, -9};
-    table.Draw({PrizeEntry(7, 5)}, out);
+    table.Draw({LotteryPrize(7, 5)}, out);
     EXPECT_EQ(out, (RewardEntry{-9, -9, -9}));
 }
 
@@ -95,13 +96,14 @@ TEST_F(LotteryTableTest, FileGroupsReferencesAndGeneratedGroups) {
                                 {{"category", "2"}, {"id", "9"}}})}});
     LotteryTable table;
     ASSERT_TRUE(LoadDataTableFile(table, kLotteryTableStoryPath));
-    std::vector<LotteryEntry> entries = {PrizeEntry(1, 1)};
+    std::vector<LotteryEntry> entries = {LotteryPrize(1, 1)};
     table.GetGroup("dummy", entries);
     ASSERT_EQ(entries.size(), 2u); // a label that comes back appends to its group
     EXPECT_EQ(entries[1].id, 2);
     table.GetGroup("D", entries);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].ratio, 0); // a negative ratio counts as 0
+    EXPECT_TRUE(Vantor::Testing::LogHas("DataTable", "negative ratio -4 counts as 0"));
     EXPECT_EQ(entries[1].quantity, 0);
 
     // A -> B -> prize: one number per level.
@@ -131,7 +133,7 @@ TEST_F(LotteryTableTest, FileGroupsReferencesAndGeneratedGroups) {
     EXPECT_TRUE(entries.empty()); // generated only
     // ListPrizes skips ratio 0, also for references.
     prizes.clear();
-    table.ListPrizes({PrizeEntry(1, 0), RefEntry("B", 0), RefEntry("B", 1), RefEntry("missing", 1)}, prizes);
+    table.ListPrizes({LotteryPrize(1, 0), LotteryRef("B", 0), LotteryRef("B", 1), LotteryRef("missing", 1)}, prizes);
     EXPECT_EQ(prizes, (std::vector<RewardEntry>{RewardEntry{2, 5, 3}}));
 
     // Helpers.
@@ -140,7 +142,7 @@ TEST_F(LotteryTableTest, FileGroupsReferencesAndGeneratedGroups) {
     const LotteryEntry made = MakeLotteryEntry("g", 6, 10);
     EXPECT_EQ(made.quantity, 1);
     EXPECT_EQ(made.ratio, 1);
-    std::vector<LotteryEntry> renamed = {RefEntry("x", 1), RefEntry("y", 1), RefEntry("x", 2)};
+    std::vector<LotteryEntry> renamed = {LotteryRef("x", 1), LotteryRef("y", 1), LotteryRef("x", 2)};
     RenameLotteryGroupRefs(renamed, "x", "z");
     EXPECT_EQ(renamed[0].group, "z");
     EXPECT_EQ(renamed[1].group, "y");
@@ -158,9 +160,11 @@ TEST_F(LotteryTableTest, ReferenceCyclesStopAfterTheDepthLimit) {
     RewardEntry out{-1, -1, -1};
     table.Draw(entries, out);
     EXPECT_EQ(out, (RewardEntry{-1, -1, -1}));
+    EXPECT_TRUE(Vantor::Testing::LogHas("DataTable", "deeper than 32 levels; no prize"));
     std::vector<RewardEntry> prizes;
     table.ListPrizes(entries, prizes);
     EXPECT_TRUE(prizes.empty());
+    EXPECT_TRUE(Vantor::Testing::LogHas("DataTable", "deeper than 32 levels; branch not listed"));
 }
 
 TEST_F(LotteryTableTest, BuiltInGroupsFromTheMasterTables) {
@@ -268,6 +272,7 @@ TEST_F(LotteryTableTest, GroupsOfUnloadedSourcesAreEmpty) {
         ASSERT_TRUE(table.HasGeneratedGroup(name)) << name;
         EXPECT_TRUE(table.GeneratedGroups().at(name).empty()) << name;
     }
+    EXPECT_TRUE(Vantor::Testing::LogHas("DataTable", "lottery group creation_N: the seal tables are not loaded"));
     table.BuildGeneratedGroup("boostitem_B");
     EXPECT_EQ(table.GeneratedGroups().at("boostitem_B").size(), 4u); // fixed lists need no table
 }

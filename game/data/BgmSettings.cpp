@@ -3,21 +3,21 @@
 namespace Vantor::Velk {
 
 namespace {
-BgmSettings* g_instance = nullptr;
+BgmSettings* g_bgmSettings = nullptr;
 }
 
 BgmSettings::BgmSettings() {
-    g_instance = this;
+    g_bgmSettings = this;
 }
 
 BgmSettings::~BgmSettings() {
-    if (g_instance == this) {
-        g_instance = nullptr;
+    if (g_bgmSettings == this) {
+        g_bgmSettings = nullptr;
     }
 }
 
 BgmSettings* BgmSettings::GetInstance() {
-    return g_instance;
+    return g_bgmSettings;
 }
 
 int32_t BgmSettings::Get(int32_t screenKind) const {

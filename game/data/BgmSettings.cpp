@@ -3,21 +3,21 @@
 namespace Vantor::Velk {
 
 namespace {
-BgmSettings* g_bgmSettings = nullptr;
+BgmSettings* g_instance = nullptr;
 }
 
 BgmSettings::BgmSettings() {
-    g_bgmSettings = this;
+    g_instance = this;
 }
 
 BgmSettings::~BgmSettings() {
-    if (g_bgmSettings == this) {
-        g_bgmSettings = nullptr;
+    if (g_instance == this) {
+        g_instance = nullptr;
     }
 }
 
 BgmSettings* BgmSettings::GetInstance() {
-    return g_bgmSettings;
+    return g_instance;
 }
 
 int32_t BgmSettings::Get(int32_t screenKind) const {

@@ -99,8 +99,8 @@ void BM_CardDatabaseLoad(benchmark::State& state) {
         loadTime += loadEnd - loadStart;
     }
     if (readTime.count() > 0) {
-        state.counters["vs_plain_read"] = std::chrono::duration<double>(loadTime).count() /
-                                          std::chrono::duration<double>(readTime).count();
+        state.counters["vs_plain_read"] =
+            std::chrono::duration<double>(loadTime).count() / std::chrono::duration<double>(readTime).count();
     }
 }
 BENCHMARK(BM_CardDatabaseLoad);

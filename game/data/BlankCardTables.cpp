@@ -22,8 +22,8 @@ bool DrawBlankCardRange(int32_t low, int32_t high, int32_t step, int32_t& out, c
         return false;
     }
     if (high < low) {
-        Log::Print("DataTable", "blank card draw: %s maximum %d is below its minimum %d; the minimum is used",
-                   column, high, low);
+        Log::Print("DataTable", "blank card draw: %s maximum %d is below its minimum %d; the minimum is used", column,
+                   high, low);
         out = low;
         return true;
     }

@@ -19,14 +19,14 @@ constexpr const char* kBlankCardRarityLotTablePath = "resource/mox7/creation/dat
 
 struct BlankCardPatternRow {
     int32_t id = -1;
-    int32_t isRandom = 0;           // "is_random": 1 draws the card values
-    int32_t lotBattleType = -1;     // "lot_battle_type": kind rule of the draw
-    std::string lotRarityPattern;   // "lot_rarity_pattern": group of the rarity lot table
-    int32_t battleType = -1;        // "battle_type": fixed card kind 0, 1 or 2
-    std::string rarity;             // fixed rarity code
-    int32_t param = -1;             // fixed param
-    int32_t enableAbility2 = 0;     // "enable_ability2"
-    int32_t ciDefault = -1;         // "ci_default"
+    int32_t isRandom = 0;         // "is_random": 1 draws the card values
+    int32_t lotBattleType = -1;   // "lot_battle_type": kind rule of the draw
+    std::string lotRarityPattern; // "lot_rarity_pattern": group of the rarity lot table
+    int32_t battleType = -1;      // "battle_type": fixed card kind 0, 1 or 2
+    std::string rarity;           // fixed rarity code
+    int32_t param = -1;           // fixed param
+    int32_t enableAbility2 = 0;   // "enable_ability2"
+    int32_t ciDefault = -1;       // "ci_default"
 };
 
 class BlankCardPatternTable : public XmlRowTable<BlankCardPatternRow> {

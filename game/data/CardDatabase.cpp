@@ -362,8 +362,8 @@ bool WalkImage(uint8_t* image, size_t size, std::string* error, bool relocate) {
         }
         const std::vector<uint16_t>& fields = CardData::TableStringFields(table);
         const int32_t badRow =
-            relocate ? WalkStringFields<true>(image + offset, count, recordSize, fields.data(), fields.size(), table == 0,
-                                              offset, lastNul, base, emptyAddress)
+            relocate ? WalkStringFields<true>(image + offset, count, recordSize, fields.data(), fields.size(),
+                                              table == 0, offset, lastNul, base, emptyAddress)
                      : WalkStringFields<false>(image + offset, count, recordSize, fields.data(), fields.size(),
                                                table == 0, offset, lastNul, base, emptyAddress);
         if (badRow >= 0) {

@@ -309,11 +309,11 @@ private:
         void operator()(FileHandle* handle) const;
     };
     std::unique_ptr<FileHandle, HandleDeleter> m_handle;
-    uint8_t* m_image = nullptr;                    // inside the handle's buffer; null until relocated
-    int32_t m_check = 0;                           // 0 not checked yet, 1 passed, -1 refused
-    mutable std::vector<CardRecord> m_rewardCards; // built on first GetCard
+    uint8_t* m_image = nullptr;                        // inside the handle's buffer; null until relocated
+    int32_t m_check = 0;                               // 0 not checked yet, 1 passed, -1 refused
+    mutable std::vector<CardRecord> m_rewardCards;     // built on first GetCard
     mutable std::vector<BattleAppRecord> m_rewardApps; // built on first FindAppById
-    std::vector<uint8_t> m_bytes;                  // the image of OpenImage (no file handle then)
+    std::vector<uint8_t> m_bytes;                      // the image of OpenImage (no file handle then)
 };
 
 // GetCharacterDisplayName of the registered database; empty without one.

@@ -151,9 +151,10 @@ TEST_F(ItemShopTablesTest, GroupedTablesStartAtTheirFirstGroupAndAppendToReturni
         {"online/data/OnlineLimitedCardListTable.xml",
          MasterTableXml("OnlineLimitedCardListTable",
                         {{{"card_id", "11"}}, {{"label", "x"}, {"card_id", "12"}}, {{"card_id", "13"}}})},
-        {"common/data/TalkTableTips.xml",
-         MasterTableXml("TalkTableTips", {{{"message_id", "m1"}}, {{"label", "t"}, {"message_id", "m2"}},
-                                          {{"label", "u"}, {"message_id", "m3"}}, {{"label", "t"}, {"message_id", "m4"}}})},
+        {"common/data/TalkTableTips.xml", MasterTableXml("TalkTableTips", {{{"message_id", "m1"}},
+                                                                           {{"label", "t"}, {"message_id", "m2"}},
+                                                                           {{"label", "u"}, {"message_id", "m3"}},
+                                                                           {{"label", "t"}, {"message_id", "m4"}}})},
     });
     HeroTownShopSaleData sale;
     ASSERT_TRUE(LoadDataTableFile(sale, kHeroTownShopSaleDataPath));
@@ -195,14 +196,15 @@ TEST_F(ItemShopTablesTest, GroupedTablesStartAtTheirFirstGroupAndAppendToReturni
 TEST_F(ItemShopTablesTest, ItemLookUpsGradesAndCaptions) {
     WriteMox7({
         {"common/data/ItemDataTable.xml",
-         MasterTableXml("ItemDataTable", {{{"id", "202"}, {"category", "1"}, {"sub_category", "2"}, {"name_text_id", "N202"}},
-                                          {{"id", "300"}, {"category", "1"}, {"sub_category", "3"}, {"desc_text_id", "D300"}},
-                                          {{"id", "200"}, {"category", "1"}, {"sub_category", "2"}},
-                                          {{"id", "201"}, {"category", "1"}, {"sub_category", "2"}},
-                                          {{"id", "201"}, {"category", "9"}}})},
+         MasterTableXml("ItemDataTable",
+                        {{{"id", "202"}, {"category", "1"}, {"sub_category", "2"}, {"name_text_id", "N202"}},
+                         {{"id", "300"}, {"category", "1"}, {"sub_category", "3"}, {"desc_text_id", "D300"}},
+                         {{"id", "200"}, {"category", "1"}, {"sub_category", "2"}},
+                         {{"id", "201"}, {"category", "1"}, {"sub_category", "2"}},
+                         {{"id", "201"}, {"category", "9"}}})},
         {"common/data/LotteryGroupInfoTable.xml",
-         MasterTableXml("LotteryGroupInfoTable", {{{"group", "g"}, {"text_id", "first"}},
-                                                  {{"group", "g"}, {"text_id", "second"}}})},
+         MasterTableXml("LotteryGroupInfoTable",
+                        {{{"group", "g"}, {"text_id", "first"}}, {{"group", "g"}, {"text_id", "second"}}})},
         {"herotown/data/HeroTownItemShopBtlAppData.xml",
          MasterTableXml("HeroTownItemShopBtlAppData", {{{"id", "4"}, {"bonus_2", "8"}}})},
     });

@@ -60,12 +60,13 @@ const std::vector<FixedBoostList>& FixedBoostLists() {
 const std::map<std::string, BuiltInGroup>& BuiltInGroups() {
     static const std::map<std::string, BuiltInGroup> groups = [] {
         std::map<std::string, BuiltInGroup> made;
-        const auto add = [&made](const std::string& name, BuiltInGroupSource source, int32_t rarity,
-                                 int32_t argument) { made[name] = BuiltInGroup{source, rarity, argument}; };
+        const auto add = [&made](const std::string& name, BuiltInGroupSource source, int32_t rarity, int32_t argument) {
+            made[name] = BuiltInGroup{source, rarity, argument};
+        };
         for (int32_t r = 0; r < 6; ++r) {
             const std::string suffix = kGroupSuffixes[static_cast<size_t>(r)];
-            add(std::string("accessory_") + kAccessorySuffixes[static_cast<size_t>(r)],
-                BuiltInGroupSource::Accessories, r, kGroupAccessoryAll);
+            add(std::string("accessory_") + kAccessorySuffixes[static_cast<size_t>(r)], BuiltInGroupSource::Accessories,
+                r, kGroupAccessoryAll);
             add("Accessory_Group" + suffix, BuiltInGroupSource::Accessories, r, kGroupAccessoryAll);
             add("Accessory_Ability_" + suffix, BuiltInGroupSource::Accessories, r, kGroupAccessoryAbility);
             add("Accessory_Special_" + suffix, BuiltInGroupSource::Accessories, r, kGroupAccessorySpecial);
@@ -103,7 +104,9 @@ void LogMissingGroupSource(const std::string& name, const char* source) {
 // False (with a log line) when a table the scope reads is not loaded.
 bool AppendAccessoryGroup(const BuiltInGroup& group, std::vector<LotteryEntry>& out) {
     const AccessoryTables* tables = AccessoryTables::GetInstance();
-    const auto wanted = [&group](int32_t scope) { return group.argument == kGroupAccessoryAll || group.argument == scope; };
+    const auto wanted = [&group](int32_t scope) {
+        return group.argument == kGroupAccessoryAll || group.argument == scope;
+    };
     const auto take = [&group](const AccessoryTableRecord& record) {
         return record.rarity == group.rarity && record.getPattern == 0;
     };

@@ -169,9 +169,9 @@ TEST_F(LotteryTableTest, ReferenceCyclesStopAfterTheDepthLimit) {
 
 TEST_F(LotteryTableTest, BuiltInGroupsFromTheMasterTables) {
     WriteMox7({
-        {"common/data/ItemDataTable.xml",
-         MasterTableXml("ItemDataTable", {{{"id", "1"}, {"category", "0"}}, {{"id", "200"}, {"category", "1"}},
-                                          {{"id", "2"}, {"category", "0"}}})},
+        {"common/data/ItemDataTable.xml", MasterTableXml("ItemDataTable", {{{"id", "1"}, {"category", "0"}},
+                                                                           {{"id", "200"}, {"category", "1"}},
+                                                                           {{"id", "2"}, {"category", "0"}}})},
         {"creation/data/BlankCardPatternTable.xml",
          MasterTableXml("BlankCardPatternTable",
                         {{{"id", "1"}, {"rarity", "UR"}, {"battle_type", "1"}},
@@ -194,16 +194,17 @@ TEST_F(LotteryTableTest, BuiltInGroupsFromTheMasterTables) {
                std::to_string(getPattern) + "\"/>";
     };
     ASSERT_TRUE(accessories.LoadTableText(AccessoryKind::Ability, "<AccessoryAbilityTable>" + accessory(3, 2, 0) +
-                                                                       accessory(4, 2, 1) + "</AccessoryAbilityTable>"));
+                                                                      accessory(4, 2, 1) + "</AccessoryAbilityTable>"));
     ASSERT_TRUE(accessories.LoadTableText(AccessoryKind::Special, "<AccessorySpecialTable>" + accessory(2001, 4, 0) +
-                                                                       accessory(2002, 4, 1) + "</AccessorySpecialTable>"));
+                                                                      accessory(2002, 4, 1) +
+                                                                      "</AccessorySpecialTable>"));
     ASSERT_TRUE(accessories.LoadTableText(AccessoryKind::Unit, "<AccessoryUnitTable>" + accessory(3001, 4, 0) +
-                                                                    accessory(3002, 4, 0) + accessory(3003, 2, 0) +
-                                                                    "</AccessoryUnitTable>"));
-    ASSERT_TRUE(accessories.LoadTableText(AccessoryKind::Parameter, "<AccessoryParameterTable>" + accessory(4001, 2, 0) +
-                                                                         "</AccessoryParameterTable>"));
-    ASSERT_TRUE(accessories.LoadTableText(AccessoryKind::Waza, "<AccessoryWazaTable>" + accessory(5001, 2, 0) +
-                                                                    "</AccessoryWazaTable>"));
+                                                                   accessory(3002, 4, 0) + accessory(3003, 2, 0) +
+                                                                   "</AccessoryUnitTable>"));
+    ASSERT_TRUE(accessories.LoadTableText(
+        AccessoryKind::Parameter, "<AccessoryParameterTable>" + accessory(4001, 2, 0) + "</AccessoryParameterTable>"));
+    ASSERT_TRUE(accessories.LoadTableText(AccessoryKind::Waza,
+                                          "<AccessoryWazaTable>" + accessory(5001, 2, 0) + "</AccessoryWazaTable>"));
     ASSERT_TRUE(accessories.LoadUnitSetText("<AccessoryUnitSetTable><Row id=\"70\" acc_id2=\"3001\"/>"
                                             "<Row id=\"71\" acc_id1=\"3001\"/><Row id=\"72\" acc_id1=\"3001\"/>"
                                             "<Row id=\"73\" acc_id1=\"3003\"/></AccessoryUnitSetTable>"));

@@ -13,7 +13,8 @@
 
 namespace Vantor::Velk::TestSupport {
 
-inline std::string MasterTableXml(const std::string& root, const std::vector<::Velk::Tools::XmlTableWriter::Columns>& rows) {
+inline std::string MasterTableXml(const std::string& root,
+                                  const std::vector<::Velk::Tools::XmlTableWriter::Columns>& rows) {
     ::Velk::Tools::XmlTableWriter writer(root);
     for (const auto& row : rows) {
         writer.Row(row);

@@ -33,7 +33,7 @@ protected:
 struct OnlineHeroGradeRow {
     int32_t id = -1;
     int32_t heroGrade = -1;
-    int32_t heroPower = -1; // power value of the grade
+    int32_t heroPower = -1;  // power value of the grade
     std::string rewardLabel; // group of the online reward table
 };
 

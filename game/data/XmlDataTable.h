@@ -175,7 +175,8 @@ template <class Row> int32_t FindRowIndexById(const std::vector<std::unique_ptr<
 // Logs (once per table) when the rows' ids are not in ascending order, which makes FindRowIndexById miss
 // rows; the table is kept as it is. True when the order is ascending.
 bool CheckIdsAscending(const std::vector<int32_t>& ids, const std::string& tableName);
-template <class Row> bool CheckRowIdsAscending(const std::vector<std::unique_ptr<Row>>& rows, const std::string& tableName) {
+template <class Row>
+bool CheckRowIdsAscending(const std::vector<std::unique_ptr<Row>>& rows, const std::string& tableName) {
     std::vector<int32_t> ids;
     ids.reserve(rows.size());
     for (const std::unique_ptr<Row>& row : rows) {

@@ -82,7 +82,8 @@ std::string AccessoryRow(int32_t id, int32_t slotType, int32_t effectType, int32
            std::to_string(cardEditDisable) + "\"/>";
 }
 
-std::vector<uint8_t> RewardEntryTable(const std::string& root, const std::vector<::Velk::Tools::XmlTableWriter::Columns>& rows) {
+std::vector<uint8_t> RewardEntryTable(const std::string& root,
+                                      const std::vector<::Velk::Tools::XmlTableWriter::Columns>& rows) {
     ::Velk::Tools::XmlTableWriter writer(root);
     for (const auto& row : rows) {
         writer.Row(row);
@@ -96,37 +97,57 @@ class RewardEntryTest : public TestSupport::ArchiveTest {
 protected:
     void SetUp() override {
         ArchiveTest::SetUp();
-        WriteArchive(8, {
-            {"common/data/ItemDataTable.xml",
-             RewardEntryTable("ItemDataTable", {{{"id", "1"}, {"category", "1"}, {"sub_category", "5"},
-                                                 {"own_max", "5"}, {"limit_change_pexa", "200"},
-                                                 {"name_text_id", "ITEM_TICKET"}},
-                                                {{"id", "4"}, {"category", "0"}, {"sub_category", "0"},
-                                                 {"own_max", "99"}, {"limit_change_pexa", "10"}}}),
-             false, ""},
-            {"creation/data/EditSealBackgroundTable.xml",
-             RewardEntryTable("EditSealBackgroundTable", {{{"id", "15002"}, {"name_msg_id", "SEAL_SKY"},
-                                                           {"rarity", "2"}, {"resource_name", "bg_sky"}}}),
-             false, ""},
-            {"creation/data/EditSealCharacterTable.xml",
-             RewardEntryTable("EditSealCharacterTable", {{{"id", "10001"}, {"name_msg_id", "SEAL_SKY"},
-                                                          {"rarity", "1"}, {"resource_name", "chara_01"}}}),
-             false, ""},
-            {"creation/data/BlankCardPatternTable.xml",
-             RewardEntryTable("BlankCardPatternTable",
-                              {{{"id", "1"}, {"battle_type", "0"}, {"rarity", "SR"}, {"param", "3600"},
-                                {"ci_default", "70"}, {"enable_ability2", "1"}},
-                               {{"id", "2"}, {"is_random", "1"}, {"lot_battle_type", "4"},
-                                {"lot_rarity_pattern", "T_UR"}},
-                               {{"id", "4"}, {"is_random", "1"}, {"lot_battle_type", "1"},
-                                {"lot_rarity_pattern", "T_MISSING"}}}),
-             false, ""},
-            {"creation/data/BlankCardRarityLotTable.xml",
-             RewardEntryTable("BlankCardRarityLotTable",
-                              {{{"pattern_name", "T_UR"}, {"rarity", "UR"}, {"rate", "1"}, {"param_min", "5000"},
-                                {"param_max", "5000"}, {"ci_default_min", "50"}, {"ci_default_max", "50"}}}),
-             false, ""},
-        });
+        WriteArchive(
+            8,
+            {
+                {"common/data/ItemDataTable.xml",
+                 RewardEntryTable("ItemDataTable", {{{"id", "1"},
+                                                     {"category", "1"},
+                                                     {"sub_category", "5"},
+                                                     {"own_max", "5"},
+                                                     {"limit_change_pexa", "200"},
+                                                     {"name_text_id", "ITEM_TICKET"}},
+                                                    {{"id", "4"},
+                                                     {"category", "0"},
+                                                     {"sub_category", "0"},
+                                                     {"own_max", "99"},
+                                                     {"limit_change_pexa", "10"}}}),
+                 false, ""},
+                {"creation/data/EditSealBackgroundTable.xml",
+                 RewardEntryTable(
+                     "EditSealBackgroundTable",
+                     {{{"id", "15002"}, {"name_msg_id", "SEAL_SKY"}, {"rarity", "2"}, {"resource_name", "bg_sky"}}}),
+                 false, ""},
+                {"creation/data/EditSealCharacterTable.xml",
+                 RewardEntryTable(
+                     "EditSealCharacterTable",
+                     {{{"id", "10001"}, {"name_msg_id", "SEAL_SKY"}, {"rarity", "1"}, {"resource_name", "chara_01"}}}),
+                 false, ""},
+                {"creation/data/BlankCardPatternTable.xml",
+                 RewardEntryTable(
+                     "BlankCardPatternTable",
+                     {{{"id", "1"},
+                       {"battle_type", "0"},
+                       {"rarity", "SR"},
+                       {"param", "3600"},
+                       {"ci_default", "70"},
+                       {"enable_ability2", "1"}},
+                      {{"id", "2"}, {"is_random", "1"}, {"lot_battle_type", "4"}, {"lot_rarity_pattern", "T_UR"}},
+                      {{"id", "4"},
+                       {"is_random", "1"},
+                       {"lot_battle_type", "1"},
+                       {"lot_rarity_pattern", "T_MISSING"}}}),
+                 false, ""},
+                {"creation/data/BlankCardRarityLotTable.xml",
+                 RewardEntryTable("BlankCardRarityLotTable", {{{"pattern_name", "T_UR"},
+                                                               {"rarity", "UR"},
+                                                               {"rate", "1"},
+                                                               {"param_min", "5000"},
+                                                               {"param_max", "5000"},
+                                                               {"ci_default_min", "50"},
+                                                               {"ci_default_max", "50"}}}),
+                 false, ""},
+            });
         ASSERT_EQ(StartManager(), 1);
         m_items.Load();
         m_seals.AcquireCharacter();
@@ -379,7 +400,8 @@ TEST_F(RewardEntryTest, IconPathsAndNames) {
     EXPECT_EQ(NameAndPath({4, 41, 1}), Result("", "resource/mox7/common/texture/item/item_pexa.dds"));
     EXPECT_EQ(NameAndPath({5, 700, 1}, 0, true), Result("K5 BT01-001 HERO700/v2", "resource/mox7/card/BT01-001.dds"));
     EXPECT_EQ(NameAndPath({5, 123, 1}), Result("", "resource/mox7/card/avatar.dds"));
-    EXPECT_EQ(NameAndPath({6, 1, 1}), Result("EL card, up to 3600 points", "resource/mox7/common/texture/item/item_blank_01.dds"));
+    EXPECT_EQ(NameAndPath({6, 1, 1}),
+              Result("EL card, up to 3600 points", "resource/mox7/common/texture/item/item_blank_01.dds"));
     EXPECT_EQ(NameAndPath({7, 0, 12}),
               Result("Creation points x12 (12)", "resource/mox7/common/texture/item/item_custom.dds"));
     EXPECT_EQ(NameAndPath({8, 300, 1}, 1, true),

@@ -113,4 +113,26 @@ private:
 // Reads the 32-bit little-endian word at offset of a loaded image (0 past the end).
 int32_t ReadSaveWord(const uint8_t* bytes, size_t size, size_t offset);
 
+// A block whose image is Size bytes copied whole in both directions, with the class's global instance.
+// A non-zero Version is the block's current version, stored as the 32-bit word at VersionOffset.
+template <class Block, uint32_t Size, int32_t Version = 0, size_t VersionOffset = 0>
+class ImageSaveBlock : public SaveBlock, public SaveBlockInstance<Block> {
+public:
+    static constexpr uint32_t kSize = Size;
+
+    uint32_t GetSize() const override { return Size; }
+    void Serialize(uint8_t* destination) override { std::memcpy(destination, m_image.Data(), Size); }
+    void Deserialize(const uint8_t* bytes, uint32_t length) override { m_image.CopyIn(bytes, length); }
+    int32_t GetCurrentVersion() const override { return Version; }
+    int32_t GetStoredVersion(const uint8_t* bytes) const override {
+        return Version == 0 ? 0 : ReadSaveWord(bytes, Size, VersionOffset);
+    }
+
+    SaveImage& Image() { return m_image; }
+    const SaveImage& Image() const { return m_image; }
+
+protected:
+    SaveImage m_image{Size};
+};
+
 } // namespace Vantor::Velk

@@ -32,8 +32,7 @@ bool SampleData::Write(const std::filesystem::path& root, std::string* error) {
            WriteSampleWordLists(root / "resource", error) && WriteSampleBattleTables(root, error) &&
            WriteSampleSpineData(root, error) && WriteSampleGameSystemTables(root, error) &&
            WriteSampleForms(root, error) && WriteSampleEffects(root, error) && WriteSampleMasterTables(root, error) &&
-           WriteSampleArchives(root, error) &&
-           WriteSampleMessages(root, error);
+           WriteSampleArchives(root, error) && WriteSampleMessages(root, error);
 }
 
 } // namespace Velk::Tools

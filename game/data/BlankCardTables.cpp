@@ -22,8 +22,8 @@ bool DrawBlankCardRange(int32_t low, int32_t high, int32_t step, int32_t& out, c
         return false;
     }
     if (high < low) {
-        Log::Print("DataTable", "blank card draw: %s maximum %d is below its minimum %d; the minimum is used", column,
-                   high, low);
+        LogPrint("DataTable", "blank card draw: %s maximum %d is below its minimum %d; the minimum is used", column,
+                 high, low);
         out = low;
         return true;
     }
@@ -66,7 +66,7 @@ void BlankCardRarityLotTable::ReadRow(const XmlNode& node, BlankCardRarityLotRow
     ReadAttrInt(node, "ci_default_max", row.ciDefaultMax, 0);
     ReadAttrInt(node, "ability2_lot_rate", row.ability2LotRate, 0);
     if (row.rate < 0) {
-        Log::Print("DataTable", "table %s: negative rate %d counts as 0", GetTableName().c_str(), row.rate);
+        LogPrint("DataTable", "table %s: negative rate %d counts as 0", GetTableName().c_str(), row.rate);
         row.rate = 0;
     }
 }

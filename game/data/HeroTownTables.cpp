@@ -84,7 +84,7 @@ bool MakeHeroTownProductPath(const std::string& productFileName, std::string& pa
                         productFileName.find("..") != std::string::npos ||
                         productFileName.find('\0') != std::string::npos;
     if (unsafe) {
-        Log::Print("DataTable", "hero-town shop: product file name \"%s\" refused", productFileName.c_str());
+        LogPrint("DataTable", "hero-town shop: product file name \"%s\" refused", productFileName.c_str());
         return false;
     }
     path = "resource/mox7/herotown/data/" + productFileName + ".xml";

@@ -98,7 +98,7 @@ const std::map<std::string, BuiltInGroup>& BuiltInGroups() {
 }
 
 void LogMissingGroupSource(const std::string& name, const char* source) {
-    Log::Print("DataTable", "lottery group %s: the %s are not loaded; the group is empty", name.c_str(), source);
+    LogPrint("DataTable", "lottery group %s: the %s are not loaded; the group is empty", name.c_str(), source);
 }
 
 // False (with a log line) when a table the scope reads is not loaded.

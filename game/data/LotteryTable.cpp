@@ -26,7 +26,7 @@ void LotteryTable::ReadRow(const XmlNode& node, LotteryEntry& entry) {
     ReadAttrInt(node, "quantity", entry.quantity, 0);
     ReadAttrInt(node, "ratio", entry.ratio, 0);
     if (entry.ratio < 0) {
-        Log::Print(kLotteryLogChannel, "table %s: negative ratio %d counts as 0", GetTableName().c_str(), entry.ratio);
+        LogPrint(kLotteryLogChannel, "table %s: negative ratio %d counts as 0", GetTableName().c_str(), entry.ratio);
         entry.ratio = 0;
     }
     if (!entry.group.empty()) {
@@ -59,8 +59,8 @@ void LotteryTable::DrawGroup(const std::vector<LotteryEntry>& entries, RewardEnt
 
 void LotteryTable::DrawAtDepth(const std::vector<LotteryEntry>& entries, RewardEntry& out, int32_t depth) const {
     if (depth >= kMaxLotteryDepth) {
-        Log::Print(kLotteryLogChannel, "table %s: group references deeper than %d levels; no prize",
-                   GetTableName().c_str(), kMaxLotteryDepth);
+        LogPrint(kLotteryLogChannel, "table %s: group references deeper than %d levels; no prize",
+                 GetTableName().c_str(), kMaxLotteryDepth);
         return;
     }
     uint64_t total = 0;
@@ -105,8 +105,8 @@ void LotteryTable::ListPrizes(const std::vector<LotteryEntry>& entries, std::vec
 void LotteryTable::ListAtDepth(const std::vector<LotteryEntry>& entries, std::vector<RewardEntry>& prizes,
                                int32_t depth) const {
     if (depth >= kMaxLotteryDepth) {
-        Log::Print(kLotteryLogChannel, "table %s: group references deeper than %d levels; branch not listed",
-                   GetTableName().c_str(), kMaxLotteryDepth);
+        LogPrint(kLotteryLogChannel, "table %s: group references deeper than %d levels; branch not listed",
+                 GetTableName().c_str(), kMaxLotteryDepth);
         return;
     }
     for (const LotteryEntry& entry : entries) {

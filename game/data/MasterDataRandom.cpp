@@ -21,7 +21,7 @@ RandomGenerator* MasterDataRandom::GetGenerator() {
 
 bool MasterDataRandom::Next(uint32_t& value, const char* drawName) {
     if (g_masterDataRandom == nullptr) {
-        Log::Print("DataTable", "%s: no random generator registered; the draw changes nothing", drawName);
+        LogPrint("DataTable", "%s: no random generator registered; the draw changes nothing", drawName);
         return false;
     }
     value = g_masterDataRandom->NextUInt();

@@ -154,8 +154,8 @@ bool LoadDataTableFile(XmlDataTable& table, const std::string& path) {
 bool CheckIdsAscending(const std::vector<int32_t>& ids, const std::string& tableName) {
     for (size_t i = 1; i < ids.size(); ++i) {
         if (ids[i] < ids[i - 1]) {
-            Log::Print(kLogChannel, "table %s: id %d follows id %d; look-ups by id may miss rows", tableName.c_str(),
-                       ids[i], ids[i - 1]);
+            LogPrint(kLogChannel, "table %s: id %d follows id %d; look-ups by id may miss rows", tableName.c_str(),
+                     ids[i], ids[i - 1]);
             return false;
         }
     }

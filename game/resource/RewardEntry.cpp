@@ -470,8 +470,8 @@ bool FillFromBlankCardPattern(const BlankCardPatternRow& row, BlankCard& card) {
         const BlankCardRarityLotTable* lots = tables != nullptr ? tables->GetRarityLotTable() : nullptr;
         if (lots == nullptr || lots->FindGroup(row.lotRarityPattern) == nullptr ||
             MasterDataRandom::GetGenerator() == nullptr) {
-            Vantor::Log::Print("Data", "blank card pattern %d: no rarity lot group \"%s\" to draw from", row.id,
-                               row.lotRarityPattern.c_str());
+            Vantor::LogPrint("Data", "blank card pattern %d: no rarity lot group \"%s\" to draw from", row.id,
+                             row.lotRarityPattern.c_str());
             return false;
         }
         lots->Draw(row.lotBattleType, row.lotRarityPattern, card);

@@ -1,7 +1,8 @@
 // Loading a card database of 20,000 card records (read, checked and relocated in place) against a plain
 // read of the same file into a new buffer. The file is written by the database writer into a temporary
-// folder, removed at exit. The counter "vs_plain_read" of the load benchmark is its mean time divided by
-// the mean time of a block of plain reads timed first. Goal: at most 2.
+// folder, removed at exit. The load benchmark times, in each iteration, one plain read and one load of the
+// file one after the other (same buffers, same cache state); its counter "vs_plain_read" is the summed load
+// time divided by the summed read time. Goal: at most 2.
 
 #include "game/data/CardDatabase.h"
 #include "tools/CardDatabaseWriter.h"
@@ -67,19 +68,6 @@ std::vector<uint8_t> ReadAll(const std::filesystem::path& path) {
     return bytes;
 }
 
-double PlainReadSeconds() {
-    static const double seconds = [] {
-        constexpr int kReads = 50;
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kReads; ++i) {
-            std::vector<uint8_t> bytes = ReadAll(File().path);
-            benchmark::DoNotOptimize(bytes.data());
-        }
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kReads;
-    }();
-    return seconds;
-}
-
 void BM_PlainRead(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<uint8_t> bytes = ReadAll(File().path);
@@ -89,10 +77,16 @@ void BM_PlainRead(benchmark::State& state) {
 BENCHMARK(BM_PlainRead);
 
 void BM_CardDatabaseLoad(benchmark::State& state) {
-    const double plain = PlainReadSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    int64_t loads = 0;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration readTime{};
+    Clock::duration loadTime{};
     for (auto _ : state) {
+        const auto readStart = Clock::now();
+        {
+            std::vector<uint8_t> plain = ReadAll(File().path);
+            benchmark::DoNotOptimize(plain.data());
+        }
+        const auto loadStart = Clock::now();
         std::vector<uint8_t> bytes = ReadAll(File().path);
         std::string error;
         if (!CardDatabase::CheckAndRelocateImage(bytes.data(), bytes.size(), &error)) {
@@ -100,11 +94,13 @@ void BM_CardDatabaseLoad(benchmark::State& state) {
             return;
         }
         benchmark::DoNotOptimize(bytes.data());
-        ++loads;
+        const auto loadEnd = Clock::now();
+        readTime += loadStart - readStart;
+        loadTime += loadEnd - loadStart;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (loads > 0 && plain > 0.0) {
-        state.counters["vs_plain_read"] = seconds / static_cast<double>(loads) / plain;
+    if (readTime.count() > 0) {
+        state.counters["vs_plain_read"] =
+            std::chrono::duration<double>(loadTime).count() / std::chrono::duration<double>(readTime).count();
     }
 }
 BENCHMARK(BM_CardDatabaseLoad);

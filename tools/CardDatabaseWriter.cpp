@@ -137,6 +137,15 @@ void CardDatabaseWriter::AddCharacterForm(const std::string& characterName, int3
     Add(20, record);
 }
 
+void CardDatabaseWriter::AddAppItem(int32_t id, int32_t kind, const std::string& name, int32_t rarity) {
+    CardDataRecord record;
+    record.SetInt32(0x00, id);
+    record.SetInt32(0x08, kind);
+    record.SetInt32(0x1c, rarity);
+    record.strings = {{0x10, name}};
+    Add(18, record);
+}
+
 size_t CardDatabaseWriter::RecordCount(int32_t table) const {
     return table >= 0 && table < CardData::kTableCount ? m_tables[table].size() : 0;
 }

@@ -70,6 +70,9 @@ public:
                           const std::string& shortText, const std::string& displayName, const std::string& displayText2,
                           int32_t characterId);
 
+    // A battle app record (table 18): id (0..65535), app kind (0x08), name (0x10) and rarity (0x1c).
+    void AddAppItem(int32_t id, int32_t kind, const std::string& name, int32_t rarity);
+
     size_t RecordCount(int32_t table) const;
 
     // The file bytes.

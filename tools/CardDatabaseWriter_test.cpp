@@ -523,7 +523,6 @@ CardDatabaseWriter TablesWriter() {
     item.SetInt32(0x00, 5);
     writer.Add(13, item);
     writer.Add(15, item);
-    writer.Add(18, item);
     CardDataRecord rule = Strings({{0x00, "HeroB"}});
     rule.SetInt32(0x08, -1);
     rule.SetInt32(0x0c, 3);
@@ -606,8 +605,6 @@ TEST_F(CardDatabaseLoadTest, OtherTablesAnswerTheirLookUps) {
     EXPECT_EQ(db.FindFunctionItem(0), nullptr);
     EXPECT_NE(db.FindFunctionItemByName("Potion"), nullptr);
     EXPECT_NE(db.FindBadgeItem(5), nullptr);
-    EXPECT_NE(db.FindAppItemById(0x20005), nullptr);
-    EXPECT_EQ(db.FindAppItemById(6), nullptr);
     // Exclusions.
     EXPECT_FALSE(db.IsCharacterAllowed("HeroB", 4, 3));
     EXPECT_TRUE(db.IsCharacterAllowed("HeroB", 4, 2));

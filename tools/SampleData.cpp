@@ -7,6 +7,7 @@
 #include "tools/SampleForms.h"
 #include "tools/SampleGameData.h"
 #include "tools/SampleGameSystemTables.h"
+#include "tools/SampleMasterTables.h"
 #include "tools/SampleMessages.h"
 #include "tools/SampleSound.h"
 #include "tools/SampleSpine.h"
@@ -30,8 +31,8 @@ bool SampleData::Write(const std::filesystem::path& root, std::string* error) {
     return WriteSampleSound(root, error) && WriteSampleGameData(root, error) && WriteSampleCardData(root, error) &&
            WriteSampleWordLists(root / "resource", error) && WriteSampleBattleTables(root, error) &&
            WriteSampleSpineData(root, error) && WriteSampleGameSystemTables(root, error) &&
-           WriteSampleForms(root, error) && WriteSampleEffects(root, error) && WriteSampleArchives(root, error) &&
-           WriteSampleMessages(root, error);
+           WriteSampleForms(root, error) && WriteSampleEffects(root, error) && WriteSampleMasterTables(root, error) &&
+           WriteSampleArchives(root, error) && WriteSampleMessages(root, error);
 }
 
 } // namespace Velk::Tools

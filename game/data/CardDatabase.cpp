@@ -90,12 +90,6 @@ bool Fail(std::string* error, const std::string& reason) {
     return false;
 }
 
-// True when the text at `position` ends with a NUL inside the image: some NUL lies at or after it, that
-// is, it starts at or before the last NUL of the image (`lastNul`, -1 when there is none).
-bool StringInside(int64_t lastNul, int64_t position) {
-    return position >= 0 && position <= lastNul;
-}
-
 void ClearAccessoryIndex() {
     g_accessoryAbilityRows.fill(-1);
     g_accessorySpecialAbilityRows.fill(-1);
@@ -295,6 +289,47 @@ int32_t CardDatabase::GetAccessoryUnitRow(int32_t group, int32_t slot) {
 
 namespace {
 
+// Checks the string fields of one table's rows (the other strings of an invalid card, in the card table,
+// are not read) and, when Relocate, turns each offset into an address (the other strings of an invalid
+// card become the shared empty string). A string is inside when its start lies at or before the image's
+// last NUL (lastNul, -1 when there is none). The offsets are written before the row is judged: a refused
+// image is never read. The first row holding a string outside the image, or -1.
+template <bool Relocate>
+int32_t WalkStringFields(uint8_t* records, int32_t count, int64_t recordSize, const uint16_t* fieldOffsets,
+                         size_t fieldCount, bool cardTable, int64_t offset, int64_t lastNul, intptr_t base,
+                         intptr_t emptyAddress) {
+    // offset lies in 0..size and lastNul below size, so with unsigned arithmetic offset + relative is at
+    // most lastNul exactly when the string starts inside the image (a negative sum wraps far above it).
+    const bool noNul = lastNul < 0;
+    const uint64_t limit = noNul ? 0 : static_cast<uint64_t>(lastNul);
+    const uint64_t start = static_cast<uint64_t>(offset);
+    const intptr_t tableAddress = base + static_cast<intptr_t>(offset);
+    for (int32_t row = 0; row < count; ++row) {
+        uint8_t* record = records + static_cast<int64_t>(row) * recordSize;
+        const bool allFields = !cardTable || ReadInt32(record + 0x08) != 0;
+        const size_t checked = allFields ? fieldCount : (fieldCount > 0 ? 1 : 0);
+        bool outside = noNul && checked > 0;
+        for (size_t field = 0; field < checked; ++field) {
+            uint8_t* at = record + fieldOffsets[field];
+            const int64_t relative = ReadInt64(at);
+            outside |= static_cast<uint64_t>(relative) + start > limit;
+            if constexpr (Relocate) {
+                const uint64_t address = static_cast<uint64_t>(tableAddress) + static_cast<uint64_t>(relative);
+                std::memcpy(at, &address, sizeof(address));
+            }
+        }
+        if (outside) {
+            return row;
+        }
+        if constexpr (Relocate) {
+            for (size_t field = checked; field < fieldCount; ++field) {
+                std::memcpy(record + fieldOffsets[field], &emptyAddress, sizeof(emptyAddress));
+            }
+        }
+    }
+    return -1;
+}
+
 // One pass over the image: checks every count, table offset and relocated string; with `relocate` also
 // turns each checked offset into an address at once. A failure may leave a relocating pass half done:
 // such an image is refused and never read.
@@ -325,34 +360,15 @@ bool WalkImage(uint8_t* image, size_t size, std::string* error, bool relocate) {
         if (static_cast<uint64_t>(count) * static_cast<uint64_t>(recordSize) > size - static_cast<uint64_t>(offset)) {
             return Fail(error, "table " + std::to_string(table) + " records run past the end of the file");
         }
-        // Locals, not the vector: the byte writes below may alias anything the compiler cannot prove apart.
         const std::vector<uint16_t>& fields = CardData::TableStringFields(table);
-        const uint16_t* const fieldOffsets = fields.data();
-        const size_t fieldCount = fields.size();
-        for (int32_t row = 0; row < count; ++row) {
-            uint8_t* record = image + offset + row * recordSize;
-            const bool allFields = table != 0 || ReadInt32(record + 0x08) != 0;
-            for (size_t field = 0; field < fieldCount; ++field) {
-                uint8_t* at = record + fieldOffsets[field];
-                if (field != 0 && !allFields) {
-                    // The other strings of an invalid card are not read: they become the shared empty string.
-                    if (relocate) {
-                        std::memcpy(at, &emptyAddress, sizeof(emptyAddress));
-                    }
-                    continue;
-                }
-                const int64_t relative = ReadInt64(at);
-                // offset lies in 0..size, so these bounds keep offset + relative from overflowing.
-                if (relative > std::numeric_limits<int64_t>::max() - offset || relative < -offset ||
-                    !StringInside(lastNul, offset + relative)) {
-                    return Fail(error, "table " + std::to_string(table) + " row " + std::to_string(row) +
-                                           " has a string outside the file");
-                }
-                if (relocate) {
-                    const int64_t address = base + offset + relative;
-                    std::memcpy(at, &address, sizeof(address));
-                }
-            }
+        const int32_t badRow =
+            relocate ? WalkStringFields<true>(image + offset, count, recordSize, fields.data(), fields.size(),
+                                              table == 0, offset, lastNul, base, emptyAddress)
+                     : WalkStringFields<false>(image + offset, count, recordSize, fields.data(), fields.size(),
+                                               table == 0, offset, lastNul, base, emptyAddress);
+        if (badRow >= 0) {
+            return Fail(error, "table " + std::to_string(table) + " row " + std::to_string(badRow) +
+                                   " has a string outside the file");
         }
     }
     return true;
@@ -586,6 +602,7 @@ bool CardDatabase::ReplaceCard(int32_t index, const CardData::CardRecord& record
     std::memcpy(static_cast<void*>(card), &record, sizeof(record));
     card->id = id;
     m_rewardCards.clear();
+    m_rewardApps.clear();
     return true;
 }
 
@@ -650,12 +667,38 @@ const CardRecord* CardDatabase::GetCard(int32_t index) const {
     return &m_rewardCards[static_cast<size_t>(index)];
 }
 
-const BattleAppRecord* CardDatabase::FindAppById(int32_t) const {
+const BattleAppRecord* CardDatabase::FindAppById(int32_t appId) const {
+    int32_t count = 0;
+    TableAt(CardData::Table::AppItems, &count);
+    if (m_rewardApps.size() != static_cast<size_t>(count)) {
+        m_rewardApps.clear();
+        m_rewardApps.reserve(static_cast<size_t>(count));
+        for (int32_t row = 0; row < count; ++row) {
+            const uint8_t* record = Record(CardData::Table::AppItems, row);
+            BattleAppRecord app;
+            std::memcpy(&app.id, record + 0x00, sizeof(int32_t));
+            std::memcpy(&app.type, record + 0x08, sizeof(int32_t));
+            std::memcpy(&app.rarity, record + 0x1c, sizeof(int32_t));
+            CardData::String name;
+            std::memcpy(&name, record + 0x10, sizeof(name));
+            app.name = name != nullptr ? name : "";
+            m_rewardApps.push_back(std::move(app));
+        }
+    }
+    for (const BattleAppRecord& app : m_rewardApps) {
+        if (app.id == (appId & 0xffff)) {
+            return &app;
+        }
+    }
     return nullptr;
 }
 
-std::string CardDatabase::GetCharacterDisplayName(const std::string&, int32_t) const {
-    return std::string();
+std::string CardDatabase::GetCharacterDisplayName(const std::string& characterName, int32_t variant) const {
+    return GetFormDisplayName(characterName.c_str(), variant);
+}
+
+int32_t CardDatabase::FindCharacterId(const std::string& characterName, int32_t form) const {
+    return GetCharacterId(characterName.c_str(), form);
 }
 
 std::string GetCharacterDisplayName(const std::string& characterName, int32_t variant) {

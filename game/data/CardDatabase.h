@@ -216,7 +216,6 @@ public:
     const uint8_t* FindFunctionItem(int32_t id) const;
     const uint8_t* FindFunctionItemByName(const char* name) const;
     const uint8_t* FindBadgeItem(int32_t id) const;
-    const uint8_t* FindAppItemById(int32_t id) const;
     const uint8_t* FindTable17(int32_t id) const;
 
     // False when an exclusion record matches the name, form (-1 any) and variant (-1 any).
@@ -288,10 +287,14 @@ public:
 
     // A copy of the reward fields of a card index, or null (valid until the next load).
     virtual const CardRecord* GetCard(int32_t index) const;
-    // Battle apps are not held by this database: null.
+    // The battle app (table 18) whose id equals the low 16 bits of appId: id (0x00), type (the app kind
+    // at 0x08), rarity (0x1c) and name (the text at 0x10); null when none (valid until the next load).
     virtual const BattleAppRecord* FindAppById(int32_t appId) const;
-    // No name table is held by this database: empty.
+    // The display name of a character form (GetFormDisplayName: a negative form becomes 1 for the fused
+    // character, 2 for its half, 0 otherwise); "" when not found.
     virtual std::string GetCharacterDisplayName(const std::string& characterName, int32_t variant) const;
+    // The character id of a character form (GetCharacterId); -1 when not found.
+    int32_t FindCharacterId(const std::string& characterName, int32_t form) const;
 
 private:
     const uint8_t* Record(CardData::Table table, int32_t row) const;
@@ -306,10 +309,11 @@ private:
         void operator()(FileHandle* handle) const;
     };
     std::unique_ptr<FileHandle, HandleDeleter> m_handle;
-    uint8_t* m_image = nullptr;                    // inside the handle's buffer; null until relocated
-    int32_t m_check = 0;                           // 0 not checked yet, 1 passed, -1 refused
-    mutable std::vector<CardRecord> m_rewardCards; // built on first GetCard
-    std::vector<uint8_t> m_bytes;                  // the image of OpenImage (no file handle then)
+    uint8_t* m_image = nullptr;                        // inside the handle's buffer; null until relocated
+    int32_t m_check = 0;                               // 0 not checked yet, 1 passed, -1 refused
+    mutable std::vector<CardRecord> m_rewardCards;     // built on first GetCard
+    mutable std::vector<BattleAppRecord> m_rewardApps; // built on first FindAppById
+    std::vector<uint8_t> m_bytes;                      // the image of OpenImage (no file handle then)
 };
 
 // GetCharacterDisplayName of the registered database; empty without one.

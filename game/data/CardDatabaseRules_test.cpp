@@ -347,5 +347,49 @@ TEST_F(CardDatabaseRulesTest, MotionTableHasTwentyNineCodes) {
     EXPECT_EQ(mapped, 29);
 }
 
+TEST_F(CardDatabaseRulesTest, RewardLookUpsReadBattleAppsAndCharacterForms) {
+    CardDatabaseWriter writer;
+    writer.AddAppItem(5, 6, "Overdrive", 2);
+    writer.AddAppItem(9, 3, "Shield", 4);
+    writer.AddCharacterForm("Fusey", 1, "fm", "fs", "Fused display", "Fused second", 80);
+    writer.AddCharacterForm("Plain", 0, "pm", "ps", "Plain display", "Plain second", 82);
+    writer.AddCharacterForm("Plain", 2, "pm2", "ps2", "Plain two", "Plain second two", 83);
+    writer.AddCard(MakeCard(1, "Plain"));
+    Publish(writer);
+
+    struct AppCase {
+        int32_t id;
+        int32_t foundId; // -1: not found
+        int32_t type;
+        int32_t rarity;
+        const char* name;
+    };
+    const AppCase apps[] = {{5, 5, 6, 2, "Overdrive"},
+                            {0x20005, 5, 6, 2, "Overdrive"}, // the low 16 bits count
+                            {9, 9, 3, 4, "Shield"},
+                            {6, -1, 0, 0, ""},
+                            {0, -1, 0, 0, ""}};
+    for (const AppCase& c : apps) {
+        const BattleAppRecord* app = Db().FindAppById(c.id);
+        if (c.foundId < 0) {
+            EXPECT_EQ(app, nullptr) << c.id;
+            continue;
+        }
+        ASSERT_NE(app, nullptr) << c.id;
+        EXPECT_EQ(app->id, c.foundId);
+        EXPECT_EQ(app->type, c.type);
+        EXPECT_EQ(app->rarity, c.rarity);
+        EXPECT_EQ(app->name, c.name);
+    }
+
+    EXPECT_EQ(Db().GetCharacterDisplayName("Plain", 2), "Plain two");
+    EXPECT_EQ(Db().GetCharacterDisplayName("Plain", -1), "Plain display");
+    EXPECT_EQ(Db().GetCharacterDisplayName("Fusey", -1), "Fused display");
+    EXPECT_EQ(Db().GetCharacterDisplayName("Nobody", 0), "");
+    EXPECT_EQ(GetCharacterDisplayName("Plain", 0), "Plain display");
+    EXPECT_EQ(Db().FindCharacterId("Plain", 2), 83);
+    EXPECT_EQ(Db().FindCharacterId("Plain", 1), -1);
+}
+
 } // namespace
 } // namespace Vantor::Velk

@@ -320,10 +320,6 @@ const uint8_t* CardDatabase::FindBadgeItem(int32_t id) const {
     return FindByInt(Table::BadgeItems, 0x00, id, true);
 }
 
-const uint8_t* CardDatabase::FindAppItemById(int32_t id) const {
-    return FindByInt(Table::AppItems, 0x00, id, true);
-}
-
 const uint8_t* CardDatabase::FindTable17(int32_t id) const {
     return FindByInt(Table::Table17, 0x00, id, false);
 }

@@ -1,10 +1,17 @@
 #include "game/data/GameDataManager.h"
 
 #include "game/data/AccessoryTables.h"
+#include "game/data/BlankCardTables.h"
 #include "game/data/CreationData.h"
+#include "game/data/EditMissionTables.h"
+#include "game/data/EditSealTables.h"
+#include "game/data/HeroTownViewMemory.h"
+#include "game/data/ItemShopTables.h"
+#include "game/data/OnlineTables.h"
 #include "game/data/PartySlots.h"
 #include "game/data/PlayDataFront.h"
 #include "game/data/PlayerPossessions.h"
+#include "game/data/RewardTables.h"
 #include "game/data/SaveCommonData.h"
 #include "game/menu/widgets/AccessIndicator.h"
 
@@ -21,7 +28,11 @@ constexpr int32_t kStoryReleaseSteps = 2;
 GameDataManager::GameDataManager()
     : m_accessoryTables(std::make_unique<AccessoryTables>()), m_possessions(std::make_unique<PlayerPossessions>()),
       m_creation(std::make_unique<CreationData>()), m_partySlots(std::make_unique<PartySlots>()),
-      m_accessIndicator(std::make_unique<Menu::AccessIndicator>()), m_playData(std::make_unique<PlayDataFront>()) {
+      m_accessIndicator(std::make_unique<Menu::AccessIndicator>()), m_playData(std::make_unique<PlayDataFront>()),
+      m_heroTownViewMemory(std::make_unique<HeroTownViewMemory>()),
+      m_editMissionTables(std::make_unique<EditMissionTables>()), m_rewardTables(std::make_unique<RewardTables>()),
+      m_editSealTables(std::make_unique<EditSealTables>()), m_blankCardTables(std::make_unique<BlankCardTables>()),
+      m_onlineTables(std::make_unique<OnlineTables>()), m_itemShopTables(std::make_unique<ItemShopTables>()) {
     PlayerPossessions::SetInstance(m_possessions.get());
     g_gameDataManager = this;
 }
@@ -30,6 +41,13 @@ GameDataManager::~GameDataManager() {
     while (!m_members.empty()) {
         m_members.pop_back();
     }
+    m_itemShopTables.reset();
+    m_onlineTables.reset();
+    m_blankCardTables.reset();
+    m_editSealTables.reset();
+    m_rewardTables.reset();
+    m_editMissionTables.reset();
+    m_heroTownViewMemory.reset();
     m_playData.reset();
     m_accessIndicator.reset();
     m_partySlots.reset();
@@ -75,6 +93,13 @@ int32_t GameDataManager::FinishStartupLoad() {
     }
     m_accessoryTables->Load();
     m_accessoryTables->BuildIndexRanges();
+    m_itemShopTables->Load();
+    m_editSealTables->AcquireCharacter();
+    m_editSealTables->AcquireBackground();
+    m_editSealTables->AcquireFrame();
+    m_editSealTables->AcquireEffect();
+    m_editSealTables->AcquireFilter();
+    m_blankCardTables->Load();
     for (const std::unique_ptr<GameDataManagerMember>& member : m_members) {
         member->FinishStartupLoad();
     }
@@ -100,6 +125,8 @@ void GameDataManager::ReleaseStoryTables() {
 void GameDataManager::RecreateAvatarData() {
     m_playData.reset();
     m_playData = std::make_unique<PlayDataFront>();
+    m_heroTownViewMemory.reset();
+    m_heroTownViewMemory = std::make_unique<HeroTownViewMemory>();
     for (const std::unique_ptr<GameDataManagerMember>& member : m_members) {
         member->RecreateAvatarData();
     }

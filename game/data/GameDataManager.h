@@ -20,6 +20,13 @@ class PlayerPossessions;
 namespace Menu {
 class AccessIndicator;
 }
+class BlankCardTables;
+class EditMissionTables;
+class EditSealTables;
+class HeroTownViewMemory;
+class ItemShopTables;
+class OnlineTables;
+class RewardTables;
 
 // Play modes: which kind of game the player is in when a battle starts.
 enum class PlayMode : int32_t {
@@ -66,11 +73,12 @@ public:
 
 class GameDataManager {
 public:
-    // Creates the owned holders and becomes the process-wide instance. Play mode, sub-mode, the value
-    // after it and the screen values start at 0.
+    // Creates the owned holders (the accessory tables, the play-data front, then the hero-town view
+    // memory, the mission-edit, reward, seal, blank-card, online and item-and-shop tables) and becomes
+    // the process-wide instance. Play mode, sub-mode, the value after it and the screen values start at 0.
     GameDataManager();
-    // Destroys the attached members (last attached first), then the owned holders, and clears the
-    // process-wide instance.
+    // Destroys the attached members (last attached first), then the owned holders in reverse order of
+    // creation, and clears the process-wide instance.
     ~GameDataManager();
     GameDataManager(const GameDataManager&) = delete;
     GameDataManager& operator=(const GameDataManager&) = delete;
@@ -113,8 +121,9 @@ public:
     bool IsReady() const;
     // The one start-up load, after the battle resource categories are loaded: copies the four play-time
     // counters of the common save block (when one exists) into the play-data front, loads the accessory
-    // tables and computes their index ranges, then lets every attached member finish its loading in
-    // attach order. Returns 0.
+    // tables and computes their index ranges, loads the item and shop tables, acquires the five seal
+    // tables, loads the blank-card tables, then lets every attached member finish its loading in attach
+    // order. Returns 0.
     int32_t FinishStartupLoad();
     // Once per frame: the current avatar slot's play time grows by one frame (up to its limit), then
     // every attached member is stepped in attach order.
@@ -122,8 +131,8 @@ public:
     // The two story-table release steps of the game root's teardown: every member's step 0, then every
     // member's step 1.
     void ReleaseStoryTables();
-    // Re-creates the play-data front (fresh, all counters 0) and lets every attached member drop its
-    // per-avatar state (the avatar creation screens).
+    // Re-creates the play-data front (fresh, all counters 0) and the hero-town view memory, and lets
+    // every attached member drop its per-avatar state (the avatar creation screens).
     void RecreateAvatarData();
 
     // Attaches a member (owned from here on; null is ignored). Members are destroyed in reverse order.
@@ -155,6 +164,13 @@ private:
     std::unique_ptr<PartySlots> m_partySlots;
     std::unique_ptr<Menu::AccessIndicator> m_accessIndicator;
     std::unique_ptr<PlayDataFront> m_playData;
+    std::unique_ptr<HeroTownViewMemory> m_heroTownViewMemory;
+    std::unique_ptr<EditMissionTables> m_editMissionTables;
+    std::unique_ptr<RewardTables> m_rewardTables;
+    std::unique_ptr<EditSealTables> m_editSealTables;
+    std::unique_ptr<BlankCardTables> m_blankCardTables;
+    std::unique_ptr<OnlineTables> m_onlineTables;
+    std::unique_ptr<ItemShopTables> m_itemShopTables;
     std::vector<std::unique_ptr<GameDataManagerMember>> m_members;
 };
 

@@ -1,8 +1,18 @@
 #include "game/data/GameDataManager.h"
 
 #include "game/data/AccessoryTables.h"
+#include "game/data/BlankCardTables.h"
+#include "game/data/EditMissionTables.h"
+#include "game/data/EditSealTables.h"
+#include "game/data/HeroTownTables.h"
+#include "game/data/HeroTownViewMemory.h"
+#include "game/data/ItemShopTables.h"
+#include "game/data/MasterTableTestSupport.h"
+#include "game/data/OnlineTables.h"
 #include "game/data/PlayDataFront.h"
+#include "game/data/RewardTables.h"
 #include "game/data/SaveCommonData.h"
+#include "tools/SampleMasterTables.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +141,67 @@ TEST(GameDataManagerTest, PlayTimeComesFromTheCommonBlockAndGrowsEachFrame) {
     EXPECT_EQ(manager.GetPlayDataFront()->GetPlayTime(3), 0u);
     // The tables survive a new avatar.
     EXPECT_EQ(manager.GetAccessoryTables()->GetBase(0), 0);
+}
+
+class GameDataManagerTablesTest : public TestSupport::MasterTableTest {};
+
+TEST_F(GameDataManagerTablesTest, HoldersLiveWithTheManagerAndTheStartUpLoadReadsTheSampleTables) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& [path, text] : ::Velk::Tools::SampleMasterTables()) {
+        files.emplace_back(path.substr(std::string("resource/mox7/").size()), text);
+    }
+    WriteMox7(files);
+    {
+        GameDataManager manager;
+        EXPECT_NE(HeroTownViewMemory::GetInstance(), nullptr);
+        EXPECT_NE(EditMissionTables::GetInstance(), nullptr);
+        EXPECT_NE(RewardTables::GetInstance(), nullptr);
+        EXPECT_NE(OnlineTables::GetInstance(), nullptr);
+        EXPECT_FALSE(EditSealTables::AreAllLoaded());
+        EXPECT_EQ(ItemShopTables::FindItem(200), nullptr);
+
+        manager.FinishStartupLoad();
+        const ItemShopTables* items = ItemShopTables::GetInstance();
+        ASSERT_NE(items, nullptr);
+        const XmlDataTable* loaded[] = {items->GetItemTable(),
+                                        items->GetLotteryGroupInfoTable(),
+                                        items->GetShopListTable(),
+                                        items->GetShopSaleData(),
+                                        items->GetBattleAppData(),
+                                        EditSealTables::GetCharacterTable(),
+                                        EditSealTables::GetBackgroundTable(),
+                                        EditSealTables::GetFrameTable(),
+                                        EditSealTables::GetEffectTable(),
+                                        BlankCardTables::GetInstance()->GetPatternTable(),
+                                        BlankCardTables::GetInstance()->GetRarityLotTable()};
+        for (const XmlDataTable* table : loaded) {
+            ASSERT_NE(table, nullptr);
+            EXPECT_EQ(table->GetReadResult(), kXmlTableRead) << table->GetTableName();
+        }
+        EXPECT_TRUE(EditSealTables::AreAllLoaded());
+        EXPECT_EQ(EditSealTables::GetInstance()->GetCount(0), 1);
+        EXPECT_NE(ItemShopTables::FindItem(200), nullptr);
+        EXPECT_NE(EditSealTables::FindFilter(18000), nullptr);
+        EXPECT_NE(BlankCardTables::FindPattern(10), nullptr);
+        // Every shop's product table is found through its name.
+        for (const auto& shop : items->GetShopListTable()->Rows()) {
+            std::string path;
+            ASSERT_TRUE(MakeHeroTownProductPath(shop->productFileName, path));
+            HeroTownShopTable products;
+            EXPECT_TRUE(LoadDataTableFile(products, path)) << path;
+            EXPECT_FALSE(products.Rows().empty()) << path;
+        }
+
+        HeroTownViewMemory::GetInstance()->marker = 75;
+        manager.RecreateAvatarData();
+        ASSERT_NE(HeroTownViewMemory::GetInstance(), nullptr);
+        EXPECT_EQ(HeroTownViewMemory::GetInstance()->marker, -1);
+    }
+    EXPECT_EQ(ItemShopTables::GetInstance(), nullptr);
+    EXPECT_EQ(EditSealTables::GetInstance(), nullptr);
+    EXPECT_EQ(BlankCardTables::GetInstance(), nullptr);
+    EXPECT_EQ(HeroTownViewMemory::GetInstance(), nullptr);
+    EXPECT_EQ(OnlineTables::GetInstance(), nullptr);
 }
 
 } // namespace

@@ -151,4 +151,15 @@ bool LoadDataTableFile(XmlDataTable& table, const std::string& path) {
     return table.GetReadResult() == kXmlTableRead;
 }
 
+bool CheckIdsAscending(const std::vector<int32_t>& ids, const std::string& tableName) {
+    for (size_t i = 1; i < ids.size(); ++i) {
+        if (ids[i] < ids[i - 1]) {
+            LogPrint(kLogChannel, "table %s: id %d follows id %d; look-ups by id may miss rows", tableName.c_str(),
+                     ids[i], ids[i - 1]);
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace Vantor::Velk

@@ -81,7 +81,9 @@ public:
             [this](const XmlNode& node) {
                 auto row = std::make_unique<Row>();
                 ReadRow(node, *row);
-                m_rows.push_back(std::move(row));
+                if (KeepRow(*row)) {
+                    m_rows.push_back(std::move(row));
+                }
             },
             [this] { m_rows.clear(); });
     }
@@ -91,16 +93,20 @@ protected:
     virtual std::string RootName() const = 0;
     // Reads the columns of one Row element into a record whose numbers are 0 and strings empty.
     virtual void ReadRow(const XmlNode& node, Row& row) = 0;
+    // False drops a row after it was read (all rows are kept unless the class says otherwise).
+    virtual bool KeepRow(const Row& /*row*/) const { return true; }
 
 private:
     std::vector<std::unique_ptr<Row>> m_rows;
 };
 
-// A table of rows grouped by their "label" column: a non-empty label opens its group, other rows join
-// the group opened last, rows before the first label join the starting group.
+// A table of rows grouped by a key column ("label" unless the class names another): a non-empty key
+// opens its group (a key that comes back appends to its group), other rows join the group opened
+// last, rows before the first key join the starting group.
 template <class Row> class XmlLabelTable : public XmlDataTable {
 public:
-    explicit XmlLabelTable(std::string startingGroup) : m_startingGroup(std::move(startingGroup)) {}
+    explicit XmlLabelTable(std::string startingGroup, std::string keyColumn = "label")
+        : m_startingGroup(std::move(startingGroup)), m_keyColumn(std::move(keyColumn)) {}
 
     const std::map<std::string, std::vector<Row>>& Groups() const { return m_groups; }
     // The rows of a group, or null.
@@ -116,7 +122,7 @@ public:
             document, RootName(),
             [this, &current](const XmlNode& node) {
                 std::string label;
-                ReadAttrString(node, "label", label, std::string());
+                ReadAttrString(node, m_keyColumn, label, std::string());
                 if (!label.empty()) {
                     current = label;
                 }
@@ -133,6 +139,7 @@ protected:
 
 private:
     std::string m_startingGroup;
+    std::string m_keyColumn;
     std::map<std::string, std::vector<Row>> m_groups;
 };
 
@@ -163,6 +170,24 @@ template <class Row> int32_t FindRowIndexById(const std::vector<std::unique_ptr<
         }
     }
     return -1;
+}
+
+// Logs (once per table) when the rows' ids are not in ascending order, which makes FindRowIndexById miss
+// rows; the table is kept as it is. True when the order is ascending.
+bool CheckIdsAscending(const std::vector<int32_t>& ids, const std::string& tableName);
+template <class Row>
+bool CheckRowIdsAscending(const std::vector<std::unique_ptr<Row>>& rows, const std::string& tableName) {
+    std::vector<int32_t> ids;
+    ids.reserve(rows.size());
+    for (const std::unique_ptr<Row>& row : rows) {
+        ids.push_back(row->id);
+    }
+    return CheckIdsAscending(ids, tableName);
+}
+
+// The row at a position, or null for a negative position or one at or past the row count.
+template <class Row> const Row* RowAtIndex(const std::vector<std::unique_ptr<Row>>& rows, int32_t index) {
+    return index >= 0 && static_cast<size_t>(index) < rows.size() ? rows[static_cast<size_t>(index)].get() : nullptr;
 }
 
 } // namespace Vantor::Velk

@@ -1,11 +1,14 @@
 #include "game/resource/RewardEntry.h"
 
+#include "engine/core/Log.h"
+
 #include "game/data/CardDatabase.h"
-#include "game/data/EditCardRewardTable.h"
-#include "game/data/EditSealTables.h"
 #include "game/data/AccessoryTables.h"
-#include "game/data/ItemDataTable.h"
+#include "game/data/BlankCardTables.h"
 #include "game/data/CreationData.h"
+#include "game/data/EditSealTables.h"
+#include "game/data/ItemShopTables.h"
+#include "game/data/MasterDataRandom.h"
 #include "game/data/PlayerPossessions.h"
 #include "game/data/SavePlayData.h"
 #include "game/menu/cardedit/BlankCard.h"
@@ -303,7 +306,7 @@ void GetItemIconPath(const RewardEntry& entry, std::string& name, std::string& p
         } else {
             path = kItemTextureFolder + std::string("item_") + std::to_string(entry.id);
         }
-        GetItemName(FindItemDataRow(entry.id), name);
+        ItemShopTables::GetItemName(ItemShopTables::FindItem(entry.id), name);
         break;
     }
     case RewardKind::Seal:
@@ -343,8 +346,8 @@ void GetItemIconPath(const RewardEntry& entry, std::string& name, std::string& p
     }
     case RewardKind::BlankCard:
         path = kBlankCardIconPath;
-        if (const EditCardRewardRow* row = FindEditCardRewardRow(entry.id)) {
-            row->GetName(name);
+        if (const BlankCardPatternRow* row = BlankCardTables::FindPattern(entry.id)) {
+            BlankCardPatternTable::GetAbilityText(*row, name);
         }
         break;
     case RewardKind::PlayCounter: {
@@ -428,7 +431,7 @@ void GetRewardIconFrame(int32_t kind, int32_t id, int32_t& iconSet, float& frame
         break;
     case RewardKind::Item: {
         // An unknown item shows the category icon set with frame 0.
-        const ItemDataRow* row = FindItemDataRow(id);
+        const ItemDataRow* row = ItemShopTables::FindItem(id);
         if (row != nullptr && row->category == 0) {
             iconSet = kIconSetTicket;
             frame = static_cast<float>(id - 1);
@@ -452,7 +455,7 @@ void GetRewardIconFrame(int32_t kind, int32_t id, int32_t& iconSet, float& frame
         break;
     case RewardKind::BlankCard: {
         iconSet = kIconSetCard;
-        const EditCardRewardRow* row = FindEditCardRewardRow(id);
+        const BlankCardPatternRow* row = BlankCardTables::FindPattern(id);
         frame = static_cast<float>(FrameFromTable(row != nullptr ? RarityFromCode(row->rarity) : 0));
         break;
     }
@@ -466,16 +469,21 @@ void GetRewardIconFrame(int32_t kind, int32_t id, int32_t& iconSet, float& frame
 
 namespace {
 
-// Fills an empty card from a reward row: generated from the row's template, or the row's own values.
-// False (card left empty) when the template cannot be used.
-bool FillFromRewardRow(const EditCardRewardRow& row, BlankCard& card) {
+// Fills an empty card from a blank-card pattern: drawn from the pattern's rarity lot group, or the
+// pattern's own values. False (card left empty) when a drawn pattern's group is missing or no generator
+// is registered for the draw.
+bool FillFromBlankCardPattern(const BlankCardPatternRow& row, BlankCard& card) {
     card = BlankCard();
-    if (row.type == EditCardRewardRow::kTypeTemplate) {
-        if (!GenerateEditCardFromTemplate(EditCardRewardTable::GetInstance(), row.templateType, row.templateKey,
-                                          card)) {
-            card = BlankCard();
+    if (row.isRandom == 1) {
+        const BlankCardTables* tables = BlankCardTables::GetInstance();
+        const BlankCardRarityLotTable* lots = tables != nullptr ? tables->GetRarityLotTable() : nullptr;
+        if (lots == nullptr || lots->FindGroup(row.lotRarityPattern) == nullptr ||
+            MasterDataRandom::GetGenerator() == nullptr) {
+            Vantor::LogPrint("Data", "blank card pattern %d: no rarity lot group \"%s\" to draw from", row.id,
+                             row.lotRarityPattern.c_str());
             return false;
         }
+        lots->Draw(row.lotBattleType, row.lotRarityPattern, card);
         return true;
     }
     card.battleType = row.battleType;
@@ -493,12 +501,12 @@ int32_t BlankCardValue(const BlankCard& card) {
 } // namespace
 
 int32_t FillEditCardFromReward(const RewardEntry& entry, BlankCard& card) {
-    const EditCardRewardRow* row = FindEditCardRewardRow(entry.id);
+    const BlankCardPatternRow* row = BlankCardTables::FindPattern(entry.id);
     if (row == nullptr) {
         card = BlankCard();
         return -1;
     }
-    if (!FillFromRewardRow(*row, card)) {
+    if (!FillFromBlankCardPattern(*row, card)) {
         return -1;
     }
     return NextFreeBlankCardId();
@@ -526,7 +534,7 @@ int32_t GrantReward(const RewardEntry& entry) {
         break;
     }
     case RewardKind::Item: {
-        const ItemDataRow* row = FindItemDataRow(entry.id);
+        const ItemDataRow* row = ItemShopTables::FindItem(entry.id);
         if (row == nullptr) {
             return 0;
         }
@@ -568,9 +576,9 @@ int32_t GrantReward(const RewardEntry& entry) {
         return 0;
     }
     case RewardKind::BlankCard: {
-        const EditCardRewardRow* row = FindEditCardRewardRow(entry.id);
+        const BlankCardPatternRow* row = BlankCardTables::FindPattern(entry.id);
         BlankCard card;
-        if (row == nullptr || !FillFromRewardRow(*row, card)) {
+        if (row == nullptr || !FillFromBlankCardPattern(*row, card)) {
             return 0;
         }
         if (NextFreeBlankCardId() < 0 || card.AddToPlayerCards() < 0) {

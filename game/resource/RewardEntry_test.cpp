@@ -1,18 +1,24 @@
 #include "game/resource/RewardEntry.h"
 
+#include "engine/core/RandomGenerator.h"
 #include "game/data/CardDatabase.h"
 #include "game/data/CreationData.h"
-#include "game/data/EditCardRewardTable.h"
 #include "game/data/EditSealTables.h"
 #include "game/data/AccessoryTables.h"
-#include "game/data/ItemDataTable.h"
+#include "game/data/BlankCardTables.h"
+#include "game/data/CardRulesTestSupport.h"
+#include "game/data/ItemShopTables.h"
+#include "game/data/MasterDataRandom.h"
 #include "game/data/PlayerPossessions.h"
 #include "game/data/SavePlayData.h"
 #include "game/menu/cardedit/BlankCard.h"
+#include "game/resource/FileLoaderTestSupport.h"
 #include "game/resource/MessageFile.h"
 #include "game/resource/MessageTable.h"
 
+#include "tools/CardDatabaseWriter.h"
 #include "tools/MessageFileWriter.h"
+#include "tools/XmlTableWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -78,9 +84,83 @@ std::string AccessoryRow(int32_t id, int32_t slotType, int32_t effectType, int32
            std::to_string(cardEditDisable) + "\"/>";
 }
 
-class RewardEntryTest : public ::testing::Test {
+std::vector<uint8_t> RewardEntryTable(const std::string& root,
+                                      const std::vector<::Velk::Tools::XmlTableWriter::Columns>& rows) {
+    ::Velk::Tools::XmlTableWriter writer(root);
+    for (const auto& row : rows) {
+        writer.Row(row);
+    }
+    return TestSupport::Bytes(writer.Build());
+}
+
+// The item, seal and blank-card tables come from XML files of a test archive, loaded through their
+// holders as at start-up.
+class RewardEntryTest : public TestSupport::ArchiveTest {
 protected:
     void SetUp() override {
+        ArchiveTest::SetUp();
+        WriteArchive(
+            8,
+            {
+                {"common/data/ItemDataTable.xml",
+                 RewardEntryTable("ItemDataTable", {{{"id", "1"},
+                                                     {"category", "1"},
+                                                     {"sub_category", "5"},
+                                                     {"own_max", "5"},
+                                                     {"limit_change_pexa", "200"},
+                                                     {"name_text_id", "ITEM_TICKET"}},
+                                                    {{"id", "4"},
+                                                     {"category", "0"},
+                                                     {"sub_category", "0"},
+                                                     {"own_max", "99"},
+                                                     {"limit_change_pexa", "10"}}}),
+                 false, ""},
+                {"creation/data/EditSealBackgroundTable.xml",
+                 RewardEntryTable(
+                     "EditSealBackgroundTable",
+                     {{{"id", "15002"}, {"name_msg_id", "SEAL_SKY"}, {"rarity", "2"}, {"resource_name", "bg_sky"}}}),
+                 false, ""},
+                {"creation/data/EditSealCharacterTable.xml",
+                 RewardEntryTable(
+                     "EditSealCharacterTable",
+                     {{{"id", "10001"}, {"name_msg_id", "SEAL_SKY"}, {"rarity", "1"}, {"resource_name", "chara_01"}}}),
+                 false, ""},
+                {"creation/data/BlankCardPatternTable.xml",
+                 RewardEntryTable(
+                     "BlankCardPatternTable",
+                     {{{"id", "1"},
+                       {"battle_type", "0"},
+                       {"rarity", "SR"},
+                       {"param", "3600"},
+                       {"ci_default", "70"},
+                       {"enable_ability2", "1"}},
+                      {{"id", "2"}, {"is_random", "1"}, {"lot_battle_type", "4"}, {"lot_rarity_pattern", "T_UR"}},
+                      {{"id", "4"},
+                       {"is_random", "1"},
+                       {"lot_battle_type", "1"},
+                       {"lot_rarity_pattern", "T_MISSING"}}}),
+                 false, ""},
+                {"creation/data/BlankCardRarityLotTable.xml",
+                 RewardEntryTable("BlankCardRarityLotTable", {{{"pattern_name", "T_UR"},
+                                                               {"rarity", "UR"},
+                                                               {"rate", "1"},
+                                                               {"param_min", "5000"},
+                                                               {"param_max", "5000"},
+                                                               {"ci_default_min", "50"},
+                                                               {"ci_default_max", "50"}}}),
+                 false, ""},
+            });
+        ASSERT_EQ(StartManager(), 1);
+        m_items.Load();
+        m_seals.AcquireCharacter();
+        m_seals.AcquireBackground();
+        m_seals.AcquireFrame();
+        m_seals.AcquireEffect();
+        m_seals.AcquireFilter();
+        m_blankCards.Load();
+        ASSERT_NE(ItemShopTables::FindItem(1), nullptr);
+        ASSERT_NE(BlankCardTables::FindPattern(2), nullptr);
+
         MessageTable& messages = MessageTable::GetInstance();
         if (!messages.IsLoaded()) {
             messages.LoadAll(static_cast<int32_t>(Language::English)); // no archives: every slot empty
@@ -116,33 +196,6 @@ protected:
             "acc_id3=\"999\"/></AccessoryUnitSetTable>"));
         m_accessories.BuildIndexRanges();
 
-        ItemDataRow boost{1, 1, 5, 5, 200, "ITEM_TICKET"};
-        ItemDataRow ticket{4, 0, 0, 99, 10, ""};
-        ItemDataTable::GetInstance().SetRows({boost, ticket});
-
-        EditSealTables::GetInstance().SetRows(EditSealTables::Table::Background,
-                                              {EditSealRow{15002, "SEAL_SKY", 2, "bg_sky"}});
-        EditSealTables::GetInstance().SetRows(EditSealTables::Table::Character,
-                                              {EditSealRow{10001, "SEAL_SKY", 1, "chara_01"}});
-
-        EditCardRewardRow fixed;
-        fixed.id = 1;
-        fixed.type = 0;
-        fixed.name = "Fixed blank";
-        fixed.battleType = 0;
-        fixed.rarity = "SR";
-        fixed.param = 3600;
-        fixed.ciDefault = 70;
-        fixed.enableAbility2 = 1;
-        EditCardRewardRow generated;
-        generated.id = 2;
-        generated.type = EditCardRewardRow::kTypeTemplate;
-        generated.name = "Random blank";
-        generated.templateType = 4;
-        generated.templateKey = "T_UR";
-        EditCardRewardTable::GetInstance().SetRows({fixed, generated});
-        EditCardRewardTable::GetInstance().SetTemplates({EditCardTemplateRow{"T_UR", "UR", 5000, 50, 0}});
-
         m_cards.cards[700] = CardRecord{700, "BT01-001", "UR"};
         m_cards.cards[701] = CardRecord{701, "BT01-002", "XYZ"};
         m_cards.apps[40] = BattleAppRecord{40, 6, 2, "Overdrive"};
@@ -153,9 +206,8 @@ protected:
     void TearDown() override {
         CardDatabase::SetInstance(nullptr);
         PlayerPossessions::SetInstance(nullptr);
-        ItemDataTable::GetInstance().Clear();
-        EditSealTables::GetInstance().Clear();
-        EditCardRewardTable::GetInstance().Clear();
+        MasterDataRandom::SetGenerator(nullptr);
+        ArchiveTest::TearDown();
     }
 
     std::pair<std::string, std::string> NameAndPath(RewardEntry entry, int32_t mode = 0, bool withRarity = false) {
@@ -170,6 +222,9 @@ protected:
         m_playSave.SetItem(m_accessories.FindIndexById(id), order, count, 0);
     }
 
+    ItemShopTables m_items;
+    EditSealTables m_seals;
+    BlankCardTables m_blankCards;
     AccessoryTables m_accessories;
     TestCardDatabase m_cards;
     PlayerPossessions m_possessions;
@@ -273,18 +328,26 @@ TEST_F(RewardEntryTest, BlankCardsJoinThePlayersList) {
     EXPECT_EQ(card.enableAbility2, 1);
     EXPECT_EQ(card.isNew, 1);
 
-    // A generated card with a drawn battle type needs the game's random source.
+    // A drawn card needs the game's generator.
     EXPECT_EQ(GrantReward(RewardEntry{6, 2, 1}), 0);
     EXPECT_EQ(m_creation.blankCards.size(), 1u);
-    EditCardRewardTable::GetInstance().SetRandomSource([] { return 25u; });
+    RandomGenerator generator;
+    generator.SetSeed(77);
+    RandomGenerator probe = generator;
+    const uint32_t kindRoll = probe.NextUInt() % 30;
+    const int32_t expectedKind = kindRoll < 10 ? 0 : (kindRoll < 20 ? 1 : 2);
+    MasterDataRandom::SetGenerator(&generator);
     EXPECT_EQ(GrantReward(RewardEntry{6, 2, 1}), 0);
     ASSERT_EQ(m_creation.blankCards.size(), 2u);
     EXPECT_EQ(m_creation.blankCards[1].id, 2);
     EXPECT_EQ(m_creation.blankCards[1].rarity, "UR");
-    EXPECT_EQ(m_creation.blankCards[1].battleType, 2);
+    EXPECT_EQ(m_creation.blankCards[1].param, 5000);
+    EXPECT_EQ(m_creation.blankCards[1].ciDefault, 50);
+    EXPECT_EQ(m_creation.blankCards[1].battleType, expectedKind);
 
-    // No reward row: nothing.
+    // No pattern, or a drawn pattern whose group is missing: nothing.
     EXPECT_EQ(GrantReward(RewardEntry{6, 3, 1}), 0);
+    EXPECT_EQ(GrantReward(RewardEntry{6, 4, 1}), 0);
     EXPECT_EQ(m_creation.blankCards.size(), 2u);
 
     BlankCard filled;
@@ -345,7 +408,8 @@ TEST_F(RewardEntryTest, IconPathsAndNames) {
     EXPECT_EQ(NameAndPath({4, 41, 1}), Result("", "resource/mox7/common/texture/item/item_pexa.dds"));
     EXPECT_EQ(NameAndPath({5, 700, 1}, 0, true), Result("K5 BT01-001 HERO700/v2", "resource/mox7/card/BT01-001.dds"));
     EXPECT_EQ(NameAndPath({5, 123, 1}), Result("", "resource/mox7/card/avatar.dds"));
-    EXPECT_EQ(NameAndPath({6, 1, 1}), Result("Fixed blank", "resource/mox7/common/texture/item/item_blank_01.dds"));
+    EXPECT_EQ(NameAndPath({6, 1, 1}),
+              Result("EL card, up to 3600 points", "resource/mox7/common/texture/item/item_blank_01.dds"));
     EXPECT_EQ(NameAndPath({7, 0, 12}),
               Result("Creation points x12 (12)", "resource/mox7/common/texture/item/item_custom.dds"));
     EXPECT_EQ(NameAndPath({8, 300, 1}, 1, true),
@@ -431,6 +495,38 @@ TEST_F(RewardEntryTest, BlankCardIconAndName) {
     std::string name;
     GetEditCardRewardName(card, name);
     EXPECT_EQ(name, "K5 HR card, up to 4200 points");
+}
+
+// Battle apps and card names read through a database written by the writer tool.
+class RewardEntryDatabaseTest : public TestSupport::CardRulesTest {};
+
+TEST_F(RewardEntryDatabaseTest, BattleAppsAndCardNamesComeFromTheCardDatabase) {
+    ::Velk::Tools::CardDatabaseWriter writer;
+    writer.AddAppItem(40, 6, "Overdrive", 2);
+    writer.AddCharacterForm("Plain", 0, "pm", "ps", "Plain display", "p2", 82);
+    writer.AddCharacterForm("Plain", 2, "pm2", "ps2", "Plain two", "p22", 83);
+    ::Velk::Tools::CardDataCard card = TestSupport::MakeCard(700, "Plain");
+    card.code = "BT01-001";
+    card.rarity = "UR";
+    card.variantCode = "02";
+    writer.AddCard(card);
+    Publish(writer);
+
+    std::string name;
+    std::string path;
+    GetItemIconPath(RewardEntry{4, 40, 1}, name, path, 0, false);
+    EXPECT_EQ(name, "Overdrive");
+    EXPECT_EQ(GetRewardRarity(RewardEntry{4, 40, 1}), 2);
+    int32_t set = 0;
+    float frame = 0.0f;
+    GetRewardIconFrame(4, 40, set, frame);
+    EXPECT_EQ(frame, 20.0f); // kind 6 base 18 + rarity 2
+    GetRewardIconFrame(4, 41, set, frame);
+    EXPECT_EQ(frame, 0.0f);
+
+    GetItemIconPath(RewardEntry{5, 700, 1}, name, path, 0, false);
+    EXPECT_EQ(name, "BT01-001 Plain two");
+    EXPECT_EQ(path, "resource/mox7/card/BT01-001.dds");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "game/battle/ItemBox.h"
 #include "game/data/AvatarStatus.h"
 #include "game/data/CardDatabase.h"
+#include "game/data/MasterDataRandom.h"
 #include "game/data/PlayerSession.h"
 #include "game/menu/missionphase/MissionPhaseState.h"
 #include "game/menu/reward/RewardItemModel.h"
@@ -78,6 +79,7 @@ GameSystem::GameSystem(uint32_t clockSeed) : m_clockSeed(clockSeed) {
     playerCards[1] = std::make_shared<PlayerCardList>();
     ResetSessionRecord();
     BattleSession::SetInstance(this);
+    MasterDataRandom::SetGenerator(&randomClock);
 }
 
 GameSystem::~GameSystem() {
@@ -100,6 +102,9 @@ GameSystem::~GameSystem() {
     sessionRecord.reset();
     if (BattleSession::GetInstance() == this) {
         BattleSession::SetInstance(nullptr);
+    }
+    if (MasterDataRandom::GetGenerator() == &randomClock) {
+        MasterDataRandom::SetGenerator(nullptr);
     }
     if (g_instance == this) {
         g_instance = nullptr;

@@ -11,6 +11,7 @@
 #include "game/battle/BattleEffect.h"
 #include "game/battle/ItemBox.h"
 #include "game/data/AvatarStatus.h"
+#include "game/data/MasterDataRandom.h"
 #include "game/data/CardDatabase.h"
 #include "game/data/PlayerSession.h"
 #include "game/menu/missionphase/MissionPhaseState.h"
@@ -71,6 +72,21 @@ TEST(GameSystemTest, GeneratorsAreDeterministicFromTheClockSeed) {
     expected.SetSeed(0xD8F57116u);
     EXPECT_EQ(system.Random(), expected.NextUInt());
     system.Stop();
+}
+
+TEST(GameSystemTest, TheClockGeneratorFeedsTheMasterDataDraws) {
+    EXPECT_EQ(MasterDataRandom::GetGenerator(), nullptr);
+    {
+        GameSystem system(5);
+        EXPECT_EQ(MasterDataRandom::GetGenerator(), &system.randomClock);
+        system.randomClock.SetSeed(9);
+        RandomGenerator expected;
+        expected.SetSeed(9);
+        uint32_t value = 0;
+        ASSERT_TRUE(MasterDataRandom::Next(value, "test draw"));
+        EXPECT_EQ(value, expected.NextUInt());
+    }
+    EXPECT_EQ(MasterDataRandom::GetGenerator(), nullptr);
 }
 
 TEST(GameSystemTest, StartCreatesTheEngineAndTaskSystemAndStopReleasesThem) {

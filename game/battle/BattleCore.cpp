@@ -1,5 +1,7 @@
 #include "game/battle/BattleCore.h"
 
+#include "game/battle/BattleCamera.h"
+
 #include <utility>
 
 namespace Vantor::Velk {
@@ -26,6 +28,9 @@ void BattleManager::Begin() {
     m_teams[1] = BattleTeam{};
     m_teams[1].side = 1;
     m_state = BattleState{};
+    for (int32_t view = 0; view < 2; ++view) {
+        m_state.directors[static_cast<size_t>(view)] = std::make_shared<BattleCamera>(view);
+    }
 }
 
 BattleTeam* BattleManager::GetTeam(int32_t side) {

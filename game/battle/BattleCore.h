@@ -13,6 +13,8 @@
 
 namespace Vantor::Velk {
 
+class BattleCamera;
+
 // One scene of the battle's scene stack; the battle event updates the top one after each battle step.
 class BattleScene {
 public:
@@ -59,6 +61,8 @@ struct BattleTeam {
 // stamina damage consumes, and the two sides' HP plates.
 struct BattleState {
     uint32_t flags = 0;
+    // The camera directors of player views 0 and 1, made when the battle begins.
+    std::array<std::shared_ptr<BattleCamera>, 2> directors;
     int32_t pendingStaminaExtras[2] = {0, 0};
     std::array<HpPlate, 2> hpPlates;
 };
@@ -68,7 +72,8 @@ class BattleManager {
 public:
     BattleManager() { m_teams[1].side = 1; }
     virtual ~BattleManager() = default;
-    // Starts the battle: step counter 0, empty scene stack, empty teams.
+    // Starts the battle: step counter 0, empty scene stack, empty teams, a fresh battle state with
+    // its two camera directors.
     void Begin();
     bool HasBegun() const { return m_begun; }
 

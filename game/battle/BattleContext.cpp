@@ -40,15 +40,11 @@ public:
 
 BattleContextServices* g_contextServices = nullptr;
 
-BattleContextServices& ContextServices() {
-    static RegistryContextServices production;
-    return g_contextServices != nullptr ? *g_contextServices : production;
-}
 
 // Releases a held package and forgets its id.
 void ReleaseHeldSprites(int32_t* id) {
     if (*id > 0) {
-        ContextServices().ReleaseSprites(*id);
+        GetBattleContextServices().ReleaseSprites(*id);
     }
     *id = 0;
 }
@@ -65,6 +61,11 @@ void SetBattleContextServices(BattleContextServices* services) {
     g_contextServices = services;
 }
 
+BattleContextServices& GetBattleContextServices() {
+    static RegistryContextServices production;
+    return g_contextServices != nullptr ? *g_contextServices : production;
+}
+
 BattleContext::BattleContext() {
     random.SetSeed(MakeClockSeed());
     rateBlock = std::make_shared<BattleRateBlock>();
@@ -74,12 +75,12 @@ BattleContext::BattleContext() {
 
 BattleContext::~BattleContext() {
     ReleaseHeldSprites(&vexilSprites);
-    ContextServices().ReleaseCueSheet(kVexilCueSheetSlot);
+    GetBattleContextServices().ReleaseCueSheet(kVexilCueSheetSlot);
     ReleaseHeldSprites(&onlineMenuSprites);
     ReleaseHeldSprites(&vsStampSprites);
     ReleaseHeldSprites(&deckDataSprites);
     ReleaseHeldSprites(&stadiumSprites);
-    ContextServices().ReleaseCueSheet(kStadiumCueSheetSlot);
+    GetBattleContextServices().ReleaseCueSheet(kStadiumCueSheetSlot);
     if (manager) {
         manager->FinishScenes();
     }
@@ -119,25 +120,25 @@ void BattleContext::SelectStageVariant() {
 }
 
 void BattleContext::LoadVexilSprites() {
-    vexilSprites = ContextServices().AcquireSprites(kVexilSpritesName);
-    ContextServices().LoadCueSheet(kVexilCueSheetSlot, kStadiumCueSheet);
+    vexilSprites = GetBattleContextServices().AcquireSprites(kVexilSpritesName);
+    GetBattleContextServices().LoadCueSheet(kVexilCueSheetSlot, kStadiumCueSheet);
 }
 
 void BattleContext::LoadStadiumSprites() {
-    stadiumSprites = ContextServices().AcquireSprites(kStadiumSpritesName);
-    ContextServices().LoadCueSheet(kStadiumCueSheetSlot, kStadiumCueSheet);
+    stadiumSprites = GetBattleContextServices().AcquireSprites(kStadiumSpritesName);
+    GetBattleContextServices().LoadCueSheet(kStadiumCueSheetSlot, kStadiumCueSheet);
 }
 
 void BattleContext::LoadOnlineSprites() {
     LoadOnlineMenuSprites();
-    vsStampSprites = ContextServices().AcquireSprites(kVsStampSpritesName);
-    deckDataSprites = ContextServices().AcquireSprites(kDeckDataSpritesName);
+    vsStampSprites = GetBattleContextServices().AcquireSprites(kVsStampSpritesName);
+    deckDataSprites = GetBattleContextServices().AcquireSprites(kDeckDataSpritesName);
 }
 
 void BattleContext::LoadOnlineMenuSprites() {
     // A second acquisition would overwrite the held id and leak its reference.
     if (onlineMenuSprites <= 0) {
-        onlineMenuSprites = ContextServices().AcquireSprites(kOnlineMenuSpritesName);
+        onlineMenuSprites = GetBattleContextServices().AcquireSprites(kOnlineMenuSpritesName);
     }
 }
 

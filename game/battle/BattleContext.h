@@ -46,6 +46,8 @@ public:
 };
 // Installs services (null restores the production ones); the caller keeps ownership.
 void SetBattleContextServices(BattleContextServices* services);
+// The installed services, or the production ones.
+BattleContextServices& GetBattleContextServices();
 
 class BattleContext {
 public:

@@ -2,6 +2,9 @@
 
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleFieldExtents.h"
+#include "game/battle/BattleLoadTask.h"
+#include "game/battle/BattleSessionTestSupport.h"
+#include "game/data/GameDataManager.h"
 #include "game/battle/BattleRandomState.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +151,54 @@ TEST(BattleRandomStateTest, StartsAtItsInitialValueAndStepsLikeTheGenerator) {
     EXPECT_EQ(NextBattleRandomInRange(4, 4), 4); // lo = hi still steps
     EXPECT_EQ(BattleRandomState::Get(), 0xD8F57116u);
     BattleRandomState::Reset();
+}
+
+// Runs the load task until the battle runs (bounded); the services' calls after the battle began.
+std::vector<std::string> LoadBattleCalls(RecordingContextServices& services) {
+    std::unique_ptr<BattleLoadTask> task(BattleLoadTask::Create());
+    task->StepLoading(); // begins the battle
+    services.calls.clear();
+    for (int step = 0; step < 10 && task->StepLoading() == 0; ++step) {
+    }
+    EXPECT_EQ(task->GetStage(), BattleLoadStage::Running);
+    std::vector<std::string> calls = services.calls;
+    task.reset(); // ends the battle
+    return calls;
+}
+
+TEST(BattleContextTest, TheLoadTaskPicksTheModeSpritesAndTheBossCueSheet) {
+    RecordingContextServices services;
+    TestSupport::SimpleBattleSession session;
+    GameDataManager gameData;
+    const std::string online = "acquire mox7/online/online_menu_battle_Steam";
+    const std::string stamp = "acquire mox7/team_battle/menu_sprite_vs_stamp";
+    const std::string deck = "acquire mox7/menu/deck_edit/menu_sprite_deck_edit_datawin_Steam";
+    const std::string stadium = "acquire Battle/sprite/battle_sprite_btl_stadium";
+    const std::string stadiumSheet = "load 19 resource/sound/CueSheet_BBBTL_VEX";
+
+    EXPECT_TRUE(LoadBattleCalls(services).empty()); // mode 0: none
+    gameData.SetPlayMode(3);
+    EXPECT_EQ(LoadBattleCalls(services), (std::vector<std::string>{online, stamp, deck}));
+    gameData.SetPlayMode(4);
+    EXPECT_EQ(LoadBattleCalls(services), (std::vector<std::string>{stadium, stadiumSheet}));
+    gameData.SetSubMode(3);
+    EXPECT_EQ(LoadBattleCalls(services), (std::vector<std::string>{stadium, stadiumSheet, online, stamp, deck}));
+    session.tournament = true; // wins over the mode
+    EXPECT_EQ(LoadBattleCalls(services),
+              (std::vector<std::string>{"acquire Battle/sprite/battle_sprite_vexil",
+                                        "load 15 resource/sound/CueSheet_BBBTL_VEX", online, stamp, deck}));
+}
+
+TEST(BattleContextTest, TheLoadTaskLoadsTheBossCueSheetOfTheStageVariant) {
+    RecordingContextServices services;
+    TestSupport::SimpleBattleSession session;
+    std::unique_ptr<BattleLoadTask> task(BattleLoadTask::Create());
+    task->StepLoading();
+    session.battle->manager->GetTeam(1)->CreateUnit(3, 40)->chara.specialKind = BattleChara::kSpecialWishWyrm;
+    session.selectedBattleValue = 34;
+    task->StepLoading();
+    EXPECT_EQ(session.battle->stageVariant, 1);
+    EXPECT_EQ(services.calls, (std::vector<std::string>{"load 18 resource/sound/boss/CueSheet_BBBOSS_02"}));
 }
 
 TEST(BattleFieldExtentsTest, StandardFloorAtLoadAndTheCloseUpFloorSwitchesBack) {

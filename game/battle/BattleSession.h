@@ -27,6 +27,8 @@ public:
     // The game's battle camera slot of a player view (0 or 1): the camera that view was drawn with
     // last (not owned; null clears).
     virtual void SetBattleCamera(int32_t index, Camera* camera) = 0;
+    // True in a tournament battle (the game's two tournament values both 1).
+    virtual bool IsTournamentBattle() const = 0;
     // The game root's fixed-step clock: steps of this frame (1 when unknown).
     virtual int32_t GetStepCount() const = 0;
     // Sets or clears the game root's clockEnabled.

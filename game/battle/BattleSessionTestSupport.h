@@ -26,7 +26,9 @@ public:
     void SetClockEnabled(bool) override {}
 
     std::unique_ptr<BattleContext> battle;
+    bool IsTournamentBattle() const override { return tournament; }
     int32_t selectedBattleValue = 0;
+    bool tournament = false;
     Vantor::Camera* battleCameras[2] = {nullptr, nullptr};
 };
 

@@ -127,6 +127,7 @@ public:
     void EndBattle() override;
     BattleContext* GetBattle() override { return battle.get(); }
     int32_t GetSelectedBattleValue() const override { return missionSubSelection; }
+    bool IsTournamentBattle() const override { return tournamentPair[0] == 1 && tournamentPair[1] == 1; }
     void SetBattleCamera(int32_t index, Camera* camera) override {
         if (index == 0 || index == 1) {
             battleCameras[static_cast<size_t>(index)] = camera;
@@ -162,6 +163,8 @@ public:
 
     // Fields, in declaration order.
     std::unique_ptr<BattleContext> battle;
+    // Both 1 in a tournament battle.
+    int32_t tournamentPair[2] = {0, 0};
     // The cameras the two player views were last drawn with (not owned).
     std::array<Camera*, 2> battleCameras{};
     TaskSystem* gameTaskSystem = nullptr;                     // owned; given back with TaskSystem::Release

@@ -104,6 +104,7 @@ public:
     int32_t GetStepCount() const override { return 2; }
     int32_t GetSelectedBattleValue() const override { return 0; }
     void SetBattleCamera(int32_t, Vantor::Camera*) override {}
+    bool IsTournamentBattle() const override { return false; }
     void SetClockEnabled(bool) override {}
     std::unique_ptr<Vantor::Velk::BattleContext> battle;
 };

@@ -40,6 +40,7 @@ public:
     int32_t GetStepCount() const override { return stepCount; }
     int32_t GetSelectedBattleValue() const override { return 0; }
     void SetBattleCamera(int32_t, Vantor::Camera*) override {}
+    bool IsTournamentBattle() const override { return false; }
     void SetClockEnabled(bool) override {}
 
     std::unique_ptr<BattleContext> battle;

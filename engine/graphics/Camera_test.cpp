@@ -15,7 +15,7 @@ namespace {
 
 constexpr float kCameraTestPi = 3.14159265f;
 
-void ExpectMatrixNear(const Matrix44& actual, const float expected[16], float tolerance = 1e-5f) {
+void ExpectCameraMatrixNear(const Matrix44& actual, const float expected[16], float tolerance = 1e-5f) {
     for (int i = 0; i < 16; ++i) {
         EXPECT_NEAR(actual[i], expected[i], tolerance) << "element " << i;
     }
@@ -24,7 +24,7 @@ void ExpectMatrixNear(const Matrix44& actual, const float expected[16], float to
 TEST(CameraTest, NewCameraLooksFromBehindTheOrigin) {
     Camera camera;
     const float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 3, 1};
-    ExpectMatrixNear(camera.view, view);
+    ExpectCameraMatrixNear(camera.view, view);
     EXPECT_EQ(camera.dirty, 0u);
     EXPECT_NEAR(camera.viewVolume.nearHeight, 0.08284271f, 1e-7f);
     EXPECT_NEAR(camera.viewVolume.nearWidth, 0.14727594f, 1e-7f);
@@ -32,7 +32,7 @@ TEST(CameraTest, NewCameraLooksFromBehindTheOrigin) {
     const float f = 1.0f / std::tan(kCameraTestPi / 8.0f);
     const float projection[16] = {f / 1.7777778f, 0, 0, 0, 0, f, 0, 0, 0, 0, 1000.0f / 999.9f, 1,
                                   0, 0, -100.0f / 999.9f, 0};
-    ExpectMatrixNear(camera.projection, projection);
+    ExpectCameraMatrixNear(camera.projection, projection);
 }
 
 TEST(CameraTest, EyeStraightAboveTargetUsesDepthAxisAsUp) {
@@ -46,7 +46,7 @@ TEST(CameraTest, EyeStraightAboveTargetUsesDepthAxisAsUp) {
     }
     // Looking down -y with up +z: view x = (1, 0, 0), y = (0, 0, 1), z = (0, -1, 0); eye at depth 5.
     const float expected[16] = {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 5, 1};
-    ExpectMatrixNear(view, expected);
+    ExpectCameraMatrixNear(view, expected);
     EXPECT_EQ(camera.dirty & Camera::kDirtyView, 0u);
 }
 

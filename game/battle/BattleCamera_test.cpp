@@ -32,7 +32,7 @@ public:
     int32_t finishAfter = 0;
 };
 
-std::unique_ptr<ScriptedCameraWork> MakeWork(const Vector4& eye, const Vector4& target) {
+std::unique_ptr<ScriptedCameraWork> MakeScriptedWork(const Vector4& eye, const Vector4& target) {
     auto work = std::make_unique<ScriptedCameraWork>();
     work->SetEye(eye);
     work->SetTarget(target);
@@ -71,9 +71,9 @@ TEST(BattleCameraTest, FieldOfViewIsCappedAndAnimatesLinearly) {
 
 TEST(BattleCameraTest, ASixtyFrameEyeBlendLandsOnTheNewEye) {
     BattleCamera director(1);
-    director.SetWork(MakeWork({0.0f, 0.0f, -10.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}), 0);
+    director.SetWork(MakeScriptedWork({0.0f, 0.0f, -10.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}), 0);
     director.Update();
-    director.SetWork(MakeWork({6.0f, 3.0f, -4.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 1.0f}), 0);
+    director.SetWork(MakeScriptedWork({6.0f, 3.0f, -4.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 1.0f}), 0);
     director.ArmBlends(60);
     float previous = director.GetCamera()->eye.x;
     for (int frame = 0; frame < 60; ++frame) {
@@ -89,7 +89,7 @@ TEST(BattleCameraTest, ASixtyFrameEyeBlendLandsOnTheNewEye) {
 
 TEST(BattleCameraTest, MirrorXShowsTheOtherSideAndKeepsTheSavedFraming) {
     BattleCamera director(0);
-    director.SetWork(MakeWork({3.0f, 2.0f, -5.0f, 1.0f}, {1.0f, 0.0f, 0.0f, 1.0f}), 0);
+    director.SetWork(MakeScriptedWork({3.0f, 2.0f, -5.0f, 1.0f}, {1.0f, 0.0f, 0.0f, 1.0f}), 0);
     director.mirrorX = 1;
     director.Update();
     EXPECT_EQ(director.GetCamera()->eye, (Vector4{-3.0f, 2.0f, -5.0f, 1.0f}));
@@ -100,7 +100,7 @@ TEST(BattleCameraTest, MirrorXShowsTheOtherSideAndKeepsTheSavedFraming) {
 TEST(BattleCameraTest, AlternatingShakeSwingsAndDecaysAndQueuesItsVibration) {
     VibrationManager vibration(nullptr);
     BattleCamera director(0);
-    director.SetWork(MakeWork({0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -10.0f, 1.0f}), 0);
+    director.SetWork(MakeScriptedWork({0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -10.0f, 1.0f}), 0);
     director.StartShake(-1, 1, 10.0f, 1.0f);
     ASSERT_EQ(vibration.Requests().size(), 1u);
     EXPECT_FLOAT_EQ(vibration.Requests().back().strength, 10.0f / 30.0f);
@@ -120,7 +120,7 @@ TEST(BattleCameraTest, AlternatingShakeSwingsAndDecaysAndQueuesItsVibration) {
 TEST(BattleCameraTest, AShakeStraightAgainstTheReferenceStaysFinite) {
     BattleCamera director(0);
     // target - eye = (0, 0, 1): the reference plus the direction has no length.
-    director.SetWork(MakeWork({0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}), 0);
+    director.SetWork(MakeScriptedWork({0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}), 0);
     director.StartShake(3, 0, 5.0f, 0.0f);
     director.Update();
     const Camera* camera = director.GetCamera();
@@ -135,7 +135,7 @@ TEST(BattleCameraTest, AShakeStraightAgainstTheReferenceStaysFinite) {
 
 TEST(BattleCameraTest, AFadeOnlySwayStartsFullAndFadesOut) {
     BattleCamera director(0);
-    director.SetWork(MakeWork({0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -10.0f, 1.0f}), 0);
+    director.SetWork(MakeScriptedWork({0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -10.0f, 1.0f}), 0);
     director.StartSway(0, 30, 0.2f, 1.0f);
     float firstOffset = 0.0f;
     for (int frame = 0; frame < 30; ++frame) {
@@ -157,7 +157,7 @@ TEST(BattleCameraTest, AFadeOnlySwayStartsFullAndFadesOut) {
 TEST(BattleCameraTest, ApplyHandsTheCameraToTheGameAndRestoresTheSwayedTarget) {
     TestSupport::SimpleBattleSession session;
     BattleCamera director(1);
-    director.SetWork(MakeWork({0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -10.0f, 1.0f}), 0);
+    director.SetWork(MakeScriptedWork({0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -10.0f, 1.0f}), 0);
     director.Update();
     director.Apply();
     EXPECT_EQ(session.battleCameras[1], director.GetCamera());
@@ -169,7 +169,7 @@ TEST(BattleCameraTest, ApplyHandsTheCameraToTheGameAndRestoresTheSwayedTarget) {
 
 TEST(BattleCameraTest, RollHoldEndsWhenTheWorkFinishes) {
     BattleCamera director(0);
-    auto work = MakeWork({0.0f, 0.0f, -5.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f});
+    auto work = MakeScriptedWork({0.0f, 0.0f, -5.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f});
     work->finishAfter = 2;
     director.SetWork(std::move(work), 1);
     director.Update();

@@ -23,7 +23,7 @@ struct AttachedWork {
     void Attach(CameraWork& work, int32_t view = 0) { work.Attach(holder, view); }
 };
 
-void ExpectVectorNear(const Vector4& actual, const Vector4& expected, float tolerance = 1e-4f) {
+void ExpectWorkVectorNear(const Vector4& actual, const Vector4& expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
@@ -86,7 +86,7 @@ TEST(CameraWorkTest, ArcWritesItsStepsAndFinishesOnTheFifthUpdate) {
         const float angle = kWorkTestPi / 8.0f * static_cast<float>(step);
         EXPECT_NEAR(arc.angle, angle, 1e-6f);
         // (0, 0, 10) turned about Y by the angle, then moved to the centre.
-        ExpectVectorNear(view.camera().eye, {1.0f + 10.0f * std::sin(angle), 0.0f, 10.0f * std::cos(angle), 1.0f});
+        ExpectWorkVectorNear(view.camera().eye, {1.0f + 10.0f * std::sin(angle), 0.0f, 10.0f * std::cos(angle), 1.0f});
         EXPECT_FALSE(arc.IsFinished()) << step;
     }
     arc.Update();
@@ -156,7 +156,7 @@ TEST(CameraWorkTest, OrbitBoneCirclesTheBoneAndEndsWithItsCounts) {
     view.Attach(orbit);
     orbit.Update();
     EXPECT_EQ(view.camera().target, (Vector4{0.0f, 2.0f, 0.0f, 1.0f}));
-    ExpectVectorNear(view.camera().eye, {4.0f, 2.0f, 0.0f, 1.0f});
+    ExpectWorkVectorNear(view.camera().eye, {4.0f, 2.0f, 0.0f, 1.0f});
     EXPECT_FALSE(orbit.IsFinished());
     orbit.Update();
     EXPECT_TRUE(orbit.IsFinished());
@@ -171,7 +171,7 @@ TEST(CameraWorkTest, TruckPanAndLensMoveAsTold) {
     truck.TurnOffset(0.0f, 90.0f); // (0, 0, -1) turned a quarter about Y
     view.Attach(truck);
     truck.Update();
-    ExpectVectorNear(view.camera().target, {0.0f, 0.0f, 0.0f, 1.0f});
+    ExpectWorkVectorNear(view.camera().target, {0.0f, 0.0f, 0.0f, 1.0f});
 
     PanCameraWork pan;
     pan.eyeFrames = 1;
@@ -179,7 +179,7 @@ TEST(CameraWorkTest, TruckPanAndLensMoveAsTold) {
     pan.yawStep = 0.5f;
     view.Attach(pan);
     pan.Update();
-    ExpectVectorNear(view.camera().target, {0.0f, 0.0f, -1.0f, 1.0f});
+    ExpectWorkVectorNear(view.camera().target, {0.0f, 0.0f, -1.0f, 1.0f});
     EXPECT_FALSE(pan.IsFinished());
     pan.Update();
     EXPECT_TRUE(pan.IsFinished());

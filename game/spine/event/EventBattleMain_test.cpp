@@ -137,12 +137,16 @@ TEST_F(EventBattleMainTest, ExtraFixedStepsRunUnderTheInputLock) {
 }
 
 TEST_F(EventBattleMainTest, TheResultIsBroadcastOnceAndDoneLeavingAfter100Updates) {
-    for (const auto& [flag, code] : {std::pair{Vantor::Velk::kBattleFlagOver, 1}, std::pair{Vantor::Velk::kBattleFlagRetired, 3}}) {
+    // A retire after the battle was already over still leaves with code 3.
+    const uint32_t overThenRetired = Vantor::Velk::kBattleFlagOver | Vantor::Velk::kBattleFlagRetired;
+    for (const auto& [flags, code] : {std::pair{uint32_t{Vantor::Velk::kBattleFlagOver}, 1},
+                                      std::pair{uint32_t{Vantor::Velk::kBattleFlagRetired}, 3},
+                                      std::pair{overThenRetired, 3}}) {
         parent.codes.clear();
         EnterAndLoad();
         event.Update();
         EXPECT_TRUE(parent.codes.empty());
-        session.battle->SetFlag(flag);
+        session.battle->flags |= flags;
         event.Update();
         EXPECT_EQ(parent.codes, (std::vector<int32_t>{code}));
         // The flags stay set; nothing more until the count has run down: the 100th update from the
@@ -160,7 +164,7 @@ TEST_F(EventBattleMainTest, TheResultIsBroadcastOnceAndDoneLeavingAfter100Update
         event.Terminate();
         EXPECT_EQ(event.GetBody().battleTask, nullptr);
     }
-    EXPECT_EQ(session.ended, 2); // Terminate ends each battle through its task
+    EXPECT_EQ(session.ended, 3); // Terminate ends each battle through its task
 }
 
 TEST_F(EventBattleMainTest, EnterResetsACountdownLeftByAnEarlierBattle) {

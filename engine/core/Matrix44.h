@@ -8,7 +8,7 @@ namespace Vantor {
 struct Quaternion;
 struct Vector4;
 
-struct alignas(16) Matrix44 {
+struct Matrix44 {
     float m[4][4] = {};
 
     static Matrix44 Identity();
@@ -55,7 +55,7 @@ struct alignas(16) Matrix44 {
     float operator[](int i) const { return m[i / 4][i % 4]; }
 };
 
-struct alignas(16) Vector4 {
+struct Vector4 {
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;

@@ -116,7 +116,7 @@ Camera* IndexedCameraWork::Update() {
 
 std::unique_ptr<CameraWork> CreateIndexedCameraWork(int32_t index) {
     if (index < 0 || index >= IndexedCameraWork::kCount) {
-        Log::Print("Battle", "no indexed camera framing %d (0-6)", index);
+        LogPrint("Battle", "no indexed camera framing %d (0-6)", index);
         return nullptr;
     }
     return std::make_unique<IndexedCameraWork>(index);

@@ -25,6 +25,13 @@ struct Quaternion {
     static void FromTwoVectors(Quaternion* out, const Vector4& a, const Vector4& b);
 
     static void ToEulerAngles(float x, float y, float z, float w, float* a, float* b, float* c);
+    // The same for this quaternion; returns the angle about Z.
+    float ToEulerAngles(float* ax, float* ay, float* az) const;
+
+    // this = this (x) q, the Hamilton product: q's rotation is applied first, then this one.
+    void Multiply(const Quaternion& q);
+    // Divides by the length; a zero-length quaternion becomes the identity.
+    void Normalize();
 };
 
 } // namespace Vantor

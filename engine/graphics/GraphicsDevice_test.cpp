@@ -401,14 +401,14 @@ TEST(GraphicsDeviceBaseTest, NewDeviceHasItsSubObjectsAndDefaults) {
 
 // ---- Packet tables ----
 
-class CountedObject final : public GpuObject {
+class GraphicsDeviceCountedObject final : public GpuObject {
 public:
-    CountedObject() : GpuObject(GpuObjectKind::Texture) {}
+    GraphicsDeviceCountedObject() : GpuObject(GpuObjectKind::Texture) {}
 };
 
 TEST(GraphicsDeviceBaseTest, AddResourceRegistersWithTheDevicesManager) {
     TestGraphicsDevice device;
-    auto* object = new CountedObject();
+    auto* object = new GraphicsDeviceCountedObject();
     ASSERT_NE(nullptr, object);
     device.AddResource(object);
     EXPECT_TRUE(device.GetObjectManager()->IsLive(object));
@@ -504,8 +504,8 @@ TEST(GraphicsDeviceBaseTest, HandlersMayMoveTheWalk) {
 
 TEST(GraphicsDeviceBaseTest, ReleaseListDropsThePacketsReferencesOnly) {
     TestGraphicsDevice device;
-    auto* a = new CountedObject();
-    auto* b = new CountedObject();
+    auto* a = new GraphicsDeviceCountedObject();
+    auto* b = new GraphicsDeviceCountedObject();
     ASSERT_NE(nullptr, a);
     ASSERT_NE(nullptr, b);
     device.AddResource(a);

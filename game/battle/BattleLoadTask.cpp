@@ -1,9 +1,12 @@
 #include "game/battle/BattleLoadTask.h"
 
 #include "engine/core/Log.h"
+#include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleResourceTable.h"
 #include "game/battle/BattleSession.h"
+#include "game/data/GameDataManager.h"
+#include "game/resource/NamedResourceRegistry.h"
 
 #include <memory>
 #include <new>
@@ -12,7 +15,10 @@ namespace Vantor::Velk {
 
 namespace {
 int64_t g_presentationFrames = 0;
-}
+constexpr int32_t kBossCueSheetSlot = 18;
+constexpr const char* kBossCueSheetGiant = "resource/sound/boss/CueSheet_BBBOSS_01";
+constexpr const char* kBossCueSheetWishWyrm = "resource/sound/boss/CueSheet_BBBOSS_02";
+} // namespace
 
 BattleLoadTask* BattleLoadTask::Create() {
     return new (std::nothrow) BattleLoadTask();
@@ -53,11 +59,19 @@ int32_t BattleLoadTask::StepLoading() {
                 m_failureLogged = true;
             }
         }
-        BattleHolder* battle = session != nullptr ? session->GetBattle() : nullptr;
+        BattleContext* battle = session != nullptr ? session->GetBattle() : nullptr;
         if (battle == nullptr) {
             return 0;
         }
-        battle->manager.PushScene(std::make_unique<BattleSceneStart>());
+        battle->RefreshPeerFlag();
+        if (!m_prepared) {
+            PrepareBattle(*session, battle);
+            m_prepared = true;
+        }
+        if (!RunModeLoaders(battle)) {
+            return 0;
+        }
+        battle->manager->PushScene(std::make_unique<BattleSceneStart>());
         session->SetClockEnabled(true);
         m_stage = BattleLoadStage::Running;
         return 1;
@@ -68,14 +82,49 @@ int32_t BattleLoadTask::StepLoading() {
     return 0;
 }
 
+void BattleLoadTask::PrepareBattle(const BattleSession& session, BattleContext* battle) {
+    battle->SelectStageVariant();
+    if (battle->stageVariant == 0 || battle->stageVariant == 1) {
+        GetBattleContextServices().LoadCueSheet(kBossCueSheetSlot, battle->stageVariant == 0 ? kBossCueSheetGiant
+                                                                                              : kBossCueSheetWishWyrm);
+    }
+    const GameDataManager* gameData = GameDataManager::GetInstance();
+    const int32_t mode = gameData != nullptr ? gameData->GetPlayMode() : 0;
+    m_modeLoaders.clear();
+    if (session.IsTournamentBattle()) {
+        m_modeLoaders = {&BattleContext::LoadVexilSprites, &BattleContext::LoadOnlineSprites};
+    } else if (mode == 4) {
+        m_modeLoaders = {&BattleContext::LoadStadiumSprites};
+        if (gameData->IsOnlineSubMode3()) {
+            m_modeLoaders.push_back(&BattleContext::LoadOnlineSprites);
+        }
+    } else if (mode == 3) {
+        m_modeLoaders = {&BattleContext::LoadOnlineSprites};
+    }
+    m_nextLoader = 0;
+}
+
+bool BattleLoadTask::RunModeLoaders(BattleContext* battle) {
+    // Each loader starts its packages; the next one waits until the registry has nothing pending.
+    const NamedResourceRegistry* registry = NamedResourceRegistry::GetInstance();
+    if (registry != nullptr && registry->PendingCount() != 0) {
+        return false;
+    }
+    if (m_nextLoader < m_modeLoaders.size()) {
+        (battle->*m_modeLoaders[m_nextLoader++])();
+        return false;
+    }
+    return true;
+}
+
 void BattleLoadTask::StepBattle() {
     if (m_stage != BattleLoadStage::Running) {
         return;
     }
     BattleSession* session = BattleSession::GetInstance();
-    BattleHolder* battle = session != nullptr ? session->GetBattle() : nullptr;
+    BattleContext* battle = session != nullptr ? session->GetBattle() : nullptr;
     if (battle != nullptr) {
-        battle->manager.Step();
+        battle->manager->Step();
     }
 }
 

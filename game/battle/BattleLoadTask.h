@@ -2,11 +2,14 @@
 // The battle load task: loads a battle's resources, begins the battle through the battle session and
 // starts its first scene; then runs the battle's fixed steps. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Vantor::Velk {
 
-class BattleHolder;
+class BattleContext;
+class BattleSession;
 
 // Loading states of the task, in order.
 enum class BattleLoadStage : int32_t {
@@ -29,6 +32,10 @@ public:
     // Advances the loading by at most one state: 0 while loading, 1 once the battle is loaded and its
     // first scene has started (and on every later call). Without a battle session it stays at 0. A resource
     // file that failed to load counts as arrived (logged), so the battle never waits for it forever.
+    // Once the resources are in: the stage variant with its boss cue sheet (slot 18), then the mode's
+    // sprite loaders one by one (tournament: tournament and online sprites; mode 4: stadium sprites,
+    // and online sprites for sub-mode 3; mode 3: online sprites), each after the registry has nothing
+    // pending. The context's peer flag is refreshed on every loading step.
     virtual int32_t StepLoading();
     // One fixed step of the running battle; nothing before the battle runs.
     virtual void StepBattle();
@@ -36,7 +43,14 @@ public:
     BattleLoadStage GetStage() const { return m_stage; }
 
 private:
+    void PrepareBattle(const BattleSession& session, BattleContext* battle);
+    // True once every mode loader has run and the registry is idle.
+    bool RunModeLoaders(BattleContext* battle);
+
     BattleLoadStage m_stage = BattleLoadStage::Setup;
+    bool m_prepared = false;
+    std::vector<void (BattleContext::*)()> m_modeLoaders;
+    size_t m_nextLoader = 0;
     bool m_begun = false;
     bool m_failureLogged = false;
 };

@@ -143,4 +143,8 @@ private:
     TexturePack* m_cardMask = nullptr; // owned
 };
 
+// Releases one reference of a sprite package acquired from the registry. Ids of 0 or below and calls
+// without a registry do nothing.
+void ReleaseSpriteSheets(int32_t id);
+
 } // namespace Vantor::Velk

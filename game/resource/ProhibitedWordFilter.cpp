@@ -33,7 +33,7 @@ constexpr std::array<Language, 8> kColumnLanguages = {
 
 constexpr std::string_view kSeparators{"\0\r !\"&'()+,-./:;<=>?[\\]_`{|}~", 29};
 
-void ReplaceAll(std::string& text, std::string_view pattern, std::string_view replacement) {
+void ReplaceAllInWordFilter(std::string& text, std::string_view pattern, std::string_view replacement) {
     size_t position = 0;
     while ((position = text.find(pattern, position)) != std::string::npos) {
         text.replace(position, pattern.size(), replacement);
@@ -224,14 +224,14 @@ void ProhibitedWordFilter::ParseLists(std::string_view plain, ProhibitedWordList
         list.clear();
     }
     std::string text(plain);
-    ReplaceAll(text, "\r\n", "\n");
+    ReplaceAllInWordFilter(text, "\r\n", "\n");
 
     size_t lineStart = 0;
     for (size_t lineEnd = text.find('\n'); lineEnd != std::string::npos; lineEnd = text.find('\n', lineStart)) {
         std::string line = text.substr(lineStart, lineEnd - lineStart);
         lineStart = lineEnd + 1;
 
-        ReplaceAll(line, "\",", "#");
+        ReplaceAllInWordFilter(line, "\",", "#");
         line.erase(std::remove(line.begin(), line.end(), '"'), line.end());
         std::replace(line.begin(), line.end(), ',', '/');
         std::replace(line.begin(), line.end(), '#', ',');

@@ -88,7 +88,7 @@ bool IsAccessoryId(int32_t id) {
     return id >= 1 && id <= kMaxAccessoryId;
 }
 
-void ReplaceAll(std::string& text, std::string_view pattern, std::string_view replacement) {
+void ReplaceAllInRewardEntry(std::string& text, std::string_view pattern, std::string_view replacement) {
     size_t position = 0;
     while ((position = text.find(pattern, position)) != std::string::npos) {
         text.replace(position, pattern.size(), replacement);
@@ -353,7 +353,7 @@ void GetItemIconPath(const RewardEntry& entry, std::string& name, std::string& p
     case RewardKind::PlayCounter: {
         path = kPlayCounterIconPath;
         std::string count = Messages().GetText(kPlayCounterCountEntry, kItemFile);
-        ReplaceAll(count, "<number>", std::to_string(entry.count));
+        ReplaceAllInRewardEntry(count, "<number>", std::to_string(entry.count));
         name = Messages().GetText(kPlayCounterNameEntry, kItemFile) + count;
         break;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The game system: the one global game-state object. It owns the game-wide services, the three game
-// random generators, the two per-player card lists and the per-battle holder, and, once started, the
+// random generators, the two per-player card lists and the battle context, and, once started, the
 // particle engine instance "ParticleEngine" and the task system "GameTaskSystem". Main thread only.
 
 #include "game/battle/BattleSession.h"
@@ -13,6 +13,7 @@
 
 namespace Vantor {
 class TaskSystem;
+class Camera;
 }
 namespace Vantor::Kestra {
 class EmParticleEngine;
@@ -34,7 +35,7 @@ class VexilManager;
 namespace Vantor::Velk {
 
 class AvatarStatus;
-class BattleHolder;
+class BattleContext;
 class HardwareInput;
 class ItemBox;
 class LevelUpReward;
@@ -124,7 +125,14 @@ public:
     // BattleSession.
     void BeginBattle() override;
     void EndBattle() override;
-    BattleHolder* GetBattle() override { return battle.get(); }
+    BattleContext* GetBattle() override { return battle.get(); }
+    int32_t GetSelectedBattleValue() const override { return missionSubSelection; }
+    bool IsTournamentBattle() const override { return tournamentPair[0] == 1 && tournamentPair[1] == 1; }
+    void SetBattleCamera(int32_t index, Camera* camera) override {
+        if (index == 0 || index == 1) {
+            battleCameras[static_cast<size_t>(index)] = camera;
+        }
+    }
     int32_t GetStepCount() const override;
     void SetClockEnabled(bool enabled) override;
 
@@ -154,7 +162,11 @@ public:
     static void SetSceneKeyForBattle();
 
     // Fields, in declaration order.
-    std::unique_ptr<BattleHolder> battle;
+    std::unique_ptr<BattleContext> battle;
+    // Both 1 in a tournament battle.
+    int32_t tournamentPair[2] = {0, 0};
+    // The cameras the two player views were last drawn with (not owned).
+    std::array<Camera*, 2> battleCameras{};
     TaskSystem* gameTaskSystem = nullptr;                     // owned; given back with TaskSystem::Release
     Kestra::EmParticleEngine* particleEngine = nullptr; // owned through the engine manager
     std::array<std::shared_ptr<PlayerCardList>, 2> playerCards;

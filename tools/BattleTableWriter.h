@@ -1,6 +1,6 @@
 #pragma once
 // Writes the battle file table ("QVFileTable64.bin") and the effect id table ("QVEfctIDTable.etb") in the
-// form the game loads (game/battle/BattleResourceTable.h): a 232-byte header with eight row counts and
+// form the game loads (game/battle/load/BattleResourceTable.h): a 232-byte header with eight row counts and
 // offsets from the start of the image, the name rows of all groups back to back (13 names of 32 bytes a
 // row), one 128-byte label column per group (none for group 6) and the 128-byte folder column; the effect
 // id table is a 12-byte header and 48-byte entries.

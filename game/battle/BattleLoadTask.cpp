@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/battle/BattleCore.h"
-#include "game/battle/BattleResourceTable.h"
+#include "game/battle/load/BattleResourceTable.h"
 #include "game/battle/BattleSession.h"
 
 #include <memory>

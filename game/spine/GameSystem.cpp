@@ -9,7 +9,7 @@
 #include "engine/graphics/TaskSystemPool.h"
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleEffect.h"
-#include "game/battle/BattleResourceTable.h"
+#include "game/battle/load/BattleResourceTable.h"
 #include "game/battle/ItemBox.h"
 #include "game/data/AvatarStatus.h"
 #include "game/data/CardDatabase.h"

@@ -1,4 +1,4 @@
-#include "game/battle/BattleResourceTable.h"
+#include "game/battle/load/BattleResourceTable.h"
 
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleLoadTask.h"

@@ -1,4 +1,4 @@
-#include "game/battle/BattleResourceTable.h"
+#include "game/battle/load/BattleResourceTable.h"
 
 #include "engine/core/Log.h"
 #include "game/resource/FileHandle.h"

@@ -179,9 +179,9 @@ bool BattleResourceTable::RelocateImages(const uint8_t* fileTable, size_t fileTa
             return false;
         }
         m_names[group] = m_fileTable.data() + names;
-        // The label column of group 6 is kept as stored by the data tool and never read.
+        // A label offset of 0 means the group has no label column.
         const uint64_t labels = ReadUint64(m_fileTable, kLabelsOffset + 8 * group);
-        if (group != 6 && labels != 0) {
+        if (labels != 0) {
             if (!InImage(labels, static_cast<uint64_t>(counts[group]) * kLabelSize, size) ||
                 !FieldsTerminated(m_fileTable.data() + labels, static_cast<size_t>(counts[group]), kLabelSize,
                                   kLabelSize)) {
@@ -467,11 +467,15 @@ int32_t BattleResourceTable::FindFileIndex(int32_t kind, const char* name) const
         return -1;
     }
     const int32_t group = kFileIndexGroup[kind];
-    // The key is prefix + name in a 32-byte field.
+    // The key is prefix + name in a 32-byte field: a longer name cannot be in the table.
+    const size_t nameLength = std::strlen(name);
+    if (nameLength + 2 >= kNameSize) {
+        return -1;
+    }
     char key[kNameSize] = {};
-    std::strncpy(key, kGroupPrefix[group], sizeof(key) - 1);
-    std::strncat(key, name, sizeof(key) - 1 - std::strlen(key));
-    const size_t compared = std::min(std::strlen(name) + 2, std::strlen(key));
+    std::memcpy(key, kGroupPrefix[group], 2);
+    std::memcpy(key + 2, name, nameLength);
+    const size_t compared = nameLength + 2;
     for (int32_t row = 0; row < m_counts[group]; ++row) {
         for (int32_t column = 0; column < SearchedColumns(group); ++column) {
             const char* entry = reinterpret_cast<const char*>(m_names[group] + static_cast<size_t>(row) * kRowSize +
@@ -499,6 +503,32 @@ int32_t BattleResourceTable::FindLabelIndex(int32_t kind, const char* label) con
         }
     }
     return 0;
+}
+
+const char* BattleResourceTable::GetBgName(int32_t row) const {
+    static char bgNameBuffer[kNameSize];
+    std::memset(bgNameBuffer, 0, sizeof(bgNameBuffer));
+    if (!m_relocated || row < 0 || row >= m_counts[1]) {
+        return bgNameBuffer;
+    }
+    for (int32_t column = 0; column < kColumns; ++column) {
+        const char* name = reinterpret_cast<const char*>(m_names[1] + static_cast<size_t>(row) * kRowSize +
+                                                         static_cast<size_t>(column) * kNameSize);
+        if (name[0] == 0) {
+            continue;
+        }
+        // The name without its two-letter prefix, cut at the first '.'; a name of under three characters has
+        // no stage name.
+        const size_t length = strnlen(name, kNameSize);
+        if (length > 2) {
+            std::memcpy(bgNameBuffer, name + 2, length - 2);
+            if (char* dot = std::strchr(bgNameBuffer, '.')) {
+                std::memset(dot, 0, sizeof(bgNameBuffer) - static_cast<size_t>(dot - bgNameBuffer));
+            }
+        }
+        break;
+    }
+    return bgNameBuffer;
 }
 
 const char* BattleResourceTable::GetSlotFileName(int32_t category, int32_t row, int32_t column) const {

@@ -110,6 +110,9 @@ public:
     const char* GetSlotFileName(int32_t category, int32_t row, int32_t column) const;
     // Folder of the global row (with a '/' added when missing) + name; empty for a negative category or row.
     std::string GetRowFilePath(int32_t category, int32_t row, int32_t column) const;
+    // Stage name of background row `row`: its first non-empty name without the "BG" prefix and without the
+    // extension. Points into one buffer that the next call overwrites; empty when there is none.
+    const char* GetBgName(int32_t row) const;
     // The first effect id entry of that file name (extension ignored) and variant, or null.
     const EffectIdEntry* FindEffectIdEntry(const char* fileName, int32_t variant) const;
 

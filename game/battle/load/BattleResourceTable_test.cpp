@@ -129,6 +129,65 @@ TEST_F(BattleTableImages, NamesAndPathsByCategoryRow) {
     EXPECT_EQ(table.GetRowFilePath(-1, 0, 0), "");
 }
 
+TEST_F(BattleTableImages, GetBgNameGivesTheStageNameOrEmpty) {
+    BattleTableWriter writer = SampleWriter();
+    writer.AddRow(1, Row("Battle/stage/", "", {{2, "BG"}}));         // row 3: a name of only the prefix
+    writer.AddRow(1, Row("Battle/stage/", "", {{0, "BGx"}}));        // row 4: no extension
+    writer.AddRow(1, Row("Battle/stage/", "", {{4, "BGa.b.emb"}}));  // row 5: cut at the first '.'
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(writer.BuildFileTable(&image, &error)) << error;
+    BattleResourceTable table;
+    ASSERT_TRUE(table.RelocateImages(image.data(), image.size(), effectIds.data(), effectIds.size()));
+    const struct {
+        int32_t row;
+        const char* name;
+    } cases[] = {{-1, ""}, {6, ""}, {0, "forest"}, {1, "abc"}, {2, ""}, {3, ""}, {4, "x"}, {5, "a"}};
+    for (const auto& test : cases) {
+        EXPECT_STREQ(table.GetBgName(test.row), test.name) << test.row;
+    }
+    // One shared buffer: the next call overwrites it.
+    const char* first = table.GetBgName(0);
+    table.GetBgName(1);
+    EXPECT_STREQ(first, "abc");
+}
+
+TEST_F(BattleTableImages, FindFileIndexRefusesNamesLongerThanTheKeyField) {
+    BattleTableWriter writer;
+    const std::string name29(29, 'A');
+    writer.AddRow(0, Row("Battle/", "", {{0, "BB" + name29}}));
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(writer.BuildFileTable(&image, &error)) << error;
+    BattleResourceTable table;
+    ASSERT_TRUE(table.RelocateImages(image.data(), image.size(), effectIds.data(), effectIds.size()));
+    EXPECT_EQ(table.FindFileIndex(0, name29.c_str()), 0);
+    // One character more no longer fits prefix + name in 32 bytes: it must not match the cut key.
+    EXPECT_EQ(table.FindFileIndex(0, (name29 + "A").c_str()), -1);
+    EXPECT_EQ(table.FindFileIndex(0, (name29 + "B").c_str()), -1);
+}
+
+TEST_F(BattleTableImages, Group6LabelsAreReadWhenWrittenAndCheckedLikeTheOthers) {
+    BattleTableWriter writer = SampleWriter();
+    writer.AddRow(6, Row("Battle/x/", "FIRST", {{0, "BBx.emb"}}));
+    writer.AddRow(6, Row("Battle/x/", "SECOND", {{0, "BBy.emb"}}));
+    std::vector<uint8_t> plain;
+    std::vector<uint8_t> labelled;
+    std::string error;
+    ASSERT_TRUE(writer.BuildFileTable(&plain, &error)) << error;
+    writer.SetGroup6Labels(true);
+    ASSERT_TRUE(writer.BuildFileTable(&labelled, &error)) << error;
+    BattleResourceTable table;
+    ASSERT_TRUE(table.RelocateImages(plain.data(), plain.size(), effectIds.data(), effectIds.size()));
+    EXPECT_EQ(table.FindLabelIndex(11, "SECOND"), 0); // offset 0: no label column
+    ASSERT_TRUE(table.RelocateImages(labelled.data(), labelled.size(), effectIds.data(), effectIds.size()));
+    EXPECT_EQ(table.FindLabelIndex(11, "SECOND"), 1);
+    // A group-6 label offset outside the image is refused like any other.
+    const uint64_t outside = 0x100000;
+    std::memcpy(labelled.data() + 104 + 8 * 6, &outside, 8);
+    EXPECT_FALSE(table.RelocateImages(labelled.data(), labelled.size(), effectIds.data(), effectIds.size()));
+}
+
 TEST_F(BattleTableImages, FindEffectIdEntryIgnoresTheExtension) {
     BattleResourceTable table;
     ASSERT_TRUE(Relocate(table));

@@ -11,6 +11,7 @@
 #include "game/battle/BattleEffect.h"
 #include "game/battle/load/BattleResourceTable.h"
 #include "game/battle/BattleServices.h"
+#include "game/battle/TouchTracker.h"
 #include "game/battle/demo/DemoCommandTable.h"
 #include "game/data/AvatarStatus.h"
 #include "game/data/BgmSettings.h"
@@ -188,7 +189,7 @@ GameRoot::~GameRoot() {
     Delete(moviePlayer, "moviePlayer");
     Delete(battleLoadState, "battleLoadState");
     Delete(battleLayout, "battleLayout");
-    Delete(battleResources, "battleResources");
+    Delete(touchTracker, "battleResources");
     Delete(soundManager, "soundManager");
     Delete(layoutAnims, "layoutAnims");
     Delete(resourceRegistry, "resourceRegistry");
@@ -346,8 +347,8 @@ int32_t GameRoot::CreateManagers() {
     Created(layoutAnims, "layoutAnims");
     soundManager = new SoundManager();
     Created(soundManager, "soundManager");
-    battleResources = new BattleResourceService();
-    Created(battleResources, "battleResources");
+    touchTracker = new TouchTracker();
+    Created(touchTracker, "battleResources");
     battleLayout = new BattleLayoutState();
     Created(battleLayout, "battleLayout");
     battleLoadState = new BattleLoadState();
@@ -522,7 +523,7 @@ void GameRoot::Update() {
     }
     UpdateService(saveManager, "saveManager");
     UpdateService(gameData, "gameData");
-    UpdateService(battleResources, "battleResources");
+    UpdateService(touchTracker, "battleResources");
     Step("UiButtonLatch");
     UiButtonLatch::GetInstance().Latch();
 }
@@ -591,7 +592,7 @@ void GameRoot::DestroyManagers() {
     Delete(battleFiles, "battleFiles");
     Delete(moviePlayer, "moviePlayer");
     Delete(battleLoadState, "battleLoadState");
-    Delete(battleResources, "battleResources");
+    Delete(touchTracker, "battleResources");
     Delete(battleLayout, "battleLayout");
     Delete(soundManager, "soundManager");
     Delete(layoutAnims, "layoutAnims");

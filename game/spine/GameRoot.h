@@ -39,7 +39,7 @@ class BattleHudService;
 class BattleHudState;
 class BattleLayoutState;
 class BattleLoadState;
-class BattleResourceService;
+class TouchTracker;
 class BgmSettings;
 class CardEditJobs;
 class CharacterModelPartsService;
@@ -173,7 +173,7 @@ public:
     NamedResourceRegistry* resourceRegistry = nullptr;
     LayoutAnimManager* layoutAnims = nullptr;
     SoundManager* soundManager = nullptr;
-    BattleResourceService* battleResources = nullptr;
+    TouchTracker* touchTracker = nullptr; // "battleResources" in the service order
     BattleLayoutState* battleLayout = nullptr;
     BattleLoadState* battleLoadState = nullptr;
     MoviePlayer* moviePlayer = nullptr;

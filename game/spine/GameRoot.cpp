@@ -12,6 +12,7 @@
 #include "game/battle/load/BattleResourceTable.h"
 #include "game/battle/BattleServices.h"
 #include "game/battle/TouchTracker.h"
+#include "game/battle/load/RushDisplayHolder.h"
 #include "game/battle/demo/DemoCommandTable.h"
 #include "game/data/AvatarStatus.h"
 #include "game/data/BgmSettings.h"
@@ -155,6 +156,7 @@ GameRoot::GameRoot() : m_eventManager(std::make_unique<System::Event::EventManag
 }
 
 GameRoot::~GameRoot() {
+    m_rushDisplays.reset();
     ReleaseRepeatSource();
     // Every service still set, last field first.
     Delete(rootHelper, "rootHelper");
@@ -418,6 +420,8 @@ int32_t GameRoot::CreateManagers() {
     // The strength scale comes from the vibration level of the common save block loaded above.
     m_vibrationOutput = std::make_unique<PadVibrationOutput>();
     m_vibration = std::make_unique<VibrationManager>(m_vibrationOutput.get());
+    // After the tabled services; deleted before them.
+    m_rushDisplays = std::make_unique<RushDisplayHolder>();
 
     if (resourceRegistry != nullptr) {
         commonSpritePackage = resourceRegistry->Acquire(kCommonSpritePackage, 1, 0);
@@ -529,6 +533,7 @@ void GameRoot::Update() {
 }
 
 void GameRoot::DestroyManagers() {
+    m_rushDisplays.reset();
     m_vibration.reset();
     m_vibrationOutput.reset();
     SetGameSystemPresence(nullptr);

@@ -40,6 +40,7 @@ class BattleHudState;
 class BattleLayoutState;
 class BattleLoadState;
 class TouchTracker;
+class RushDisplayHolder;
 class BgmSettings;
 class CardEditJobs;
 class CharacterModelPartsService;
@@ -238,6 +239,7 @@ private:
     // deleted before them.
     std::unique_ptr<PadVibrationOutput> m_vibrationOutput;
     std::unique_ptr<VibrationManager> m_vibration;
+    std::unique_ptr<RushDisplayHolder> m_rushDisplays;
     // Tells the reward code whether the game system exists; installed while the services exist.
     std::unique_ptr<GameSystemPresence> m_gameSystemPresence;
 };

@@ -18,8 +18,8 @@ constexpr size_t kRowSize = kNameSize * 13;
 constexpr size_t kTextSize = 128;
 constexpr size_t kEffectHeaderSize = 12;
 constexpr size_t kEffectEntrySize = 48;
-// The group whose label column the game never reads; its offset stays 0.
-constexpr int32_t kUnlabelledGroup = 6;
+// The group whose label column is left out unless asked for; its offset then stays 0.
+constexpr int32_t kOptionalLabelGroup = 6;
 
 void PutInt32(std::vector<uint8_t>& image, size_t offset, int32_t value) {
     std::memcpy(image.data() + offset, &value, sizeof(value));
@@ -68,6 +68,10 @@ void BattleTableWriter::AddEffectId(const EffectIdRow& entry) {
     m_effectIds.push_back(entry);
 }
 
+bool BattleTableWriter::WritesLabels(int32_t group) const {
+    return group != kOptionalLabelGroup || m_group6Labels;
+}
+
 bool BattleTableWriter::BuildFileTable(std::vector<uint8_t>* image, std::string* error) const {
     size_t total = 0;
     for (const auto& rows : m_groups) {
@@ -75,7 +79,7 @@ bool BattleTableWriter::BuildFileTable(std::vector<uint8_t>* image, std::string*
     }
     size_t labelBytes = 0;
     for (int32_t group = 0; group < kGroupCount; ++group) {
-        if (group != kUnlabelledGroup) {
+        if (WritesLabels(group)) {
             labelBytes += m_groups[static_cast<size_t>(group)].size() * kTextSize;
         }
     }
@@ -90,7 +94,7 @@ bool BattleTableWriter::BuildFileTable(std::vector<uint8_t>* image, std::string*
         const std::vector<BattleFileRow>& rows = m_groups[static_cast<size_t>(group)];
         PutInt32(bytes, kCountsOffset + 4 * static_cast<size_t>(group), static_cast<int32_t>(rows.size()));
         PutUint64(bytes, kNamesOffset + 8 * static_cast<size_t>(group), namesStart + globalRow * kRowSize);
-        const bool labelled = group != kUnlabelledGroup && !rows.empty();
+        const bool labelled = WritesLabels(group) && !rows.empty();
         PutUint64(bytes, kLabelsOffset + 8 * static_cast<size_t>(group), labelled ? labelOffset : 0);
         for (size_t row = 0; row < rows.size(); ++row, ++globalRow) {
             for (size_t column = 0; column < rows[row].names.size(); ++column) {
@@ -100,7 +104,7 @@ bool BattleTableWriter::BuildFileTable(std::vector<uint8_t>* image, std::string*
                     return false;
                 }
             }
-            if (group != kUnlabelledGroup) {
+            if (WritesLabels(group)) {
                 if (!PutText(bytes, labelOffset, rows[row].label, kTextSize, error)) {
                     return false;
                 }

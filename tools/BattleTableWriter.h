@@ -1,8 +1,8 @@
 #pragma once
 // Writes the battle file table ("QVFileTable64.bin") and the effect id table ("QVEfctIDTable.etb") in the
-// form the game loads (game/battle/BattleResourceTable.h): a 232-byte header with eight row counts and
+// form the game loads (game/battle/load/BattleResourceTable.h): a 232-byte header with eight row counts and
 // offsets from the start of the image, the name rows of all groups back to back (13 names of 32 bytes a
-// row), one 128-byte label column per group (none for group 6) and the 128-byte folder column; the effect
+// row), one 128-byte label column per group (none for group 6 unless asked for) and the 128-byte folder column; the effect
 // id table is a 12-byte header and 48-byte entries.
 
 #include <array>
@@ -38,6 +38,9 @@ public:
     bool AddRow(int32_t group, const BattleFileRow& row);
     void AddEffectId(const EffectIdRow& entry);
 
+    // Writes a label column for group 6 as well (off by default: its offset stays 0).
+    void SetGroup6Labels(bool on) { m_group6Labels = on; }
+
     // The images; false with *error when a text does not fit its field.
     bool BuildFileTable(std::vector<uint8_t>* image, std::string* error) const;
     bool BuildEffectIdTable(std::vector<uint8_t>* image, std::string* error) const;
@@ -48,6 +51,9 @@ public:
 private:
     std::array<std::vector<BattleFileRow>, kGroupCount> m_groups;
     std::vector<EffectIdRow> m_effectIds;
+    bool m_group6Labels = false;
+
+    bool WritesLabels(int32_t group) const;
 };
 
 } // namespace Velk::Tools

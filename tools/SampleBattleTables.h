@@ -10,9 +10,12 @@ namespace Velk::Tools {
 // The folder (relative to "resource/") and name of the sample battle base package (row 0 of group 0).
 inline constexpr const char* kSampleBattleBaseFolder = "Battle/common/";
 inline constexpr const char* kSampleBattleBaseName = "BBBASE.emb";
+// Column 3 of the base row: one file in each language folder below the base folder ("ja/" ... "ru/").
+inline constexpr const char* kSampleBattleLanguageName = "BBLANG.emb";
 
-// Writes root/resource/Battle/QVFileTable64.bin, root/resource/Battle/QVEfctIDTable.etb and the base
-// package they name. False with *error when a file cannot be written.
+// Writes root/resource/Battle/QVFileTable64.bin, root/resource/Battle/QVEfctIDTable.etb and every file
+// they name: the base package with its nine language files, the system demo package (two invented demos)
+// and the common stage package. False with *error when a file cannot be written.
 bool WriteSampleBattleTables(const std::filesystem::path& root, std::string* error);
 
 } // namespace Velk::Tools

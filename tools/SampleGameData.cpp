@@ -92,9 +92,18 @@ void AddCardRules(GameDataWriter* writer) {
 
 } // namespace
 
+// Section "ModelCodes": the ten hero-switch character codes (invented three-letter codes).
+void AddModelCodes(GameDataWriter* writer) {
+    const char* codes[] = {"QHA", "QHB", "QHC", "QHD", "QHE", "QHF", "QHG", "QHH", "QHI", "QHJ"};
+    for (int index = 0; index < 10; ++index) {
+        writer->Set("ModelCodes", "HeroSwitchCode." + Number(index + 1), codes[index]);
+    }
+}
+
 void AddSampleGameData(GameDataWriter* writer) {
     AddHeroAvatar(writer);
     AddCardRules(writer);
+    AddModelCodes(writer);
 }
 
 bool WriteSampleGameData(const std::filesystem::path& resourceRoot, std::string* error) {

@@ -27,9 +27,13 @@ struct Matrix44 {
     // for a zero determinant (a singular matrix gives non-finite elements). Destination and source
     // may be the same matrix.
     static void Inverse(Matrix44& destination, const Matrix44& source);
-    // Inverts a rigid transform in place: transposes the 3 x 3 part and sets the translation to
-    // minus the old translation rotated back. Column 3 is left as it is.
-    void InverseRigid();
+    // destination = source with its upper-left 3 x 3 block transposed; elements 3, 7, 11 and the
+    // translation row (12 to 15) are copied unchanged. Destination and source may be the same matrix.
+    static void Transpose3x3(Matrix44& destination, const Matrix44& source);
+    // Inverts a transform made of a rotation and a translation only, in place: transposes the 3 x 3
+    // block and sets the translation to minus the old translation rotated back. Elements 3, 7, 11
+    // and 15 stay.
+    void InvertRigid();
     Matrix44 Transpose() const;
     // this = the rotation of the unit quaternion, translation zero, element 15 = 1.
     void FromQuaternion(const Quaternion& q);

@@ -88,8 +88,90 @@ TEST(Matrix44Test, RigidInverseMatchesTheGeneralInverse) {
     Matrix44 general;
     Matrix44::Inverse(general, m);
     Matrix44 rigid = m;
-    rigid.InverseRigid();
+    rigid.InvertRigid();
     ExpectMatrixNear(rigid, general);
+}
+
+TEST(Matrix44Test, RigidTransformsAndRotationToQuaternion) {
+    // Quaternions of rotation blocks, with the branch each must take.
+    auto diagonal = [](float a, float b, float c) {
+        Matrix44 m = Matrix44::Identity();
+        m.m[0][0] = a;
+        m.m[1][1] = b;
+        m.m[2][2] = c;
+        return m;
+    };
+    Matrix44 quarterX; // trace exactly 0 (120 degrees about (1, 1, 1)) takes the trace method
+    quarterX.m[0][1] = 1.0f;
+    quarterX.m[1][2] = 1.0f;
+    quarterX.m[2][0] = 1.0f;
+    quarterX.m[3][3] = 1.0f;
+    const struct {
+        const char* what;
+        Matrix44 m;
+        Quaternion q;
+        float last;
+    } cases[] = {
+        {"identity", Matrix44::Identity(), {0.0f, 0.0f, 0.0f, 1.0f}, 0.0f},
+        {"180 about y via m11", diagonal(-1.0f, 1.0f, -1.0f), {0.0f, 1.0f, 0.0f, 0.0f}, 0.0f},
+        {"m00 = m11 largest via m00", diagonal(1.0f, 1.0f, -3.0f), {1.0f, 0.0f, 0.0f, 0.0f}, 0.0f},
+        {"trace 0 via the trace method", quarterX, {0.5f, 0.5f, 0.5f, 0.5f}, 0.5f},
+        {"180 about z via m22", diagonal(-1.0f, -1.0f, 1.0f), {0.0f, 0.0f, 1.0f, 0.0f}, 0.0f},
+    };
+    for (const auto& test : cases) {
+        Quaternion q;
+        const float last = Quaternion::FromMatrix(&q, test.m);
+        EXPECT_NEAR(q.x, test.q.x, 1e-6f) << test.what;
+        EXPECT_NEAR(q.y, test.q.y, 1e-6f) << test.what;
+        EXPECT_NEAR(q.z, test.q.z, 1e-6f) << test.what;
+        EXPECT_NEAR(q.w, test.q.w, 1e-6f) << test.what;
+        EXPECT_NEAR(last, test.last, 1e-6f) << test.what;
+        // The three-row form is the same function.
+        Quaternion rows;
+        Quaternion::FromMatrix(&rows, {{{test.m.m[0][0], test.m.m[0][1], test.m.m[0][2]},
+                                        {test.m.m[1][0], test.m.m[1][1], test.m.m[1][2]},
+                                        {test.m.m[2][0], test.m.m[2][1], test.m.m[2][2]}}});
+        EXPECT_EQ(rows.x, q.x) << test.what;
+        EXPECT_EQ(rows.w, q.w) << test.what;
+    }
+
+    // InvertRigid of a translation, and of a rotation alone.
+    Matrix44 moved = Matrix44::Identity();
+    moved[12] = 1.0f;
+    moved[13] = 2.0f;
+    moved[14] = 3.0f;
+    moved.InvertRigid();
+    EXPECT_EQ(moved[12], -1.0f);
+    EXPECT_EQ(moved[13], -2.0f);
+    EXPECT_EQ(moved[14], -3.0f);
+    EXPECT_EQ(moved[15], 1.0f);
+    Matrix44 turned;
+    turned.FromEulerAngles(0.3f, -0.8f, 1.1f);
+    Matrix44 inverted = turned;
+    inverted.InvertRigid();
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(inverted.m[r][c], turned.m[c][r]);
+        }
+    }
+
+    // Transpose3x3 in place keeps 3, 7, 11 and 12 to 15.
+    Matrix44 m;
+    for (int i = 0; i < 16; ++i) {
+        m[i] = static_cast<float>(i + 1);
+    }
+    const Matrix44 before = m;
+    Matrix44::Transpose3x3(m, m);
+    for (int i : {3, 7, 11, 12, 13, 14, 15}) {
+        EXPECT_EQ(m[i], before[i]) << i;
+    }
+    EXPECT_EQ(m[1], before[4]);
+    EXPECT_EQ(m[4], before[1]);
+    EXPECT_EQ(m[8], before[2]);
+    EXPECT_EQ(m[6], before[9]);
+    Matrix44 other;
+    Matrix44::Transpose3x3(other, before);
+    EXPECT_EQ(other, m);
 }
 
 TEST(Matrix44Test, TransposeSwapsRowsAndColumns) {

@@ -1,38 +1,61 @@
 #include "engine/core/Quaternion.h"
 
+#include "engine/core/Matrix44.h"
+
 #include <cmath>
 
 namespace Vantor {
 
-void Quaternion::FromMatrix(Quaternion* out, const std::array<std::array<float, 3>, 3>& m) {
+float Quaternion::FromMatrixRows(Quaternion* out, const Matrix44& matrix) {
+    const auto& m = matrix.m;
     const float trace = m[0][0] + m[1][1] + m[2][2];
     Quaternion q;
-    if (trace > 0.0f) {
-        const float s = std::sqrt(trace + 1.0f) * 2.0f; // 4w
-        q.w = 0.25f * s;
-        q.x = (m[1][2] - m[2][1]) / s;
-        q.y = (m[2][0] - m[0][2]) / s;
-        q.z = (m[0][1] - m[1][0]) / s;
+    float last = 0.0f;
+    if (trace >= 0.0f) {
+        float s = std::sqrt(trace + 1.0f);
+        q.w = s / 2.0f;
+        s = 0.5f / s;
+        q.x = (m[1][2] - m[2][1]) * s;
+        q.y = (m[2][0] - m[0][2]) * s;
+        q.z = (m[0][1] - m[1][0]) * s;
+        last = q.z;
     } else if (m[0][0] >= m[1][1] && m[0][0] >= m[2][2]) {
-        const float s = std::sqrt(1.0f + m[0][0] - m[1][1] - m[2][2]) * 2.0f; // 4x
-        q.w = (m[1][2] - m[2][1]) / s;
-        q.x = 0.25f * s;
-        q.y = (m[0][1] + m[1][0]) / s;
-        q.z = (m[2][0] + m[0][2]) / s;
+        float s = std::sqrt(m[0][0] - (m[2][2] + m[1][1]) + 1.0f);
+        q.x = s / 2.0f;
+        s = 0.5f / s;
+        q.y = (m[1][0] + m[0][1]) * s;
+        q.z = (m[2][0] + m[0][2]) * s;
+        q.w = (m[1][2] - m[2][1]) * s;
+        last = q.w;
     } else if (m[1][1] >= m[2][2]) {
-        const float s = std::sqrt(1.0f + m[1][1] - m[0][0] - m[2][2]) * 2.0f; // 4y
-        q.w = (m[2][0] - m[0][2]) / s;
-        q.x = (m[0][1] + m[1][0]) / s;
-        q.y = 0.25f * s;
-        q.z = (m[1][2] + m[2][1]) / s;
+        float s = std::sqrt(m[1][1] - (m[2][2] + m[0][0]) + 1.0f);
+        q.y = s / 2.0f;
+        s = 0.5f / s;
+        q.z = (m[2][1] + m[1][2]) * s;
+        q.x = (m[1][0] + m[0][1]) * s;
+        q.w = (m[2][0] - m[0][2]) * s;
+        last = q.w;
     } else {
-        const float s = std::sqrt(1.0f + m[2][2] - m[0][0] - m[1][1]) * 2.0f; // 4z
-        q.w = (m[0][1] - m[1][0]) / s;
-        q.x = (m[2][0] + m[0][2]) / s;
-        q.y = (m[1][2] + m[2][1]) / s;
-        q.z = 0.25f * s;
+        float s = std::sqrt(m[2][2] - (m[0][0] + m[1][1]) + 1.0f);
+        q.z = s / 2.0f;
+        s = 0.5f / s;
+        q.x = (m[2][0] + m[0][2]) * s;
+        q.y = (m[2][1] + m[1][2]) * s;
+        q.w = (m[0][1] - m[1][0]) * s;
+        last = q.w;
     }
     *out = q;
+    return last;
+}
+
+void Quaternion::FromMatrix(Quaternion* out, const std::array<std::array<float, 3>, 3>& rows) {
+    Matrix44 matrix = Matrix44::Identity();
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            matrix.m[r][c] = rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
+        }
+    }
+    FromMatrixRows(out, matrix);
 }
 
 void Quaternion::FromTwoVectors(Quaternion* out, const Vector4& a, const Vector4& b) {

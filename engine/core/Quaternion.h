@@ -5,8 +5,11 @@
 #include "engine/core/Matrix44.h"
 
 #include <array>
+#include <concepts>
 
 namespace Vantor {
+
+struct Matrix44;
 
 struct Quaternion {
     float x = 0.0f;
@@ -14,16 +17,24 @@ struct Quaternion {
     float z = 0.0f;
     float w = 1.0f;
 
-    // The quaternion of a pure rotation given as its three (normalised) rows: the trace method,
-    // falling back to the largest diagonal element when the trace is not positive.
+    // The rotation of the upper-left 3 x 3 block (a pure rotation) as a unit quaternion: the trace
+    // method when the trace is 0 or more, else the largest diagonal element (ties go to m00, then
+    // m11). Returns the last component written (z after the trace method, w otherwise).
+    // (A template only so that a braced list of three rows picks the three-row form below.)
+    template <typename MatrixType>
+        requires std::same_as<MatrixType, Matrix44>
+    static float FromMatrix(Quaternion* out, const MatrixType& matrix) {
+        return FromMatrixRows(out, matrix);
+    }
+    // The same over the block given as its three rows.
     static void FromMatrix(Quaternion* out, const std::array<std::array<float, 3>, 3>& rows);
 
-    // Normalises (x, y, z, w) (the identity when its length is 0) and writes the angles, in radians,
-    // of the rotations about X, then Y, then Z that compose to it: M = Rx(a) x Ry(b) x Rz(c).
     // The shortest rotation turning unit vector a onto unit vector b: h = normalised (a + b) (left
     // as it is when a + b is zero), out = (a x h, a . h).
     static void FromTwoVectors(Quaternion* out, const Vector4& a, const Vector4& b);
 
+    // Normalises (x, y, z, w) (the identity when its length is 0) and writes the angles, in radians,
+    // of the rotations about X, then Y, then Z that compose to it: M = Rx(a) x Ry(b) x Rz(c).
     static void ToEulerAngles(float x, float y, float z, float w, float* a, float* b, float* c);
     // The same for this quaternion; returns the angle about Z.
     float ToEulerAngles(float* ax, float* ay, float* az) const;
@@ -32,6 +43,9 @@ struct Quaternion {
     void Multiply(const Quaternion& q);
     // Divides by the length; a zero-length quaternion becomes the identity.
     void Normalize();
+
+private:
+    static float FromMatrixRows(Quaternion* out, const Matrix44& matrix);
 };
 
 } // namespace Vantor

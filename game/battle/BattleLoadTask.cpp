@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
-#include "game/battle/BattleResourceTable.h"
+#include "game/battle/load/BattleResourceTable.h"
 #include "game/battle/BattleSession.h"
 #include "game/data/GameDataManager.h"
 #include "game/resource/NamedResourceRegistry.h"

@@ -1,23 +1,10 @@
 #pragma once
-// The least battle services that the game root creates and deletes: the battle resource service,
-// the battle field layout state, the unit mask, the battle load state, the battle file service and the
+// The least battle services that the game root creates and deletes: the battle field layout state, the unit mask, the battle load state, the battle file service and the
 // character model parts service. Main thread only.
 
 #include <cstdint>
 
 namespace Vantor::Velk {
-
-// Updated by the game root every frame.
-class BattleResourceService {
-public:
-    virtual ~BattleResourceService() = default;
-    // One per-frame step.
-    void Update() { ++m_frames; }
-    int64_t GetFrameCount() const { return m_frames; }
-
-private:
-    int64_t m_frames = 0;
-};
 
 // Flags and values the unit placement tool reads.
 class BattleLayoutState {

@@ -92,6 +92,21 @@ FileHandle* RequestResource(std::string_view relativePath) {
     return FileLoader::GetInstance().Request(path.c_str(), kFileRequestFlags, nullptr, 0, 0);
 }
 
+FileHandle* OpenResourceFileDirect(std::string_view relativePath) {
+    const std::string path = ResourcePathOf(relativePath);
+    FileHandle* handle = FileHandle::Create();
+    if (handle == nullptr) {
+        return nullptr;
+    }
+    ArchiveFile* file = ArchiveBackend::GetInstance().Open(path.c_str(), 0, nullptr, 0);
+    if (file == nullptr) {
+        handle->Destroy();
+        return nullptr;
+    }
+    handle->Adopt(file);
+    return handle;
+}
+
 int32_t MarkLoadedFile(char* data) {
     if (data == nullptr || data[0] == '!') {
         return 0;

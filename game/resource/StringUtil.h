@@ -32,6 +32,9 @@ FileHandle* OpenResourceSync(std::string_view relativePath);
 // Requests "resource/" + relativePath: from the language pack when the add-on manager has the
 // file, otherwise through FileLoader::Request. Null when no handle can be made.
 FileHandle* RequestResource(std::string_view relativePath);
+// Requests "resource/" + relativePath as it is, with no add-on or language-pack redirection. Null
+// when no handle can be made.
+FileHandle* OpenResourceFileDirect(std::string_view relativePath);
 
 // Marks freshly loaded data once: 0 when byte 0 is already "!" or no marker row names the data
 // (from byte 1 on); otherwise runs the row's handler, sets byte 0 to "!" and returns 1. The data

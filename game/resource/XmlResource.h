@@ -37,7 +37,7 @@ public:
     // from here (an element reader's bad_lexical_cast) is caught by Parse.
     virtual int32_t ReadDocument(XmlDocument& document) = 0;
     // Status of the derived data; the base never calls it.
-    virtual int32_t GetStatus() { return 0; }
+    virtual int32_t CheckData() { return 0; }
 
     // Cancels any pending request, then requests the path with its last three characters replaced
     // by "xml" (flags 0x4000) and remembers the path as given. 0 when requested, -1 when no

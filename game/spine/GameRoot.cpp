@@ -10,9 +10,11 @@
 #include "engine/graphics/ShaderPackHolder.h"
 #include "engine/graphics/TaskSystemPool.h"
 #include "game/battle/BattleEffect.h"
-#include "game/battle/BattleResourceTable.h"
+#include "game/battle/load/BattleResourceTable.h"
 #include "game/battle/BattleServices.h"
-#include "game/battle/DemoCommandTable.h"
+#include "game/battle/TouchTracker.h"
+#include "game/battle/load/RushDisplayHolder.h"
+#include "game/battle/demo/DemoCommandTable.h"
 #include "game/data/AvatarStatus.h"
 #include "game/data/BgmSettings.h"
 #include "game/data/CardDatabase.h"
@@ -175,6 +177,7 @@ GameRoot::GameRoot() : m_eventManager(std::make_unique<System::Event::EventManag
 }
 
 GameRoot::~GameRoot() {
+    m_rushDisplays.reset();
     ReleaseRepeatSource();
     // Every service still set, last field first.
     Delete(rootHelper, "rootHelper");
@@ -209,7 +212,7 @@ GameRoot::~GameRoot() {
     Delete(moviePlayer, "moviePlayer");
     Delete(battleLoadState, "battleLoadState");
     Delete(battleLayout, "battleLayout");
-    Delete(battleResources, "battleResources");
+    Delete(touchTracker, "battleResources");
     Delete(soundManager, "soundManager");
     Delete(layoutAnims, "layoutAnims");
     Delete(resourceRegistry, "resourceRegistry");
@@ -372,8 +375,8 @@ int32_t GameRoot::CreateManagers() {
     Created(layoutAnims, "layoutAnims");
     soundManager = new SoundManager();
     Created(soundManager, "soundManager");
-    battleResources = new BattleResourceService();
-    Created(battleResources, "battleResources");
+    touchTracker = new TouchTracker();
+    Created(touchTracker, "battleResources");
     battleLayout = new BattleLayoutState();
     Created(battleLayout, "battleLayout");
     battleLoadState = new BattleLoadState();
@@ -446,6 +449,8 @@ int32_t GameRoot::CreateManagers() {
     // The strength scale comes from the vibration level of the common save block loaded above.
     m_vibrationOutput = std::make_unique<PadVibrationOutput>();
     m_vibration = std::make_unique<VibrationManager>(m_vibrationOutput.get());
+    // After the tabled services; deleted before them.
+    m_rushDisplays = std::make_unique<RushDisplayHolder>();
 
     if (resourceRegistry != nullptr) {
         commonSpritePackage = resourceRegistry->Acquire(kCommonSpritePackage, 1, 0);
@@ -551,12 +556,13 @@ void GameRoot::Update() {
     }
     UpdateService(saveManager, "saveManager");
     UpdateService(gameData, "gameData");
-    UpdateService(battleResources, "battleResources");
+    UpdateService(touchTracker, "battleResources");
     Step("UiButtonLatch");
     UiButtonLatch::GetInstance().Latch();
 }
 
 void GameRoot::DestroyManagers() {
+    m_rushDisplays.reset();
     m_vibration.reset();
     m_vibrationOutput.reset();
     SetGameSystemPresence(nullptr);
@@ -620,7 +626,7 @@ void GameRoot::DestroyManagers() {
     Delete(battleFiles, "battleFiles");
     Delete(moviePlayer, "moviePlayer");
     Delete(battleLoadState, "battleLoadState");
-    Delete(battleResources, "battleResources");
+    Delete(touchTracker, "battleResources");
     Delete(battleLayout, "battleLayout");
     Delete(soundManager, "soundManager");
     Delete(layoutAnims, "layoutAnims");

@@ -41,7 +41,8 @@ class BattleHudService;
 class BattleHudState;
 class BattleLayoutState;
 class BattleLoadState;
-class BattleResourceService;
+class TouchTracker;
+class RushDisplayHolder;
 class BgmSettings;
 class CardEditJobs;
 class CharacterModelPartsService;
@@ -178,7 +179,7 @@ public:
     NamedResourceRegistry* resourceRegistry = nullptr;
     LayoutAnimManager* layoutAnims = nullptr;
     SoundManager* soundManager = nullptr;
-    BattleResourceService* battleResources = nullptr;
+    TouchTracker* touchTracker = nullptr; // "battleResources" in the service order
     BattleLayoutState* battleLayout = nullptr;
     BattleLoadState* battleLoadState = nullptr;
     MoviePlayer* moviePlayer = nullptr;
@@ -243,6 +244,7 @@ private:
     // deleted before them.
     std::unique_ptr<PadVibrationOutput> m_vibrationOutput;
     std::unique_ptr<VibrationManager> m_vibration;
+    std::unique_ptr<RushDisplayHolder> m_rushDisplays;
     // Tells the reward code whether the game system exists; installed while the services exist.
     std::unique_ptr<GameSystemPresence> m_gameSystemPresence;
     std::unique_ptr<SaveDataLinks> m_saveLinks; // installed while the save manager lives

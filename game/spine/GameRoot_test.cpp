@@ -6,7 +6,7 @@
 #include "engine/core/input/PadDevice.h"
 #include "engine/graphics/TaskSystem.h"
 #include "game/battle/ItemEntry.h"
-#include "game/battle/BattleResourceTable.h"
+#include "game/battle/load/BattleResourceTable.h"
 #include "game/data/CardDatabase.h"
 #include "game/data/SaveDataManager.h"
 #include "game/resource/BattleAppItem.h"

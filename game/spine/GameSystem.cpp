@@ -10,7 +10,7 @@
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleEffect.h"
-#include "game/battle/BattleResourceTable.h"
+#include "game/battle/load/BattleResourceTable.h"
 #include "game/battle/ItemBox.h"
 #include "game/battle/BattleRandomState.h"
 #include "game/data/AvatarStatus.h"

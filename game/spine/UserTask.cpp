@@ -5,7 +5,7 @@
 #include "engine/core/Profile.h"
 #include "engine/graphics/GameShaderPack.h"
 #include "engine/graphics/PostEffectService.h"
-#include "game/battle/BattleResourceTable.h"
+#include "game/battle/load/BattleResourceTable.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/KeyBindings.h"
 #include "game/data/GraphicsQualitySettings.h"

@@ -40,7 +40,7 @@ int32_t FormResource::ReadDocument(XmlDocument& document) {
     return result;
 }
 
-int32_t FormResource::GetStatus() {
+int32_t FormResource::CheckData() {
     return m_data ? kFormNothing : kFormNoData;
 }
 

@@ -28,7 +28,7 @@ public:
     // result other than 0 is logged.
     int32_t ReadDocument(XmlDocument& document) override;
     // -1 with data, -5 without.
-    int32_t GetStatus() override;
+    int32_t CheckData() override;
 
     // Null when the data could not be made.
     TimelineData* GetData() { return m_data.get(); }

@@ -157,7 +157,7 @@ TEST(TimelineFileTest, FormResourceCodesWithAndWithoutData) {
     resource.OnReserved(7, 8);
     EXPECT_EQ(7, resource.GetData()->loadParam0);
     EXPECT_EQ(8, resource.GetData()->loadParam1);
-    EXPECT_EQ(-1, resource.GetStatus());
+    EXPECT_EQ(-1, resource.CheckData());
 
     Vantor::LogChannelRegistry::GetInstance()->ClearAllHistories();
     const std::string noRoot = "<Foo/>";
@@ -202,7 +202,7 @@ TEST(TimelineFileTest, FormResourceCodesWithAndWithoutData) {
     HeapFaults::FailNextAllocations(0);
     ASSERT_EQ(nullptr, bare.GetData());
     bare.SetLoadParams(1, 2);
-    EXPECT_EQ(-5, bare.GetStatus());
+    EXPECT_EQ(-5, bare.CheckData());
     EXPECT_EQ(-5, bare.Parse(text.data(), text.size()));
     EXPECT_TRUE(Vantor::Testing::LogHas("Resource", "no timeline data to read into"));
     EXPECT_EQ(-5, bare.MoveFirstKey(0, FrameTime(), FrameTime()));

@@ -1,9 +1,15 @@
-#include "game/battle/BattleResourceTable.h"
+#include "game/battle/load/BattleResourceTable.h"
 
 #include "engine/core/Log.h"
+#include "game/battle/ability_cinematics/VoiceOverrideFlags.h"
+#include "game/battle/demo/DemoPackage.h"
+#include "game/data/CardDatabase.h"
+#include "game/resource/FileExists.h"
 #include "game/resource/FileHandle.h"
 #include "game/resource/FileLoader.h"
 #include "game/resource/MessageTable.h"
+#include "game/resource/SoundManager.h"
+#include "game/resource/StringUtil.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,8 +21,17 @@ namespace {
 using namespace BattleTableLayout;
 
 constexpr const char* kLogChannel = "Battle";
-constexpr uint32_t kTableReadFlags = 0;
 constexpr int32_t kStateLoaded = 6;
+// Motion event image: ready mark, the field cleared at 24 and its guard at 28.
+constexpr size_t kEventImageMinSize = 32;
+// Effect container (file 3): entry count at 12, entry table offset at 24, 8-byte entries.
+constexpr size_t kContainerCountOffset = 12;
+constexpr size_t kContainerTableOffset = 24;
+constexpr size_t kContainerHeaderSize = 28;
+constexpr size_t kContainerEntrySize = 8;
+// Cue-sheet slots of the technique voices: side 0 from 23, side 1 from 31.
+constexpr int32_t kVoiceSheetBase[2] = {23, 31};
+constexpr int32_t kVoiceFileColumn = 6;
 
 BattleResourceTable* g_instance = nullptr;
 
@@ -57,9 +72,57 @@ bool InImage(uint64_t offset, uint64_t length, size_t size) {
 
 } // namespace
 
+bool MakeTechniqueVoiceSheet(int32_t category, int32_t column, const char* name0, const std::string& code,
+                             int32_t* sheet, std::string* path) {
+    if ((category != 5 && category != 6) || column < 0 || column >= kSlotCounts[5] || name0 == nullptr) {
+        return false;
+    }
+    // The stem is name 0 without the ten characters from "_CHARA"; the suffix runs from its first '_'.
+    const std::string name = name0;
+    const size_t chara = name.find("_CHARA");
+    if (chara == std::string::npos) {
+        return false;
+    }
+    const std::string stem = name.substr(0, chara) + name.substr(std::min(name.size(), chara + 10));
+    const size_t underscore = stem.find('_');
+    if (underscore == std::string::npos) {
+        return false;
+    }
+    // The code becomes a folder name: nothing that could leave the sound folder.
+    if (code.find("..") != std::string::npos || code.find_first_of("/\\") != std::string::npos) {
+        return false;
+    }
+    std::string lower = code;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    *sheet = kVoiceSheetBase[category - 5] + column;
+    *path = "resource/sound/bc" + lower + "/CueSheet_BW" + code + stem.substr(underscore);
+    return true;
+}
+
+bool MarkMotionEventImageReady(uint8_t* image, size_t size) {
+    if (image == nullptr) {
+        return false;
+    }
+    if (size < kEventImageMinSize) {
+        LogPrint(kLogChannel, "motion event image of %zu bytes is too short to be marked", size);
+        return false;
+    }
+    if (image[0] == '!') {
+        return true;
+    }
+    uint32_t guard = 0;
+    std::memcpy(&guard, image + 28, sizeof(guard));
+    if (guard != 0) {
+        std::memset(image + 24, 0, 8);
+    }
+    image[0] = '!';
+    return true;
+}
+
 BattleResourceTable::BattleResourceTable() {
-    m_fileTableRequest = FileLoader::GetInstance().Request(kFileTablePath, kTableReadFlags, nullptr, 0, 0);
-    m_effectIdRequest = FileLoader::GetInstance().Request(kEffectIdTablePath, kTableReadFlags, nullptr, 0, 0);
+    m_fileTableRequest = RequestResource(kFileTablePath);
+    m_effectIdRequest = RequestResource(kEffectIdTablePath);
     g_instance = this;
 }
 
@@ -179,9 +242,9 @@ bool BattleResourceTable::RelocateImages(const uint8_t* fileTable, size_t fileTa
             return false;
         }
         m_names[group] = m_fileTable.data() + names;
-        // The label column of group 6 is kept as stored by the data tool and never read.
+        // A label offset of 0 means the group has no label column.
         const uint64_t labels = ReadUint64(m_fileTable, kLabelsOffset + 8 * group);
-        if (group != 6 && labels != 0) {
+        if (labels != 0) {
             if (!InImage(labels, static_cast<uint64_t>(counts[group]) * kLabelSize, size) ||
                 !FieldsTerminated(m_fileTable.data() + labels, static_cast<size_t>(counts[group]), kLabelSize,
                                   kLabelSize)) {
@@ -256,7 +319,10 @@ void BattleResourceTable::ClearSlot(Slot& slot) {
         }
     }
     slot.data.fill(nullptr);
+    slot.sizes.fill(0);
     slot.names.fill(nullptr);
+    slot.requested = false;
+    slot.demoState = 0;
 }
 
 int32_t BattleResourceTable::RowsBefore(int32_t group) const {
@@ -314,9 +380,39 @@ std::string BattleResourceTable::RequestPath(const Slot& slot, int32_t column, c
         return folder + stem + LanguageSuffix(MessageTable::GetInstance().language) + ".emb";
     }
     if (slot.category >= 2 && slot.category <= 4) {
-        return folder + "bsk/" + std::string(name, std::min<size_t>(std::strlen(name), 5)) + ".bsk";
+        // The character's own event image: "<stem>M<form number>.bsk" when the file exists.
+        const std::string stem = folder + "bsk/" + std::string(name, strnlen(name, 5));
+        const CardDatabase* cards = CardDatabase::GetInstance();
+        if (cards != nullptr && slot.card >= 0) {
+            char numbered[32];
+            FormatToBuffer(numbered, sizeof(numbered), "M%d.bsk", cards->GetFormNumber(slot.card));
+            if (FileExists("resource/" + stem + numbered)) {
+                return stem + numbered;
+            }
+        }
+        return stem + ".bsk";
     }
     return folder + name;
+}
+
+void BattleResourceTable::LoadVoiceSheet(const Slot& slot, int32_t column, const char* name0) const {
+    const int32_t side = slot.category == 5 ? 0 : 1;
+    const CardDatabase* cards = CardDatabase::GetInstance();
+    SoundManager* sound = SoundManager::GetInstance();
+    if (slot.card < 0 || cards == nullptr || sound == nullptr || !cards->IsAvatarRaceCard(slot.card)) {
+        return;
+    }
+    if ((m_slotUsers != nullptr && m_slotUsers->GetUnitVoiceFlag(side, column) != 0) ||
+        VoiceOverrideFlags::Get(side, column) != 0) {
+        return;
+    }
+    int32_t sheet = -1;
+    std::string path;
+    if (!MakeTechniqueVoiceSheet(slot.category, column, name0, cards->GetCharacterCode(slot.card), &sheet, &path)) {
+        LogPrint(kLogChannel, "battle slot %d/%d: no voice sheet for this technique row", slot.category, column);
+        return;
+    }
+    sound->LoadCueSheet(sheet, path);
 }
 
 int32_t BattleResourceTable::LoadSlot(int32_t category, int32_t column) {
@@ -324,6 +420,12 @@ int32_t BattleResourceTable::LoadSlot(int32_t category, int32_t column) {
     if (slot == nullptr || slot->row < 0) {
         return -1;
     }
+    if (slot->requested) {
+        // Loading twice without assigning in between would drop the first requests.
+        LogPrint(kLogChannel, "battle slot %d/%d: already requested, nothing more loaded", category, column);
+        return 0;
+    }
+    slot->requested = true;
     const char* folderText = FolderAt(slot->row);
     const std::string folder = folderText != nullptr ? folderText : "";
     for (int32_t file = 0; file < kColumns; ++file) {
@@ -345,6 +447,9 @@ int32_t BattleResourceTable::LoadSlot(int32_t category, int32_t column) {
         case 5:
         case 6:
         case 7:
+            if (file == kVoiceFileColumn && category != 7) {
+                LoadVoiceSheet(*slot, column, NameAt(slot->row, 0));
+            }
             wanted = name[0] != 0 && (file == 0 || file == 1 || file == 3 || file == 5 || file == 7 || file == 8);
             break;
         case 10:
@@ -357,13 +462,14 @@ int32_t BattleResourceTable::LoadSlot(int32_t category, int32_t column) {
         if (!wanted) {
             continue;
         }
-        const std::string path = "resource/" + RequestPath(*slot, file, folder, name);
+        const std::string path = RequestPath(*slot, file, folder, name);
         // Folder and names come from the file table: a path that climbs out of the resource tree is refused.
-        FileHandle* handle = path.find("..") == std::string::npos
-                                 ? FileLoader::GetInstance().Request(path.c_str(), kTableReadFlags, nullptr, 0, 0)
-                                 : nullptr;
+        FileHandle* handle = nullptr;
+        if (path.find("..") == std::string::npos) {
+            handle = category == 10 ? OpenResourceFileDirect(path) : RequestResource(path);
+        }
         if (handle == nullptr) {
-            LogPrint(kLogChannel, "battle slot %d/%d: no request for %s", category, column, path.c_str());
+            LogPrint(kLogChannel, "battle slot %d/%d: no request for resource/%s", category, column, path.c_str());
         }
         slot->files[static_cast<size_t>(file)] = handle;
         slot->names[static_cast<size_t>(file)] = name;
@@ -386,7 +492,9 @@ bool BattleResourceTable::AreAllSlotsLoaded() {
                     return false;
                 }
                 if (slot.data[file] == nullptr) {
-                    slot.data[file] = static_cast<const uint8_t*>(request->GetData());
+                    slot.data[file] = static_cast<uint8_t*>(request->GetData());
+                    const int64_t size = request->GetSize();
+                    slot.sizes[file] = slot.data[file] != nullptr && size > 0 ? static_cast<size_t>(size) : 0;
                 }
             }
         }
@@ -416,17 +524,114 @@ bool BattleResourceTable::HasFailedSlot() {
 }
 
 void BattleResourceTable::ReleaseSlot(int32_t category, int32_t column) {
-    if (Slot* slot = FindSlot(category, column)) {
-        ClearSlot(*slot);
+    Slot* slot = FindSlot(category, column);
+    if (slot == nullptr) {
+        return;
     }
+    if (m_slotUsers != nullptr) {
+        m_slotUsers->ReleaseSlotEffects(category, column);
+        if (slot->data[1] != nullptr) {
+            m_slotUsers->ForgetMotionEvents(slot->data[1]);
+        }
+    }
+    ClearSlot(*slot);
 }
 
-const uint8_t* BattleResourceTable::GetSlotFile(int32_t category, int32_t column, int32_t file) const {
+uint8_t* BattleResourceTable::GetSlotFile(int32_t category, int32_t column, int32_t file) const {
     const Slot* slot = FindSlot(category, column);
     if (slot == nullptr || file < 0 || file >= kColumns) {
         return nullptr;
     }
     return slot->data[static_cast<size_t>(file)];
+}
+
+size_t BattleResourceTable::GetSlotFileSize(int32_t category, int32_t column, int32_t file) const {
+    const Slot* slot = FindSlot(category, column);
+    if (slot == nullptr || file < 0 || file >= kColumns || slot->data[static_cast<size_t>(file)] == nullptr) {
+        return 0;
+    }
+    return slot->sizes[static_cast<size_t>(file)];
+}
+
+uint8_t* BattleResourceTable::GetSlotModel(int32_t category, int32_t column) const {
+    return GetSlotFile(category, column, 0);
+}
+
+uint8_t* BattleResourceTable::GetSlotDemoData(int32_t category, int32_t column) {
+    constexpr size_t kDemoFile = 7;
+    Slot* slot = FindSlot(category, column);
+    if (slot == nullptr || slot->files[kDemoFile] == nullptr) {
+        return nullptr;
+    }
+    if (slot->demoState == 0) {
+        FileHandle* request = slot->files[kDemoFile];
+        if (request->GetState() != kStateLoaded || request->GetData() == nullptr || request->GetSize() <= 0) {
+            return nullptr; // not arrived yet
+        }
+        auto* package = static_cast<uint8_t*>(request->GetData());
+        const size_t size = static_cast<size_t>(request->GetSize());
+        // Only a package in its stored form is relocated, once; anything else would be read unchecked.
+        if (package[0] != '#') {
+            LogPrint(kLogChannel, "battle slot %d/%d: demo package is not in its stored form", category, column);
+            slot->demoState = -1;
+        } else {
+            slot->demoState = DemoPackage::Relocate(package, size) ? 1 : -1;
+        }
+    }
+    return slot->demoState == 1 ? static_cast<uint8_t*>(slot->files[kDemoFile]->GetData()) : nullptr;
+}
+
+bool BattleResourceTable::FindEffectIds(int32_t category, int32_t column, int32_t variant, const uint8_t** effect,
+                                        const uint8_t** materialSet, const uint8_t** texturePack) const {
+    constexpr size_t kEffectFile = 3;
+    const Slot* slot = FindSlot(category, column);
+    if (slot == nullptr || slot->names[kEffectFile] == nullptr || slot->data[kEffectFile] == nullptr) {
+        return false;
+    }
+    const EffectIdEntry* entry = FindEffectIdEntry(slot->names[kEffectFile], variant);
+    if (entry == nullptr || entry->effectIndex == -1) {
+        return false;
+    }
+    const uint8_t* container = slot->data[kEffectFile];
+    const size_t size = slot->sizes[kEffectFile];
+    if (size < kContainerHeaderSize) {
+        LogPrint(kLogChannel, "battle slot %d/%d: effect container of %zu bytes has no header", category, column,
+                   size);
+        return false;
+    }
+    uint32_t count = 0;
+    uint32_t table = 0;
+    std::memcpy(&count, container + kContainerCountOffset, sizeof(count));
+    std::memcpy(&table, container + kContainerTableOffset, sizeof(table));
+    if (!InImage(table, static_cast<uint64_t>(count) * kContainerEntrySize, size)) {
+        LogPrint(kLogChannel, "battle slot %d/%d: effect container table outside its %zu bytes", category, column,
+                   size);
+        return false;
+    }
+    // Item i: table entry i plus its first word; null for an index out of range, a 0 word or an item
+    // outside the container.
+    auto item = [&](int32_t index) -> const uint8_t* {
+        if (index < 0 || static_cast<uint32_t>(index) >= count) {
+            return nullptr;
+        }
+        const uint64_t at = table + static_cast<uint64_t>(index) * kContainerEntrySize;
+        uint32_t word = 0;
+        std::memcpy(&word, container + at, sizeof(word));
+        if (word == 0 || at + word >= size) {
+            return nullptr;
+        }
+        return container + at + word;
+    };
+    if (texturePack != nullptr) {
+        *texturePack = item(entry->textureIndex);
+    }
+    if (effect != nullptr) {
+        *effect = item(entry->effectIndex);
+    }
+    if (entry->materialIndex != -1 && materialSet != nullptr) {
+        *materialSet = item(entry->materialIndex);
+    }
+    return true;
 }
 
 int32_t BattleResourceTable::GetSlotRow(int32_t category, int32_t column) const {
@@ -467,11 +672,15 @@ int32_t BattleResourceTable::FindFileIndex(int32_t kind, const char* name) const
         return -1;
     }
     const int32_t group = kFileIndexGroup[kind];
-    // The key is prefix + name in a 32-byte field.
+    // The key is prefix + name in a 32-byte field: a longer name cannot be in the table.
+    const size_t nameLength = std::strlen(name);
+    if (nameLength + 2 >= kNameSize) {
+        return -1;
+    }
     char key[kNameSize] = {};
-    std::strncpy(key, kGroupPrefix[group], sizeof(key) - 1);
-    std::strncat(key, name, sizeof(key) - 1 - std::strlen(key));
-    const size_t compared = std::min(std::strlen(name) + 2, std::strlen(key));
+    std::memcpy(key, kGroupPrefix[group], 2);
+    std::memcpy(key + 2, name, nameLength);
+    const size_t compared = nameLength + 2;
     for (int32_t row = 0; row < m_counts[group]; ++row) {
         for (int32_t column = 0; column < SearchedColumns(group); ++column) {
             const char* entry = reinterpret_cast<const char*>(m_names[group] + static_cast<size_t>(row) * kRowSize +
@@ -499,6 +708,32 @@ int32_t BattleResourceTable::FindLabelIndex(int32_t kind, const char* label) con
         }
     }
     return 0;
+}
+
+const char* BattleResourceTable::GetBgName(int32_t row) const {
+    static char bgNameBuffer[kNameSize];
+    std::memset(bgNameBuffer, 0, sizeof(bgNameBuffer));
+    if (!m_relocated || row < 0 || row >= m_counts[1]) {
+        return bgNameBuffer;
+    }
+    for (int32_t column = 0; column < kColumns; ++column) {
+        const char* name = reinterpret_cast<const char*>(m_names[1] + static_cast<size_t>(row) * kRowSize +
+                                                         static_cast<size_t>(column) * kNameSize);
+        if (name[0] == 0) {
+            continue;
+        }
+        // The name without its two-letter prefix, cut at the first '.'; a name of under three characters has
+        // no stage name.
+        const size_t length = strnlen(name, kNameSize);
+        if (length > 2) {
+            std::memcpy(bgNameBuffer, name + 2, length - 2);
+            if (char* dot = std::strchr(bgNameBuffer, '.')) {
+                std::memset(dot, 0, sizeof(bgNameBuffer) - static_cast<size_t>(dot - bgNameBuffer));
+            }
+        }
+        break;
+    }
+    return bgNameBuffer;
 }
 
 const char* BattleResourceTable::GetSlotFileName(int32_t category, int32_t row, int32_t column) const {

@@ -1,4 +1,4 @@
-#include "game/battle/DemoCommandNames.h"
+#include "game/battle/demo/DemoCommandNames.h"
 
 namespace Vantor::Velk {
 

@@ -1,6 +1,6 @@
-#include "game/battle/DemoCommandTable.h"
+#include "game/battle/demo/DemoCommandTable.h"
 
-#include "game/battle/DemoCommandNames.h"
+#include "game/battle/demo/DemoCommandNames.h"
 
 #include <gtest/gtest.h>
 

@@ -30,8 +30,9 @@ inline constexpr size_t kFoldersOffset = 168;
 inline constexpr size_t kHeaderSize = 232;
 inline constexpr size_t kEffectHeaderSize = 12;
 inline constexpr size_t kEffectEntrySize = 48;
-inline constexpr const char* kFileTablePath = "resource/Battle/QVFileTable64.bin";
-inline constexpr const char* kEffectIdTablePath = "resource/Battle/QVEfctIDTable.etb";
+// Relative to "resource/".
+inline constexpr const char* kFileTablePath = "Battle/QVFileTable64.bin";
+inline constexpr const char* kEffectIdTablePath = "Battle/QVEfctIDTable.etb";
 // Slot counts per category 0..12.
 inline constexpr std::array<int32_t, kCategoryCount> kSlotCounts = {115, 2, 9, 9, 5, 9, 9, 5, 9, 9, 1, 1, 0};
 // File table group of each category.
@@ -47,6 +48,32 @@ struct EffectIdEntry {
     int32_t materialIndex;
 };
 static_assert(sizeof(EffectIdEntry) == 48);
+
+// What a battle keeps of the slots' files, and the battle state the slots read. The battle installs
+// it on the table while it runs; with none installed no effect or model is touched and every unit's
+// voice flag reads 0.
+class BattleSlotUsers {
+public:
+    virtual ~BattleSlotUsers() = default;
+    // Marks for deletion the effect instances of effect manager 1 that its table made for this slot.
+    virtual void ReleaseSlotEffects(int32_t category, int32_t column) = 0;
+    // Sets to null every motion event map entry of the battle's character models that is this image.
+    virtual void ForgetMotionEvents(const uint8_t* image) = 0;
+    // The battle state's per-unit voice flag of (side, column), index side x 9 + column.
+    virtual uint8_t GetUnitVoiceFlag(int32_t side, int32_t column) const = 0;
+};
+
+// The technique voice cue sheet of a category 5 or 6 slot: name 0 of its row (which must hold "_CHARA";
+// the ten characters from there are dropped, and the rest must hold a '_') and the unit's character code
+// (no "..", '/' or '\\'). Sheet 23 + column (category 5) or 31 + column (category 6) and the path
+// "resource/sound/bc<code in lower case>/CueSheet_BW<code><suffix from the stem's first '_'>".
+bool MakeTechniqueVoiceSheet(int32_t category, int32_t column, const char* name0, const std::string& code,
+                             int32_t* sheet, std::string* path);
+
+// Marks a loaded motion event image ready before its first use: unless byte 0 is already '!', the
+// 8 bytes at 24 are cleared when the uint32 at 28 is not 0, and byte 0 becomes '!'. An image shorter
+// than 32 bytes is left as it is (logged). True when the image is marked (now or before).
+bool MarkMotionEventImageReady(uint8_t* image, size_t size);
 
 class BattleResourceTable {
 public:
@@ -77,21 +104,41 @@ public:
     // Releases the slot, then assigns row `row` of the category's group (negative: empty) and, for
     // categories 2 to 7, the card. Nothing for an invalid (category, column).
     void AssignSlot(int32_t category, int32_t column, int32_t row, int32_t card);
-    // Requests the files of the slot's row; -1 when the slot is empty or invalid, else 0.
+    // Requests the files of the slot's row (and, for a technique slot, the unit's voice cue sheet);
+    // -1 when the slot is empty or invalid, else 0. A slot that has requested already requests
+    // nothing more until it is assigned again.
     int32_t LoadSlot(int32_t category, int32_t column);
     // True when every requested file of every slot is loaded; fills the slots' data pointers.
     bool AreAllSlotsLoaded();
     // True when a requested file of some slot failed (it would keep AreAllSlotsLoaded false for good).
     bool HasFailedSlot();
-    // Releases the slot's requests; the slot is empty again.
+    // Marks the slot's table-made effects for deletion, forgets its motion event image in the battle's
+    // models and releases the slot's requests; the slot is empty again.
     void ReleaseSlot(int32_t category, int32_t column);
+
+    // The battle's users of the slots (not owned), or null.
+    void SetSlotUsers(BattleSlotUsers* users) { m_slotUsers = users; }
+    BattleSlotUsers* GetSlotUsers() const { return m_slotUsers; }
 
     // Set while a caller loads a category-0 slot whose file 3 is language-specific.
     void SetLanguageFolder(bool on) { m_languageFolder = on; }
     bool GetLanguageFolder() const { return m_languageFolder; }
 
-    // Loaded data of that file of the slot, or null.
-    const uint8_t* GetSlotFile(int32_t category, int32_t column, int32_t file) const;
+    // Loaded data of that file of the slot (writable: loaders mark what they prepared), or null.
+    uint8_t* GetSlotFile(int32_t category, int32_t column, int32_t file) const;
+    // Size in bytes of that loaded file, 0 when GetSlotFile gives null.
+    size_t GetSlotFileSize(int32_t category, int32_t column, int32_t file) const;
+    // The slot's motion package (file 0), or null.
+    uint8_t* GetSlotModel(int32_t category, int32_t column) const;
+    // The slot's demo package (file 7) relocated, or null: before it has arrived, when it was not
+    // requested, or when it arrived malformed or not in its stored form (logged once).
+    uint8_t* GetSlotDemoData(int32_t category, int32_t column);
+    // The three items of the effect container (file 3) that the effect id table names for the slot's
+    // file-3 name and the variant. False when the slot has no loaded file 3, the table has no usable
+    // entry or the container's table does not fit it; an item whose index or offset is out of range is
+    // null. A material index of -1 leaves *materialSet untouched.
+    bool FindEffectIds(int32_t category, int32_t column, int32_t variant, const uint8_t** effect,
+                       const uint8_t** materialSet, const uint8_t** texturePack) const;
     // Global row of the slot (-1 empty or invalid).
     int32_t GetSlotRow(int32_t category, int32_t column) const;
     // Number of file requests the slot holds.
@@ -110,6 +157,9 @@ public:
     const char* GetSlotFileName(int32_t category, int32_t row, int32_t column) const;
     // Folder of the global row (with a '/' added when missing) + name; empty for a negative category or row.
     std::string GetRowFilePath(int32_t category, int32_t row, int32_t column) const;
+    // Stage name of background row `row`: its first non-empty name without the "BG" prefix and without the
+    // extension. Points into one buffer that the next call overwrites; empty when there is none.
+    const char* GetBgName(int32_t row) const;
     // The first effect id entry of that file name (extension ignored) and variant, or null.
     const EffectIdEntry* FindEffectIdEntry(const char* fileName, int32_t variant) const;
 
@@ -118,9 +168,12 @@ private:
         int32_t category = 0;
         int32_t row = -1;
         std::array<FileHandle*, BattleTableLayout::kColumns> files{};
-        std::array<const uint8_t*, BattleTableLayout::kColumns> data{};
+        std::array<uint8_t*, BattleTableLayout::kColumns> data{};
+        std::array<size_t, BattleTableLayout::kColumns> sizes{};
         std::array<const char*, BattleTableLayout::kColumns> names{};
         int32_t card = -1;
+        bool requested = false;
+        int8_t demoState = 0; // 0 not looked at, 1 relocated here, -1 refused
     };
 
     Slot* FindSlot(int32_t category, int32_t column);
@@ -130,12 +183,14 @@ private:
     const char* NameAt(int32_t globalRow, int32_t column) const;
     const char* FolderAt(int32_t globalRow) const;
     std::string RequestPath(const Slot& slot, int32_t column, const std::string& folder, const char* name) const;
+    void LoadVoiceSheet(const Slot& slot, int32_t column, const char* name0) const;
 
     FileHandle* m_fileTableRequest = nullptr; // owned
     FileHandle* m_effectIdRequest = nullptr;  // owned
     std::array<std::vector<Slot>, BattleTableLayout::kCategoryCount> m_slots;
     bool m_relocated = false;
     bool m_languageFolder = false;
+    BattleSlotUsers* m_slotUsers = nullptr;
 
     void AllocateSlots();
 

@@ -13,6 +13,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Vantor {
+class TexturePack;
+}
+
 namespace Vantor::Velk {
 
 class FileHandle;
@@ -24,8 +28,9 @@ public:
     enum class Step : int32_t { Created = 0, Loading = 1, Building = 2, Ready = 3, Failed = -1 };
 
     struct Layout {
-        const uint8_t* data = nullptr; // points into the main file; null = no layout
+        const uint8_t* data = nullptr; // points into the main file; null = no layout (or a bad one)
         uint32_t size = 0;
+        Vantor::TexturePack* textures = nullptr; // the layout's texture set; null until packs are built
         std::vector<std::vector<uint8_t>> images; // texture images of the layout, in image order
     };
 
@@ -53,6 +58,8 @@ public:
 
 private:
     void Build();
+    // Turns every layout that fails the layout check into no layout, with a log line.
+    void CheckLayouts();
     void ReleaseFiles();
 
     std::string m_name;

@@ -367,7 +367,17 @@ void LayoutNode::DrawItem(Kestra::EmDrawContext& context) {
     if ((m_state & kStateQuad) == 0) {
         return;
     }
-    context.commandContext.Draw(5, 2, m_quad, sizeof(LayoutNodeVertex));
+    Vantor::CommandWriter* writer = context.commandContext.GetWriter();
+    if (writer == nullptr) {
+        return;
+    }
+    // The vertices travel in the command stream: the node may change before the stream is executed.
+    void* copy = writer->AllocateAligned(sizeof(m_quad), 16);
+    if (copy == nullptr) {
+        return;
+    }
+    std::memcpy(copy, m_quad, sizeof(m_quad));
+    context.commandContext.Draw(5, 2, copy, sizeof(LayoutNodeVertex));
 }
 
 } // namespace Vantor

@@ -169,7 +169,7 @@ void LayoutNode::WrapTrack(LayoutNodeTrack& track) {
         }
     } else if (track.time < 0) {
         if (loop) {
-            const double factor = 1.0 + static_cast<double>(-track.time / track.length);
+            const double factor = 1.0 + static_cast<double>(-track.time) / static_cast<double>(track.length);
             track.time += static_cast<int64_t>(static_cast<double>(track.length) * factor);
             if (track.loopCount > 0) {
                 --track.loopCount;

@@ -87,9 +87,31 @@ protected:
         tree = ::Velk::Tools::WriteLayoutFile(TreeLayoutSpec());
         using ::Velk::Tools::BuildEmbContainer;
         const std::vector<uint8_t> images = BuildEmbContainer({{"", TestSupport::Bytes("image")}}, false);
+        // 23 layouts: 0 the tree, 1 "A" and "B", 2 the menu fades (scenes 0-9 of 100 frames), 21 the
+        // battle fades (scenes 0-3), 22 "Other", "Fade_in_White", "Fade_out_White"; the rest "Filler".
+        std::vector<::Velk::Tools::EmbEntry> layouts;
+        std::vector<::Velk::Tools::EmbEntry> textures;
+        for (int i = 0; i < 23; ++i) {
+            std::vector<uint8_t> layout = LayoutNamed({"Filler"});
+            if (i == 0) {
+                layout = tree;
+            } else if (i == 1) {
+                layout = LayoutNamed({"A", "B"});
+            } else if (i == 2) {
+                layout = ::Velk::Tools::WriteLayoutFile(::Velk::Tools::MakeSimpleLayout(
+                    {"M0", "M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8", "M9"}, 100));
+            } else if (i == 21) {
+                layout = ::Velk::Tools::WriteLayoutFile(::Velk::Tools::MakeSimpleLayout({"B0", "B1", "B2", "B3"}, 100));
+            } else if (i == 22) {
+                layout = ::Velk::Tools::WriteLayoutFile(
+                    ::Velk::Tools::MakeSimpleLayout({"Other", "Fade_in_White", "Fade_out_White"}, 100));
+            }
+            layouts.push_back({"", layout});
+            textures.push_back({"", images});
+        }
         WriteArchive(kMox7, {
-                                {"pack/battle.emb", BuildEmbContainer({{"", tree}, {"", LayoutNamed({"A", "B"})}}, false), false, ""},
-                                {"pack/battle_tex.emb", BuildEmbContainer({{"", images}, {"", images}}, false), false, ""},
+                                {"pack/battle.emb", BuildEmbContainer(layouts, false), false, ""},
+                                {"pack/battle_tex.emb", BuildEmbContainer(textures, false), false, ""},
                                 {"pack/waza.ems", LayoutNamed({"Waza"}), false, ""},
                             });
         ASSERT_EQ(StartManager(), 1);

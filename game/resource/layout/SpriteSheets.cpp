@@ -61,7 +61,7 @@ void GetSpriteLayout(const uint8_t** layoutData, Vantor::TexturePack** textures,
     *textures = nullptr;
     NamedResourceRegistry* registry = NamedResourceRegistry::GetInstance();
     switch (sheetId) {
-    case Character: {
+    case static_cast<int32_t>(SpriteSheetId::Character): {
         const CharacterResourceSlots* slots = CharacterResourceSlots::GetInstance();
         const LayoutFileResource* layout = slots != nullptr ? slots->GetSpriteLayout(fileIndex) : nullptr;
         if (layout != nullptr) {
@@ -70,7 +70,7 @@ void GetSpriteLayout(const uint8_t** layoutData, Vantor::TexturePack** textures,
         }
         return;
     }
-    case Technique: {
+    case static_cast<int32_t>(SpriteSheetId::Technique): {
         if (registry != nullptr) {
             std::shared_ptr<ResourcePackage> package =
                 registry->GetFixedPackage(NamedResourceRegistry::kTechniqueSprites).lock();
@@ -84,7 +84,7 @@ void GetSpriteLayout(const uint8_t** layoutData, Vantor::TexturePack** textures,
         }
         return;
     }
-    case AvatarParts: {
+    case static_cast<int32_t>(SpriteSheetId::AvatarParts): {
         const AvatarPartTextures* avatars = AvatarPartTextures::GetInstance();
         const AvatarPartTextures::Slot* slot = avatars != nullptr ? avatars->GetSlot(fileIndex) : nullptr;
         if (slot != nullptr) {
@@ -101,19 +101,19 @@ void GetSpriteLayout(const uint8_t** layoutData, Vantor::TexturePack** textures,
     }
     int32_t fixedSlot = -1;
     switch (sheetId) {
-    case Battle:
+    case static_cast<int32_t>(SpriteSheetId::Battle):
         fixedSlot = NamedResourceRegistry::kBattleSprites;
         break;
-    case Menu:
+    case static_cast<int32_t>(SpriteSheetId::Menu):
         fixedSlot = NamedResourceRegistry::kMenuSprites;
         break;
-    case CommonWindow:
+    case static_cast<int32_t>(SpriteSheetId::CommonWindow):
         fixedSlot = NamedResourceRegistry::kCommonWindowSprites;
         break;
-    case CommonMenu:
+    case static_cast<int32_t>(SpriteSheetId::CommonMenu):
         fixedSlot = NamedResourceRegistry::kMenuCommonSprites;
         break;
-    case ProductCommon:
+    case static_cast<int32_t>(SpriteSheetId::ProductCommon):
         fixedSlot = NamedResourceRegistry::kTitleSprites;
         break;
     default:

@@ -13,7 +13,7 @@ class TexturePack;
 
 namespace Vantor::Velk {
 
-enum SpriteSheetId : int32_t {
+enum class SpriteSheetId : int32_t {
     Battle = 0,
     Menu = 1,
     CommonWindow = 2,

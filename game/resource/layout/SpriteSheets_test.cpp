@@ -46,7 +46,7 @@ TEST_F(SpriteSheetsTest, LookupsBySheetAndFile) {
         {3, 64, "(none)", nullptr},         {3, 63, "Face", characterTextures}, {3, -1, "(none)", nullptr},
         {5, -1, "(none)", nullptr},         {5, 0, "Hat", avatarTextures},      {4, 7, "Waza", techniqueSeven},
         {4, 64, "Waza", nullptr},           {0, 0, "Root", nullptr},            {0, 1, "A", nullptr},
-        {0, 2, "(none)", nullptr},          {0, -1, "(none)", nullptr},         {6, 1, "A", nullptr},
+        {0, 23, "(none)", nullptr},          {0, -1, "(none)", nullptr},         {6, 1, "A", nullptr},
         {1, 0, "(none)", nullptr},          {-3, 0, "(none)", nullptr},         {99, 0, "(none)", nullptr},
     };
     for (const LookupCase& c : cases) {

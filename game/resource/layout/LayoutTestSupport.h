@@ -109,7 +109,18 @@ protected:
             layouts.push_back({"", layout});
             textures.push_back({"", images});
         }
+        // The common window package: files 0 and 5 are timer layouts (digits: a 10-key pattern track).
+        std::vector<::Velk::Tools::EmbEntry> windows;
+        std::vector<::Velk::Tools::EmbEntry> windowTextures;
+        for (int i = 0; i < 6; ++i) {
+            windows.push_back({"", i == 0 || i == 5 ? LayoutNamed({"Timer_Back", "Timer_Figure_10", "Timer_Figure_01",
+                                                                   "Timer_Figure_Danger_S", "Timeout"})
+                                                    : LayoutNamed({"Window"})});
+            windowTextures.push_back({"", images});
+        }
         WriteArchive(kMox7, {
+                                {"pack/window.emb", BuildEmbContainer(windows, false), false, ""},
+                                {"pack/window_tex.emb", BuildEmbContainer(windowTextures, false), false, ""},
                                 {"pack/battle.emb", BuildEmbContainer(layouts, false), false, ""},
                                 {"pack/battle_tex.emb", BuildEmbContainer(textures, false), false, ""},
                                 {"pack/waza.ems", LayoutNamed({"Waza"}), false, ""},
@@ -119,6 +130,7 @@ protected:
         registry->FixedId(NamedResourceRegistry::kBattleSprites) = registry->Acquire("mox7/pack/battle", 0, 0);
         registry->FixedId(NamedResourceRegistry::kTechniqueSprites) = registry->Acquire("mox7/pack/waza", 0, 1);
         registry->FixedId(NamedResourceRegistry::kMenuCommonSprites) = registry->Acquire("mox7/pack/battle", 0, 0);
+        registry->FixedId(NamedResourceRegistry::kCommonWindowSprites) = registry->Acquire("mox7/pack/window", 0, 0);
         ASSERT_TRUE(registry->IsReady(registry->FixedId(NamedResourceRegistry::kBattleSprites)));
         manager = std::make_unique<LayoutAnimManager>();
         manager->AttachPool(std::make_unique<LayoutAnimPool>());

@@ -61,11 +61,18 @@ Matrix44 Matrix44::LookAt(const float eye[3], const float target[3], const float
 }
 
 Matrix44 Matrix44::Perspective(float fov, float aspect, float nearDistance, float farDistance) {
-    const float t = std::tan(fov / 2.0f);
+    Matrix44 result;
+    PerspectiveFov(&result, fov, aspect, nearDistance, farDistance);
+    return result;
+}
+
+float Matrix44::PerspectiveFov(Matrix44* out, float fov, float aspect, float nearDistance, float farDistance) {
+    const float h = 1.0f / std::tan(fov / 2.0f);
     const float range = farDistance / (farDistance - nearDistance);
     const float rows[4][4] = {
-        {1.0f / (aspect * t), 0, 0, 0}, {0, 1.0f / t, 0, 0}, {0, 0, range, 1.0f}, {0, 0, -nearDistance * range, 0}};
-    return MatrixFromRows(rows);
+        {h / aspect, 0, 0, 0}, {0, h, 0, 0}, {0, 0, range, 1.0f}, {0, 0, -nearDistance * farDistance / (farDistance - nearDistance), 0}};
+    *out = MatrixFromRows(rows);
+    return range;
 }
 
 Matrix44 Matrix44::operator*(const Matrix44& other) const {
@@ -80,6 +87,77 @@ Matrix44 Matrix44::operator*(const Matrix44& other) const {
         }
     }
     return result;
+}
+
+void Matrix44::Multiply(const Matrix44& other) {
+    *this = *this * other;
+}
+
+void Matrix44::Translate(Matrix44* destination, const Matrix44& source, float x, float y, float z) {
+    for (int r = 0; r < 4; ++r) {
+        const float w = source.m[r][3];
+        destination->m[r][0] = source.m[r][0] + w * x;
+        destination->m[r][1] = source.m[r][1] + w * y;
+        destination->m[r][2] = source.m[r][2] + w * z;
+        destination->m[r][3] = w;
+    }
+}
+
+void Matrix44::RotateX(Matrix44* destination, const Matrix44& source, float s, float c) {
+    for (int r = 0; r < 4; ++r) {
+        const float a = source.m[r][1];
+        const float b = source.m[r][2];
+        destination->m[r][0] = source.m[r][0];
+        destination->m[r][1] = a * c - b * s;
+        destination->m[r][2] = a * s + b * c;
+        destination->m[r][3] = source.m[r][3];
+    }
+}
+
+void Matrix44::RotateY(Matrix44* destination, const Matrix44& source, float s, float c) {
+    for (int r = 0; r < 4; ++r) {
+        const float a = source.m[r][0];
+        const float b = source.m[r][2];
+        destination->m[r][0] = a * c + b * s;
+        destination->m[r][1] = source.m[r][1];
+        destination->m[r][2] = b * c - a * s;
+        destination->m[r][3] = source.m[r][3];
+    }
+}
+
+void Matrix44::RotateZ(Matrix44* destination, const Matrix44& source, float s, float c) {
+    for (int r = 0; r < 4; ++r) {
+        const float a = source.m[r][0];
+        const float b = source.m[r][1];
+        destination->m[r][0] = a * c - b * s;
+        destination->m[r][1] = a * s + b * c;
+        destination->m[r][2] = source.m[r][2];
+        destination->m[r][3] = source.m[r][3];
+    }
+}
+
+void Matrix44::RotateXAngle(float angle) {
+    RotateX(this, *this, std::sin(angle), std::cos(angle));
+}
+
+void Matrix44::RotateYAngle(float angle) {
+    RotateY(this, *this, std::sin(angle), std::cos(angle));
+}
+
+void Matrix44::RotateZAngle(float angle) {
+    RotateZ(this, *this, std::sin(angle), std::cos(angle));
+}
+
+void Vector4::Transform(const Matrix44& matrix) {
+    const float in[4] = {x, y, z, w};
+    float out[4];
+    for (int c = 0; c < 4; ++c) {
+        out[c] = in[0] * matrix.m[0][c] + in[1] * matrix.m[1][c] + in[2] * matrix.m[2][c] + in[3] * matrix.m[3][c];
+    }
+    x = out[0];
+    y = out[1];
+    z = out[2];
+    w = out[3];
 }
 
 } // namespace Vantor

@@ -1,5 +1,7 @@
 #include "game/battle/BattleResourceTable.h"
 
+#include "game/battle/BattleContext.h"
+
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleLoadTask.h"
 #include "game/battle/BattleSession.h"
@@ -300,12 +302,13 @@ class SimpleSession : public BattleSession {
 public:
     SimpleSession() { BattleSession::SetInstance(this); }
     ~SimpleSession() override { BattleSession::SetInstance(nullptr); }
-    void BeginBattle() override { battle = std::make_unique<BattleHolder>(); }
+    void BeginBattle() override { battle = std::make_unique<BattleContext>(); }
     void EndBattle() override { battle.reset(); }
-    BattleHolder* GetBattle() override { return battle.get(); }
+    BattleContext* GetBattle() override { return battle.get(); }
     int32_t GetStepCount() const override { return 1; }
+    int32_t GetSelectedBattleValue() const override { return 0; }
     void SetClockEnabled(bool) override {}
-    std::unique_ptr<BattleHolder> battle;
+    std::unique_ptr<BattleContext> battle;
 };
 
 TEST_F(BattleResourceTableLoadTest, TheBattleLoadWaitsForSlotsButNotForAFailedOne) {

@@ -5,6 +5,7 @@
 
 namespace Vantor {
 
+struct Quaternion;
 struct Vector4;
 
 struct alignas(16) Matrix44 {
@@ -20,8 +21,20 @@ struct alignas(16) Matrix44 {
     Matrix44 operator*(const Matrix44& other) const;
     bool operator==(const Matrix44& other) const = default;
 
-    // this = this x other.
-    void Multiply(const Matrix44& other);
+    // this = this x m, in place.
+    void Multiply(const Matrix44& m);
+    // The general 4 x 4 inverse: cofactors times the reciprocal of the determinant, with no check
+    // for a zero determinant (a singular matrix gives non-finite elements). Destination and source
+    // may be the same matrix.
+    static void Inverse(Matrix44& destination, const Matrix44& source);
+    // Inverts a rigid transform in place: transposes the 3 x 3 part and sets the translation to
+    // minus the old translation rotated back. Column 3 is left as it is.
+    void InverseRigid();
+    Matrix44 Transpose() const;
+    // this = the rotation of the unit quaternion, translation zero, element 15 = 1.
+    void FromQuaternion(const Quaternion& q);
+    // this = Rx(a) x Ry(b) x Rz(c) (radians), translation zero, element 15 = 1.
+    void FromEulerAngles(float a, float b, float c);
     // True when all 16 elements compare equal.
     bool Equals(const Matrix44& other) const { return *this == other; }
     // *destination = source x T, T the identity with (x, y, z) in its last row. destination may be &source.
@@ -54,5 +67,10 @@ struct alignas(16) Vector4 {
     // True when any component differs.
     bool NotEquals(const Vector4& other) const { return !(*this == other); }
 };
+
+// Writes the rotation about the unit axis (x, y, z of axis) by the angle whose sine and cosine are
+// given, for row vectors: (1 - cos) times the axis' outer product, cos on the diagonal, the axis
+// components times sin off the diagonal; translation zero, element 15 = 1.
+void MakeRotationAxisSinCos(Matrix44& out, const Vector4& axis, float sine, float cosine);
 
 } // namespace Vantor

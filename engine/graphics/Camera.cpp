@@ -1,5 +1,7 @@
 #include "engine/graphics/Camera.h"
 
+#include "engine/core/AngleMath.h"
+
 #include <cmath>
 
 namespace Vantor {
@@ -10,15 +12,7 @@ constexpr float kCameraDefaultFov = 0.7853982f;
 constexpr float kCameraDefaultAspect = 1.7777778f;
 constexpr float kCameraDefaultNear = 0.1f;
 constexpr float kCameraDefaultFar = 1000.0f;
-constexpr float kCameraRadiansToUnits = 10430.378f;
-constexpr float kCameraUnitsToRadians = 9.58738e-5f;
 constexpr float kCameraTinyLength = 1.1920929e-7f;
-
-// Radians to 16-bit angle units, halves rounded away from zero.
-int32_t CameraAngleUnits(float radians) {
-    const float units = radians * kCameraRadiansToUnits;
-    return static_cast<int32_t>(units >= 0.0f ? units + 0.5f : units - 0.5f);
-}
 
 float CameraBlend(float a, float b, float x) {
     return a + (b - a) * x;
@@ -103,16 +97,16 @@ uint32_t Camera::Interpolate(const Camera& a, const Camera& b, float x) {
     }
     eye = CameraBlend(a.eye, b.eye, x);
 
-    const int32_t rollA = CameraAngleUnits(a.roll);
-    const int32_t rollB = CameraAngleUnits(b.roll);
+    const int32_t rollA = RadiansToAngle16(a.roll);
+    const int32_t rollB = RadiansToAngle16(b.roll);
     const int32_t shortest = static_cast<int32_t>(static_cast<uint32_t>(rollB - rollA + 0x7FFF) & 0xFFFFu) - 0x7FFF;
     const int32_t rollUnits = static_cast<int32_t>(static_cast<float>(rollA) + static_cast<float>(shortest) * x);
-    roll = static_cast<float>(rollUnits & 0xFFFF) * kCameraUnitsToRadians;
+    roll = static_cast<float>(rollUnits & 0xFFFF) * kAngle16ToRadians;
 
-    const int32_t fovA = CameraAngleUnits(a.viewVolume.fieldOfView);
-    const int32_t fovB = CameraAngleUnits(b.viewVolume.fieldOfView);
+    const int32_t fovA = RadiansToAngle16(a.viewVolume.fieldOfView);
+    const int32_t fovB = RadiansToAngle16(b.viewVolume.fieldOfView);
     viewVolume.fieldOfView =
-        static_cast<float>(static_cast<int32_t>(fovA + static_cast<float>(fovB - fovA) * x)) * kCameraUnitsToRadians;
+        static_cast<float>(static_cast<int32_t>(fovA + static_cast<float>(fovB - fovA) * x)) * kAngle16ToRadians;
 
     const Vector4 p{a.target.x - a.eye.x, a.target.y - a.eye.y, a.target.z - a.eye.z, 0.0f};
     const Vector4 q{b.target.x - b.eye.x, b.target.y - b.eye.y, b.target.z - b.eye.z, 0.0f};

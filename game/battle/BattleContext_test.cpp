@@ -1,6 +1,7 @@
 #include "game/battle/BattleContext.h"
 
 #include "game/battle/BattleCore.h"
+#include "game/battle/BattleFieldExtents.h"
 #include "game/battle/BattleRandomState.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,19 @@ TEST(BattleRandomStateTest, StartsAtItsInitialValueAndStepsLikeTheGenerator) {
     EXPECT_EQ(NextBattleRandomInRange(4, 4), 4); // lo = hi still steps
     EXPECT_EQ(BattleRandomState::Get(), 0xD8F57116u);
     BattleRandomState::Reset();
+}
+
+TEST(BattleFieldExtentsTest, StandardFloorAtLoadAndTheCloseUpFloorSwitchesBack) {
+    BattleFieldExtents& extents = BattleFieldExtents::Current();
+    EXPECT_EQ(extents.nearWidth, 12.0f);
+    EXPECT_EQ(extents.farWidth, 12.0f);
+    EXPECT_EQ(extents.nearDepth, -1.0f);
+    EXPECT_EQ(extents.farDepth, -7.75f);
+    extents = BattleFieldExtents::CloseUp();
+    EXPECT_EQ(BattleFieldExtents::Current().farDepth, -8.6f);
+    EXPECT_EQ(BattleFieldExtents::Current().nearDepth, -2.0f);
+    extents = BattleFieldExtents::Standard();
+    EXPECT_EQ(BattleFieldExtents::Current().nearWidth, 12.0f);
 }
 
 } // namespace

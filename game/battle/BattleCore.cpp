@@ -10,6 +10,7 @@ BattleUnit* BattleTeam::CreateUnit(int32_t slot, int32_t cardIndex) {
     }
     units[static_cast<size_t>(slot)] = std::make_unique<BattleUnit>();
     units[static_cast<size_t>(slot)]->cardIndex = cardIndex;
+    units[static_cast<size_t>(slot)]->chara.side = side;
     return units[static_cast<size_t>(slot)].get();
 }
 
@@ -23,6 +24,8 @@ void BattleManager::Begin() {
     m_steps = 0;
     m_teams[0] = BattleTeam{};
     m_teams[1] = BattleTeam{};
+    m_teams[1].side = 1;
+    m_state = BattleState{};
 }
 
 BattleTeam* BattleManager::GetTeam(int32_t side) {

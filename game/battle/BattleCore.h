@@ -3,6 +3,7 @@
 // and the team battle system's end callback. Main thread only.
 
 #include "game/battle/BattleChara.h"
+#include "game/battle/HpPlate.h"
 
 #include <array>
 #include <cstdint>
@@ -42,19 +43,30 @@ struct BattleUnit {
 struct BattleTeam {
     static constexpr int32_t kUnitSlots = 9;
     static constexpr int32_t kExtraEntries = 7;
+    int32_t side = 0; // 0 the local player, 1 the opponent
     std::array<std::unique_ptr<BattleUnit>, kUnitSlots> units;
     int32_t extras[kExtraEntries] = {-1, -1, -1, -1, -1, -1, -1};
 
-    // Creates the unit of a slot (replacing what was there) for a card; a card index of 0 or below or
-    // a slot outside 0-8 creates nothing. Returns the unit or null.
+    // Creates the unit of a slot (replacing what was there) for a card, its character on the team's
+    // side; a card index of 0 or below or a slot outside 0-8 creates nothing. Returns the unit or null.
     BattleUnit* CreateUnit(int32_t slot, int32_t cardIndex);
     // The unit of a slot, or null for an empty slot or a slot outside 0-8.
     BattleUnit* GetUnit(int32_t slot) const;
 };
 
+// The battle state of one battle, as far as the character stats reach it: a flag word, the two
+// pending stamina extras (0 from channel 13, 1 from channel 7 of the attack layer) that the attack's
+// stamina damage consumes, and the two sides' HP plates.
+struct BattleState {
+    uint32_t flags = 0;
+    int32_t pendingStaminaExtras[2] = {0, 0};
+    std::array<HpPlate, 2> hpPlates;
+};
+
 // Runs one battle: two teams, the scene stack and the battle's step counter.
 class BattleManager {
 public:
+    BattleManager() { m_teams[1].side = 1; }
     virtual ~BattleManager() = default;
     // Starts the battle: step counter 0, empty scene stack, empty teams.
     void Begin();
@@ -62,6 +74,7 @@ public:
 
     // Side 0 or 1; null for any other side.
     BattleTeam* GetTeam(int32_t side);
+    BattleState& GetState() { return m_state; }
 
     // One fixed step of the running battle.
     void Step() { ++m_steps; }
@@ -81,6 +94,7 @@ private:
     bool m_begun = false;
     int64_t m_steps = 0;
     BattleTeam m_teams[2];
+    BattleState m_state;
     std::vector<std::unique_ptr<BattleScene>> m_scenes;
 };
 

@@ -2,7 +2,7 @@
 
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
-#include "game/battle/BattleSession.h"
+#include "game/battle/BattleSessionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +16,7 @@ namespace {
 using L = StatLayer;
 
 // A battle session with a live context, so that the character reaches the battle state.
-class BattleCharaSession : public BattleSession {
-public:
-    BattleCharaSession() { SetInstance(this); }
-    ~BattleCharaSession() override { SetInstance(nullptr); }
-    void BeginBattle() override { battle = std::make_unique<BattleContext>(); }
-    void EndBattle() override { battle.reset(); }
-    BattleContext* GetBattle() override { return battle.get(); }
-    int32_t GetStepCount() const override { return 1; }
-    int32_t GetSelectedBattleValue() const override { return 0; }
-    void SetClockEnabled(bool) override {}
-    std::unique_ptr<BattleContext> battle;
-};
+using BattleCharaSession = TestSupport::SimpleBattleSession;
 
 TEST(BattleCharaStatsTest, StartValues) {
     BattleChara chara;

@@ -31,6 +31,7 @@ public:
     BattleContext* GetBattle() override { return battle.get(); }
     int32_t GetStepCount() const override { return 1; }
     int32_t GetSelectedBattleValue() const override { return 0; }
+    void SetBattleCamera(int32_t, Vantor::Camera*) override {}
     void SetClockEnabled(bool enabled) override { calls.push_back(enabled ? "clock on" : "clock off"); }
 
     std::unique_ptr<BattleContext> battle;

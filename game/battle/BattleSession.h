@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+namespace Vantor {
+class Camera;
+}
+
 namespace Vantor::Velk {
 
 class BattleContext;
@@ -20,6 +24,9 @@ public:
     // The battle value copied from the selected battle data record (0 when none); it picks the
     // special stages.
     virtual int32_t GetSelectedBattleValue() const = 0;
+    // The game's battle camera slot of a player view (0 or 1): the camera that view was drawn with
+    // last (not owned; null clears).
+    virtual void SetBattleCamera(int32_t index, Camera* camera) = 0;
     // The game root's fixed-step clock: steps of this frame (1 when unknown).
     virtual int32_t GetStepCount() const = 0;
     // Sets or clears the game root's clockEnabled.

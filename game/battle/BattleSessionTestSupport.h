@@ -18,10 +18,16 @@ public:
     BattleContext* GetBattle() override { return battle.get(); }
     int32_t GetStepCount() const override { return 1; }
     int32_t GetSelectedBattleValue() const override { return selectedBattleValue; }
+    void SetBattleCamera(int32_t index, Vantor::Camera* camera) override {
+        if (index == 0 || index == 1) {
+            battleCameras[index] = camera;
+        }
+    }
     void SetClockEnabled(bool) override {}
 
     std::unique_ptr<BattleContext> battle;
     int32_t selectedBattleValue = 0;
+    Vantor::Camera* battleCameras[2] = {nullptr, nullptr};
 };
 
 } // namespace Vantor::Velk::TestSupport

@@ -13,6 +13,7 @@
 
 namespace Vantor {
 class TaskSystem;
+class Camera;
 }
 namespace Vantor::Kestra {
 class ParticleEngineInstance;
@@ -126,6 +127,11 @@ public:
     void EndBattle() override;
     BattleContext* GetBattle() override { return battle.get(); }
     int32_t GetSelectedBattleValue() const override { return missionSubSelection; }
+    void SetBattleCamera(int32_t index, Camera* camera) override {
+        if (index == 0 || index == 1) {
+            battleCameras[static_cast<size_t>(index)] = camera;
+        }
+    }
     int32_t GetStepCount() const override;
     void SetClockEnabled(bool enabled) override;
 
@@ -156,6 +162,8 @@ public:
 
     // Fields, in declaration order.
     std::unique_ptr<BattleContext> battle;
+    // The cameras the two player views were last drawn with (not owned).
+    std::array<Camera*, 2> battleCameras{};
     TaskSystem* gameTaskSystem = nullptr;                     // owned; given back with TaskSystem::Release
     Kestra::ParticleEngineInstance* particleEngine = nullptr; // owned through the particle engine singleton
     std::array<std::shared_ptr<PlayerCardList>, 2> playerCards;

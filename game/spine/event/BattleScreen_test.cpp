@@ -103,6 +103,7 @@ public:
     Vantor::Velk::BattleContext* GetBattle() override { return battle.get(); }
     int32_t GetStepCount() const override { return 2; }
     int32_t GetSelectedBattleValue() const override { return 0; }
+    void SetBattleCamera(int32_t, Vantor::Camera*) override {}
     void SetClockEnabled(bool) override {}
     std::unique_ptr<Vantor::Velk::BattleContext> battle;
 };

@@ -39,6 +39,7 @@ public:
     BattleContext* GetBattle() override { return battle.get(); }
     int32_t GetStepCount() const override { return stepCount; }
     int32_t GetSelectedBattleValue() const override { return 0; }
+    void SetBattleCamera(int32_t, Vantor::Camera*) override {}
     void SetClockEnabled(bool) override {}
 
     std::unique_ptr<BattleContext> battle;

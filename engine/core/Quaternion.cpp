@@ -36,27 +36,51 @@ void Quaternion::FromMatrix(Quaternion* out, const std::array<std::array<float, 
 }
 
 void Quaternion::ToEulerAngles(float x, float y, float z, float w, float* a, float* b, float* c) {
+    Quaternion q{x, y, z, w};
+    q.Normalize();
+    x = q.x;
+    y = q.y;
+    z = q.z;
+    w = q.w;
+    // The angle about Y from the sine of the middle rotation.
+    const float l = 2.0f * (z * x - w * y);
+    const float cosineSquared = 1.0f - l * l;
+    *b = std::atan2(-l, cosineSquared > 0.0f ? std::sqrt(cosineSquared) : 0.0f);
+    // The angle about Z from the first row.
+    const float m = 2.0f * (w * z + y * x);
+    const float o = 1.0f - 2.0f * (y * y + z * z);
+    const float r = std::sqrt(m * m + o * o);
+    const float cz = r != 0.0f ? o / r : 1.0f;
+    const float sz = r != 0.0f ? m / r : 0.0f;
+    *c = std::atan2(sz, cz);
+    // The angle about X from the second and third rows with the Z turn taken out.
+    *a = std::atan2(2.0f * (w * y + z * x) * sz - 2.0f * (z * y - w * x) * cz,
+                    (1.0f - 2.0f * (x * x + z * z)) * cz - 2.0f * (y * x - w * z) * sz);
+}
+
+float Quaternion::ToEulerAngles(float* ax, float* ay, float* az) const {
+    ToEulerAngles(x, y, z, w, ax, ay, az);
+    return *az;
+}
+
+void Quaternion::Multiply(const Quaternion& q) {
+    const Quaternion p = *this;
+    x = p.w * q.x + p.x * q.w + p.y * q.z - p.z * q.y;
+    y = p.w * q.y - p.x * q.z + p.y * q.w + p.z * q.x;
+    z = p.w * q.z + p.x * q.y - p.y * q.x + p.z * q.w;
+    w = p.w * q.w - p.x * q.x - p.y * q.y - p.z * q.z;
+}
+
+void Quaternion::Normalize() {
     const float length = std::sqrt(x * x + y * y + z * z + w * w);
     if (length == 0.0f) {
-        x = 0.0f;
-        y = 0.0f;
-        z = 0.0f;
-        w = 1.0f;
-    } else {
-        x /= length;
-        y /= length;
-        z /= length;
-        w /= length;
+        *this = Quaternion{};
+        return;
     }
-    // The matrix elements the angles are read from.
-    const float m00 = 1.0f - 2.0f * (y * y + z * z);
-    const float m01 = 2.0f * (x * y + z * w);
-    const float m02 = 2.0f * (x * z - y * w);
-    const float m12 = 2.0f * (y * z + x * w);
-    const float m22 = 1.0f - 2.0f * (x * x + y * y);
-    *a = std::atan2(m12, m22);
-    *b = std::atan2(-m02, std::sqrt(m00 * m00 + m01 * m01));
-    *c = std::atan2(m01, m00);
+    x /= length;
+    y /= length;
+    z /= length;
+    w /= length;
 }
 
 } // namespace Vantor

@@ -19,6 +19,13 @@ struct Quaternion {
     // Normalises (x, y, z, w) (the identity when its length is 0) and writes the angles, in radians,
     // of the rotations about X, then Y, then Z that compose to it: M = Rx(a) x Ry(b) x Rz(c).
     static void ToEulerAngles(float x, float y, float z, float w, float* a, float* b, float* c);
+    // The same for this quaternion; returns the angle about Z.
+    float ToEulerAngles(float* ax, float* ay, float* az) const;
+
+    // this = this (x) q, the Hamilton product: q's rotation is applied first, then this one.
+    void Multiply(const Quaternion& q);
+    // Divides by the length; a zero-length quaternion becomes the identity.
+    void Normalize();
 };
 
 } // namespace Vantor

@@ -4,12 +4,28 @@
 
 namespace Vantor::Velk {
 
+BattleUnit* BattleTeam::CreateUnit(int32_t slot, int32_t cardIndex) {
+    if (slot < 0 || slot >= kUnitSlots || cardIndex <= 0) {
+        return nullptr;
+    }
+    units[static_cast<size_t>(slot)] = std::make_unique<BattleUnit>();
+    units[static_cast<size_t>(slot)]->cardIndex = cardIndex;
+    units[static_cast<size_t>(slot)]->chara.side = side;
+    return units[static_cast<size_t>(slot)].get();
+}
+
+BattleUnit* BattleTeam::GetUnit(int32_t slot) const {
+    return slot >= 0 && slot < kUnitSlots ? units[static_cast<size_t>(slot)].get() : nullptr;
+}
+
 void BattleManager::Begin() {
     FinishScenes();
     m_begun = true;
     m_steps = 0;
     m_teams[0] = BattleTeam{};
     m_teams[1] = BattleTeam{};
+    m_teams[1].side = 1;
+    m_state = BattleState{};
 }
 
 BattleTeam* BattleManager::GetTeam(int32_t side) {
@@ -40,22 +56,6 @@ void BattleManager::FinishScenes() {
     }
 }
 
-BattleHolder::~BattleHolder() {
-    manager.FinishScenes();
-}
-
-BattleContext& BattleContext::GetInstance() {
-    static BattleContext context;
-    return context;
-}
-
-uint8_t BattleContext::GetModeFlag() const {
-    if (modeObject == nullptr || (battleKind != 3 && battleKind != 4)) {
-        return 0;
-    }
-    return modeObject->GetKindFlag(battleKind - 3);
-}
-
 TeamBattleSystem& TeamBattleSystem::GetInstance() {
     static TeamBattleSystem system;
     return system;
@@ -67,11 +67,6 @@ void TeamBattleSystem::NotifyEnd() {
         EndCallback callback = m_endCallback;
         callback(0);
     }
-}
-
-RandomGenerator& GetBattleRandom() {
-    static RandomGenerator generator;
-    return generator;
 }
 
 } // namespace Vantor::Velk

@@ -1,10 +1,11 @@
 #pragma once
-// The least battle core the game spine drives: the battle manager with its scene stack, the per-battle
-// holder with its end flags, the battle context, the team battle system's end callback and the shared
-// battle random generator. Main thread only.
+// The least battle core the game spine drives: the battle manager with its scene stack and two teams,
+// and the team battle system's end callback. Main thread only.
 
-#include "engine/core/RandomGenerator.h"
+#include "game/battle/BattleChara.h"
+#include "game/battle/HpPlate.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,23 +33,48 @@ private:
     int64_t m_updates = 0;
 };
 
-// A team: nine unit slots (card index, -1 empty) and a second list of seven entries.
+// One unit of a team: the card it was built from and its battle character.
+struct BattleUnit {
+    int32_t cardIndex = -1;
+    BattleChara chara;
+};
+
+// A team: nine unit slots (empty or one unit each) and a second list of seven entries.
 struct BattleTeam {
     static constexpr int32_t kUnitSlots = 9;
     static constexpr int32_t kExtraEntries = 7;
-    int32_t units[kUnitSlots] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int32_t side = 0; // 0 the local player, 1 the opponent
+    std::array<std::unique_ptr<BattleUnit>, kUnitSlots> units;
     int32_t extras[kExtraEntries] = {-1, -1, -1, -1, -1, -1, -1};
+
+    // Creates the unit of a slot (replacing what was there) for a card, its character on the team's
+    // side; a card index of 0 or below or a slot outside 0-8 creates nothing. Returns the unit or null.
+    BattleUnit* CreateUnit(int32_t slot, int32_t cardIndex);
+    // The unit of a slot, or null for an empty slot or a slot outside 0-8.
+    BattleUnit* GetUnit(int32_t slot) const;
+};
+
+// The battle state of one battle, as far as the character stats reach it: a flag word, the two
+// pending stamina extras (0 from channel 13, 1 from channel 7 of the attack layer) that the attack's
+// stamina damage consumes, and the two sides' HP plates.
+struct BattleState {
+    uint32_t flags = 0;
+    int32_t pendingStaminaExtras[2] = {0, 0};
+    std::array<HpPlate, 2> hpPlates;
 };
 
 // Runs one battle: two teams, the scene stack and the battle's step counter.
 class BattleManager {
 public:
+    BattleManager() { m_teams[1].side = 1; }
+    virtual ~BattleManager() = default;
     // Starts the battle: step counter 0, empty scene stack, empty teams.
     void Begin();
     bool HasBegun() const { return m_begun; }
 
     // Side 0 or 1; null for any other side.
     BattleTeam* GetTeam(int32_t side);
+    BattleState& GetState() { return m_state; }
 
     // One fixed step of the running battle.
     void Step() { ++m_steps; }
@@ -68,51 +94,8 @@ private:
     bool m_begun = false;
     int64_t m_steps = 0;
     BattleTeam m_teams[2];
+    BattleState m_state;
     std::vector<std::unique_ptr<BattleScene>> m_scenes;
-};
-
-// Bit values of the per-battle holder's end flags.
-enum class BattleEndFlag : uint8_t {
-    Over = 2,    // the battle is over
-    NewPlay = 8, // the battle is over and the game asks for a new play
-};
-
-// The per-battle holder: the battle manager, two flag fields and the end flags that the battle sets
-// when it ends (never cleared by the readers). Its scene list is finished before deletion.
-class BattleHolder {
-public:
-    BattleHolder() = default;
-    ~BattleHolder();
-    BattleHolder(const BattleHolder&) = delete;
-    BattleHolder& operator=(const BattleHolder&) = delete;
-
-    BattleManager manager;
-    uint8_t flagA = 0;
-    uint8_t flagB = 0;
-    uint8_t endFlags = 0;
-
-    // Sets end flag bits (the battle's own end report).
-    void ReportEnd(BattleEndFlag flag) { endFlags = static_cast<uint8_t>(endFlags | static_cast<uint8_t>(flag)); }
-    bool HasEndFlag(BattleEndFlag flag) const { return (endFlags & static_cast<uint8_t>(flag)) != 0; }
-};
-
-// The mode object of a battle context: answers a flag per battle kind 3 and 4 (index kind - 3).
-class BattleModeObject {
-public:
-    virtual ~BattleModeObject() = default;
-    virtual uint8_t GetKindFlag(int32_t index) const = 0;
-};
-
-// The per-battle context: the battle kind and an optional mode object (not owned).
-class BattleContext {
-public:
-    static BattleContext& GetInstance();
-
-    int32_t battleKind = 0;
-    BattleModeObject* modeObject = nullptr;
-
-    // The mode object's flag of (kind - 3) when there is a mode object and the kind is 3 or 4; else 0.
-    uint8_t GetModeFlag() const;
 };
 
 // The online team battle system's end callback slot. It calls the callback with 0 when the team
@@ -130,8 +113,5 @@ public:
 private:
     EndCallback m_endCallback;
 };
-
-// The shared battle random generator (state carried between battles by the game system).
-RandomGenerator& GetBattleRandom();
 
 } // namespace Vantor::Velk

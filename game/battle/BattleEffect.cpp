@@ -1,46 +1,305 @@
 #include "game/battle/BattleEffect.h"
 
+#include "engine/core/Log.h"
+#include "game/resource/FileHandle.h"
+
+#include <cstdarg>
+#include <cstdio>
 #include <memory>
 
 namespace Vantor::Velk {
 
 namespace {
-std::unique_ptr<BattleEffectManager> g_managers[2];
+
+std::unique_ptr<EffectManager> g_effectManagers[2];
+
+EffectPackage::Parser& EffectPackageParserSlot() {
+    static EffectPackage::Parser parser;
+    return parser;
 }
 
-void BattleEffectManager::Run(void*, uint32_t modeFlags) {
-    ++m_runs;
-    m_lastModeFlags = modeFlags;
+// Calls `action` with the instance of every manager (0 then 1) that knows the handle.
+template <typename Action>
+void ForEachEffectInstance(EffectHandle handle, Action action) {
+    for (const auto& manager : g_effectManagers) {
+        if (manager != nullptr) {
+            if (EffectInstance* instance = manager->Get(handle)) {
+                action(*instance);
+            }
+        }
+    }
 }
+
+// The instance of the first manager that knows the handle, or null.
+EffectInstance* FirstEffectInstance(EffectHandle handle) {
+    for (const auto& manager : g_effectManagers) {
+        if (manager != nullptr) {
+            if (EffectInstance* instance = manager->Get(handle)) {
+                return instance;
+            }
+        }
+    }
+    return nullptr;
+}
+
+template <typename Action>
+void ForEachEffectModelPart(EffectHandle handle, Action action) {
+    ForEachEffectInstance(handle, [&](EffectInstance& instance) {
+        if (instance.file != nullptr) {
+            for (EffectModelPart& part : instance.file->models) {
+                action(part);
+            }
+        }
+    });
+}
+
+void CreateEffectInManager(int32_t index, EffectHandle* slot, const std::string& path, int32_t effectNumber,
+                           int32_t pass) {
+    BattleEffect::Kill(slot);
+    EffectManager* manager = g_effectManagers[index].get();
+    EffectInstance* instance = manager != nullptr ? manager->CreateFromFile(path, effectNumber, pass) : nullptr;
+    if (instance != nullptr) {
+        manager->AddToSecondList(instance);
+    }
+    *slot = EffectManager::HandleOf(instance);
+}
+
+} // namespace
 
 namespace BattleEffect {
 
 void CreateManagers() {
-    for (auto& manager : g_managers) {
-        if (!manager) {
-            manager = std::make_unique<BattleEffectManager>();
+    for (auto& manager : g_effectManagers) {
+        if (manager == nullptr) {
+            manager = std::make_unique<EffectManager>();
         }
     }
+    EffectFile::SetLoader([](EffectFile& file, const std::string& path, int32_t effectNumber) {
+        return LoadEffectFile(&file, path, effectNumber);
+    });
 }
 
 void ReleaseManagers() {
-    for (auto& manager : g_managers) {
+    for (auto& manager : g_effectManagers) {
         manager.reset();
     }
 }
 
-BattleEffectManager* GetManager(int32_t index) {
-    return index == 0 || index == 1 ? g_managers[index].get() : nullptr;
+EffectManager* GetManager(int32_t index) {
+    return index == 0 || index == 1 ? g_effectManagers[index].get() : nullptr;
 }
 
-void RunManagers(void* renderContext, int32_t index, uint32_t modeFlags) {
-    for (int32_t which = 0; which < 2; ++which) {
-        if ((index == which || index == 2) && g_managers[which]) {
-            g_managers[which]->Run(renderContext, modeFlags);
+void RunManagers(Kestra::EmDrawContext* context, uint32_t index, int32_t pass) {
+    for (uint32_t which = 0; which < 2; ++which) {
+        if ((index == which || index == 2) && g_effectManagers[which] != nullptr) {
+            g_effectManagers[which]->Draw(context, pass);
         }
     }
 }
 
+void UpdateManagers() {
+    for (const auto& manager : g_effectManagers) {
+        if (manager != nullptr) {
+            manager->Update();
+        }
+    }
+}
+
+void Create(EffectHandle* slot, const std::string& path, int32_t effectNumber, int32_t pass) {
+    CreateEffectInManager(0, slot, path, effectNumber, pass);
+}
+
+void CreateSecondary(EffectHandle* slot, const std::string& path, int32_t effectNumber, int32_t pass) {
+    CreateEffectInManager(1, slot, path, effectNumber, pass);
+}
+
+void CreateFromPackage(EffectHandle* slot, int32_t package, int32_t effectNumber) {
+    Kill(slot);
+    EffectManager* manager = g_effectManagers[0].get();
+    *slot = manager != nullptr ? manager->CreateWithMode(0, package, effectNumber, 1) : 0;
+}
+
+void Kill(EffectHandle* slot) {
+    if (*slot == 0) {
+        return;
+    }
+    MarkKill(*slot);
+    *slot = 0;
+}
+
+void MarkKill(EffectHandle handle) {
+    ForEachEffectInstance(handle, [](EffectInstance& instance) { instance.flags |= kEffectKill; });
+}
+
+bool IsFinished(EffectHandle handle) {
+    bool running = false;
+    ForEachEffectInstance(handle, [&](EffectInstance& instance) {
+        if (instance.effect != nullptr && !instance.effect->IsFinished()) {
+            running = true;
+        }
+        if (instance.file != nullptr) {
+            for (const EffectEmitterPart& part : instance.file->emitters) {
+                if (part.effect != nullptr && !part.effect->IsFinished()) {
+                    running = true;
+                }
+            }
+        }
+    });
+    return !running;
+}
+
+void GetPosition(EffectHandle handle, Vector4* out) {
+    if (const EffectInstance* instance = FirstEffectInstance(handle)) {
+        *out = instance->position;
+    }
+}
+
+void SetPosition(EffectHandle handle, const Vector4& position) {
+    ForEachEffectInstance(handle, [&](EffectInstance& instance) { instance.position = position; });
+}
+
+void SetRotation(EffectHandle handle, const Quaternion& rotation) {
+    ForEachEffectInstance(handle, [&](EffectInstance& instance) { instance.rotation = rotation; });
+}
+
+void SetScale(EffectHandle handle, const Vector4& scale) {
+    if (EffectInstance* instance = FirstEffectInstance(handle)) {
+        instance->scale = scale;
+    }
+}
+
+void SetUniformScale(EffectHandle handle, float scale) {
+    SetScale(handle, {scale, scale, scale, 1.0f});
+}
+
+void GetScale(EffectHandle handle, Vector4* out) {
+    if (const EffectInstance* instance = FirstEffectInstance(handle)) {
+        *out = instance->scale;
+    }
+}
+
+void Hide(EffectHandle handle) {
+    ForEachEffectInstance(handle, [](EffectInstance& instance) { instance.flags |= kEffectHidden; });
+}
+
+void Show(EffectHandle handle) {
+    ForEachEffectInstance(handle, [](EffectInstance& instance) { instance.flags &= ~kEffectHidden; });
+}
+
+void SelectClip(EffectHandle handle, int32_t clip) {
+    ForEachEffectModelPart(handle, [&](EffectModelPart& part) {
+        if (part.animation != nullptr) {
+            part.animation->SelectClip(clip);
+        }
+    });
+}
+
+void SetSpeed(EffectHandle handle, float speed) {
+    ForEachEffectInstance(handle, [&](EffectInstance& instance) {
+        if (instance.effect != nullptr) {
+            instance.effect->SetSpeed(speed);
+        }
+        if (instance.file == nullptr) {
+            return;
+        }
+        for (EffectEmitterPart& part : instance.file->emitters) {
+            if (part.effect != nullptr) {
+                part.effect->SetSpeed(speed);
+            }
+        }
+        for (EffectModelPart& part : instance.file->models) {
+            part.speed = speed;
+        }
+    });
+}
+
+void SetModelFrame(EffectHandle handle, uint16_t frame) {
+    ForEachEffectModelPart(handle, [&](EffectModelPart& part) {
+        // A clip without frames has no last frame to hold (the count - 1 would wrap).
+        if (part.animation == nullptr || part.animation->GetFrameCount() <= 0) {
+            return;
+        }
+        const uint32_t target = std::min(static_cast<uint32_t>(frame) << 16, part.animation->GetLastFrame());
+        if (part.animation->frame != target) {
+            part.animation->frame = target;
+            part.animation->frameTime = 0.0f;
+        }
+    });
+}
+
+void AttachModel(std::shared_ptr<EffectDrawableGroup> group, std::shared_ptr<EffectPoseSource> poseSource,
+                 uint32_t index) {
+    int32_t flag = 0;
+    for (const auto& manager : g_effectManagers) {
+        if (manager != nullptr && manager->FindAttachment(group.get())) {
+            flag = 1;
+        }
+    }
+    if (index == 2) {
+        if (g_effectManagers[0] != nullptr) {
+            g_effectManagers[0]->AddAttachment(group, poseSource, flag);
+        }
+        if (g_effectManagers[1] != nullptr) {
+            g_effectManagers[1]->AddAttachment(std::move(group), std::move(poseSource), 1);
+        }
+    } else if (index < 2 && g_effectManagers[index] != nullptr) {
+        g_effectManagers[index]->AddAttachment(std::move(group), std::move(poseSource), flag);
+    }
+}
+
+void DrawAttachedModel(Kestra::EmDrawContext* context, const EffectPoseSource* poseSource) {
+    if (g_effectManagers[0] != nullptr) {
+        g_effectManagers[0]->DrawAttachmentsOf(context, poseSource);
+    }
+}
+
 } // namespace BattleEffect
+
+namespace EffectPackage {
+
+int32_t Parse(EffectFile* file, const uint8_t* data, size_t size, const std::string& directory, int32_t mode,
+              int32_t effectNumber) {
+    if (file == nullptr || data == nullptr || size == 0) {
+        return -3;
+    }
+    const Parser& parser = EffectPackageParserSlot();
+    if (!parser) {
+        Log::Print("Effect", "effect packages cannot be read yet: effect %d of %s not loaded", effectNumber,
+                   directory.c_str());
+        return -1;
+    }
+    return parser(file, data, size, directory, mode, effectNumber);
+}
+
+void SetParser(Parser parser) {
+    EffectPackageParserSlot() = std::move(parser);
+}
+
+} // namespace EffectPackage
+
+int32_t LoadEffectFile(EffectFile* file, const std::string& path, int32_t effectNumber) {
+    FileHandle* package = FileHandle::Create();
+    if (package == nullptr) {
+        return -1;
+    }
+    int32_t result = -1;
+    if (package->OpenSync(path.c_str(), 0, nullptr, 0) == 1 && package->GetState() == 6 &&
+        package->GetData() != nullptr && package->GetSize() > 0) {
+        result = EffectPackage::Parse(file, static_cast<const uint8_t*>(package->GetData()),
+                                      static_cast<size_t>(package->GetSize()), GetDirectoryPart(path), 1,
+                                      effectNumber);
+    }
+    package->Destroy();
+    return result;
+}
+
+void DebugPrintf(const char* format, ...) {
+    char buffer[256];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(buffer, sizeof(buffer), format, arguments);
+    va_end(arguments);
+    Log::Print("Debug", "%s", buffer);
+}
 
 } // namespace Vantor::Velk

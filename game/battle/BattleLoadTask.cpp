@@ -1,6 +1,7 @@
 #include "game/battle/BattleLoadTask.h"
 
 #include "engine/core/Log.h"
+#include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleResourceTable.h"
 #include "game/battle/BattleSession.h"
@@ -53,11 +54,11 @@ int32_t BattleLoadTask::StepLoading() {
                 m_failureLogged = true;
             }
         }
-        BattleHolder* battle = session != nullptr ? session->GetBattle() : nullptr;
+        BattleContext* battle = session != nullptr ? session->GetBattle() : nullptr;
         if (battle == nullptr) {
             return 0;
         }
-        battle->manager.PushScene(std::make_unique<BattleSceneStart>());
+        battle->manager->PushScene(std::make_unique<BattleSceneStart>());
         session->SetClockEnabled(true);
         m_stage = BattleLoadStage::Running;
         return 1;
@@ -73,9 +74,9 @@ void BattleLoadTask::StepBattle() {
         return;
     }
     BattleSession* session = BattleSession::GetInstance();
-    BattleHolder* battle = session != nullptr ? session->GetBattle() : nullptr;
+    BattleContext* battle = session != nullptr ? session->GetBattle() : nullptr;
     if (battle != nullptr) {
-        battle->manager.Step();
+        battle->manager->Step();
     }
 }
 

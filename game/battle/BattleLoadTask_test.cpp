@@ -1,5 +1,6 @@
 #include "game/battle/BattleLoadTask.h"
 
+#include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleSession.h"
 
@@ -20,18 +21,20 @@ public:
 
     void BeginBattle() override {
         calls.push_back("begin");
-        battle = std::make_unique<BattleHolder>();
-        battle->manager.Begin();
+        battle = std::make_unique<BattleContext>();
+        battle->manager->Begin();
     }
     void EndBattle() override {
         calls.push_back("end");
         battle.reset();
     }
-    BattleHolder* GetBattle() override { return battle.get(); }
+    BattleContext* GetBattle() override { return battle.get(); }
     int32_t GetStepCount() const override { return 1; }
+    int32_t GetSelectedBattleValue() const override { return 0; }
+    void SetBattleCamera(int32_t, Vantor::Camera*) override {}
     void SetClockEnabled(bool enabled) override { calls.push_back(enabled ? "clock on" : "clock off"); }
 
-    std::unique_ptr<BattleHolder> battle;
+    std::unique_ptr<BattleContext> battle;
     std::vector<std::string> calls;
 };
 
@@ -45,15 +48,15 @@ TEST(BattleLoadTaskTest, LoadingBeginsTheBattleThenStartsItsFirstScene) {
     EXPECT_EQ(task->StepLoading(), 0);
     EXPECT_EQ(session.calls, (std::vector<std::string>{"clock off", "begin"}));
     ASSERT_NE(session.battle, nullptr);
-    EXPECT_EQ(session.battle->manager.GetSceneCount(), 0u);
+    EXPECT_EQ(session.battle->manager->GetSceneCount(), 0u);
     EXPECT_EQ(task->StepLoading(), 1);
-    EXPECT_EQ(session.battle->manager.GetSceneCount(), 1u);
+    EXPECT_EQ(session.battle->manager->GetSceneCount(), 1u);
     EXPECT_EQ(session.calls.back(), "clock on");
     EXPECT_EQ(task->StepLoading(), 1); // and on every later call
-    EXPECT_EQ(session.battle->manager.GetSceneCount(), 1u);
+    EXPECT_EQ(session.battle->manager->GetSceneCount(), 1u);
     task->StepBattle();
     task->StepBattle();
-    EXPECT_EQ(session.battle->manager.GetStepCount(), 2);
+    EXPECT_EQ(session.battle->manager->GetStepCount(), 2);
     task.reset();
     EXPECT_EQ(session.calls, (std::vector<std::string>{"clock off", "begin", "clock on", "end", "clock on"}));
     EXPECT_EQ(session.battle, nullptr);
@@ -73,46 +76,21 @@ TEST(BattleLoadTaskTest, ATaskThatNeverBeganEndsNoBattle) {
 }
 
 TEST(BattleCoreTest, SceneStackUpdatesOnlyTheTopScene) {
-    BattleHolder holder;
-    holder.manager.Begin();
+    BattleContext holder;
+    holder.manager->Begin();
     auto first = std::make_unique<BattleSceneStart>();
     auto second = std::make_unique<BattleSceneStart>();
     BattleSceneStart* bottom = first.get();
     BattleSceneStart* top = second.get();
-    holder.manager.UpdateTopScene(); // empty stack: nothing
-    holder.manager.PushScene(std::move(first));
-    holder.manager.PushScene(std::move(second));
-    holder.manager.UpdateTopScene();
+    holder.manager->UpdateTopScene(); // empty stack: nothing
+    holder.manager->PushScene(std::move(first));
+    holder.manager->PushScene(std::move(second));
+    holder.manager->UpdateTopScene();
     EXPECT_EQ(top->GetUpdateCount(), 1);
     EXPECT_EQ(bottom->GetUpdateCount(), 0);
-    EXPECT_NE(holder.manager.GetTeam(0), nullptr);
-    EXPECT_EQ(holder.manager.GetTeam(2), nullptr);
-    EXPECT_EQ(holder.manager.GetTeam(0)->units[8], -1);
-}
-
-TEST(BattleCoreTest, EndFlagsAccumulate) {
-    BattleHolder holder;
-    EXPECT_FALSE(holder.HasEndFlag(BattleEndFlag::Over));
-    holder.ReportEnd(BattleEndFlag::NewPlay);
-    holder.ReportEnd(BattleEndFlag::Over);
-    EXPECT_EQ(holder.endFlags, 10);
-}
-
-class FlagMode : public BattleModeObject {
-public:
-    uint8_t GetKindFlag(int32_t index) const override { return static_cast<uint8_t>(index == 0 ? 5 : 7); }
-};
-
-TEST(BattleCoreTest, ContextAsksTheModeObjectOnlyForKinds3And4) {
-    BattleContext context;
-    FlagMode mode;
-    EXPECT_EQ(context.GetModeFlag(), 0);
-    context.modeObject = &mode;
-    const std::pair<int32_t, uint8_t> cases[] = {{2, 0}, {3, 5}, {4, 7}, {5, 0}};
-    for (const auto& [kind, flag] : cases) {
-        context.battleKind = kind;
-        EXPECT_EQ(context.GetModeFlag(), flag) << kind;
-    }
+    EXPECT_NE(holder.manager->GetTeam(0), nullptr);
+    EXPECT_EQ(holder.manager->GetTeam(2), nullptr);
+    EXPECT_EQ(holder.manager->GetTeam(0)->GetUnit(8), nullptr);
 }
 
 TEST(BattleCoreTest, TeamBattleEndCallbackMayClearItself) {

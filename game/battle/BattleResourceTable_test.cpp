@@ -1,8 +1,10 @@
 #include "game/battle/BattleResourceTable.h"
 
+#include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleLoadTask.h"
 #include "game/battle/BattleSession.h"
+#include "game/battle/BattleSessionTestSupport.h"
 
 #include "game/resource/FileLoaderTestSupport.h"
 #include "platform/archive/ArchiveHarness.h"
@@ -295,18 +297,7 @@ TEST_F(BattleResourceTableLoadTest, AMissingSlotFileIsReportedAsFailed) {
     EXPECT_FALSE(table.AreAllSlotsLoaded());
 }
 
-// A session that begins and ends battles and ignores the clock.
-class SimpleSession : public BattleSession {
-public:
-    SimpleSession() { BattleSession::SetInstance(this); }
-    ~SimpleSession() override { BattleSession::SetInstance(nullptr); }
-    void BeginBattle() override { battle = std::make_unique<BattleHolder>(); }
-    void EndBattle() override { battle.reset(); }
-    BattleHolder* GetBattle() override { return battle.get(); }
-    int32_t GetStepCount() const override { return 1; }
-    void SetClockEnabled(bool) override {}
-    std::unique_ptr<BattleHolder> battle;
-};
+using SimpleSession = TestSupport::SimpleBattleSession;
 
 TEST_F(BattleResourceTableLoadTest, TheBattleLoadWaitsForSlotsButNotForAFailedOne) {
     for (bool withBase : {true, false}) {

@@ -4,19 +4,29 @@
 
 #include <cstdint>
 
+namespace Vantor {
+class Camera;
+}
+
 namespace Vantor::Velk {
 
-class BattleHolder;
+class BattleContext;
 
 class BattleSession {
 public:
     virtual ~BattleSession() = default;
-    // Creates the per-battle holder and begins its battle.
+    // Creates the battle context and begins its battle.
     virtual void BeginBattle() = 0;
-    // Keeps the battle random state and deletes the per-battle holder.
+    // Keeps the shared battle seed and deletes the battle context.
     virtual void EndBattle() = 0;
-    // The per-battle holder, or null outside a battle.
-    virtual BattleHolder* GetBattle() = 0;
+    // The current battle context, or null outside a battle.
+    virtual BattleContext* GetBattle() = 0;
+    // The battle value copied from the selected battle data record (0 when none); it picks the
+    // special stages.
+    virtual int32_t GetSelectedBattleValue() const = 0;
+    // The game's battle camera slot of a player view (0 or 1): the camera that view was drawn with
+    // last (not owned; null clears).
+    virtual void SetBattleCamera(int32_t index, Camera* camera) = 0;
     // The game root's fixed-step clock: steps of this frame (1 when unknown).
     virtual int32_t GetStepCount() const = 0;
     // Sets or clears the game root's clockEnabled.

@@ -4,12 +4,11 @@
 #include "engine/core/ProfileIni.h"
 #include "engine/core/model/ModelInstanceRegistries.h"
 #include "engine/graphics/TaskSystem.h"
-#include "engine/core/RandomGenerator.h"
+#include "game/resource/GlobalRandom.h"
 #include "game/spine/GameHost.h"
 #include "game/spine/GameRoot.h"
 #include "game/spine/HardwareInput.h"
 
-#include "platform/os/Clock.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Text.h"
 #include "platform/steam/Steam.h"
@@ -22,7 +21,6 @@ namespace Vantor::Velk {
 
 namespace {
 
-std::unique_ptr<RandomGenerator> g_globalRandom;
 ModelInstanceRegistries* g_registries = nullptr;
 
 // Gets or creates the key, sets it and optionally marks it persistent.
@@ -47,21 +45,6 @@ uint32_t CurrentAccountId() {
 }
 
 } // namespace
-
-uint32_t ClockSeedFor(uint64_t unixTime100ns) {
-    return static_cast<uint32_t>(unixTime100ns / 10000u + unixTime100ns / 42949672950000ull);
-}
-
-uint32_t ClockSeed() {
-    const uint64_t fileTime = Platform::Os::GetSystemTimeAsFileTime();
-    const uint64_t unixTime =
-        fileTime >= Platform::Os::kFileTimeUnixEpoch ? fileTime - Platform::Os::kFileTimeUnixEpoch : 0;
-    return ClockSeedFor(unixTime);
-}
-
-RandomGenerator* GetGlobalRandom() {
-    return g_globalRandom.get();
-}
 
 ModelInstanceRegistries* GetModelInstanceRegistries() {
     return g_registries;
@@ -118,8 +101,7 @@ int32_t GameLayer::Initialize() {
         g_registries = new ModelInstanceRegistries();
         registriesFailed = g_registries == nullptr;
     }
-    g_globalRandom = std::make_unique<RandomGenerator>();
-    g_globalRandom->SetSeed(ClockSeed());
+    CreateGlobalRandom();
     Input::SetActivePad(0);
 
     delete m_host;

@@ -13,7 +13,6 @@
 
 namespace Vantor {
 class ModelInstanceRegistries;
-class RandomGenerator;
 }
 
 namespace Vantor::Velk {
@@ -24,14 +23,6 @@ class GameHost;
 constexpr const char* kProductTitle = "Velk";
 constexpr const char* kSaveFolder = "Vantor\\Velk\\Saved\\SaveGames";
 constexpr const char* kWindowClassName = "KVRN";
-
-// The clock seed: low 32 bits of (t / 10,000 + t / 42,949,672,950,000), t being the system time
-// in 100-ns units since 1 January 1970.
-uint32_t ClockSeed();
-uint32_t ClockSeedFor(uint64_t unixTime100ns);
-
-// The process-wide random generator; null until the game layer's Initialize.
-RandomGenerator* GetGlobalRandom();
 
 // The process-wide model instance registries held by the game layer (null outside
 // Initialize..Terminate).

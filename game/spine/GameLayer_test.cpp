@@ -1,6 +1,7 @@
 #include "game/spine/GameLayer.h"
 
 #include "engine/core/Profile.h"
+#include "game/resource/GlobalRandom.h"
 #include "game/resource/SoundKit.h"
 #include "game/resource/SoundManager.h"
 #include "game/spine/GameHost.h"
@@ -99,23 +100,6 @@ TEST_P(GameLayerConfigureTest, WritesTheDefaultsAndMakesThePerUserFolder) {
 
 // Account 0 still gets a folder of its own ("0"); the largest id is written unsigned.
 INSTANTIATE_TEST_SUITE_P(Accounts, GameLayerConfigureTest, ::testing::Values(0u, 1u, 4294967295u));
-
-TEST(GameLayerTest, ClockSeedCombinesBothDivisions) {
-    struct Case {
-        uint64_t time;
-        uint32_t seed;
-    };
-    const Case cases[] = {
-        {0, 0},
-        {9999, 0},
-        {10000, 1},
-        {42949672950000ull, 4294967295u + 1u}, // 4294967295 + 1 wraps to 0
-        {17000000000000000ull, static_cast<uint32_t>(1700000000000ull + 395u)},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.seed, ClockSeedFor(c.time)) << c.time;
-    }
-}
 
 TEST(GameLayerTest, WithoutAHostEveryOperationIsHarmless) {
     GameLayer layer;

@@ -3,6 +3,7 @@
 #include "engine/core/input/InputManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RandomGenerator.h"
 #include "engine/graphics/DrawResourceServices.h"
 #include "engine/graphics/GameShaderPack.h"
 #include "engine/graphics/PostEffectService.h"
@@ -319,7 +320,7 @@ int32_t GameRoot::Initialize() {
 int32_t GameRoot::CreateManagers() {
     soundState = new SoundState();
     Created(soundState, "soundState");
-    gameSystem = new GameSystem(ClockSeed());
+    gameSystem = new GameSystem(MakeClockSeed());
     Created(gameSystem, "gameSystem");
     if (gameSystem != nullptr) {
         gameSystem->AttachClock(&stepCount, &clockEnabled);

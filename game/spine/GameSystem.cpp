@@ -7,10 +7,12 @@
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/TaskSystem.h"
 #include "engine/graphics/TaskSystemPool.h"
+#include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleEffect.h"
 #include "game/battle/BattleResourceTable.h"
 #include "game/battle/ItemBox.h"
+#include "game/battle/BattleRandomState.h"
 #include "game/data/AvatarStatus.h"
 #include "game/data/CardDatabase.h"
 #include "game/data/PlayerSession.h"
@@ -246,16 +248,16 @@ void GameSystem::SetSceneKeyForBattle() {
 
 void GameSystem::BeginBattle() {
     SetSceneKeyForBattle();
-    const uint8_t flag = BattleContext::GetInstance().GetModeFlag();
-    battle = std::make_unique<BattleHolder>();
-    battle->manager.Begin();
-    battle->flagA = flag;
-    battle->flagB = flag;
-    GetBattleRandom().SetSeed(static_cast<uint32_t>(battleSeed));
+    const int32_t peerFlag = BattleContext::ComputePeerFlag();
+    battle = std::make_unique<BattleContext>();
+    battle->manager->Begin();
+    battle->peerBattleAtStart = peerFlag;
+    battle->peerBattle = peerFlag;
+    BattleRandomState::Set(static_cast<uint32_t>(battleSeed));
 }
 
 void GameSystem::EndBattle() {
-    battleSeed = static_cast<int32_t>(GetBattleRandom().GetSeed());
+    battleSeed = static_cast<int32_t>(BattleRandomState::Get());
     if (Profile* const* profile = ApplicationProfile(); profile != nullptr && *profile != nullptr) {
         constexpr const char* kKey = "$Zud/DefaultScene";
         ProfileString* value = (*profile)->Contains(kKey)
@@ -264,10 +266,7 @@ void GameSystem::EndBattle() {
                                                                std::numeric_limits<int64_t>::max());
         value->SetInteger(1);
     }
-    if (battle) {
-        battle->manager.FinishScenes();
-        battle.reset();
-    }
+    battle.reset(); // the context finishes its battle's scenes
 }
 
 int32_t GameSystem::GetStepCount() const {
@@ -348,12 +347,12 @@ bool GameSystem::CheckSelectedRecordUnits() const {
     if (database == nullptr || !battle || GetSelectedRecordKind() != kMarkedUnitsKind) {
         return false;
     }
-    const BattleTeam* team = battle->manager.GetTeam(0);
+    const BattleTeam* team = battle->manager ? battle->manager->GetTeam(0) : nullptr;
     if (team == nullptr) {
         return false;
     }
-    for (int32_t cardIndex : team->units) {
-        const CardData::CardRecord* record = database->GetCardRecord(cardIndex);
+    for (const auto& unit : team->units) {
+        const CardData::CardRecord* record = unit ? database->GetCardRecord(unit->cardIndex) : nullptr;
         if (record == nullptr) {
             continue;
         }
@@ -369,7 +368,7 @@ bool GameSystem::CheckSelectedRecordUnits() const {
 void GameSystem::FillTournamentEntry() {
     const PlayerSession* session = PlayerSession::GetInstance();
     if (!IsNormalPlay() || session == nullptr || !session->IsLoggedIn() || !battle ||
-        !battle->HasEndFlag(BattleEndFlag::Over)) {
+        !battle->HasFlag(kBattleFlagOver)) {
         return;
     }
     Menu::Vexil::VexilEntryRecord& entry = tournament->entry;

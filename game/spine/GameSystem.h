@@ -1,6 +1,6 @@
 #pragma once
 // The game system: the one global game-state object. It owns the game-wide services, the three game
-// random generators, the two per-player card lists and the per-battle holder, and, once started, the
+// random generators, the two per-player card lists and the battle context, and, once started, the
 // particle engine instance "ParticleEngine" and the task system "GameTaskSystem". Main thread only.
 
 #include "game/battle/BattleSession.h"
@@ -13,6 +13,7 @@
 
 namespace Vantor {
 class TaskSystem;
+class Camera;
 }
 namespace Vantor::Kestra {
 class ParticleEngineInstance;
@@ -34,7 +35,7 @@ class VexilManager;
 namespace Vantor::Velk {
 
 class AvatarStatus;
-class BattleHolder;
+class BattleContext;
 class HardwareInput;
 class ItemBox;
 class LevelUpReward;
@@ -124,7 +125,13 @@ public:
     // BattleSession.
     void BeginBattle() override;
     void EndBattle() override;
-    BattleHolder* GetBattle() override { return battle.get(); }
+    BattleContext* GetBattle() override { return battle.get(); }
+    int32_t GetSelectedBattleValue() const override { return missionSubSelection; }
+    void SetBattleCamera(int32_t index, Camera* camera) override {
+        if (index == 0 || index == 1) {
+            battleCameras[static_cast<size_t>(index)] = camera;
+        }
+    }
     int32_t GetStepCount() const override;
     void SetClockEnabled(bool enabled) override;
 
@@ -154,7 +161,9 @@ public:
     static void SetSceneKeyForBattle();
 
     // Fields, in declaration order.
-    std::unique_ptr<BattleHolder> battle;
+    std::unique_ptr<BattleContext> battle;
+    // The cameras the two player views were last drawn with (not owned).
+    std::array<Camera*, 2> battleCameras{};
     TaskSystem* gameTaskSystem = nullptr;                     // owned; given back with TaskSystem::Release
     Kestra::ParticleEngineInstance* particleEngine = nullptr; // owned through the particle engine singleton
     std::array<std::shared_ptr<PlayerCardList>, 2> playerCards;

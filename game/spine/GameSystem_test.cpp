@@ -4,13 +4,16 @@
 #include "engine/graphics/CommandWriter.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/TaskSystem.h"
+#include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
+#include "game/battle/BattleRandomState.h"
 #include "game/battle/BattleEffect.h"
 #include "game/battle/ItemBox.h"
 #include "game/data/AvatarStatus.h"
 #include "game/data/CardDatabase.h"
 #include "game/data/PlayerSession.h"
 #include "game/menu/missionphase/MissionPhaseState.h"
+#include "game/network/NetworkManager.h"
 #include "game/menu/stadium/BattleStadiumManager.h"
 #include "game/menu/stadium/ChatStampService.h"
 #include "game/menu/stadium/LevelUpReward.h"
@@ -134,45 +137,102 @@ TEST(GameSystemTest, BattlesContinueTheBattleRandomSequence) {
     EXPECT_EQ(system.GetBattle(), nullptr);
     system.BeginBattle();
     ASSERT_NE(system.GetBattle(), nullptr);
-    EXPECT_TRUE(system.GetBattle()->manager.HasBegun());
-    EXPECT_EQ(GetBattleRandom().GetSeed(), 99u);
-    const uint32_t first = GetBattleRandom().NextUInt();
-    GetBattleRandom().NextUInt();
+    EXPECT_TRUE(system.GetBattle()->manager->HasBegun());
+    EXPECT_EQ(BattleRandomState::Get(), 99u);
+    const uint32_t first = NextBattleRandom();
+    NextBattleRandom();
     system.EndBattle();
     EXPECT_EQ(system.GetBattle(), nullptr);
-    EXPECT_EQ(static_cast<uint32_t>(system.battleSeed), GetBattleRandom().GetSeed());
+    EXPECT_EQ(static_cast<uint32_t>(system.battleSeed), BattleRandomState::Get());
 
     // The next battle continues where the last one stopped, whatever ran meanwhile.
     RandomGenerator expected;
     expected.SetSeed(99);
     expected.NextUInt();
     expected.NextUInt();
-    GetBattleRandom().SetSeed(12345);
+    BattleRandomState::Set(12345);
     system.BeginBattle();
-    EXPECT_EQ(GetBattleRandom().NextUInt(), expected.NextUInt());
+    EXPECT_EQ(NextBattleRandom(), expected.NextUInt());
     system.EndBattle();
     EXPECT_NE(first, 0u);
 }
 
-class ModeFlag : public BattleModeObject {
-public:
-    uint8_t GetKindFlag(int32_t index) const override { return static_cast<uint8_t>(index + 1); }
-};
-
-TEST(GameSystemTest, BeginBattleStoresTheModeFlagInBothHolderFlags) {
-    ModeFlag mode;
-    BattleContext& context = BattleContext::GetInstance();
-    context.modeObject = &mode;
-    context.battleKind = 4;
+TEST(GameSystemTest, BeginBattleWritesThePeerFlagIntoBothContextFields) {
+    Network::NetworkManager network;
+    Network::NetworkManager::SetInstance(&network);
+    network.SetNetworkMode(4);
+    auto connection = std::make_unique<Network::P2PConnection>();
+    connection->SetSessionState(Network::P2PConnection::kSessionConnected);
+    Network::P2PConnection* link = connection.get();
+    network.SetConnection(std::move(connection));
     GameSystem system(1);
     system.BeginBattle();
-    EXPECT_EQ(system.GetBattle()->flagA, 2);
-    EXPECT_EQ(system.GetBattle()->flagB, 2);
+    EXPECT_EQ(system.GetBattle()->peerBattleAtStart, 1);
+    EXPECT_EQ(system.GetBattle()->peerBattle, 1);
+    EXPECT_EQ(GetBattleContext(), system.GetBattle());
+    EXPECT_EQ(GetBattleManager(), system.GetBattle()->manager.get());
+    // The session drops: the refresh follows, the start flag stays.
+    link->SetSessionState(0);
+    system.GetBattle()->RefreshPeerFlag();
+    EXPECT_EQ(system.GetBattle()->peerBattle, 0);
+    EXPECT_EQ(system.GetBattle()->peerBattleAtStart, 1);
+    link->SetSessionState(Network::P2PConnection::kSessionConnected);
     system.EndBattle();
-    context.modeObject = nullptr;
-    context.battleKind = 0;
+    EXPECT_EQ(GetBattleContext(), nullptr);
+    EXPECT_EQ(GetBattleManager(), nullptr);
+
+    network.SetNetworkMode(2); // not a peer mode
     system.BeginBattle();
-    EXPECT_EQ(system.GetBattle()->flagA, 0);
+    EXPECT_EQ(system.GetBattle()->peerBattle, 0);
+    // Without a network manager the refresh keeps the value written at start.
+    system.GetBattle()->peerBattle = 1;
+    Network::NetworkManager::SetInstance(nullptr);
+    system.GetBattle()->RefreshPeerFlag();
+    EXPECT_EQ(system.GetBattle()->peerBattle, 1);
+    system.EndBattle();
+}
+
+TEST(GameSystemTest, TwoBattlesContinueOneSharedSequence) {
+    BattleRandomState::Reset();
+    EXPECT_EQ(BattleRandomState::Get(), 0x87654321u);
+    GameSystem system(0);
+    system.BeginBattle(); // the seed is loaded last, after the context exists
+    EXPECT_EQ(BattleRandomState::Get(), 0u);
+    EXPECT_EQ(NextBattleRandom(), 0xF35F3C6Eu);
+    system.EndBattle(); // saved first
+    EXPECT_EQ(static_cast<uint32_t>(system.battleSeed), 0xF35F3C6Eu);
+    BattleRandomState::Reset(); // whatever ran between battles
+    system.BeginBattle();
+    EXPECT_EQ(NextBattleRandom(), 0xD8F57116u);
+    system.EndBattle();
+    BattleRandomState::Reset();
+}
+
+TEST(GameSystemTest, StageVariantReadsTheSelectedBattleValue) {
+    GameSystem system(1);
+    system.BeginBattle();
+    BattleContext* context = system.GetBattle();
+    BattleTeam* opponents = context->manager->GetTeam(1);
+    struct StageCase {
+        int32_t kind;
+        int32_t value;
+        int32_t variant;
+    } cases[] = {{12, 29, 0}, {13, 34, 1}, {12, 34, -1}, {13, 29, -1}, {5, 29, -1}};
+    for (const StageCase& c : cases) {
+        context->stageVariant = -1;
+        opponents->CreateUnit(4, 10)->chara.specialKind = c.kind;
+        system.missionSubSelection = c.value;
+        context->SelectStageVariant();
+        EXPECT_EQ(context->stageVariant, c.variant) << c.kind << "/" << c.value;
+    }
+    // A later slot overwrites an earlier one; team 0 does not count.
+    context->stageVariant = -1;
+    system.missionSubSelection = 34;
+    opponents->CreateUnit(2, 10)->chara.specialKind = 13;
+    opponents->CreateUnit(7, 11)->chara.specialKind = 12;
+    context->manager->GetTeam(0)->CreateUnit(0, 12)->chara.specialKind = 13;
+    context->SelectStageVariant();
+    EXPECT_EQ(context->stageVariant, 1);
     system.EndBattle();
 }
 
@@ -619,7 +679,7 @@ TEST_F(GameSystemMissionTest, MarkedUnitsCountOnlyForKind21WithABattle) {
     system.SelectDataRecord(12);
     EXPECT_FALSE(system.CheckSelectedRecordUnits()); // no battle
     system.BeginBattle();
-    BattleTeam* team = system.GetBattle()->manager.GetTeam(0);
+    BattleTeam* team = system.GetBattle()->manager->GetTeam(0);
     ASSERT_NE(team, nullptr);
     const struct {
         int32_t mission;
@@ -629,14 +689,14 @@ TEST_F(GameSystemMissionTest, MarkedUnitsCountOnlyForKind21WithABattle) {
     } cases[] = {{12, 8, 1, true},  {12, 0, 0, false}, {12, 3, 77, false},
                  {49, 8, 1, false}, {60, 0, 1, true},  {-1, 0, 1, false}};
     for (const auto& test : cases) {
-        std::fill(std::begin(team->units), std::end(team->units), -1);
-        team->units[test.slot] = test.cardIndex;
+        team->units = {};
+        team->CreateUnit(test.slot, test.cardIndex);
         system.SelectDataRecord(test.mission);
         EXPECT_EQ(system.CheckSelectedRecordUnits(), test.marked) << test.mission << "/" << test.cardIndex;
     }
     // Team 1's units do not count.
-    std::fill(std::begin(team->units), std::end(team->units), -1);
-    system.GetBattle()->manager.GetTeam(1)->units[0] = 1;
+    team->units = {};
+    system.GetBattle()->manager->GetTeam(1)->CreateUnit(0, 1);
     system.SelectDataRecord(12);
     EXPECT_FALSE(system.CheckSelectedRecordUnits());
     system.EndBattle();
@@ -667,7 +727,7 @@ TEST(GameSystemServicesTest, TournamentEntryIsFilledOnlyAfterANormalPlayBattleOf
     system.BeginBattle();
     system.FillTournamentEntry(); // the battle is not over
     EXPECT_FALSE(system.tournament->entry.filled);
-    system.GetBattle()->ReportEnd(BattleEndFlag::Over);
+    system.GetBattle()->SetFlag(kBattleFlagOver);
     system.playSubMode = 2;
     system.FillTournamentEntry(); // not normal play
     EXPECT_FALSE(system.tournament->entry.filled);

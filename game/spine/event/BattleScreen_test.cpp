@@ -1,5 +1,6 @@
 #include "game/spine/event/BattleScreen.h"
 
+#include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleSession.h"
 #include "game/spine/event/EventBattleMain.h"
@@ -95,14 +96,16 @@ public:
     FakeSession() { BattleSession::SetInstance(this); }
     ~FakeSession() override { BattleSession::SetInstance(nullptr); }
     void BeginBattle() override {
-        battle = std::make_unique<Vantor::Velk::BattleHolder>();
-        battle->manager.Begin();
+        battle = std::make_unique<Vantor::Velk::BattleContext>();
+        battle->manager->Begin();
     }
     void EndBattle() override { battle.reset(); }
-    Vantor::Velk::BattleHolder* GetBattle() override { return battle.get(); }
+    Vantor::Velk::BattleContext* GetBattle() override { return battle.get(); }
     int32_t GetStepCount() const override { return 2; }
+    int32_t GetSelectedBattleValue() const override { return 0; }
+    void SetBattleCamera(int32_t, Vantor::Camera*) override {}
     void SetClockEnabled(bool) override {}
-    std::unique_ptr<Vantor::Velk::BattleHolder> battle;
+    std::unique_ptr<Vantor::Velk::BattleContext> battle;
 };
 
 TEST_F(BattleScreenTest, BattleRunsAndItsEndReachesTheRootOnce) {
@@ -115,9 +118,9 @@ TEST_F(BattleScreenTest, BattleRunsAndItsEndReachesTheRootOnce) {
     screen.Activate();
     screen.Update();
     screen.Update();
-    EXPECT_EQ(session.battle->manager.GetStepCount(), 4); // two fixed steps a frame
+    EXPECT_EQ(session.battle->manager->GetStepCount(), 4); // two fixed steps a frame
     EXPECT_TRUE(root.codes.empty());
-    session.battle->ReportEnd(Vantor::Velk::BattleEndFlag::Over);
+    session.battle->SetFlag(Vantor::Velk::kBattleFlagOver);
     screen.Update();
     EXPECT_EQ(root.codes, (std::vector<int32_t>{12}));
     EXPECT_TRUE(screen.IsSwitching());

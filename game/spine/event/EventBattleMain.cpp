@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleLoadTask.h"
 #include "game/battle/BattleSession.h"
@@ -16,8 +17,7 @@ namespace Vantor::System::Event {
 
 namespace {
 
-using Vantor::Velk::BattleEndFlag;
-using Vantor::Velk::BattleHolder;
+using Vantor::Velk::BattleContext;
 using Vantor::Velk::BattleLoadTask;
 using Vantor::Velk::BattleSession;
 
@@ -29,7 +29,7 @@ bool IsOnlineTeamBattle() {
     return gameData != nullptr && gameData->IsOnlineSubMode3();
 }
 
-BattleHolder* CurrentBattle() {
+BattleContext* CurrentBattle() {
     BattleSession* session = BattleSession::GetInstance();
     return session != nullptr ? session->GetBattle() : nullptr;
 }
@@ -38,8 +38,8 @@ void UpdateTopScene(bool paused) {
     if (paused) {
         return;
     }
-    if (BattleHolder* battle = CurrentBattle()) {
-        battle->manager.UpdateTopScene();
+    if (BattleContext* battle = CurrentBattle(); battle != nullptr && battle->manager) {
+        battle->manager->UpdateTopScene();
     }
 }
 
@@ -107,12 +107,12 @@ void EventBattleMain::Update() {
         Vantor::Velk::BattlePresentationStep();
         UpdateTopScene(paused);
 
-        const BattleHolder* battle = CurrentBattle();
+        const BattleContext* battle = CurrentBattle();
         if (battle != nullptr && !body.resultReported && body.leaveCountdown == 0.0f &&
-            (battle->HasEndFlag(BattleEndFlag::Over) || battle->HasEndFlag(BattleEndFlag::NewPlay))) {
+            (battle->HasFlag(Vantor::Velk::kBattleFlagOver) || battle->HasFlag(Vantor::Velk::kBattleFlagRetired))) {
             body.leaveCountdown = kLeaveFrames;
             body.resultReported = true;
-            Broadcast(static_cast<int32_t>(battle->HasEndFlag(BattleEndFlag::NewPlay) ? BattleCode::NewPlay
+            Broadcast(static_cast<int32_t>(battle->HasFlag(Vantor::Velk::kBattleFlagRetired) ? BattleCode::NewPlay
                                                                                       : BattleCode::AfterBattle));
         }
     }

@@ -1,5 +1,6 @@
 #include "game/spine/event/EventBattleMain.h"
 
+#include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleLoadTask.h"
 #include "game/battle/BattleSession.h"
@@ -18,8 +19,7 @@ namespace Vantor::System::Event {
 namespace {
 
 using Testing::RecordingListener;
-using Vantor::Velk::BattleEndFlag;
-using Vantor::Velk::BattleHolder;
+using Vantor::Velk::BattleContext;
 using Vantor::Velk::BattleSceneStart;
 
 // The game's side of a battle: begins and ends the holder and answers the frame's step count.
@@ -29,18 +29,20 @@ public:
     ~FakeSession() override { BattleSession::SetInstance(nullptr); }
     void BeginBattle() override {
         ++begun;
-        battle = std::make_unique<BattleHolder>();
-        battle->manager.Begin();
+        battle = std::make_unique<BattleContext>();
+        battle->manager->Begin();
     }
     void EndBattle() override {
         ++ended;
         battle.reset();
     }
-    BattleHolder* GetBattle() override { return battle.get(); }
+    BattleContext* GetBattle() override { return battle.get(); }
     int32_t GetStepCount() const override { return stepCount; }
+    int32_t GetSelectedBattleValue() const override { return 0; }
+    void SetBattleCamera(int32_t, Vantor::Camera*) override {}
     void SetClockEnabled(bool) override {}
 
-    std::unique_ptr<BattleHolder> battle;
+    std::unique_ptr<BattleContext> battle;
     int32_t stepCount = 1;
     int begun = 0;
     int ended = 0;
@@ -81,7 +83,7 @@ protected:
         ASSERT_NE(session.battle, nullptr);
     }
 
-    BattleSceneStart* TopScene() { return static_cast<BattleSceneStart*>(session.battle->manager.GetTopScene()); }
+    BattleSceneStart* TopScene() { return static_cast<BattleSceneStart*>(session.battle->manager->GetTopScene()); }
 
     FakeSession session;
     bool paused = false;
@@ -121,11 +123,11 @@ TEST_F(EventBattleMainTest, ExtraFixedStepsRunUnderTheInputLock) {
         session.stepCount = test.stepCount;
         paused = test.paused;
         lockLog.clear();
-        const int64_t stepsBefore = session.battle->manager.GetStepCount();
+        const int64_t stepsBefore = session.battle->manager->GetStepCount();
         const int64_t updatesBefore = TopScene()->GetUpdateCount();
         const int64_t presentationBefore = Vantor::Velk::GetBattlePresentationFrames();
         event.Update();
-        EXPECT_EQ(session.battle->manager.GetStepCount() - stepsBefore, test.steps) << test.stepCount;
+        EXPECT_EQ(session.battle->manager->GetStepCount() - stepsBefore, test.steps) << test.stepCount;
         EXPECT_EQ(TopScene()->GetUpdateCount() - updatesBefore, test.sceneUpdates) << test.stepCount;
         EXPECT_EQ(Vantor::Velk::GetBattlePresentationFrames() - presentationBefore, 1) << test.stepCount;
         EXPECT_EQ(lockLog, test.locks) << test.stepCount;
@@ -134,12 +136,12 @@ TEST_F(EventBattleMainTest, ExtraFixedStepsRunUnderTheInputLock) {
 }
 
 TEST_F(EventBattleMainTest, TheResultIsBroadcastOnceAndDoneLeavingAfter100Updates) {
-    for (const auto& [flag, code] : {std::pair{BattleEndFlag::Over, 1}, std::pair{BattleEndFlag::NewPlay, 3}}) {
+    for (const auto& [flag, code] : {std::pair{Vantor::Velk::kBattleFlagOver, 1}, std::pair{Vantor::Velk::kBattleFlagRetired, 3}}) {
         parent.codes.clear();
         EnterAndLoad();
         event.Update();
         EXPECT_TRUE(parent.codes.empty());
-        session.battle->ReportEnd(flag);
+        session.battle->SetFlag(flag);
         event.Update();
         EXPECT_EQ(parent.codes, (std::vector<int32_t>{code}));
         // The flags stay set; nothing more until the count has run down: the 100th update from the
@@ -162,7 +164,7 @@ TEST_F(EventBattleMainTest, TheResultIsBroadcastOnceAndDoneLeavingAfter100Update
 
 TEST_F(EventBattleMainTest, EnterResetsACountdownLeftByAnEarlierBattle) {
     EnterAndLoad();
-    session.battle->ReportEnd(BattleEndFlag::Over);
+    session.battle->SetFlag(Vantor::Velk::kBattleFlagOver);
     event.Update();
     EXPECT_EQ(event.GetBody().leaveCountdown, 99.0f);
     event.Terminate(); // terminated before the count ran down
@@ -171,7 +173,7 @@ TEST_F(EventBattleMainTest, EnterResetsACountdownLeftByAnEarlierBattle) {
     EXPECT_EQ(event.GetBody().leaveCountdown, 0.0f);
     event.Update();
     EXPECT_TRUE(parent.codes.empty()); // no stale "done leaving"
-    session.battle->ReportEnd(BattleEndFlag::Over);
+    session.battle->SetFlag(Vantor::Velk::kBattleFlagOver);
     event.Update();
     EXPECT_EQ(parent.codes, (std::vector<int32_t>{1})); // the new battle reports its own result
 }
@@ -204,7 +206,7 @@ TEST_F(EventBattleMainTest, NetworkEndSendsTheGameOnWithoutTheWait) {
 TEST_F(EventBattleMainTest, NetworkEndIsIgnoredOnceTheResultIsReported) {
     FakeNetwork network;
     EnterAndLoad();
-    session.battle->ReportEnd(BattleEndFlag::Over);
+    session.battle->SetFlag(Vantor::Velk::kBattleFlagOver);
     event.Update();
     ASSERT_EQ(parent.codes, (std::vector<int32_t>{1}));
     event.OnNetworkEnd(0);

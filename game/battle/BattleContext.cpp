@@ -1,0 +1,154 @@
+#include "game/battle/BattleContext.h"
+
+#include "game/battle/BattleCore.h"
+#include "game/battle/BattleSession.h"
+#include "game/network/NetworkManager.h"
+#include "game/resource/NamedResourceRegistry.h"
+#include "game/resource/SoundManager.h"
+
+namespace Vantor::Velk {
+
+namespace {
+
+constexpr const char* kVexilSpritesName = "Battle/sprite/battle_sprite_vexil";
+constexpr const char* kStadiumSpritesName = "Battle/sprite/battle_sprite_btl_stadium";
+constexpr const char* kOnlineMenuSpritesName = "mox7/online/online_menu_battle_Steam";
+constexpr const char* kVsStampSpritesName = "mox7/team_battle/menu_sprite_vs_stamp";
+constexpr const char* kDeckDataSpritesName = "mox7/menu/deck_edit/menu_sprite_deck_edit_datawin_Steam";
+constexpr const char* kStadiumCueSheet = "resource/sound/CueSheet_BBBTL_VEX";
+constexpr int32_t kGiantStageValue = 29;
+constexpr int32_t kWishWyrmStageValue = 34;
+
+class RegistryContextServices : public BattleContextServices {
+public:
+    int32_t AcquireSprites(const std::string& name) override {
+        NamedResourceRegistry* registry = NamedResourceRegistry::GetInstance();
+        return registry != nullptr ? registry->Acquire(name, 0, 0) : 0;
+    }
+    void ReleaseSprites(int32_t id) override { ReleaseSpriteSheets(id); }
+    void LoadCueSheet(int32_t slot, const std::string& path) override {
+        if (SoundManager* sound = SoundManager::GetInstance()) {
+            sound->LoadCueSheet(slot, path);
+        }
+    }
+    void ReleaseCueSheet(int32_t slot) override {
+        if (SoundManager* sound = SoundManager::GetInstance()) {
+            sound->ReleaseCueSheet(slot);
+        }
+    }
+};
+
+BattleContextServices* g_contextServices = nullptr;
+
+BattleContextServices& ContextServices() {
+    static RegistryContextServices production;
+    return g_contextServices != nullptr ? *g_contextServices : production;
+}
+
+// Releases a held package and forgets its id.
+void ReleaseHeldSprites(int32_t* id) {
+    if (*id > 0) {
+        ContextServices().ReleaseSprites(*id);
+    }
+    *id = 0;
+}
+
+} // namespace
+
+void InitRateBlock(BattleRateBlock* block) {
+    block->first.fill(0);
+    block->second.fill(0);
+    block->third.fill(100);
+}
+
+void SetBattleContextServices(BattleContextServices* services) {
+    g_contextServices = services;
+}
+
+BattleContext::BattleContext() {
+    random.SetSeed(MakeClockSeed());
+    rateBlock = std::make_shared<BattleRateBlock>();
+    InitRateBlock(rateBlock.get());
+    manager = std::make_unique<BattleManager>();
+}
+
+BattleContext::~BattleContext() {
+    ReleaseHeldSprites(&vexilSprites);
+    ContextServices().ReleaseCueSheet(kVexilCueSheetSlot);
+    ReleaseHeldSprites(&onlineMenuSprites);
+    ReleaseHeldSprites(&vsStampSprites);
+    ReleaseHeldSprites(&deckDataSprites);
+    ReleaseHeldSprites(&stadiumSprites);
+    ContextServices().ReleaseCueSheet(kStadiumCueSheetSlot);
+    if (manager) {
+        manager->FinishScenes();
+    }
+    manager.reset();
+    rateBlock.reset();
+}
+
+int32_t BattleContext::ComputePeerFlag() {
+    const Network::NetworkManager* network = Network::NetworkManager::GetInstance();
+    return network != nullptr && network->IsPeerBattleReady() ? 1 : 0;
+}
+
+void BattleContext::RefreshPeerFlag() {
+    if (Network::NetworkManager::GetInstance() != nullptr) {
+        peerBattle = ComputePeerFlag();
+    }
+}
+
+void BattleContext::SelectStageVariant() {
+    const BattleSession* session = BattleSession::GetInstance();
+    if (session == nullptr || !manager) {
+        return;
+    }
+    const int32_t value = session->GetSelectedBattleValue();
+    const BattleTeam* team = manager->GetTeam(1);
+    for (int32_t slot = 0; team != nullptr && slot < BattleTeam::kUnitSlots; ++slot) {
+        const BattleUnit* unit = team->GetUnit(slot);
+        if (unit == nullptr) {
+            continue;
+        }
+        if (unit->chara.specialKind == BattleChara::kSpecialGiant && value == kGiantStageValue) {
+            stageVariant = 0;
+        } else if (unit->chara.specialKind == BattleChara::kSpecialWishWyrm && value == kWishWyrmStageValue) {
+            stageVariant = 1;
+        }
+    }
+}
+
+void BattleContext::LoadVexilSprites() {
+    vexilSprites = ContextServices().AcquireSprites(kVexilSpritesName);
+    ContextServices().LoadCueSheet(kVexilCueSheetSlot, kStadiumCueSheet);
+}
+
+void BattleContext::LoadStadiumSprites() {
+    stadiumSprites = ContextServices().AcquireSprites(kStadiumSpritesName);
+    ContextServices().LoadCueSheet(kStadiumCueSheetSlot, kStadiumCueSheet);
+}
+
+void BattleContext::LoadOnlineSprites() {
+    LoadOnlineMenuSprites();
+    vsStampSprites = ContextServices().AcquireSprites(kVsStampSpritesName);
+    deckDataSprites = ContextServices().AcquireSprites(kDeckDataSpritesName);
+}
+
+void BattleContext::LoadOnlineMenuSprites() {
+    // A second acquisition would overwrite the held id and leak its reference.
+    if (onlineMenuSprites <= 0) {
+        onlineMenuSprites = ContextServices().AcquireSprites(kOnlineMenuSpritesName);
+    }
+}
+
+BattleContext* GetBattleContext() {
+    BattleSession* session = BattleSession::GetInstance();
+    return session != nullptr ? session->GetBattle() : nullptr;
+}
+
+BattleManager* GetBattleManager() {
+    BattleContext* context = GetBattleContext();
+    return context != nullptr ? context->manager.get() : nullptr;
+}
+
+} // namespace Vantor::Velk

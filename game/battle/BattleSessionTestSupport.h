@@ -1,0 +1,33 @@
+#pragma once
+// Test support: a battle session that registers itself, begins and ends battle contexts, answers one
+// step per frame and a settable selected battle value, and ignores the clock.
+
+#include "game/battle/BattleContext.h"
+#include "game/battle/BattleSession.h"
+
+#include <memory>
+
+namespace Vantor::Velk::TestSupport {
+
+class SimpleBattleSession : public BattleSession {
+public:
+    SimpleBattleSession() { BattleSession::SetInstance(this); }
+    ~SimpleBattleSession() override { BattleSession::SetInstance(nullptr); }
+    void BeginBattle() override { battle = std::make_unique<BattleContext>(); }
+    void EndBattle() override { battle.reset(); }
+    BattleContext* GetBattle() override { return battle.get(); }
+    int32_t GetStepCount() const override { return 1; }
+    int32_t GetSelectedBattleValue() const override { return selectedBattleValue; }
+    void SetBattleCamera(int32_t index, Vantor::Camera* camera) override {
+        if (index == 0 || index == 1) {
+            battleCameras[index] = camera;
+        }
+    }
+    void SetClockEnabled(bool) override {}
+
+    std::unique_ptr<BattleContext> battle;
+    int32_t selectedBattleValue = 0;
+    Vantor::Camera* battleCameras[2] = {nullptr, nullptr};
+};
+
+} // namespace Vantor::Velk::TestSupport

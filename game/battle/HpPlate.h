@@ -1,0 +1,17 @@
+#pragma once
+// The HP plate of one side as far as the character stats reach it: the damage armed for the next
+// drain (amount and extra). Main thread only.
+
+#include "game/battle/StatTarget.h"
+
+#include <cstdint>
+
+namespace Vantor::Velk {
+
+class HpPlate : public StatTarget {
+public:
+    int32_t armedAmount = 0;
+    int32_t armedExtra = 0;
+};
+
+} // namespace Vantor::Velk

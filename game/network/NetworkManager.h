@@ -1,0 +1,67 @@
+#pragma once
+// The peer packet manager of the network subsystem as far as the battle needs it: an optional peer
+// connection with its session state, the network mode and the platform session's view of which peers
+// are connected. Nothing is connected until a connection is attached. Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <set>
+
+namespace Vantor::Network {
+
+// The platform session of online play: the peers it currently holds.
+class NetworkSession {
+public:
+    // Whether the peer is connected.
+    bool IsPeerConnected(uint64_t peerId) const { return m_peers.count(peerId) != 0; }
+    void SetPeerConnected(uint64_t peerId, bool connected);
+    bool IsEmpty() const { return m_peers.empty(); }
+
+private:
+    std::set<uint64_t> m_peers;
+};
+
+// The connection to one peer. Session states: 0 none, 3 connected, 4 connected and closing.
+class P2PConnection {
+public:
+    static constexpr int32_t kSessionConnected = 3;
+    static constexpr int32_t kSessionClosing = 4;
+
+    // The connection's own state is connected (session state 3 or 4).
+    bool IsConnected() const { return m_sessionState == kSessionConnected || m_sessionState == kSessionClosing; }
+    // Connected, and the session holds the member (member 0: any member will do).
+    bool IsPeerInSession(uint64_t memberId) const;
+    int32_t GetSessionState() const { return m_sessionState; }
+    void SetSessionState(int32_t state) { m_sessionState = state; }
+    NetworkSession& GetSession() { return m_session; }
+    const NetworkSession& GetSession() const { return m_session; }
+
+private:
+    int32_t m_sessionState = 0;
+    NetworkSession m_session;
+};
+
+class NetworkManager {
+public:
+    // The registered manager, or null. The network layer registers one for the program's run.
+    static NetworkManager* GetInstance();
+    // Registers a manager (null clears); the caller keeps ownership.
+    static void SetInstance(NetworkManager* manager);
+
+    // The peer connection, or null.
+    P2PConnection* GetConnection() const { return m_connection.get(); }
+    // Replaces the connection (null removes it).
+    void SetConnection(std::unique_ptr<P2PConnection> connection) { m_connection = std::move(connection); }
+    // The network mode: 3 and 4 are the peer battle modes.
+    int32_t GetNetworkMode() const { return m_networkMode; }
+    void SetNetworkMode(int32_t mode) { m_networkMode = mode; }
+    // True with a connection whose session state is 3 in network mode 3 or 4: a battle begun now is
+    // played against the peer.
+    bool IsPeerBattleReady() const;
+
+private:
+    std::unique_ptr<P2PConnection> m_connection;
+    int32_t m_networkMode = 0;
+};
+
+} // namespace Vantor::Network

@@ -1,0 +1,201 @@
+#include "game/render/EffectManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Vantor::Velk {
+namespace {
+
+// A particle effect double: records what the manager asked of it into a shared log.
+class RecordingEffectObject : public EffectObject {
+public:
+    RecordingEffectObject(std::string name, std::vector<std::string>* log) : m_name(std::move(name)), m_log(log) {}
+    ~RecordingEffectObject() override { m_log->push_back("destroy " + m_name); }
+    void Update() override { m_log->push_back("update " + m_name); }
+    void Draw(Kestra::EmDrawContext*) override { m_log->push_back("draw " + m_name); }
+    bool IsFinished() const override { return finished; }
+    void SetSpeed(float speed) override { m_log->push_back("speed " + m_name + " " + std::to_string(speed)); }
+    void SetScale(float) override {}
+    void SetMatrix(const Matrix44& world, int) override { lastWorld = world; }
+
+    bool finished = false;
+    Matrix44 lastWorld;
+
+private:
+    std::string m_name;
+    std::vector<std::string>* m_log;
+};
+
+class EffectManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EffectManager::SetTableEffectFactory([this](int32_t category, int32_t slot, int32_t id, float) {
+            calls.push_back(std::to_string(category) + "/" + std::to_string(slot) + "/" + std::to_string(id));
+            std::unique_ptr<EffectObject> effect;
+            if (id != 404 && !(category == 1 && slot == 5)) {
+                auto object = std::make_unique<RecordingEffectObject>("e" + std::to_string(id), &log);
+                last = object.get();
+                effect = std::move(object);
+            }
+            return effect;
+        });
+    }
+    void TearDown() override { EffectManager::SetTableEffectFactory(nullptr); }
+
+    std::vector<std::string> log;
+    std::vector<std::string> calls;
+    RecordingEffectObject* last = nullptr;
+};
+
+TEST_F(EffectManagerTest, HandlesNameLiveRecordsOnly) {
+    EffectManager manager;
+    EXPECT_EQ(manager.Get(0), nullptr);
+    const EffectHandle handle = manager.CreateScaled(0, 0, 7, 1.0f);
+    ASSERT_NE(handle, 0u);
+    EffectInstance* instance = manager.Get(handle);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->position, (Vector4{0.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(instance->scale, (Vector4{1.0f, 1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(instance->drawLayer, 1);
+    // One record past the pool, and an address inside a record, name nothing.
+    EXPECT_EQ(manager.Get(EffectManager::HandleOf(manager.GetRecord(127) + 1)), nullptr);
+    EXPECT_EQ(manager.Get(~(reinterpret_cast<uintptr_t>(instance) + 4)), nullptr);
+    // Released: the handle is dead until the record is reused, then names the new occupant.
+    instance->flags |= kEffectKill;
+    manager.Update();
+    EXPECT_EQ(manager.Get(handle), nullptr);
+    EXPECT_EQ(manager.CreateScaled(0, 0, 8, 1.0f), handle);
+    EXPECT_EQ(manager.Get(handle)->effectId, 8);
+}
+
+TEST_F(EffectManagerTest, FullPoolRefusesAndTheFreedRecordIsTakenNext) {
+    EffectManager manager;
+    std::vector<EffectHandle> handles;
+    for (size_t i = 0; i < EffectManager::kPoolSize; ++i) {
+        handles.push_back(manager.CreateWithMode(0, 0, static_cast<int32_t>(i), 0));
+        ASSERT_NE(handles.back(), 0u) << i;
+    }
+    EXPECT_EQ(manager.CreateWithMode(0, 0, 1, 0), 0u);
+    manager.Get(handles[40])->flags |= kEffectKill;
+    manager.Update();
+    EXPECT_EQ(manager.CreateWithMode(0, 0, 1, 0), handles[40]);
+}
+
+TEST_F(EffectManagerTest, TableCreationFallsBackToSlotOneOnlyForCategoryOne) {
+    EffectManager manager;
+    EXPECT_NE(manager.CreateScaled(1, 5, 9, 1.0f), 0u);
+    EXPECT_EQ(manager.CreateScaled(2, 5, 404, 1.0f), 0u);
+    EXPECT_EQ(manager.CreateScaled(13, 0, 9, 1.0f), 0u); // categories stop at 12
+    EXPECT_EQ(calls, (std::vector<std::string>{"1/5/9", "1/1/9", "2/5/404"}));
+    EXPECT_EQ(manager.GetFirstListSize(), 1u);
+}
+
+TEST_F(EffectManagerTest, OnlyFirstListInstancesEndByThemselves) {
+    EffectManager manager;
+    const EffectHandle first = manager.CreateScaled(0, 0, 1, 1.0f);
+    RecordingEffectObject* firstEffect = last;
+    const EffectHandle second = manager.CreateWithMode(0, 0, 2, 1);
+    RecordingEffectObject* secondEffect = last;
+    const EffectHandle timed = manager.CreateScaled(0, 0, 3, 1.0f);
+    manager.Get(timed)->life = 1;
+    firstEffect->finished = true;
+    secondEffect->finished = true;
+    log.clear();
+    manager.Update();
+    EXPECT_EQ(manager.Get(first), nullptr);
+    EXPECT_EQ(manager.Get(timed), nullptr); // life 1 counts to 0 and goes in the same update
+    EXPECT_NE(manager.Get(second), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"update e1", "update e3", "update e2", "destroy e1", "destroy e3"}));
+    manager.KillAll();
+    manager.Update();
+    EXPECT_EQ(manager.Get(second), nullptr);
+}
+
+TEST_F(EffectManagerTest, KillAllSparesKeptInstancesAndKilledOnesAreNotAdvanced) {
+    EffectManager manager;
+    const EffectHandle kept = manager.CreateWithMode(0, 0, 1, 0);
+    manager.Get(kept)->flags |= kEffectKeep;
+    const EffectHandle other = manager.CreateWithMode(0, 0, 2, 0);
+    manager.KillAll();
+    log.clear();
+    manager.Update();
+    EXPECT_NE(manager.Get(kept), nullptr);
+    EXPECT_EQ(manager.Get(other), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"update e1", "destroy e2"}));
+}
+
+TEST_F(EffectManagerTest, DrawByLayerSkipsHiddenAndAttachmentsDrawOnLayerOne) {
+    struct Group : EffectDrawableGroup {
+        explicit Group(std::vector<std::string>* log) : log(log) {}
+        void Draw(Kestra::EmDrawContext*) override { log->push_back("group"); }
+        std::vector<std::string>* log;
+    };
+    struct Pose : EffectPoseSource {
+        explicit Pose(std::vector<std::string>* log) : log(log) {}
+        void ApplyPose(int32_t flag) override { log->push_back("pose " + std::to_string(flag)); }
+        std::vector<std::string>* log;
+    };
+    EffectManager manager;
+    const EffectHandle layerOne = manager.CreateScaled(0, 0, 1, 1.0f);
+    manager.CreateWithMode(0, 0, 2, 2);
+    const EffectHandle hidden = manager.CreateWithMode(0, 0, 3, 1);
+    manager.Get(hidden)->flags |= kEffectHidden;
+    manager.Get(layerOne)->position = {1.0f, 2.0f, 3.0f, 1.0f};
+    RecordingEffectObject* placed = static_cast<RecordingEffectObject*>(manager.Get(layerOne)->effect.get());
+    auto pose = std::make_shared<Pose>(&log);
+    manager.AddAttachment(std::make_shared<Group>(&log), pose, 1);
+    log.clear();
+    manager.Draw(nullptr, 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"draw e2"}));
+    log.clear();
+    manager.Draw(nullptr, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"draw e1", "pose 1", "group"}));
+    EXPECT_EQ(placed->lastWorld[12], 1.0f);
+    EXPECT_EQ(placed->lastWorld[14], 3.0f);
+    log.clear();
+    manager.DrawAttachmentsOf(nullptr, pose.get());
+    EXPECT_EQ(log, (std::vector<std::string>{"pose 1", "group"}));
+    manager.Update();
+    EXPECT_EQ(manager.GetAttachmentCount(), 0u);
+}
+
+TEST_F(EffectManagerTest, PackageAnimationsAdvanceAndHoldOnTheLastFrame) {
+    EffectFile::SetLoader([](EffectFile& file, const std::string& path, int32_t) {
+        if (path == "missing.eepk") {
+            return -1;
+        }
+        EffectModelPart part;
+        part.animation = std::make_unique<EffectAnimationPlayer>();
+        part.animation->clipFrameCounts = {3};
+        part.animation->SelectClip(0);
+        part.speed = 1.5f;
+        file.models.push_back(std::move(part));
+        return 0;
+    });
+    EffectManager manager;
+    EXPECT_EQ(manager.CreateFromFile("missing.eepk", 0, 1), nullptr);
+    EffectInstance* instance = manager.CreateFromFile("dir\\fx.eepk", 4, 1);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->path, "dir\\fx.eepk");
+    EXPECT_EQ(instance->effectId, 4);
+    manager.AddToSecondList(instance);
+    EffectAnimationPlayer* player = instance->file->models[0].animation.get();
+    manager.Update();
+    EXPECT_EQ(player->frame, 0x18000u); // 1.5 frames
+    manager.Update();
+    EXPECT_EQ(player->frame, 0x20000u); // held at the start of frame 2, the last
+    EffectFile::SetLoader(nullptr);
+}
+
+TEST(EffectFileTest, DirectoryPartEndsAtTheLastBackslashFirst) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a/b\\c/d.eepk", "a/b\\"}, {"a/b/c.eepk", "a/b/"}, {"c.eepk", ""}, {"", ""}, {"x\\", "x\\"}};
+    for (const auto& [path, directory] : cases) {
+        EXPECT_EQ(GetDirectoryPart(path), directory) << path;
+    }
+}
+
+} // namespace
+} // namespace Vantor::Velk

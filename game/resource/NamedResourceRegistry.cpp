@@ -345,11 +345,4 @@ void NamedResourceRegistry::UpdatePending() {
     }
 }
 
-void ReleaseSpriteSheets(int32_t id) {
-    NamedResourceRegistry* registry = NamedResourceRegistry::GetInstance();
-    if (id > 0 && registry != nullptr) {
-        registry->Release(id);
-    }
-}
-
 } // namespace Vantor::Velk

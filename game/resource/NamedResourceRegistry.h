@@ -139,8 +139,4 @@ private:
     std::array<int32_t, kFixedSlotCount> m_fixedIds{-1, -1, -1, -1, -1, -1};
 };
 
-// Releases one reference of a sprite package acquired from the registry. Ids of 0 or below and calls
-// without a registry do nothing.
-void ReleaseSpriteSheets(int32_t id);
-
 } // namespace Vantor::Velk

@@ -4,6 +4,7 @@
 #include "engine/core/Heap.h"
 #include "engine/core/Log.h"
 #include "engine/effect/LayoutNode.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/EffectNode.h"
 #include "engine/graphics/Emitter.h"
@@ -16,6 +17,7 @@
 #include "game/resource/layout/SpriteSheets.h"
 
 #include <cmath>
+#include <new>
 #include <cstring>
 #include <limits>
 
@@ -72,13 +74,21 @@ LayoutAnimPool::LayoutAnimPool() {
     }
     Vantor::LayoutNode::Install();
     drawList = Vantor::EffectNodeGroup::Create();
+    float aspect = 16.0f / 9.0f; // a screen without height keeps the default aspect
     if (const Vantor::Application* application = Vantor::Application::GetInstance()) {
         if (application->GetViewportCount() > 0) {
             const Vantor::Viewport& screen = application->GetViewport(0);
             if (screen.height != 0) {
-                camera3DAspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
+                aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
             }
         }
+    }
+    if (void* memory = Vantor::Allocate(sizeof(Vantor::Camera), 16, 0, -1, 0)) {
+        camera3D = new (memory) Vantor::Camera();
+        camera3D->viewVolume.fieldOfView = 0.39269909f * 2.0f;
+        camera3D->viewVolume.aspect = aspect;
+        camera3D->viewVolume.farDistance = 10000.0f;
+        camera3D->dirty |= Vantor::Camera::kDirtyAll;
     }
     // Linear filtering, wrap addressing, no comparison, white border, full LOD range.
     maskSampler = 0xFFFFFFFFu;
@@ -98,6 +108,11 @@ LayoutAnimPool::~LayoutAnimPool() {
     if (drawList != nullptr) {
         drawList->Delete();
         drawList = nullptr;
+    }
+    if (camera3D != nullptr) {
+        camera3D->~Camera();
+        Vantor::Free(camera3D);
+        camera3D = nullptr;
     }
 }
 
@@ -331,18 +346,18 @@ void LayoutAnimPool::Draw(Vantor::Kestra::EmDrawContext& context, int32_t player
 }
 
 void LayoutAnimPool::Draw3D(Vantor::Kestra::EmDrawContext& context, int32_t playerType) {
-    if (list3D.next == nullptr || drawList == nullptr) {
+    if (list3D.next == nullptr || drawList == nullptr || camera3D == nullptr) {
         return;
     }
     Vantor::ViewState& view = context.viewState;
     const Vantor::Matrix44 savedView = view.view;
     const Vantor::Matrix44 savedProjection = view.projection;
-    static constexpr float kEye[3] = {0.0f, 0.0f, 0.0f};
-    static constexpr float kTarget[3] = {0.0f, 0.0f, 1.0f};
-    static constexpr float kUp[3] = {0.0f, 1.0f, 0.0f};
+    camera3D->eye = {0.0f, 0.0f, 0.0f, 1.0f};
+    camera3D->target = {0.0f, 0.0f, 1.0f, 1.0f};
+    camera3D->dirty |= Vantor::Camera::kDirtyView;
     view.world = Vantor::Matrix44::Identity();
-    view.view = Vantor::Matrix44::LookAt(kEye, kTarget, kUp);
-    view.projection = Vantor::Matrix44::Perspective(camera3DFieldOfView, camera3DAspect, 0.1f, camera3DFar);
+    view.view = camera3D->GetViewMatrix();
+    view.projection = camera3D->GetProjectionMatrix();
     view.matrixDirty |= 0x13u;
     const int32_t playerMask = PlayerTypeToMask(playerType);
     for (LayoutAnim* record = list3D.next; record != nullptr; record = record->next) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 namespace Vantor {
+class Camera;
 class EffectNodeGroup;
 class TexturePack;
 namespace Kestra {
@@ -73,9 +74,7 @@ public:
     uint32_t maskSampler = 0;
     Vantor::EffectNodeGroup* drawList = nullptr;
     Vantor::RecursiveLock lock;
-    float camera3DFieldOfView = 0.7853982f;
-    float camera3DAspect = 16.0f / 9.0f;
-    float camera3DFar = 10000.0f;
+    Vantor::Camera* camera3D = nullptr; // engine heap, owned
     int32_t liveCount = 0;
     int32_t highWaterMark = 0;
 

@@ -22,7 +22,7 @@ namespace Format = Platform::Archive::Format;
 using Platform::Archive::TestSupport::KitTest;
 using Platform::Archive::TestSupport::TempFolder;
 
-std::vector<uint8_t> Bytes(const std::string& text) {
+std::vector<uint8_t> TextBytes(const std::string& text) {
     return {text.begin(), text.end()};
 }
 
@@ -63,10 +63,10 @@ TEST(ArchivePacker, WritesTheDocumentedLayout) {
     ArchivePacker packer;
     PackEntry first;
     first.path = "sprite/Title.ems";
-    first.data = Bytes("HELLO WORLD");
+    first.data = TextBytes("HELLO WORLD");
     first.attribute = "CRI_CFATTR:ENC1"; // marked, stored as given
     packer.Add(first);
-    packer.Add("text/a.msg", Bytes("abc"));
+    packer.Add("text/a.msg", TextBytes("abc"));
     std::vector<uint8_t> image;
     std::string error;
     ASSERT_TRUE(packer.Build(&image, &error)) << error;
@@ -98,12 +98,12 @@ TEST(ArchivePacker, RefusesBadEntries) {
         std::vector<PackEntry> entries;
         bool withKey;
     } cases[] = {
-        {"empty path", {{"", Bytes("x"), false, ""}}, false},
-        {"same path twice", {{"Menu/A.xml", Bytes("1"), false, ""}, {"menu\\a.XML", Bytes("2"), false, ""}}, false},
-        {"path too long", {{std::string(Format::kMaxPathLength + 1, 'p'), Bytes("x"), false, ""}}, false},
-        {"zero byte in path", {{std::string("a\0b", 3), Bytes("x"), false, ""}}, false},
-        {"zero byte in attribute", {{"a", Bytes("x"), false, std::string("A\0", 2)}}, false},
-        {"enciphered without key", {{"a", Bytes("secret"), true, ""}}, false},
+        {"empty path", {{"", TextBytes("x"), false, ""}}, false},
+        {"same path twice", {{"Menu/A.xml", TextBytes("1"), false, ""}, {"menu\\a.XML", TextBytes("2"), false, ""}}, false},
+        {"path too long", {{std::string(Format::kMaxPathLength + 1, 'p'), TextBytes("x"), false, ""}}, false},
+        {"zero byte in path", {{std::string("a\0b", 3), TextBytes("x"), false, ""}}, false},
+        {"zero byte in attribute", {{"a", TextBytes("x"), false, std::string("A\0", 2)}}, false},
+        {"enciphered without key", {{"a", TextBytes("secret"), true, ""}}, false},
     };
     for (const auto& c : cases) {
         ArchivePacker packer;
@@ -123,8 +123,8 @@ TEST(ArchivePacker, RefusesBadEntries) {
 
 TEST(ArchivePacker, EnciphersChosenEntriesWithAesCtr) {
     const ArchiveKey key = TestKey();
-    const std::vector<uint8_t> secret = Bytes("<cards><card id=\"10018\"/></cards> and more than one block of text");
-    const std::vector<uint8_t> compressed = Bytes("CRILAYLA....packed");
+    const std::vector<uint8_t> secret = TextBytes("<cards><card id=\"10018\"/></cards> and more than one block of text");
+    const std::vector<uint8_t> compressed = TextBytes("CRILAYLA....packed");
     ArchivePacker packer;
     packer.SetKey(key);
     packer.Add("gamedata/cards.xml", secret, true);
@@ -180,10 +180,10 @@ protected:
         KitTest::SetUp();
         ArchivePacker packer;
         packer.SetKey(TestKey());
-        packer.Add("character/sprite/common/CHA_MN_CMN.ems", Bytes("sprite package bytes"), true);
-        packer.Add("Message\\Title.msg", Bytes("title text"));
+        packer.Add("character/sprite/common/CHA_MN_CMN.ems", TextBytes("sprite package bytes"), true);
+        packer.Add("Message\\Title.msg", TextBytes("title text"));
         packer.Add("empty.bin", {});
-        packer.Add("packed.bin", Bytes("CRILAYLA-data"), true);
+        packer.Add("packed.bin", TextBytes("CRILAYLA-data"), true);
         std::string error;
         ASSERT_TRUE(packer.WriteFile(archivePath, &error)) << error;
     }
@@ -264,8 +264,8 @@ TEST_F(PackedArchiveTest, EncipheredEntryArrivesEncipheredWithoutCallback) {
     Archive::ExecuteServer();
     ASSERT_EQ(StatusOf(loader), Archive::LoadStatus::Complete);
     const std::vector<uint8_t> stored(buffer.begin(), buffer.begin() + 20);
-    EXPECT_NE(stored, Bytes("sprite package bytes"));
-    EXPECT_EQ(Decipher(TestKey(), stored), Bytes("sprite package bytes"));
+    EXPECT_NE(stored, TextBytes("sprite package bytes"));
+    EXPECT_EQ(Decipher(TestKey(), stored), TextBytes("sprite package bytes"));
 }
 
 TEST_F(PackedArchiveTest, TruncatedOrCorruptPackedArchiveIsRefused) {

@@ -9,11 +9,11 @@
 
 namespace Velk::Tools {
 
-namespace Format = Platform::Audio::Format;
+namespace CueFormat = Platform::Audio::Format;
 
 namespace {
 
-bool Fail(std::string* error, std::string reason) {
+bool FailCueSheet(std::string* error, std::string reason) {
     if (error) {
         *error = std::move(reason);
     }
@@ -31,14 +31,14 @@ bool WriteImage(const std::filesystem::path& path, const std::vector<uint8_t>& i
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), ec);
         if (ec) {
-            return Fail(error, "cannot create " + path.parent_path().string() + ": " + ec.message());
+            return FailCueSheet(error, "cannot create " + path.parent_path().string() + ": " + ec.message());
         }
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
     out.close();
     if (!out) {
-        return Fail(error, "cannot write " + path.string());
+        return FailCueSheet(error, "cannot write " + path.string());
     }
     return true;
 }
@@ -56,33 +56,33 @@ bool CueSheetWriter::BuildCueData(uint32_t bankId, std::vector<uint8_t>* image, 
     for (const CueDefinition& cue : m_cues) {
         const std::string what = "cue " + std::to_string(cue.id);
         if (cue.id < 0) {
-            return Fail(error, what + ": negative id");
+            return FailCueSheet(error, what + ": negative id");
         }
         if (!ids.insert(cue.id).second) {
-            return Fail(error, what + ": id repeated");
+            return FailCueSheet(error, what + ": id repeated");
         }
         if (cue.name.empty() || cue.name.size() > UINT16_MAX) {
-            return Fail(error, what + ": name empty or longer than 65535 bytes");
+            return FailCueSheet(error, what + ": name empty or longer than 65535 bytes");
         }
         if (!names.insert(cue.name).second) {
-            return Fail(error, what + ": name \"" + cue.name + "\" repeated");
+            return FailCueSheet(error, what + ": name \"" + cue.name + "\" repeated");
         }
         nameBytes += cue.name.size();
     }
-    const uint64_t tableSize = uint64_t{m_cues.size()} * sizeof(Format::CueRecord);
-    const uint64_t total = sizeof(Format::CueSheetHeader) + tableSize + nameBytes;
+    const uint64_t tableSize = uint64_t{m_cues.size()} * sizeof(CueFormat::CueRecord);
+    const uint64_t total = sizeof(CueFormat::CueSheetHeader) + tableSize + nameBytes;
     if (total > UINT32_MAX) {
-        return Fail(error, "cue data would reach 4 GiB");
+        return FailCueSheet(error, "cue data would reach 4 GiB");
     }
 
-    Format::CueSheetHeader header{};
-    std::memcpy(header.magic, Format::kCueSheetMagic, 4);
-    header.version = Format::kVersion;
-    header.headerSize = sizeof(Format::CueSheetHeader);
+    CueFormat::CueSheetHeader header{};
+    std::memcpy(header.magic, CueFormat::kCueSheetMagic, 4);
+    header.version = CueFormat::kVersion;
+    header.headerSize = sizeof(CueFormat::CueSheetHeader);
     header.bankId = bankId;
     header.cueCount = static_cast<uint32_t>(m_cues.size());
-    header.cueTableOffset = sizeof(Format::CueSheetHeader);
-    header.nameAreaOffset = static_cast<uint32_t>(sizeof(Format::CueSheetHeader) + tableSize);
+    header.cueTableOffset = sizeof(CueFormat::CueSheetHeader);
+    header.nameAreaOffset = static_cast<uint32_t>(sizeof(CueFormat::CueSheetHeader) + tableSize);
     header.nameAreaSize = static_cast<uint32_t>(nameBytes);
 
     std::vector<uint8_t> out;
@@ -90,12 +90,12 @@ bool CueSheetWriter::BuildCueData(uint32_t bankId, std::vector<uint8_t>* image, 
     Append(&out, header);
     uint32_t nameOffset = 0;
     for (const CueDefinition& cue : m_cues) {
-        Format::CueRecord record{};
+        CueFormat::CueRecord record{};
         record.cueId = cue.id;
         record.lengthMs = cue.lengthMs;
         record.nameOffset = nameOffset;
         record.nameLength = static_cast<uint16_t>(cue.name.size());
-        record.flags = cue.loop ? Format::kCueFlagLoop : 0;
+        record.flags = cue.loop ? CueFormat::kCueFlagLoop : 0;
         Append(&out, record);
         nameOffset += static_cast<uint32_t>(cue.name.size());
     }
@@ -123,10 +123,10 @@ bool CueSheetWriter::WriteFiles(const std::filesystem::path& pathWithoutExtensio
 }
 
 std::vector<uint8_t> CueSheetWriter::BuildWaveBank(uint32_t bankId, uint32_t waveCount) {
-    Format::WaveBankHeader header{};
-    std::memcpy(header.magic, Format::kWaveBankMagic, 4);
-    header.version = Format::kVersion;
-    header.headerSize = sizeof(Format::WaveBankHeader);
+    CueFormat::WaveBankHeader header{};
+    std::memcpy(header.magic, CueFormat::kWaveBankMagic, 4);
+    header.version = CueFormat::kVersion;
+    header.headerSize = sizeof(CueFormat::WaveBankHeader);
     header.bankId = bankId;
     header.waveCount = waveCount;
     std::vector<uint8_t> out;
@@ -143,10 +143,10 @@ uint32_t CueSheetWriter::BankIdFor(const std::string& sheetName) {
 }
 
 std::vector<uint8_t> BuildAcf(uint32_t busCount) {
-    Format::AcfHeader header{};
-    std::memcpy(header.magic, Format::kAcfMagic, 4);
-    header.version = Format::kVersion;
-    header.headerSize = sizeof(Format::AcfHeader);
+    CueFormat::AcfHeader header{};
+    std::memcpy(header.magic, CueFormat::kAcfMagic, 4);
+    header.version = CueFormat::kVersion;
+    header.headerSize = sizeof(CueFormat::AcfHeader);
     header.busCount = busCount;
     std::vector<uint8_t> out;
     Append(&out, header);

@@ -12,7 +12,7 @@
 namespace Velk::Tools {
 namespace {
 
-namespace Format = Platform::Audio::Format;
+namespace CueFormat = Platform::Audio::Format;
 
 class Bytes {
 public:
@@ -89,9 +89,9 @@ TEST(CueSheetWriter, RoundTripsThroughTheReader) {
     }
     std::vector<uint8_t> image;
     ASSERT_TRUE(writer.BuildCueData(42, &image, nullptr));
-    Format::CueSheet sheet;
+    CueFormat::CueSheet sheet;
     std::string error;
-    ASSERT_TRUE(Format::ParseCueSheet(image.data(), image.size(), &sheet, &error)) << error;
+    ASSERT_TRUE(CueFormat::ParseCueSheet(image.data(), image.size(), &sheet, &error)) << error;
     EXPECT_EQ(sheet.bankId, 42u);
     ASSERT_EQ(sheet.cues.size(), writer.Cues().size());
     for (size_t i = 0; i < sheet.cues.size(); ++i) {
@@ -132,10 +132,10 @@ TEST(CueSheetWriter, WritesPairedFiles) {
 
     const auto acb = ReadFile(root / "sub" / "CueSheet_X.acb");
     const auto awb = ReadFile(root / "sub" / "CueSheet_X.awb");
-    Format::CueSheet sheet;
-    Format::WaveBank bank;
-    ASSERT_TRUE(Format::ParseCueSheet(acb.data(), acb.size(), &sheet, nullptr));
-    ASSERT_TRUE(Format::ParseWaveBank(awb.data(), awb.size(), &bank, nullptr));
+    CueFormat::CueSheet sheet;
+    CueFormat::WaveBank bank;
+    ASSERT_TRUE(CueFormat::ParseCueSheet(acb.data(), acb.size(), &sheet, nullptr));
+    ASSERT_TRUE(CueFormat::ParseWaveBank(awb.data(), awb.size(), &bank, nullptr));
     EXPECT_EQ(sheet.bankId, CueSheetWriter::BankIdFor("CueSheet_X"));
     EXPECT_EQ(bank.bankId, sheet.bankId);
     EXPECT_EQ(bank.waveCount, 1u);

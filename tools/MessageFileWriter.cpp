@@ -9,7 +9,7 @@ namespace Velk::Tools {
 
 namespace {
 
-constexpr uint64_t kHeaderSize = 24;
+constexpr uint64_t kMessageHeaderSize = 24;
 constexpr uint64_t kLabelRowSize = 16;
 constexpr uint64_t kEntryRowSize = 8;
 constexpr uint64_t kVariantRowSize = 16;
@@ -21,7 +21,7 @@ void PutU32(std::vector<uint8_t>& image, uint64_t offset, uint64_t value) {
     }
 }
 
-bool Fail(std::string* error, std::string text) {
+bool FailMessageFile(std::string* error, std::string text) {
     if (error) {
         *error = std::move(text);
     }
@@ -40,24 +40,24 @@ void MessageFileWriter::Add(MessageEntry entry) {
 
 bool MessageFileWriter::Build(std::vector<uint8_t>* image, std::string* error) const {
     const uint64_t count = m_entries.size();
-    const uint64_t labelTable = kHeaderSize;
+    const uint64_t labelTable = kMessageHeaderSize;
     const uint64_t entryTable = labelTable + count * kLabelRowSize;
     uint64_t variantTables = entryTable + count * kEntryRowSize;
     uint64_t size = variantTables;
     for (const MessageEntry& entry : m_entries) {
         if (entry.label.find('\0') != std::string::npos) {
-            return Fail(error, "label holds a zero byte");
+            return FailMessageFile(error, "label holds a zero byte");
         }
         size += entry.variants.size() * kVariantRowSize + entry.label.size() + 1;
         for (const std::string& text : entry.variants) {
             if (text.find('\0') != std::string::npos) {
-                return Fail(error, "text of \"" + entry.label + "\" holds a zero byte");
+                return FailMessageFile(error, "text of \"" + entry.label + "\" holds a zero byte");
             }
             size += text.size() + 1;
         }
     }
     if (size > std::numeric_limits<uint32_t>::max()) {
-        return Fail(error, "message file too large");
+        return FailMessageFile(error, "message file too large");
     }
 
     std::vector<uint8_t> out(size, 0);
@@ -98,14 +98,14 @@ bool MessageFileWriter::WriteFile(const std::filesystem::path& path, std::string
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), ec);
         if (ec) {
-            return Fail(error, "cannot create " + path.parent_path().string() + ": " + ec.message());
+            return FailMessageFile(error, "cannot create " + path.parent_path().string() + ": " + ec.message());
         }
     }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
     file.close();
     if (!file) {
-        return Fail(error, "cannot write " + path.string());
+        return FailMessageFile(error, "cannot write " + path.string());
     }
     return true;
 }

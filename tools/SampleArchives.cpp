@@ -16,7 +16,7 @@ namespace {
 using Vantor::Velk::ArchiveTable;
 using Vantor::Velk::kArchiveCount;
 
-bool Fail(std::string* error, std::string text) {
+bool FailSampleArchive(std::string* error, std::string text) {
     if (error) {
         *error = std::move(text);
     }
@@ -46,14 +46,14 @@ bool AddFolder(const std::filesystem::path& folder, ArchivePacker* packer, std::
         }
     }
     if (ec) {
-        return Fail(error, "cannot read " + folder.string() + ": " + ec.message());
+        return FailSampleArchive(error, "cannot read " + folder.string() + ": " + ec.message());
     }
     std::sort(files.begin(), files.end());
     for (const std::filesystem::path& file : files) {
         PackEntry entry;
         entry.path = file.lexically_relative(folder).generic_string();
         if (!ReadFile(file, &entry.data)) {
-            return Fail(error, "cannot read " + file.string());
+            return FailSampleArchive(error, "cannot read " + file.string());
         }
         packer->Add(std::move(entry));
     }
@@ -66,7 +66,7 @@ bool ArchiveKeyFrom(const Vantor::Velk::KeySettings& keys, ArchiveKey* key, std:
     std::vector<uint8_t> derived;
     if (!keys.DeriveArchiveKey(&derived) || derived.size() != key->key.size()) {
         std::fill(derived.begin(), derived.end(), 0);
-        return Fail(error, "the archive key cannot be derived from the key settings");
+        return FailSampleArchive(error, "the archive key cannot be derived from the key settings");
     }
     std::copy(derived.begin(), derived.end(), key->key.begin());
     std::fill(derived.begin(), derived.end(), 0);
@@ -82,7 +82,7 @@ bool WriteSampleArchives(const std::filesystem::path& root, const Vantor::Velk::
     std::error_code ec;
     std::filesystem::create_directories(root, ec);
     if (ec) {
-        return Fail(error, "cannot create " + root.string() + ": " + ec.message());
+        return FailSampleArchive(error, "cannot create " + root.string() + ": " + ec.message());
     }
     bool written = true;
     for (int32_t index = 0; index < kArchiveCount && written; ++index) {
@@ -105,7 +105,7 @@ bool WriteSampleArchives(const std::filesystem::path& root, const Vantor::Velk::
 bool WriteSampleArchives(const std::filesystem::path& root, std::string* error) {
     const Vantor::Velk::KeySettings* keys = Vantor::Velk::KeySettings::Installed();
     if (keys == nullptr) {
-        return Fail(error, "the key settings beside the program cannot be read");
+        return FailSampleArchive(error, "the key settings beside the program cannot be read");
     }
     return WriteSampleArchives(root, *keys, error);
 }

@@ -33,7 +33,7 @@ std::string Upper(const std::string& text) {
     return out;
 }
 
-std::string Number(int value) {
+std::string SampleNumber(int value) {
     std::string digits = std::to_string(value);
     return std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits;
 }
@@ -43,7 +43,7 @@ MessageFileWriter SampleFile(int file, int language) {
     const std::string name = MessageTable::FileName(file);
     const int count = file == kCreationMissionFile ? kOrdinalSuffixEntry + 8 : kEntriesPerFile;
     for (int entry = 0; entry < count; ++entry) {
-        const std::string label = Upper(name) + "_" + Number(entry);
+        const std::string label = Upper(name) + "_" + SampleNumber(entry);
         if (file == kCreationMissionFile && entry == kOrdinalSuffixEntry) {
             writer.Add(label, language == 0 ? kJapaneseOrdinalSuffix : "");
             continue;

@@ -1,6 +1,7 @@
 #include "tools/SampleWordLists.h"
 
 #include "platform/os/OsHarness.h"
+#include "platform/os/TempFolder.h"
 #include "platform/os/Text.h"
 
 #include <cryptopp/aes.h>
@@ -21,15 +22,7 @@ const std::string kIv = "Hh1Ii2Jj3Kk4Ll5Mm6Nn7Oo8Pp9Qq0Rr";
 
 class SampleWordListsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_folder = std::filesystem::temp_directory_path() / "velk-sample-wordlists-test";
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override {
-        Platform::Os::Harness::SetModuleFileName(u"");
-        std::filesystem::remove_all(m_folder);
-    }
+    void TearDown() override { Platform::Os::Harness::SetModuleFileName(u""); }
 
     std::string ReadPlain() const {
         std::ifstream in(m_folder / "resource" / kSampleWordListPath, std::ios::binary);
@@ -43,7 +36,8 @@ protected:
         return plain;
     }
 
-    std::filesystem::path m_folder;
+    Platform::Os::TestSupport::TempFolder m_temp{"velk-sample-wordlists"};
+    const std::filesystem::path m_folder = m_temp.Path();
 };
 
 TEST_F(SampleWordListsTest, WritesInventedWordsForEveryColumn) {

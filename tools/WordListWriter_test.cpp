@@ -1,5 +1,7 @@
 #include "tools/WordListWriter.h"
 
+#include "platform/os/TempFolder.h"
+
 #include <cryptopp/aes.h>
 #include <cryptopp/filters.h>
 #include <cryptopp/modes.h>
@@ -13,13 +15,13 @@
 namespace Velk::Tools {
 namespace {
 
-const std::string kKey = "Aa1Bb2Cc3Dd4Ee5Ff6Gg7Hh8Ii9Jj0Kk";
-const std::string kIv = "Zz9Yy8Xx7Ww6Vv5Uu4Tt3Ss2Rr1Qq0Pp";
+const std::string kWordListKey = "Aa1Bb2Cc3Dd4Ee5Ff6Gg7Hh8Ii9Jj0Kk";
+const std::string kWordListIv = "Zz9Yy8Xx7Ww6Vv5Uu4Tt3Ss2Rr1Qq0Pp";
 
 std::string DecipherForTest(const std::vector<uint8_t>& image) {
     CryptoPP::CBC_Mode<CryptoPP::AES>::Decryption cipher;
-    cipher.SetKeyWithIV(reinterpret_cast<const CryptoPP::byte*>(kKey.data()), 32,
-                        reinterpret_cast<const CryptoPP::byte*>(kIv.data()), 16);
+    cipher.SetKeyWithIV(reinterpret_cast<const CryptoPP::byte*>(kWordListKey.data()), 32,
+                        reinterpret_cast<const CryptoPP::byte*>(kWordListIv.data()), 16);
     std::string plain;
     CryptoPP::StringSource source(image.data(), image.size(), true,
                                   new CryptoPP::StreamTransformationFilter(cipher, new CryptoPP::StringSink(plain)));
@@ -65,27 +67,26 @@ TEST(WordListWriter, ImageIsAes256CbcWithPadding) {
     writer.AddLine({"sixteen-letters!", "x"});
     std::vector<uint8_t> image;
     std::string error;
-    ASSERT_TRUE(writer.Build(kKey, kIv, &image, &error)) << error;
+    ASSERT_TRUE(writer.Build(kWordListKey, kWordListIv, &image, &error)) << error;
     EXPECT_EQ(image.size() % 16, 0u);
     EXPECT_EQ(image.size(), 32u); // 19 bytes of text and 13 bytes of padding
     EXPECT_EQ(DecipherForTest(image), "sixteen-letters!,x\n");
 
-    EXPECT_FALSE(WordListWriter::Encipher("x", "short", kIv, &image, &error));
-    EXPECT_FALSE(WordListWriter::Encipher("x", kKey, "short", &image, &error));
+    EXPECT_FALSE(WordListWriter::Encipher("x", "short", kWordListIv, &image, &error));
+    EXPECT_FALSE(WordListWriter::Encipher("x", kWordListKey, "short", &image, &error));
 }
 
 TEST(WordListWriter, WritesTheFileWithItsFolders) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "velk-wordlist-writer-test";
-    std::filesystem::remove_all(folder);
+    const Platform::Os::TestSupport::TempFolder temp("velk-wordlist-writer");
+    const std::filesystem::path folder = temp.Path();
     WordListWriter writer;
     writer.AddLine({"abc"});
     std::string error;
     const std::filesystem::path file = folder / "mox7" / "steam" / "_.data";
-    ASSERT_TRUE(writer.WriteFile(file, kKey, kIv, &error)) << error;
+    ASSERT_TRUE(writer.WriteFile(file, kWordListKey, kWordListIv, &error)) << error;
     std::ifstream in(file, std::ios::binary);
     std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(DecipherForTest(image), "abc\n");
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

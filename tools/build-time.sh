@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds a clean clone of this checkout's HEAD (or of REV) in a temporary folder with the compiler
-# cache disabled, and prints the wall time and the summed compile CPU-seconds split into test
-# objects, product objects and linking, read from the ninja log.
+# cache disabled, and prints the wall time, the CPU-seconds the build used (user + system time of
+# every compiler and linker run) and the summed job durations of the ninja log split into test
+# objects, product objects, the precompiled header and linking. On a busy machine the job durations
+# stretch with the load while the CPU-seconds stay close to what the work needs, so compare
+# CPU-seconds; the split of the CPU-seconds follows the job durations.
 #
 #   tools/build-time.sh [-j N] [-r REV] [-k] [-- extra cmake arguments]
 #
@@ -36,13 +39,14 @@ export CCACHE_DISABLE=1
 start=$(date +%s.%N)
 cmake -S "$work/src" -B "$work/build" -G Ninja "$@" >"$work/configure.log"
 configured=$(date +%s.%N)
-cmake --build "$work/build" -j "$jobs" >"$work/build.log"
+/usr/bin/time -f "%U %S" -o "$work/cpu.txt" cmake --build "$work/build" -j "$jobs" >"$work/build.log"
 finished=$(date +%s.%N)
+cpu=$(awk '{ print $1 + $2 }' "$work/cpu.txt")
 
 # .ninja_log: start ms, end ms, mtime, output, hash (one line per output; the newest per output counts)
 awk -v configure="$(awk -v a="$configured" -v b="$start" 'BEGIN { print a - b }')" \
     -v wall="$(awk -v a="$finished" -v b="$start" 'BEGIN { print a - b }')" \
-    -v jobs="$jobs" -v rev="$(git -C "$work/src" rev-parse --short HEAD)" '
+    -v jobs="$jobs" -v cpu="$cpu" -v rev="$(git -C "$work/src" rev-parse --short HEAD)" '
     NR > 1 { took[$4] = ($2 - $1) / 1000.0 }
     END {
         for (out in took) {
@@ -53,15 +57,18 @@ awk -v configure="$(awk -v a="$configured" -v b="$start" 'BEGIN { print a - b }'
             } else if (out ~ /\.gch$/ || out ~ /cmake_pch/) { pch += t; npch++ }
             else { link += t; nlink++ }
         }
-        printf "revision            %s\n", rev
-        printf "jobs                %d\n", jobs
-        printf "configure (s)       %.1f\n", configure
-        printf "wall, all (s)       %.1f\n", wall
-        printf "test objects (s)    %.1f  (%d)\n", test, ntest
-        printf "product objects (s) %.1f  (%d)\n", prod, nprod
-        printf "precompiled hdr (s) %.1f  (%d)\n", pch, npch
-        printf "linking etc. (s)    %.1f  (%d)\n", link, nlink
-        printf "compile CPU (s)     %.1f\n", test + prod + pch
+        total = test + prod + pch + link
+        printf "revision              %s\n", rev
+        printf "jobs                  %d\n", jobs
+        printf "configure (s)         %.1f\n", configure
+        printf "wall, all (s)         %.1f\n", wall
+        printf "build CPU (s)         %.1f\n", cpu
+        printf "                      job time (s)  share of CPU (s)  jobs\n"
+        printf "test objects          %10.1f  %14.1f  %6d\n", test, cpu * test / total, ntest
+        printf "product objects       %10.1f  %14.1f  %6d\n", prod, cpu * prod / total, nprod
+        printf "precompiled header    %10.1f  %14.1f  %6d\n", pch, cpu * pch / total, npch
+        printf "linking and the rest  %10.1f  %14.1f  %6d\n", link, cpu * link / total, nlink
+        printf "compile CPU (s)       %.1f\n", cpu * (test + prod + pch) / total
     }' "$work/build/.ninja_log"
 
 if [ "$keep" -eq 1 ]; then

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -62,7 +63,7 @@ public:
 
     int32_t outputCount = 1;
     // What the base asked of the concrete device, in order: "apply" and "reset".
-    std::vector<const char*> stateCalls;
+    std::vector<std::string> stateCalls;
 
 protected:
     void ApplyPendingState() override { stateCalls.push_back("apply"); }

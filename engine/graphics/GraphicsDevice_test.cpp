@@ -474,7 +474,7 @@ TEST(GraphicsDeviceBaseTest, ExecuteListWalksBlocksFollowsLinksAndRunsCallbacks)
     EXPECT_EQ((std::vector<std::string>{"op20:1", "op20:3", "op20:4"}), log);
     ASSERT_EQ(1u, g_callbackPackets.size());
     EXPECT_EQ(&first[2], g_callbackPackets[0]);
-    EXPECT_EQ((std::vector<const char*>{"apply", "reset", "apply", "reset"}), device.stateCalls);
+    EXPECT_EQ((std::vector<std::string>{"apply", "reset", "apply", "reset"}), device.stateCalls);
 }
 
 TEST(GraphicsDeviceBaseTest, ABlockThatCannotAdvanceStopsButTheNextBlockRuns) {

@@ -23,7 +23,7 @@ public:
     PacketTestObject() : GpuObject(GpuObjectKind::VertexBuffer) {}
 };
 
-uint64_t F(float value) {
+uint64_t FloatBits(float value) {
     return PacketWordFromFloat(value);
 }
 uint64_t P(const void* pointer) {
@@ -90,14 +90,14 @@ std::vector<PacketCase> Cases() {
          [](CommandWriter& w, GpuObject*, GpuObject*) {
              return WriteClear(w, 0x3F, 0.25f, 0.5f, 0.75f, 1.0f, 1.0f, 0x80);
          },
-         {0x00080011, 0x3F, F(0.25f), F(0.5f), F(0.75f), F(1.0f), F(1.0f), 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+         {0x00080011, 0x3F, FloatBits(0.25f), FloatBits(0.5f), FloatBits(0.75f), FloatBits(1.0f), FloatBits(1.0f), 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"ClearUavUint",
          [](CommandWriter& w, GpuObject* a, GpuObject*) { return WriteClearUavUint(w, a, kUints); },
          {0x00090004, kA, Pair(1, 2), Pair(3, 0xFFFFFFFF)},
          1},
         {"ClearUavFloat",
          [](CommandWriter& w, GpuObject* a, GpuObject*) { return WriteClearUavFloat(w, a, kFloats); },
-         {0x000A0004, kA, F(0.5f) | F(1.0f) << 32, F(-2.0f) | F(4.0f) << 32},
+         {0x000A0004, kA, FloatBits(0.5f) | FloatBits(1.0f) << 32, FloatBits(-2.0f) | FloatBits(4.0f) << 32},
          1},
         {"ClearUavUintPart",
          [](CommandWriter& w, GpuObject* a, GpuObject*) { return WriteClearUavUintPart(w, a, 2, kUints); },
@@ -105,7 +105,7 @@ std::vector<PacketCase> Cases() {
          1},
         {"ClearUavFloatPart",
          [](CommandWriter& w, GpuObject* a, GpuObject*) { return WriteClearUavFloatPart(w, a, 1, kFloats); },
-         {0x000C0005, kA, 1, F(0.5f) | F(1.0f) << 32, F(-2.0f) | F(4.0f) << 32},
+         {0x000C0005, kA, 1, FloatBits(0.5f) | FloatBits(1.0f) << 32, FloatBits(-2.0f) | FloatBits(4.0f) << 32},
          1},
         {"CopyStructureCount",
          [](CommandWriter& w, GpuObject* a, GpuObject* b) { return WriteCopyStructureCount(w, a, 16, b); },
@@ -114,7 +114,7 @@ std::vector<PacketCase> Cases() {
          1},
         {"SetViewport",
          [](CommandWriter& w, GpuObject*, GpuObject*) { return WriteSetViewport(w, 10, 20, 1280, 720, 0.0f, 1.0f); },
-         {0x000E0005, (10u << 16) | 20u, (1280u << 16) | 720u, F(0.0f), F(1.0f)}},
+         {0x000E0005, (10u << 16) | 20u, (1280u << 16) | 720u, FloatBits(0.0f), FloatBits(1.0f)}},
         {"SetColorWriteMask",
          [](CommandWriter& w, GpuObject*, GpuObject*) { return WriteSetColorWriteMask(w, 1, 15); },
          {0x000F0003, 1, 15}},
@@ -153,7 +153,7 @@ std::vector<PacketCase> Cases() {
          {0x001A0002, 2}},
         {"SetDepthBias",
          [](CommandWriter& w, GpuObject*, GpuObject*) { return WriteSetDepthBias(w, -5, 1.5f); },
-         {0x001B0003, 0xFFFFFFFB, F(1.5f)}},
+         {0x001B0003, 0xFFFFFFFB, FloatBits(1.5f)}},
         {"SetBlend",
          [](CommandWriter& w, GpuObject*, GpuObject*) { return WriteSetBlend(w, 0, BlendWord::kAlphaBlend); },
          {0x001C0003, 0, 0x06250625}},
@@ -222,11 +222,11 @@ std::vector<PacketCase> Cases() {
          1},
         {"SetVertexConstants",
          [](CommandWriter& w, GpuObject*, GpuObject*) { return WriteSetVertexConstants(w, 40, kRegisters, 2); },
-         {0x002E0008, (40u << 16) | 2u, 0, 0, F(1) | F(2) << 32, F(3) | F(4) << 32, F(5) | F(6) << 32,
-          F(7) | F(8) << 32}},
+         {0x002E0008, (40u << 16) | 2u, 0, 0, FloatBits(1) | FloatBits(2) << 32, FloatBits(3) | FloatBits(4) << 32, FloatBits(5) | FloatBits(6) << 32,
+          FloatBits(7) | FloatBits(8) << 32}},
         {"SetVertexConstant",
          [](CommandWriter& w, GpuObject*, GpuObject*) { return WriteSetVertexConstant(w, 15, kRegisters); },
-         {0x002F0006, 15, 0, 0, F(1) | F(2) << 32, F(3) | F(4) << 32}},
+         {0x002F0006, 15, 0, 0, FloatBits(1) | FloatBits(2) << 32, FloatBits(3) | FloatBits(4) << 32}},
         {"SetVertexConstantsFrom",
          [](CommandWriter& w, GpuObject*, GpuObject*) { return WriteSetVertexConstantsFrom(w, 3, 2, kRegisters); },
          {0x00300003, (3u << 16) | 2u, P(kRegisters)}},
@@ -235,10 +235,10 @@ std::vector<PacketCase> Cases() {
          {0x00310005, (1u << 16) | 3u, 0, Pair(7, 0xFFFFFFFF), Pair(0x12345678, 0)}},
         {"SetPixelConstants",
          [](CommandWriter& w, GpuObject*, GpuObject*) { return WriteSetPixelConstants(w, 0, kRegisters, 1); },
-         {0x00320006, 1, 0, 0, F(1) | F(2) << 32, F(3) | F(4) << 32}},
+         {0x00320006, 1, 0, 0, FloatBits(1) | FloatBits(2) << 32, FloatBits(3) | FloatBits(4) << 32}},
         {"SetPixelConstant",
          [](CommandWriter& w, GpuObject*, GpuObject*) { return WriteSetPixelConstant(w, 15, kRegisters + 4); },
-         {0x00330006, 15, 0, 0, F(5) | F(6) << 32, F(7) | F(8) << 32}},
+         {0x00330006, 15, 0, 0, FloatBits(5) | FloatBits(6) << 32, FloatBits(7) | FloatBits(8) << 32}},
         {"SetPixelConstantsFrom",
          [](CommandWriter& w, GpuObject*, GpuObject*) { return WriteSetPixelConstantsFrom(w, 7, 1, kRegisters); },
          {0x00340003, (7u << 16) | 1u, P(kRegisters)}},

@@ -39,11 +39,11 @@ constexpr int32_t kFirstRangeMarkerId = 230015;
 constexpr int32_t kSecondRangeMarkerId = 230021;
 constexpr int32_t kCpuProfileCardCount = 8;
 
-bool Equal(const char* left, const char* right) {
+bool SameText(const char* left, const char* right) {
     return left != nullptr && right != nullptr && std::strcmp(left, right) == 0;
 }
 
-// Equal to a rule text; an empty rule text (missing in the game data) matches nothing.
+// SameText to a rule text; an empty rule text (missing in the game data) matches nothing.
 bool EqualRule(const char* text, const std::string& rule) {
     return !rule.empty() && text != nullptr && rule == text;
 }
@@ -69,13 +69,13 @@ int32_t CardDatabase::GetBattleTypeOfWord(const char* word) {
     if (word == nullptr) {
         return kBattleTypeNone;
     }
-    if (Equal(word, kEliteWord)) {
+    if (SameText(word, kEliteWord)) {
         return 0;
     }
-    if (Equal(word, kHeroWord)) {
+    if (SameText(word, kHeroWord)) {
         return 1;
     }
-    if (Equal(word, kBerserkerWord)) {
+    if (SameText(word, kBerserkerWord)) {
         return 2;
     }
     for (const std::string& special : CardRules::Get().specialTypeWords) {
@@ -171,7 +171,7 @@ bool CardDatabase::ComposeMoveKey(const char* characterName, const char* moveNam
     const std::string move = moveName != nullptr ? moveName : "";
     if (!HasSpecialMove(name.c_str(), move.c_str())) {
         const CardData::SpecialMoveRecord* owner = FindSpecialMoveByName(move.c_str());
-        if (owner != nullptr && !Equal(owner->characterName, name.c_str())) {
+        if (owner != nullptr && !SameText(owner->characterName, name.c_str())) {
             *out = std::string(owner->characterName) + kMoveKeySeparator + owner->name;
             return true;
         }
@@ -194,7 +194,7 @@ const CardData::CharacterFormRecord* CardDatabase::FindForm(const char* name, in
         if (record.formNumber != form) {
             continue;
         }
-        if ((exactFirst && Equal(record.characterName, name)) || FullWidthEqual(record.characterName, name)) {
+        if ((exactFirst && SameText(record.characterName, name)) || FullWidthEqual(record.characterName, name)) {
             return &record;
         }
     }
@@ -281,7 +281,7 @@ std::string CardDatabase::ResolveFusionPartner(const CardData::CardRecord* recor
             if (!EqualRule(ability, rule.ability)) {
                 continue;
             }
-            if (!Equal(record->characterName, rule.firstName.c_str())) {
+            if (!SameText(record->characterName, rule.firstName.c_str())) {
                 *form = rule.firstForm;
                 return rule.firstName;
             }

@@ -13,7 +13,7 @@ using CardData::Table;
 // The text that stands for "no special move".
 constexpr const char* kNoSpecialMove = "（必殺技なし）";
 constexpr int32_t kNumberTextKind = 101;
-constexpr const char kEmpty[1] = {'\0'};
+constexpr const char kEmptyTableText[1] = {'\0'};
 
 template <class T> T Read(const uint8_t* record, size_t offset) {
     T value;
@@ -25,7 +25,7 @@ const char* ReadString(const uint8_t* record, size_t offset) {
     return Read<const char*>(record, offset);
 }
 
-bool Equal(const char* left, const char* right) {
+bool SameTableText(const char* left, const char* right) {
     return left != nullptr && right != nullptr && std::strcmp(left, right) == 0;
 }
 
@@ -64,7 +64,7 @@ const CardData::SpecialMoveKindRecord* CardDatabase::FindSpecialMoveKind(const c
     const auto* records =
         reinterpret_cast<const CardData::SpecialMoveKindRecord*>(TableAt(Table::SpecialMoveKinds, &count));
     for (int32_t row = 0; row < count; ++row) {
-        if (Equal(records[row].key, key)) {
+        if (SameTableText(records[row].key, key)) {
             return &records[row];
         }
     }
@@ -76,7 +76,7 @@ const CardData::SpecialMoveRecord* CardDatabase::FindSpecialMove(const char* cha
     int32_t count = 0;
     const auto* records = reinterpret_cast<const CardData::SpecialMoveRecord*>(TableAt(Table::SpecialMoves, &count));
     for (int32_t row = 0; row < count; ++row) {
-        if (Equal(records[row].characterName, characterName) && Equal(records[row].name, moveName)) {
+        if (SameTableText(records[row].characterName, characterName) && SameTableText(records[row].name, moveName)) {
             return &records[row];
         }
     }
@@ -89,11 +89,11 @@ const CardData::SpecialMoveRecord* CardDatabase::FindSpecialMoveByName(const cha
     if (count == 0) {
         return nullptr;
     }
-    if (Equal(moveName, kNoSpecialMove)) {
+    if (SameTableText(moveName, kNoSpecialMove)) {
         return records;
     }
     for (int32_t row = 0; row < count; ++row) {
-        if (Equal(records[row].name, moveName)) {
+        if (SameTableText(records[row].name, moveName)) {
             return &records[row];
         }
     }
@@ -104,7 +104,7 @@ bool CardDatabase::HasSpecialMove(const char* characterName, const char* moveNam
     int32_t count = 0;
     const auto* records = reinterpret_cast<const CardData::SpecialMoveRecord*>(TableAt(Table::SpecialMoves, &count));
     for (int32_t row = 0; row < count; ++row) {
-        if (Equal(records[row].characterName, characterName) && Equal(records[row].name, moveName)) {
+        if (SameTableText(records[row].characterName, characterName) && SameTableText(records[row].name, moveName)) {
             return true;
         }
     }
@@ -134,7 +134,7 @@ const CardData::AbilityRecord* CardDatabase::FindAbilityByDisplayName(const char
     int32_t count = 0;
     const auto* records = reinterpret_cast<const CardData::AbilityRecord*>(TableAt(Table::Abilities, &count));
     for (int32_t row = 0; row < count; ++row) {
-        if (Equal(records[row].displayName, text)) {
+        if (SameTableText(records[row].displayName, text)) {
             return &records[row];
         }
     }
@@ -269,7 +269,7 @@ int32_t CardDatabase::GetTable11Count() const {
 
 const char* CardDatabase::GetText(int32_t row) const {
     const uint8_t* record = Record(Table::Texts, row);
-    return record != nullptr ? ReadString(record, 0x08) : kEmpty;
+    return record != nullptr ? ReadString(record, 0x08) : kEmptyTableText;
 }
 
 int32_t CardDatabase::FindTextIndex(const char* key) const {
@@ -309,7 +309,7 @@ const uint8_t* CardDatabase::FindFunctionItemByName(const char* name) const {
     const int32_t count = GetFunctionItemCount();
     for (int32_t row = 0; row < count; ++row) {
         const uint8_t* record = Record(Table::FunctionItems, row);
-        if (Equal(ReadString(record, 0x10), name)) {
+        if (SameTableText(ReadString(record, 0x10), name)) {
             return record;
         }
     }
@@ -337,7 +337,7 @@ bool CardDatabase::IsCharacterAllowed(const char* name, int32_t form, int32_t va
         const uint8_t* record = Record(Table::NameRules, row);
         const int32_t ruleForm = Read<int32_t>(record, 0x08);
         const int32_t ruleVariant = Read<int32_t>(record, 0x0c);
-        if (Equal(ReadString(record, 0x00), name) && (ruleForm == -1 || ruleForm == form) &&
+        if (SameTableText(ReadString(record, 0x00), name) && (ruleForm == -1 || ruleForm == form) &&
             (ruleVariant == -1 || ruleVariant == variant)) {
             return false;
         }

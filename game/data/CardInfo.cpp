@@ -17,11 +17,11 @@ constexpr int32_t kFirstAvatarAbilityId = 220000;
 constexpr int32_t kLastAvatarAbilityId = 220050;
 constexpr int32_t kAvatarAbilityCount = 3;
 constexpr int32_t kRecordAbilityCount = 3;
-constexpr const char kEmpty[1] = {'\0'};
+constexpr const char kEmptyInfoText[1] = {'\0'};
 
 CardInfoSources g_sources;
 
-bool Equal(const char* left, const char* right) {
+bool SameInfoText(const char* left, const char* right) {
     return left != nullptr && right != nullptr && std::strcmp(left, right) == 0;
 }
 
@@ -30,8 +30,8 @@ bool Equal(const char* left, const char* right) {
 bool IsDefaultPair(const CardData::SpecialMoveRecord* move) {
     const CardRules& rules = CardRules::Get();
     return move != nullptr && !rules.defaultMoveCharacter.empty() &&
-           Equal(move->characterName, rules.defaultMoveCharacter.c_str()) &&
-           Equal(move->name, rules.defaultMoveName.c_str());
+           SameInfoText(move->characterName, rules.defaultMoveCharacter.c_str()) &&
+           SameInfoText(move->name, rules.defaultMoveName.c_str());
 }
 
 } // namespace
@@ -41,7 +41,7 @@ const CardData::UnitRecord& DefaultUnitRecord() {
         CardData::UnitRecord record{};
         for (CardData::String* field :
              {&record.name, &record.displayName, &record.text18, &record.text20, &record.text28, &record.text30}) {
-            *field = kEmpty;
+            *field = kEmptyInfoText;
         }
         return record;
     }();
@@ -194,7 +194,7 @@ void CardInfo::FixOwnMove(const CardInfo& other) {
 }
 
 bool CardInfo::IsCharacter(const char* name) const {
-    return record != nullptr && Equal(record->characterName, name);
+    return record != nullptr && SameInfoText(record->characterName, name);
 }
 
 void CardInfo::GetCharacterCodeFullWidth(std::string* out) const {
@@ -206,7 +206,7 @@ int32_t CardInfo::GetPlateStyle() const {
         return 0;
     }
     for (const CardPlateStyleEntry& entry : CardRules::Get().plateStyles) {
-        if (Equal(record->characterName, entry.characterName.c_str()) && record->formNumber == entry.form) {
+        if (SameInfoText(record->characterName, entry.characterName.c_str()) && record->formNumber == entry.form) {
             return entry.style;
         }
     }
@@ -219,7 +219,7 @@ void CardInfo::ResolveBossKind() {
         return;
     }
     for (const CardBossEntry& entry : CardRules::Get().bosses) {
-        if (!entry.characterName.empty() && Equal(record->characterName, entry.characterName.c_str()) &&
+        if (!entry.characterName.empty() && SameInfoText(record->characterName, entry.characterName.c_str()) &&
             (entry.form == -1 || entry.form == record->formNumber)) {
             bossKind = entry.bossClass;
             return;
@@ -233,7 +233,7 @@ void CardInfo::ResolveSpecialTypeIndex() {
         return;
     }
     for (const CardSpecialTypeEntry& entry : CardRules::Get().specialTypes) {
-        if (!entry.word.empty() && Equal(record->battleTypeWord, entry.word.c_str())) {
+        if (!entry.word.empty() && SameInfoText(record->battleTypeWord, entry.word.c_str())) {
             specialTypeIndex = entry.typeClass;
             return;
         }

@@ -3,21 +3,21 @@
 namespace Vantor::Velk {
 
 namespace {
-PlayerSession* g_instance = nullptr;
+PlayerSession* g_playerSession = nullptr;
 }
 
 PlayerSession::PlayerSession() {
-    g_instance = this;
+    g_playerSession = this;
 }
 
 PlayerSession::~PlayerSession() {
-    if (g_instance == this) {
-        g_instance = nullptr;
+    if (g_playerSession == this) {
+        g_playerSession = nullptr;
     }
 }
 
 PlayerSession* PlayerSession::GetInstance() {
-    return g_instance;
+    return g_playerSession;
 }
 
 void PlayerSession::Update() {

@@ -10,25 +10,25 @@ namespace Vantor::Velk {
 
 namespace {
 
-SaveCommonData* g_instance = nullptr;
+SaveCommonData* g_saveCommonData = nullptr;
 
 constexpr int32_t kResetStage = 1;
 
 } // namespace
 
 SaveCommonData::SaveCommonData() {
-    g_instance = this;
+    g_saveCommonData = this;
     InitLanguage();
 }
 
 SaveCommonData::~SaveCommonData() {
-    if (g_instance == this) {
-        g_instance = nullptr;
+    if (g_saveCommonData == this) {
+        g_saveCommonData = nullptr;
     }
 }
 
 SaveCommonData* SaveCommonData::GetInstance() {
-    return g_instance;
+    return g_saveCommonData;
 }
 
 void SaveCommonData::InitLanguage() {

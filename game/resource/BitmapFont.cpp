@@ -8,7 +8,7 @@ namespace Vantor::Velk {
 
 namespace {
 
-constexpr const char* kLogChannel = "Font";
+constexpr const char* kFontLogChannel = "Font";
 
 // The whole file, or false when it cannot be read.
 bool ReadWhole(const std::string& path, std::vector<uint8_t>* out) {
@@ -42,7 +42,7 @@ int32_t BitmapFont::Load(const std::string& fontFile, const std::string& texture
     m_loaded = fontRead;
     m_failed = !fontRead;
     if (!fontRead) {
-        Log::Print(kLogChannel, "font %s could not be read; its texts are not drawn", fontFile.c_str());
+        Log::Print(kFontLogChannel, "font %s could not be read; its texts are not drawn", fontFile.c_str());
         return -1;
     }
     return 0;

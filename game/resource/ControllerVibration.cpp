@@ -12,12 +12,12 @@ constexpr int32_t kFramesPerSecond = 60;
 constexpr int32_t kPadSettingA = 0;
 constexpr int32_t kPadSettingB = 8;
 
-VibrationManager* g_instance = nullptr;
+VibrationManager* g_vibrationManager = nullptr;
 
 } // namespace
 
 VibrationManager::VibrationManager(VibrationOutput* output) : m_output(output) {
-    g_instance = this;
+    g_vibrationManager = this;
     const SaveCommonData* save = SaveCommonData::GetInstance();
     const uint8_t level = save != nullptr ? save->GetVibrationLevel() : SaveCommonData::kDefaultVibrationLevel;
     strengthScale = static_cast<float>(std::min(level, kMaxLevel)) * kLevelStep;
@@ -28,13 +28,13 @@ VibrationManager::VibrationManager(VibrationOutput* output) : m_output(output) {
 }
 
 VibrationManager::~VibrationManager() {
-    if (g_instance == this) {
-        g_instance = nullptr;
+    if (g_vibrationManager == this) {
+        g_vibrationManager = nullptr;
     }
 }
 
 VibrationManager* VibrationManager::GetInstance() {
-    return g_instance;
+    return g_vibrationManager;
 }
 
 int32_t VibrationManager::NextId(int32_t lastId) {

@@ -20,7 +20,7 @@ struct CpkBinderManager::Slot {
 
 namespace {
 
-std::atomic<CpkBinderManager*> g_instance{nullptr};
+std::atomic<CpkBinderManager*> g_cpkBinderManager{nullptr};
 
 constexpr uint32_t kBindPollMilliseconds = 10;
 constexpr size_t kUncomparedPrefixLength = 9; // "resource/"
@@ -58,7 +58,7 @@ CpkBinderManager::CpkBinderManager() {
         std::memset(static_cast<void*>(m_slots), 0, sizeof(Slot) * kArchiveCount);
     }
     m_keys = KeySettings::Installed();
-    g_instance.store(this);
+    g_cpkBinderManager.store(this);
 }
 
 CpkBinderManager::~CpkBinderManager() {
@@ -66,11 +66,11 @@ CpkBinderManager::~CpkBinderManager() {
     Free(m_slots);
     m_slots = nullptr;
     CpkBinderManager* self = this;
-    g_instance.compare_exchange_strong(self, nullptr);
+    g_cpkBinderManager.compare_exchange_strong(self, nullptr);
 }
 
 CpkBinderManager* CpkBinderManager::GetInstance() {
-    return g_instance.load();
+    return g_cpkBinderManager.load();
 }
 
 int32_t CpkBinderManager::Initialize() {

@@ -24,7 +24,7 @@ namespace Harness = Platform::Archive::Harness;
 using ::Velk::Tools::MessageFileWriter;
 using ::Velk::Tools::PackEntry;
 
-constexpr int32_t kJa = 0, kEn = 1, kFr = 3;
+constexpr int32_t kMessageJa = 0, kMessageEn = 1, kMessageFr = 3;
 constexpr int32_t kMenu = static_cast<int32_t>(MessageFileId::Menu);
 constexpr int32_t kCommon = static_cast<int32_t>(MessageFileId::Common);
 constexpr int32_t kTutorial = static_cast<int32_t>(MessageFileId::Tutorial);
@@ -89,7 +89,7 @@ protected:
 };
 
 TEST_F(MessageTableTest, BuildPathAndLanguageTables) {
-    EXPECT_EQ(MessageTable::BuildPath("resource/message/msg_menu", kEn), "resource/message/msg_menu_eng.msg");
+    EXPECT_EQ(MessageTable::BuildPath("resource/message/msg_menu", kMessageEn), "resource/message/msg_menu_eng.msg");
     EXPECT_EQ(MessageTable::BuildPath(MessageTable::FileBasePath(kCardMenuSteam), 8),
               "resource/message/msg_cardmenu_steam_rus.msg");
     const char* fileSuffixes[] = {"_jpn", "_eng", "_ita", "_fra", "_ger", "_esp", "_nsp", "_brp", "_rus"};
@@ -110,13 +110,13 @@ TEST_F(MessageTableTest, BuildPathAndLanguageTables) {
 }
 
 TEST_F(MessageTableTest, LoadAllReadsTheFixedFilesOfTheLanguage) {
-    AddFixedFiles({kEn, kFr});
-    AddFile(kTitle, kEn, Numbered(kTitle, kEn, 2));
+    AddFixedFiles({kMessageEn, kMessageFr});
+    AddFile(kTitle, kMessageEn, Numbered(kTitle, kMessageEn, 2));
     Start();
     MessageTable table;
-    table.LoadAll(kFr);
+    table.LoadAll(kMessageFr);
     EXPECT_TRUE(table.IsLoaded());
-    EXPECT_EQ(table.language, kFr);
+    EXPECT_EQ(table.language, kMessageFr);
     EXPECT_EQ(table.GetText(2, kMenu), "fr:menu:2");
     EXPECT_EQ(table.GetText(3, kLastFixed), "fr:cardmenu_steam:3");
     EXPECT_EQ(table.GetTextByLabel("L1", kCommon), "fr:common:1");
@@ -125,7 +125,7 @@ TEST_F(MessageTableTest, LoadAllReadsTheFixedFilesOfTheLanguage) {
 }
 
 TEST_F(MessageTableTest, FirstLookupLoadsJapanese) {
-    AddFixedFiles({kJa, kEn});
+    AddFixedFiles({kMessageJa, kMessageEn});
     Start();
     MessageTable table;
     EXPECT_FALSE(table.IsLoaded());
@@ -134,18 +134,18 @@ TEST_F(MessageTableTest, FirstLookupLoadsJapanese) {
     EXPECT_FALSE(table.IsLoaded());
     EXPECT_EQ(table.GetText(1, kMenu), "ja:menu:1");
     EXPECT_TRUE(table.IsLoaded());
-    EXPECT_EQ(table.language, kJa);
+    EXPECT_EQ(table.language, kMessageJa);
 }
 
 TEST_F(MessageTableTest, OutOfRangeEntriesAndMissingLabels) {
-    MessageFileWriter menu = Numbered(kMenu, kEn, 3);
+    MessageFileWriter menu = Numbered(kMenu, kMessageEn, 3);
     menu.Add("DUP", "first");
     menu.Add("DUP", "second");
-    AddFile(kMenu, kEn, menu);
-    AddFile(kCommon, kEn, MessageFileWriter()); // N = 0
+    AddFile(kMenu, kMessageEn, menu);
+    AddFile(kCommon, kMessageEn, MessageFileWriter()); // N = 0
     Start();
     MessageTable table;
-    table.LoadAll(kEn);
+    table.LoadAll(kMessageEn);
     ASSERT_EQ(table.TextCount(kMenu), 5u);
     const int32_t entries[] = {-1, 5, 1000, INT32_MIN};
     for (int32_t entry : entries) {
@@ -168,18 +168,18 @@ TEST_F(MessageTableTest, OutOfRangeEntriesAndMissingLabels) {
 }
 
 TEST_F(MessageTableTest, BadFileIsRejectedAndLeavesItsSlotEmpty) {
-    AddFixedFiles({kEn});
-    std::vector<uint8_t> bad = Image(Numbered(kCommon, kEn, 4));
+    AddFixedFiles({kMessageEn});
+    std::vector<uint8_t> bad = Image(Numbered(kCommon, kMessageEn, 4));
     bad[20] = 0xF0; // entry table offset far past the end
     bad[21] = 0xFF;
-    AddRaw(kCommon, kEn, bad);
-    std::vector<uint8_t> truncated = Image(Numbered(kMenu, kEn, 4));
+    AddRaw(kCommon, kMessageEn, bad);
+    std::vector<uint8_t> truncated = Image(Numbered(kMenu, kMessageEn, 4));
     truncated.resize(truncated.size() - 3);
-    AddRaw(kMenu, kEn, truncated);
+    AddRaw(kMenu, kMessageEn, truncated);
     Start();
     Log::ClearAll();
     MessageTable table;
-    table.LoadAll(kEn);
+    table.LoadAll(kMessageEn);
     EXPECT_EQ(table.TextCount(kCommon), 0u);
     EXPECT_EQ(table.TextCount(kMenu), 0u);
     EXPECT_EQ(table.GetTextByLabel("L1", kCommon), "L1");
@@ -195,21 +195,21 @@ TEST_F(MessageTableTest, BadFileIsRejectedAndLeavesItsSlotEmpty) {
 
 TEST_F(MessageTableTest, ReloadBringsFilesInOneAtATime) {
     // French files have 5 entries, English ones 4, so a slot's count tells its language.
-    AddFixedFiles({kEn});
+    AddFixedFiles({kMessageEn});
     for (int32_t file = 0; file < MessageTable::kFixedFileCount; ++file) {
-        AddFile(file, kFr, Numbered(file, kFr, 5));
+        AddFile(file, kMessageFr, Numbered(file, kMessageFr, 5));
     }
-    AddFile(kTitle, kEn, Numbered(kTitle, kEn, 2));
+    AddFile(kTitle, kMessageEn, Numbered(kTitle, kMessageEn, 2));
     Start();
     MessageTable table;
-    table.LoadAll(kEn);
+    table.LoadAll(kMessageEn);
     table.LoadExtra(kTitle);
     ASSERT_EQ(table.GetText(1, kTitle), "en:title:1");
 
     Harness::SetManualServer(true);
-    table.Reload(kFr);
+    table.Reload(kMessageFr);
     EXPECT_FALSE(table.IsLoaded());
-    EXPECT_EQ(table.language, kFr);
+    EXPECT_EQ(table.language, kMessageFr);
     EXPECT_EQ(table.TextCount(kTitle), 0u);
     EXPECT_EQ(table.PendingIndex(), 0);
     // Nothing arrives before the server runs.
@@ -242,21 +242,21 @@ TEST_F(MessageTableTest, ReloadBringsFilesInOneAtATime) {
     EXPECT_TRUE(table.LoadNext());
     EXPECT_EQ(table.GetText(4, kTutorial), "fr:tutorial:4");
     EXPECT_EQ(table.GetText(2, kLastFixed), "fr:cardmenu_steam:2");
-    EXPECT_EQ(table.language, kFr);
+    EXPECT_EQ(table.language, kMessageFr);
     // The on-demand file stays empty until the screen loads it again.
     EXPECT_EQ(table.TextCount(kTitle), 0u);
 }
 
 TEST_F(MessageTableTest, FailedRequestIsSkippedAndTheReloadFinishes) {
-    AddFixedFiles({kEn, kFr});
+    AddFixedFiles({kMessageEn, kMessageFr});
     // French "common" is missing from the archive, French "menu" fails to read.
-    m_files.erase(EntryPath(kCommon, kFr));
+    m_files.erase(EntryPath(kCommon, kMessageFr));
     Start();
-    Harness::InjectReadFault(EntryPath(kMenu, kFr));
+    Harness::InjectReadFault(EntryPath(kMenu, kMessageFr));
     MessageTable table;
-    table.LoadAll(kEn);
+    table.LoadAll(kMessageEn);
     Harness::SetManualServer(true);
-    table.Reload(kFr);
+    table.Reload(kMessageFr);
     bool done = false;
     for (int step = 0; step < 200 && !done; ++step) {
         Platform::Archive::ExecuteServer();
@@ -278,12 +278,12 @@ TEST_F(MessageTableTest, LoadNextWithoutReloadIsDone) {
 }
 
 TEST_F(MessageTableTest, ExtraFilesLoadAndUnloadOnDemand) {
-    AddFixedFiles({kEn});
-    AddFile(kTitle, kEn, Numbered(kTitle, kEn, 3));
-    AddFile(kMenu, kFr, Numbered(kMenu, kFr, 3));
+    AddFixedFiles({kMessageEn});
+    AddFile(kTitle, kMessageEn, Numbered(kTitle, kMessageEn, 3));
+    AddFile(kMenu, kMessageFr, Numbered(kMenu, kMessageFr, 3));
     Start();
     MessageTable table;
-    table.LoadAll(kEn);
+    table.LoadAll(kMessageEn);
     table.LoadExtra(kTitle);
     EXPECT_EQ(table.GetText(2, kTitle), "en:title:2");
     EXPECT_EQ(table.GetTextByLabel("L1", kTitle), "en:title:1");
@@ -291,7 +291,7 @@ TEST_F(MessageTableTest, ExtraFilesLoadAndUnloadOnDemand) {
     EXPECT_EQ(table.TextCount(kTitle), 0u);
     EXPECT_EQ(table.GetTextByLabel("L1", kTitle), "L1");
     // Fixed files are not on-demand files.
-    table.language = kFr;
+    table.language = kMessageFr;
     table.LoadExtra(kMenu);
     EXPECT_EQ(table.GetText(0, kMenu), "en:menu:0");
     // A missing on-demand file leaves its slot empty.
@@ -312,17 +312,17 @@ TEST_F(MessageTableTest, ConvenienceLookupsFallBack) {
     cardMenu.Add("C0", "card menu 0");
     cardMenu.Add("C1", "card menu 1");
     cardMenu.Add("C2", "card menu 2");
-    AddFile(kTutorialSteam, kEn, tutorialSteam);
-    AddFile(kTutorial, kEn, tutorial);
-    AddFile(kCardMenuSteam, kEn, cardMenuSteam);
-    AddFile(kCardMenu, kEn, cardMenu);
-    AddFile(kMenu, kEn, Numbered(kMenu, kEn, 2));
-    AddFile(kCommon, kEn, Numbered(kCommon, kEn, 2));
-    AddFile(static_cast<int32_t>(MessageFileId::Mission), kEn, Numbered(1, kEn, 2));
-    AddFile(static_cast<int32_t>(MessageFileId::CreationMission), kEn, Numbered(6, kEn, 2));
-    AddFile(static_cast<int32_t>(MessageFileId::Online), kEn, Numbered(16, kEn, 2));
+    AddFile(kTutorialSteam, kMessageEn, tutorialSteam);
+    AddFile(kTutorial, kMessageEn, tutorial);
+    AddFile(kCardMenuSteam, kMessageEn, cardMenuSteam);
+    AddFile(kCardMenu, kMessageEn, cardMenu);
+    AddFile(kMenu, kMessageEn, Numbered(kMenu, kMessageEn, 2));
+    AddFile(kCommon, kMessageEn, Numbered(kCommon, kMessageEn, 2));
+    AddFile(static_cast<int32_t>(MessageFileId::Mission), kMessageEn, Numbered(1, kMessageEn, 2));
+    AddFile(static_cast<int32_t>(MessageFileId::CreationMission), kMessageEn, Numbered(6, kMessageEn, 2));
+    AddFile(static_cast<int32_t>(MessageFileId::Online), kMessageEn, Numbered(16, kMessageEn, 2));
     Start();
-    MessageTable::GetInstance().LoadAll(kEn);
+    MessageTable::GetInstance().LoadAll(kMessageEn);
 
     EXPECT_EQ(GetTutorialTextByLabel("STEAM_ONLY"), "steam tutorial text");
     EXPECT_EQ(GetTutorialTextByLabel("BASE_ONLY"), "base tutorial text");
@@ -341,25 +341,25 @@ TEST_F(MessageTableTest, ConvenienceLookupsFallBack) {
 }
 
 TEST_F(MessageTableTest, LanguagePackServesItsLanguage) {
-    AddFixedFiles({kEn, kFr});
+    AddFixedFiles({kMessageEn, kMessageFr});
     MessageFileWriter packMenu;
     packMenu.Add("L0", "pack menu 0");
     packMenu.Add("L1", "pack menu 1");
-    WriteArchive(9, {PackEntry{"resource/message/" + EntryPath(kMenu, kFr), Image(packMenu), false, ""}});
+    WriteArchive(9, {PackEntry{"resource/message/" + EntryPath(kMenu, kMessageFr), Image(packMenu), false, ""}});
     Start();
     SteamAddOnManager addOns;
-    addOns.SetLanguagePacks({{kFr, kContentAddOn1Id}});
+    addOns.SetLanguagePacks({{kMessageFr, kContentAddOn1Id}});
 
     MessageTable table;
-    table.LoadAll(kFr);
+    table.LoadAll(kMessageFr);
     EXPECT_EQ(table.GetText(1, kMenu), "pack menu 1");
     // Every file of the language comes from the pack: one it lacks stays empty.
     EXPECT_EQ(table.TextCount(kCommon), 0u);
-    table.LoadAll(kEn);
+    table.LoadAll(kMessageEn);
     EXPECT_EQ(table.GetText(1, kMenu), "en:menu:1");
 
     // The incremental load asks the add-on manager's loader thread.
-    table.Reload(kFr);
+    table.Reload(kMessageFr);
     bool done = false;
     for (int frame = 0; frame < 5000 && !done; ++frame) {
         addOns.Update();
@@ -388,7 +388,7 @@ TEST_F(MessageTableTest, SampleMessagesServeEveryLanguage) {
         EXPECT_EQ(table.GetText(1, kMenu), std::string("[") + LanguageCode(language) + "] menu 1");
         EXPECT_EQ(table.GetTextByLabel("MENU_001", kMenu), table.GetText(1, kMenu));
     }
-    table.LoadAll(kJa);
+    table.LoadAll(kMessageJa);
     EXPECT_EQ(table.GetText(381, static_cast<int32_t>(MessageFileId::CreationMission)), "\u4F4D");
 }
 

@@ -3,21 +3,21 @@
 namespace Vantor::Velk {
 
 namespace {
-MoviePlayer* g_instance = nullptr;
+MoviePlayer* g_moviePlayer = nullptr;
 }
 
 MoviePlayer::MoviePlayer() {
-    g_instance = this;
+    g_moviePlayer = this;
 }
 
 MoviePlayer::~MoviePlayer() {
-    if (g_instance == this) {
-        g_instance = nullptr;
+    if (g_moviePlayer == this) {
+        g_moviePlayer = nullptr;
     }
 }
 
 MoviePlayer* MoviePlayer::GetInstance() {
-    return g_instance;
+    return g_moviePlayer;
 }
 
 void MoviePlayer::Play(const std::string& path, uint32_t frames) {

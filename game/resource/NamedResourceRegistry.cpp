@@ -17,10 +17,10 @@ namespace Vantor::Velk {
 
 namespace {
 
-constexpr const char* kLogChannel = "Resource";
+constexpr const char* kRegistryLogChannel = "Resource";
 constexpr int32_t kFileLoaded = 6;
 constexpr int32_t kFileFailed = -1;
-NamedResourceRegistry* g_instance = nullptr;
+NamedResourceRegistry* g_namedResourceRegistry = nullptr;
 
 void DestroyHandle(FileHandle*& handle) {
     if (handle != nullptr) {
@@ -136,7 +136,7 @@ void ResourcePackage::Update() {
     if (m_step == Step::Loading) {
         const bool needsTextures = m_kind != 1;
         if (HandleFailed(m_mainFile) || (needsTextures && HandleFailed(m_commonTextureFile))) {
-            Log::Print(kLogChannel, "package %s failed to load; it has no layouts", m_name.c_str());
+            Log::Print(kRegistryLogChannel, "package %s failed to load; it has no layouts", m_name.c_str());
             m_layouts.clear();
             ReleaseFiles();
             m_step = Step::Failed;
@@ -174,12 +174,12 @@ void ResourcePackage::Build() {
     Vantor::EmbContainer common;
     Vantor::EmbContainer language;
     if (!main.Parse(mainData, mainSize > 0 ? static_cast<size_t>(mainSize) : 0, false, &error)) {
-        Log::Print(kLogChannel, "package %s: main file rejected: %s", m_name.c_str(), error.c_str());
+        Log::Print(kRegistryLogChannel, "package %s: main file rejected: %s", m_name.c_str(), error.c_str());
     }
     const int64_t commonSize = m_commonTextureFile->GetSize();
     if (!common.Parse(static_cast<const uint8_t*>(m_commonTextureFile->GetData()),
                       commonSize > 0 ? static_cast<size_t>(commonSize) : 0, false, &error)) {
-        Log::Print(kLogChannel, "package %s: texture file rejected: %s", m_name.c_str(), error.c_str());
+        Log::Print(kRegistryLogChannel, "package %s: texture file rejected: %s", m_name.c_str(), error.c_str());
     }
     if (HandleLoaded(m_languageTextureFile)) {
         const int64_t size = m_languageTextureFile->GetSize();
@@ -248,19 +248,19 @@ NamedResourceRegistry::FixedPackages() {
 }
 
 NamedResourceRegistry::NamedResourceRegistry() {
-    g_instance = this;
+    g_namedResourceRegistry = this;
 }
 
 NamedResourceRegistry::~NamedResourceRegistry() {
     m_pending.clear();
     m_entries.clear();
-    if (g_instance == this) {
-        g_instance = nullptr;
+    if (g_namedResourceRegistry == this) {
+        g_namedResourceRegistry = nullptr;
     }
 }
 
 NamedResourceRegistry* NamedResourceRegistry::GetInstance() {
-    return g_instance;
+    return g_namedResourceRegistry;
 }
 
 int32_t NamedResourceRegistry::NextId() {

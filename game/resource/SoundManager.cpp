@@ -39,7 +39,7 @@ constexpr SystemSheet kSystemSheets[] = {
 
 SoundManager* g_instance = nullptr;
 
-bool IsSheetNumber(int32_t sheet) {
+bool IsCueSheetNumber(int32_t sheet) {
     return sheet >= 0 && sheet < kSoundSheetCount;
 }
 bool IsSlotNumber(int32_t slot) {
@@ -178,7 +178,7 @@ void SoundManager::Reset() {
 // ---- Sheets ----
 
 bool SoundManager::LoadCueSheet(int32_t sheet, const std::string& path) {
-    if (!IsSheetNumber(sheet)) {
+    if (!IsCueSheetNumber(sheet)) {
         return false;
     }
     SoundLock lock(m_lock);
@@ -205,7 +205,7 @@ bool SoundManager::LoadCueSheet(int32_t sheet, const std::string& path) {
 }
 
 void SoundManager::ReleaseCueSheet(int32_t sheet) {
-    if (!IsSheetNumber(sheet)) {
+    if (!IsCueSheetNumber(sheet)) {
         return;
     }
     SoundLock lock(m_lock);
@@ -224,7 +224,7 @@ void SoundManager::ReleaseCueSheet(int32_t sheet) {
 // ---- Playing ----
 
 int32_t SoundManager::Play(int32_t slot, int32_t sheet, int32_t cue, int32_t mode) {
-    if (slot < kAnySlot || slot >= kSoundSlotCount || !IsSheetNumber(sheet)) {
+    if (slot < kAnySlot || slot >= kSoundSlotCount || !IsCueSheetNumber(sheet)) {
         return -1;
     }
     SoundLock lock(m_lock);
@@ -327,7 +327,7 @@ void SoundManager::StopSlot(int32_t slot) {
 }
 
 void SoundManager::StopSheet(int32_t sheet) {
-    if (!IsSheetNumber(sheet)) {
+    if (!IsCueSheetNumber(sheet)) {
         return;
     }
     SoundLock lock(m_lock);
@@ -413,7 +413,7 @@ bool SoundManager::IsCueFinished(int32_t sheet, int32_t slot) {
     if (entry.playbackId != Audio::kInvalidPlayback) {
         return IsKitPlaybackEnded(entry.playbackId);
     }
-    if (!IsSheetNumber(sheet)) {
+    if (!IsCueSheetNumber(sheet)) {
         return false;
     }
     Audio::PlayerHandle player = state->sheets[static_cast<size_t>(sheet)].player;
@@ -494,7 +494,7 @@ bool SoundManager::IsBroadcastSilenced() {
 
 void SoundManager::OnBroadcastStart() {
     SoundLock lock(m_lock);
-    if (IsSheetNumber(m_currentBgmSheet) && m_sheets[static_cast<size_t>(m_currentBgmSheet)].addOn) {
+    if (IsCueSheetNumber(m_currentBgmSheet) && m_sheets[static_cast<size_t>(m_currentBgmSheet)].addOn) {
         m_broadcastSilenced = true;
         ApplyBgmVolume();
     }
@@ -529,7 +529,7 @@ void SoundManager::Update() {
 // ---- Snapshots ----
 
 SoundSheetSlot SoundManager::GetSheet(int32_t sheet) {
-    if (!IsSheetNumber(sheet)) {
+    if (!IsCueSheetNumber(sheet)) {
         return {};
     }
     SoundLock lock(m_lock);

@@ -6,24 +6,24 @@ namespace Vantor::Velk {
 
 namespace {
 constexpr int32_t kFileLoaded = 6;
-TextureCache* g_instance = nullptr;
+TextureCache* g_textureCache = nullptr;
 } // namespace
 
 TextureSet::TextureSet(std::string fileName, int32_t kind, std::vector<uint8_t> image)
     : m_fileName(std::move(fileName)), m_kind(kind), m_image(std::move(image)) {}
 
 TextureCache::TextureCache() {
-    g_instance = this;
+    g_textureCache = this;
 }
 
 TextureCache::~TextureCache() {
-    if (g_instance == this) {
-        g_instance = nullptr;
+    if (g_textureCache == this) {
+        g_textureCache = nullptr;
     }
 }
 
 TextureCache* TextureCache::GetInstance() {
-    return g_instance;
+    return g_textureCache;
 }
 
 TextureSet* TextureCache::Acquire(FileHandle* file, int32_t kind) {

@@ -30,8 +30,8 @@ public:
     XmlResource(const XmlResource&) = delete;
     XmlResource& operator=(const XmlResource&) = delete;
 
-    // Hook without behaviour in the base.
-    virtual void OnReserved() {}
+    // Load hook taking two values; without behaviour in the base.
+    virtual void OnReserved(int32_t /*first*/, int32_t /*second*/) {}
     // Walks the document and fills the derived data; 0 for success. The document's names and
     // values are valid only during the call: copy everything that is kept. An exception thrown
     // from here (an element reader's bad_lexical_cast) is caught by Parse.

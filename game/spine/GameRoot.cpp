@@ -33,8 +33,10 @@
 #include "game/menu/widgets/MenuPartsService.h"
 #include "game/menu/widgets/SpriteSheetCache.h"
 #include "game/resource/AddOnManager.h"
+#include "game/resource/BattleAppItem.h"
 #include "game/resource/BitmapFont.h"
 #include "game/resource/CharacterResourceSlots.h"
+#include "game/resource/ControllerVibration.h"
 #include "game/resource/FileLoader.h"
 #include "game/resource/FileLoaderShaderSource.h"
 #include "game/resource/FormDrawLayer.h"
@@ -59,6 +61,7 @@
 #include "game/spine/GameSystem.h"
 #include "game/spine/HardwareInput.h"
 #include "game/spine/HardwareSettings.h"
+#include "game/spine/PadVibrationOutput.h"
 #include "game/spine/UserTask.h"
 #include "game/spine/event/EventManager.h"
 
@@ -72,6 +75,16 @@
 namespace Vantor::Velk {
 
 namespace {
+
+// Answers from the root's game system field: the game system exists while that field is set.
+class RootGameSystemPresence : public GameSystemPresence {
+public:
+    explicit RootGameSystemPresence(GameSystem* const* field) : m_field(field) {}
+    bool GameSystemExists() const override { return *m_field != nullptr; }
+
+private:
+    GameSystem* const* m_field;
+};
 
 GameRoot* g_root = nullptr;
 GameRoot::ServiceObserver g_serviceObserver = nullptr;
@@ -401,6 +414,12 @@ int32_t GameRoot::CreateManagers() {
     bgmSettings = new BgmSettings();
     Created(bgmSettings, "bgmSettings");
 
+    m_gameSystemPresence = std::make_unique<RootGameSystemPresence>(&gameSystem);
+    SetGameSystemPresence(m_gameSystemPresence.get());
+    // The strength scale comes from the vibration level of the common save block loaded above.
+    m_vibrationOutput = std::make_unique<PadVibrationOutput>();
+    m_vibration = std::make_unique<VibrationManager>(m_vibrationOutput.get());
+
     if (resourceRegistry != nullptr) {
         commonSpritePackage = resourceRegistry->Acquire(kCommonSpritePackage, 1, 0);
         resourceRegistry->FixedId(NamedResourceRegistry::kTitleSprites) = commonSpritePackage;
@@ -475,6 +494,9 @@ void GameRoot::Update() {
         soundManager->Update();
         RunAudioKitServer();
     }
+    if (m_vibration != nullptr) {
+        m_vibration->Update();
+    }
     UpdateService(itemIcons, "itemIcons");
     if (gameSystem != nullptr && gameSystem->startState == 1) {
         Step("gameSystem");
@@ -508,6 +530,11 @@ void GameRoot::Update() {
 }
 
 void GameRoot::DestroyManagers() {
+    m_vibration.reset();
+    m_vibrationOutput.reset();
+    SetGameSystemPresence(nullptr);
+    m_gameSystemPresence.reset();
+
     m_eventManager->Reset();
     eventRegistry.reset();
 

@@ -49,6 +49,9 @@ class ChatStampService;
 class DeckIdHolder;
 class DefaultCameraHolder;
 class GameRepeatSource;
+class GameSystemPresence;
+class PadVibrationOutput;
+class VibrationManager;
 class FormDrawLayer;
 class FormDrawList;
 class FormFlagHandlerService;
@@ -231,6 +234,12 @@ private:
     BattleResourceTable* m_battleTable = nullptr; // owned; also reached through its GetInstance
     // The auto-repeat helpers' view of the key bindings; installed while inputBindings exists.
     std::unique_ptr<GameRepeatSource> m_repeatSource;
+    // Controller vibration and its pad side: made after the listed services, updated every frame,
+    // deleted before them.
+    std::unique_ptr<PadVibrationOutput> m_vibrationOutput;
+    std::unique_ptr<VibrationManager> m_vibration;
+    // Tells the reward code whether the game system exists; installed while the services exist.
+    std::unique_ptr<GameSystemPresence> m_gameSystemPresence;
 };
 
 } // namespace Vantor::Velk

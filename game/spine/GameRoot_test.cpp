@@ -2,19 +2,27 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/input/InputManager.h"
+#include "engine/core/input/PadDevice.h"
 #include "engine/graphics/TaskSystem.h"
+#include "game/battle/ItemEntry.h"
 #include "game/battle/BattleResourceTable.h"
 #include "game/data/CardDatabase.h"
 #include "game/data/SaveDataManager.h"
+#include "game/resource/BattleAppItem.h"
+#include "game/resource/ControllerVibration.h"
 #include "game/resource/CpkBinderManager.h"
 #include "game/resource/FileLoader.h"
 #include "game/menu/widgets/InputIconSprites.h"
 #include "game/spine/GameHost.h"
+#include "game/spine/HardwareInput.h"
+#include "game/spine/event/EventBattleMain.h"
 #include "game/spine/event/EventManager.h"
 
 #include "platform/archive/ArchiveHarness.h"
 #include "platform/audio/AudioHarness.h"
 #include "platform/os/OsHarness.h"
+#include "platform/pad/PadHarness.h"
 #include "platform/steam/Steam.h"
 #include "platform/steam/SteamHarness.h"
 #include "tools/SampleArchives.h"
@@ -325,6 +333,97 @@ TEST_F(GameStartTest, MissingOptionalInputIconsStillFinishTheStart) {
     EXPECT_NE(nullptr, root.GetEventRegistry());
     root.DestroyManagers();
     root.Finalize();
+}
+
+// The root's controller vibration drives the pad stand-in: a started request reaches the pad on the
+// next frames, ends after its time, and a network end in the battle drops what is pending.
+TEST_F(GameStartTest, VibrationRequestsReachThePadUntilTheyEndOrABattleNetworkEndDropsThem) {
+    StartBinders();
+    Platform::Pad::Harness::Reset();
+    ASSERT_EQ(0, Platform::Pad::Harness::ConnectXInputPad());
+    InputManager& input = InputManager::GetInstance();
+    input.Startup();
+    ASSERT_EQ(0, input.InstallDevice(std::make_unique<PadDevice>(input.GetPadMappings())));
+    input.Update();
+    input.GetPad().SetVibrationEnabled(0, 1);
+    Input::SetActivePad(0);
+
+    {
+        GameHost host;
+        GameRoot& root = *host.GetRoot();
+        ASSERT_EQ(0, root.Initialize());
+        ASSERT_EQ(0, root.CreateManagers());
+        VibrationManager* vibration = VibrationManager::GetInstance();
+        ASSERT_NE(nullptr, vibration);
+        // The manager switched the pad device's settings 0 and 8 on when it was made.
+        EXPECT_EQ(1, input.GetPad().GetSetting(0));
+        EXPECT_EQ(1, input.GetPad().GetSetting(8));
+        ASSERT_GT(vibration->strengthScale, 0.0f) << "the default vibration level scales to nothing";
+        const auto expectedSpeed = static_cast<uint16_t>(std::min(1.0f, vibration->strengthScale) * 65535.0f);
+
+        const auto frame = [&] {
+            root.Update();
+            input.Update();
+        };
+        const auto motor = [] { return Platform::Pad::Harness::CurrentVibration(0).leftMotorSpeed; };
+
+        // 0.05 s = 3 frames: sent on the first update, dropped on the fourth, 0 sent on it.
+        vibration->Start(1.0f, 0.05f);
+        frame();
+        EXPECT_EQ(expectedSpeed, motor());
+        EXPECT_EQ(expectedSpeed, Platform::Pad::Harness::CurrentVibration(0).rightMotorSpeed);
+        frame();
+        frame();
+        EXPECT_EQ(expectedSpeed, motor());
+        frame();
+        EXPECT_EQ(0, motor());
+
+        // A long request is cut by the battle's network end: the pad falls to 0 once.
+        vibration->Start(1.0f, 10.0f);
+        frame();
+        ASSERT_EQ(expectedSpeed, motor());
+        const size_t logged = Platform::Pad::Harness::VibrationLog().size();
+        {
+            System::Event::EventBattleMain battle;
+            battle.OnNetworkEnd(0);
+        }
+        EXPECT_TRUE(vibration->Requests().empty());
+        frame();
+        frame();
+        EXPECT_EQ(0, motor());
+        const auto log = Platform::Pad::Harness::VibrationLog();
+        ASSERT_EQ(logged + 1, log.size()) << "the fall to 0 is sent once";
+        EXPECT_EQ(0, log.back().vibration.leftMotorSpeed);
+
+        root.DestroyManagers();
+        EXPECT_EQ(nullptr, VibrationManager::GetInstance());
+        root.Finalize();
+    }
+    input.Shutdown();
+    Input::SetActivePad(Input::kNoActivePad);
+    Platform::Pad::Harness::Reset();
+}
+
+// Apps whose entry is pre-filled need the game system: the root answers for it while it lives.
+TEST_F(GameStartTest, PreFilledAppsAreMadeOnlyWhileTheRootHasItsGameSystem) {
+    constexpr int32_t kPreFilledApp = 4;
+    ItemEntry entry;
+    EXPECT_FALSE(MakeAppItemEntry(kPreFilledApp, &entry));
+    StartBinders();
+    {
+        GameHost host;
+        GameRoot& root = *host.GetRoot();
+        ASSERT_EQ(0, root.Initialize());
+        ASSERT_EQ(0, root.CreateManagers());
+        EXPECT_TRUE(MakeAppItemEntry(kPreFilledApp, &entry));
+        EXPECT_EQ(kPreFilledApp, entry.itemId);
+        root.DestroyManagers();
+        EXPECT_FALSE(MakeAppItemEntry(kPreFilledApp, &entry));
+        root.Finalize();
+    }
+    EXPECT_FALSE(MakeAppItemEntry(kPreFilledApp, &entry));
+    // An app that is not pre-filled never needed it.
+    EXPECT_TRUE(MakeAppItemEntry(1, &entry));
 }
 
 } // namespace

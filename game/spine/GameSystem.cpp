@@ -38,7 +38,7 @@ namespace Vantor::Velk {
 
 namespace {
 
-constexpr const char* kLogChannel = "Game";
+constexpr const char* kGameSystemLogChannel = "Game";
 constexpr const char* kParticleEngineName = "ParticleEngine";
 constexpr const char* kGameTaskSystemName = "GameTaskSystem";
 constexpr uint32_t kAsyncAcquire = 1;
@@ -137,7 +137,7 @@ void GameSystem::Start(const GameSystemStartLinks& links) {
     if (particleEngine != nullptr) {
         particleEngine->Start(0);
     } else {
-        Log::Print(kLogChannel, "particle engine not created");
+        Log::Print(kGameSystemLogChannel, "particle engine not created");
     }
 
     // 4. The item box and the battle bonus lists.
@@ -149,7 +149,7 @@ void GameSystem::Start(const GameSystemStartLinks& links) {
     if (gameTaskSystem != nullptr) {
         gameTaskSystem->SetName(kGameTaskSystemName);
     } else {
-        Log::Print(kLogChannel, "task system %s not created", kGameTaskSystemName);
+        Log::Print(kGameSystemLogChannel, "task system %s not created", kGameTaskSystemName);
     }
 
     // 6. The battle sprite packages.

@@ -13,8 +13,8 @@
 namespace Vantor::Velk {
 namespace {
 
-using Testing::EventLog;
-using Testing::RecordingLayer;
+using Vantor::Testing::EventLog;
+using Vantor::Testing::RecordingLayer;
 
 // Calls every operation once; returns the non-zero results seen.
 int CallEveryOperation(Layer& layer) {

@@ -32,7 +32,7 @@ namespace {
 namespace WindowHarness = Platform::Window::Harness;
 namespace SteamHarness = Platform::Steam::Harness;
 
-using Testing::ApplicationFixture;
+using Vantor::Testing::ApplicationFixture;
 
 // ---- Steam start-up ----------------------------------------------------------------------------
 

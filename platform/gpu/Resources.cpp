@@ -10,7 +10,7 @@ namespace Platform::Gpu {
 
 namespace {
 
-template <class T> void ClearOut(T** out) {
+template <class T> void ClearResourceOut(T** out) {
     if (out) {
         *out = nullptr;
     }
@@ -267,7 +267,7 @@ void Texture3D::GetDesc(Texture3DDesc* desc) const {
 }
 
 Status Device::CreateBuffer(const BufferDesc* desc, const SubresourceData* initialData, Buffer** out) {
-    ClearOut(out);
+    ClearResourceOut(out);
     if (!desc || desc->byteWidth == 0 || !ValidUsage(desc->usage, desc->bindFlags, desc->cpuAccessFlags, initialData)) {
         return Status::InvalidArg;
     }
@@ -289,7 +289,7 @@ Status Device::CreateBuffer(const BufferDesc* desc, const SubresourceData* initi
 }
 
 Status Device::CreateTexture1D(const Texture1DDesc* desc, const SubresourceData* initialData, Texture1D** out) {
-    ClearOut(out);
+    ClearResourceOut(out);
     if (!desc) {
         return Status::InvalidArg;
     }
@@ -313,7 +313,7 @@ Status Device::CreateTexture1D(const Texture1DDesc* desc, const SubresourceData*
 }
 
 Status Device::CreateTexture2D(const Texture2DDesc* desc, const SubresourceData* initialData, Texture2D** out) {
-    ClearOut(out);
+    ClearResourceOut(out);
     if (!desc) {
         return Status::InvalidArg;
     }
@@ -350,7 +350,7 @@ Status Device::CreateTexture2D(const Texture2DDesc* desc, const SubresourceData*
 }
 
 Status Device::CreateTexture3D(const Texture3DDesc* desc, const SubresourceData* initialData, Texture3D** out) {
-    ClearOut(out);
+    ClearResourceOut(out);
     if (!desc) {
         return Status::InvalidArg;
     }

@@ -18,14 +18,6 @@
 
 namespace Platform::Os {
 
-namespace {
-
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr size_t kMinimumStack = 1024 * 1024; // instrumented code needs far more stack
-#else
-constexpr size_t kMinimumStack = 256 * 1024;
-#endif
-
 // What the layer knows of one thread; shared by its handle and the thread itself.
 struct ThreadState {
     uint32_t id = 0;
@@ -43,6 +35,14 @@ struct ThreadState {
     pid_t systemId = 0; // 0 until the thread has started
     int priority = 0;
 };
+
+namespace {
+
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr size_t kMinimumStack = 1024 * 1024; // instrumented code needs far more stack
+#else
+constexpr size_t kMinimumStack = 256 * 1024;
+#endif
 
 std::atomic<uint32_t> g_nextId{1};
 thread_local uint32_t t_threadId = 0;

@@ -39,7 +39,7 @@ bool ImplementsKind(InputDevice& device, int32_t kind) {
     }
 }
 
-const char* NameOrEmpty(const char* name) {
+const char* InputNameOrEmpty(const char* name) {
     return name != nullptr ? name : "";
 }
 
@@ -189,7 +189,7 @@ int32_t InputManager::ForwardMessage(Platform::Window::WindowHandle window, uint
 }
 
 InputActionMap* InputManager::CreateActionMap(const char* name) {
-    const std::string key = NameOrEmpty(name);
+    const std::string key = InputNameOrEmpty(name);
     auto it = m_actionMaps.find(key);
     if (it != m_actionMaps.end() && it->second) {
         return it->second.get();
@@ -205,7 +205,7 @@ InputActionMap* InputManager::CreateActionMap(const char* name) {
 }
 
 InputActionMap* InputManager::FindActionMap(const char* name) const {
-    auto it = m_actionMaps.find(NameOrEmpty(name));
+    auto it = m_actionMaps.find(InputNameOrEmpty(name));
     if (it != m_actionMaps.end() && it->second) {
         return it->second.get();
     }

@@ -142,10 +142,26 @@ public:
     virtual int32_t FindReleased(int32_t stage, uint32_t mask, int32_t* index) const { return 0; }
     virtual int32_t FindRepeat(int32_t stage, uint32_t mask, int32_t* index) const { return 0; }
 
+    // Setting switches of the device, numbered 0..kSettingCount-1 (all 0 at start); numbers out of
+    // range are ignored on writing and read as 0. The pad code gives them no meaning of its own:
+    // callers keep them for the device.
+    static constexpr int32_t kSettingCount = 32;
+    void SetSetting(int32_t setting, int32_t value) {
+        if (setting >= 0 && setting < kSettingCount) {
+            m_settings[setting] = value;
+        }
+    }
+    int32_t GetSetting(int32_t setting) const {
+        return setting >= 0 && setting < kSettingCount ? m_settings[setting] : 0;
+    }
+
     // The shared zero records (they live until process exit).
     static const PadState& ZeroState();
     static const PadInfo& ZeroInfo();
     static const PadVibration& ZeroVibration();
+
+private:
+    std::array<int32_t, kSettingCount> m_settings{};
 };
 
 } // namespace Vantor

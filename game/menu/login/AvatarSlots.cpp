@@ -4,22 +4,22 @@ namespace Vantor::Velk {
 
 namespace {
 
-AvatarSlots* g_instance = nullptr;
+AvatarSlots* g_avatarSlots = nullptr;
 
 } // namespace
 
 AvatarSlots::AvatarSlots() {
-    g_instance = this;
+    g_avatarSlots = this;
 }
 
 AvatarSlots::~AvatarSlots() {
-    if (g_instance == this) {
-        g_instance = nullptr;
+    if (g_avatarSlots == this) {
+        g_avatarSlots = nullptr;
     }
 }
 
 AvatarSlots* AvatarSlots::GetInstance() {
-    return g_instance;
+    return g_avatarSlots;
 }
 
 const AvatarSlot* AvatarSlots::GetSlot(int32_t index) const {

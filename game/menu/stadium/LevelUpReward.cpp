@@ -4,7 +4,7 @@ namespace Vantor::Velk {
 
 namespace {
 
-LevelUpReward* g_instance = nullptr;
+LevelUpReward* g_levelUpReward = nullptr;
 
 } // namespace
 
@@ -33,17 +33,17 @@ void RewardConditionChecker::AddGrantedCopy(const RewardCondition& rule) {
 }
 
 LevelUpReward::LevelUpReward() {
-    g_instance = this;
+    g_levelUpReward = this;
 }
 
 LevelUpReward::~LevelUpReward() {
-    if (g_instance == this) {
-        g_instance = nullptr;
+    if (g_levelUpReward == this) {
+        g_levelUpReward = nullptr;
     }
 }
 
 LevelUpReward* LevelUpReward::GetInstance() {
-    return g_instance;
+    return g_levelUpReward;
 }
 
 void LevelUpReward::StartLoad() {

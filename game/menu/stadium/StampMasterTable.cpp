@@ -8,7 +8,7 @@ namespace {
 
 constexpr const char* kLogChannel = "Game";
 
-StampMasterTable* g_instance = nullptr;
+StampMasterTable* g_stampMasterTable = nullptr;
 
 // The table name of a path: the last component without its first ".xml".
 std::string TableNameOf(const std::string& path) {
@@ -86,17 +86,17 @@ void RewardConditionTable::ReadRow(const XmlNode& node, RewardCondition& row) {
 }
 
 StampMasterTable::StampMasterTable() {
-    g_instance = this;
+    g_stampMasterTable = this;
 }
 
 StampMasterTable::~StampMasterTable() {
-    if (g_instance == this) {
-        g_instance = nullptr;
+    if (g_stampMasterTable == this) {
+        g_stampMasterTable = nullptr;
     }
 }
 
 StampMasterTable* StampMasterTable::GetInstance() {
-    return g_instance;
+    return g_stampMasterTable;
 }
 
 void StampMasterTable::StartLoad() {

@@ -7,7 +7,7 @@
 namespace Vantor::Velk::Menu {
 
 namespace {
-constexpr int32_t kFileLoaded = 6;
+constexpr int32_t kSheetFileLoaded = 6;
 SpriteSheetCache* g_instance = nullptr;
 } // namespace
 
@@ -51,7 +51,7 @@ bool SpriteSheetCache::IsLoaded(uint32_t handle) const {
         return true;
     }
     FileHandle* file = found->second.file;
-    return file == nullptr || file->GetState() == kFileLoaded || IsFailed(handle);
+    return file == nullptr || file->GetState() == kSheetFileLoaded || IsFailed(handle);
 }
 
 bool SpriteSheetCache::IsFailed(uint32_t handle) const {

@@ -15,7 +15,7 @@ using EnterMode = SceneWrapperEvent::EnterMode;
 
 namespace {
 
-constexpr int32_t kMainMenu = 1;
+constexpr int32_t kDeckMainMenu = 1;
 constexpr int32_t kCardRegist = 2;
 constexpr int32_t kCreation = 46;
 constexpr int32_t kMissionEditList = 48;
@@ -246,9 +246,9 @@ std::optional<int32_t> EventMenuCreation::Decide() {
         if (Flow::CreationReturn == 1) {
             return kReturnPrevScene;
         }
-        return Flow::CreationReturn == 2 ? 61 : kMainMenu;
+        return Flow::CreationReturn == 2 ? 61 : kDeckMainMenu;
     default:
-        return kMainMenu;
+        return kDeckMainMenu;
     }
 }
 

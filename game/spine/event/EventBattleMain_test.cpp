@@ -23,10 +23,10 @@ using Vantor::Velk::BattleContext;
 using Vantor::Velk::BattleSceneStart;
 
 // The game's side of a battle: begins and ends the holder and answers the frame's step count.
-class FakeSession : public Vantor::Velk::BattleSession {
+class BattleMainFakeSession : public Vantor::Velk::BattleSession {
 public:
-    FakeSession() { BattleSession::SetInstance(this); }
-    ~FakeSession() override { BattleSession::SetInstance(nullptr); }
+    BattleMainFakeSession() { BattleSession::SetInstance(this); }
+    ~BattleMainFakeSession() override { BattleSession::SetInstance(nullptr); }
     void BeginBattle() override {
         ++begun;
         battle = std::make_unique<BattleContext>();
@@ -85,7 +85,7 @@ protected:
 
     BattleSceneStart* TopScene() { return static_cast<BattleSceneStart*>(session.battle->manager->GetTopScene()); }
 
-    FakeSession session;
+    BattleMainFakeSession session;
     bool paused = false;
     std::vector<std::string> lockLog;
     RecordingListener parent;
@@ -262,7 +262,7 @@ TEST_F(EventBattleMainTest, OnlineTeamBattleListensToTheTeamBattleSystem) {
 }
 
 TEST(EventBattleMainLifetimeTest, DestructorDeletesATaskThatWasNeverTerminated) {
-    FakeSession session;
+    BattleMainFakeSession session;
     {
         EventBattleMain event;
         event.Enter();

@@ -12,7 +12,7 @@ namespace Vantor::System::Event {
 
 namespace {
 
-constexpr const char* kLogChannel = "Event";
+constexpr const char* kMenuScreenLogChannel = "Event";
 
 class SoundManagerSheets final : public MenuSoundSheets {
 public:
@@ -77,7 +77,7 @@ void EventMenuScreen::OnNotify(int32_t code) {
         return;
     }
     if (code < 0 || code >= MenuIndex::LeaveDone) {
-        Log::Print(kLogChannel, "\"%s\": menu index %d ignored", GetName().c_str(), code);
+        Log::Print(kMenuScreenLogChannel, "\"%s\": menu index %d ignored", GetName().c_str(), code);
         return;
     }
     if (HoldIfSwitching(code)) {

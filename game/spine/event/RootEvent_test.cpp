@@ -56,9 +56,9 @@ public:
 };
 
 // Records the menu screen's cue-sheet calls into the shared call log.
-class RecordingSheets : public MenuSoundSheets {
+class RootRecordingSheets : public MenuSoundSheets {
 public:
-    explicit RecordingSheets(CallLog* log) : log(log) {}
+    explicit RootRecordingSheets(CallLog* log) : log(log) {}
     void LoadCueSheet(int32_t sheet, const std::string& path) override {
         log->push_back("Load:" + std::to_string(sheet) + ":" + path);
     }
@@ -147,7 +147,7 @@ protected:
 
     CallLog log;
     TestRootServices services;
-    RecordingSheets sheets{&log};
+    RootRecordingSheets sheets{&log};
     std::shared_ptr<EventRegistry> registry;
     std::shared_ptr<EventRoot> root;
     std::shared_ptr<EventMenuScreen> menu;

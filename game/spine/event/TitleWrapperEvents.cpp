@@ -21,7 +21,7 @@ constexpr int32_t kToBattle = 4;
 constexpr int32_t kMainMenu = 31;
 constexpr int32_t kTitleMenu = 32;
 constexpr int32_t kCreation = 46;
-constexpr int32_t kHeroTown = 60;
+constexpr int32_t kTitleHeroTown = 60;
 constexpr int32_t kStory = 61;
 constexpr int32_t kDeckEditTop = 67;
 constexpr int32_t kReturnPrevScene = 73;
@@ -118,7 +118,7 @@ std::optional<int32_t> EventMenuAvatarSelect::Decide() {
             if (progress.IsValue12SetAndNot2()) {
                 Flow::TownEntry = 2;
             }
-            return kHeroTown;
+            return kTitleHeroTown;
         }
         progress.route.second = 11;
         progress.SetRoute(111);
@@ -217,7 +217,7 @@ void EventMenuHeroTown::OnTerminate() {
 }
 
 std::optional<int32_t> EventMenuHeroTown::Decide() {
-    int32_t index = kHeroTown;
+    int32_t index = kTitleHeroTown;
     int32_t release = 1;
     switch (scene->exitKind) {
     case 0:
@@ -307,7 +307,7 @@ void EventMenuStory::Update() {
 }
 
 std::optional<int32_t> EventMenuStory::Decide() {
-    int32_t index = kHeroTown;
+    int32_t index = kTitleHeroTown;
     switch (scene->exitKind) {
     case 0:
         Flow::TownEntry = 1;
@@ -358,7 +358,7 @@ void EventMenuReturnPrevScene::Update() {
     if (sent == 1) {
         return;
     }
-    int32_t index = kHeroTown;
+    int32_t index = kTitleHeroTown;
     switch (Flow::ReturnSource) {
     case 1:
         if (Flow::TownReturnPlace > 0 && Flow::TownEntry == 0) {

@@ -1,0 +1,83 @@
+// The record classes by type: how to make a default record and how to copy one member by member.
+// Types without a record class in this build have no entry.
+
+#include "game/resource/timeline/ControlInfo.h"
+#include "game/resource/timeline/KeyInfo.h"
+#include "game/resource/timeline/LodInfo.h"
+#include "game/resource/timeline/SpriteInfo.h"
+
+#include <array>
+
+namespace Vantor::Velk {
+
+namespace {
+
+struct KeyInfoClass {
+    std::shared_ptr<KeyInfo> (*make)() = nullptr;
+    bool (*assign)(KeyInfo& target, const KeyInfo& source) = nullptr;
+};
+
+template <class Record> std::shared_ptr<KeyInfo> MakeTableRecord() {
+    return MakeKeyRecord<Record>();
+}
+
+template <class Record> bool AssignTableRecord(KeyInfo& target, const KeyInfo& source) {
+    auto* to = dynamic_cast<Record*>(&target);
+    const auto* from = dynamic_cast<const Record*>(&source);
+    if (to == nullptr || from == nullptr) {
+        return false;
+    }
+    *to = *from;
+    return true;
+}
+
+template <class Record> constexpr KeyInfoClass KeyInfoClassOf() {
+    return {&MakeTableRecord<Record>, &AssignTableRecord<Record>};
+}
+
+using KeyInfoClassTable = std::array<KeyInfoClass, LineType::kSlotCount>;
+
+KeyInfoClassTable MakeKeyInfoClassTable() {
+    KeyInfoClassTable table{};
+    table[LineType::Lod] = KeyInfoClassOf<LodInfo>();
+    table[LineType::Sprite] = KeyInfoClassOf<SpriteInfo>();
+    table[LineType::Movie] = KeyInfoClassOf<MovieInfo>();
+    table[LineType::Timeline] = KeyInfoClassOf<TimelineInfo>();
+    table[LineType::Priority] = KeyInfoClassOf<PriorityInfo>();
+    table[LineType::Speed] = KeyInfoClassOf<SpeedInfo>();
+    table[LineType::LineSpeed] = KeyInfoClassOf<LineSpeedInfo>();
+    table[LineType::Flag] = KeyInfoClassOf<FlagInfo>();
+    table[LineType::Group] = KeyInfoClassOf<GroupInfo>();
+    return table;
+}
+
+const KeyInfoClassTable& KeyInfoClasses() {
+    static const KeyInfoClassTable table = MakeKeyInfoClassTable();
+    return table;
+}
+
+const KeyInfoClass* FindKeyInfoClass(int32_t type) {
+    if (!LineType::IsSlot(type)) {
+        return nullptr;
+    }
+    const KeyInfoClass& entry = KeyInfoClasses()[static_cast<size_t>(type)];
+    return entry.make != nullptr ? &entry : nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<KeyInfo> MakeDefaultKeyInfo(int32_t type) {
+    const KeyInfoClass* entry = FindKeyInfoClass(type);
+    return entry != nullptr ? entry->make() : nullptr;
+}
+
+bool AssignKeyInfo(KeyInfo& target, const KeyInfo& source) {
+    const KeyInfoClass* entry = FindKeyInfoClass(source.type);
+    return entry != nullptr && entry->assign(target, source);
+}
+
+bool HasKeyInfoClass(int32_t type) {
+    return FindKeyInfoClass(type) != nullptr;
+}
+
+} // namespace Vantor::Velk

@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kLogChannel = "Shader";
 GameShaderPack* g_instance = nullptr;
 
-uint32_t ReadU32(const uint8_t* data) {
+uint32_t ShaderPackReadU32(const uint8_t* data) {
     return static_cast<uint32_t>(data[0]) | (static_cast<uint32_t>(data[1]) << 8) |
            (static_cast<uint32_t>(data[2]) << 16) | (static_cast<uint32_t>(data[3]) << 24);
 }
@@ -60,14 +60,14 @@ void RegisterTechniques(const uint8_t* data, size_t size, std::vector<std::strin
         Log::Print(kLogChannel, "technique table too short; no game technique registered");
         return;
     }
-    const uint64_t count = ReadU32(data + 12);
-    const uint64_t table = ReadU32(data + 16);
+    const uint64_t count = ShaderPackReadU32(data + 12);
+    const uint64_t table = ShaderPackReadU32(data + 16);
     if (table > size || count > (size - table) / 4) {
         Log::Print(kLogChannel, "technique table outside the file; no game technique registered");
         return;
     }
     for (uint64_t i = 0; i < count; ++i) {
-        const uint64_t offset = ReadU32(data + table + i * 4);
+        const uint64_t offset = ShaderPackReadU32(data + table + i * 4);
         const void* end = offset < size ? std::memchr(data + offset, 0, size - offset) : nullptr;
         if (end == nullptr) {
             Log::Print(kLogChannel, "technique line %llu outside the file; the rest is not registered",

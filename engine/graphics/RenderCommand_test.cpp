@@ -103,9 +103,9 @@ TEST(ObjectWordTest, MatchesTheReleaseTable) {
     }
 }
 
-class CountedObject final : public GpuObject {
+class RenderCommandCountedObject final : public GpuObject {
 public:
-    CountedObject() : GpuObject(GpuObjectKind::Texture) {}
+    RenderCommandCountedObject() : GpuObject(GpuObjectKind::Texture) {}
 };
 
 uint64_t Address(const void* pointer) {
@@ -114,9 +114,9 @@ uint64_t Address(const void* pointer) {
 
 TEST(ReleaseWalkTest, FollowsLinksSkipsSkipsAndStopsAtEndBlock) {
     GpuObjectManager manager;
-    auto* first = new CountedObject();
-    auto* second = new CountedObject();
-    auto* after = new CountedObject();
+    auto* first = new RenderCommandCountedObject();
+    auto* second = new RenderCommandCountedObject();
+    auto* after = new RenderCommandCountedObject();
     manager.Register(first);
     manager.Register(second);
     manager.Register(after);
@@ -165,7 +165,7 @@ TEST(ReleaseWalkTest, StopsAtADamagedPacket) {
 
 TEST(ReleaseWalkTest, WalksEveryBlockOfAList) {
     GpuObjectManager manager;
-    auto* object = new CountedObject();
+    auto* object = new RenderCommandCountedObject();
     manager.Register(object);
     object->AddRef();
     object->AddRef();

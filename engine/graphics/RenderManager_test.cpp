@@ -17,9 +17,9 @@ namespace Vantor {
 namespace {
 
 // A GPU object whose test keeps one reference of its own, so the count shows what others hold.
-class CountedObject final : public GpuObject {
+class RenderManagerCountedObject final : public GpuObject {
 public:
-    CountedObject() : GpuObject(GpuObjectKind::SamplerState) {}
+    RenderManagerCountedObject() : GpuObject(GpuObjectKind::SamplerState) {}
 };
 
 class RenderManagerTest : public ::testing::Test {
@@ -148,9 +148,9 @@ TEST_F(RenderManagerTest, SetOutputPointsTheManagerAndViewZeroAtTheDevice) {
 TEST_F(RenderManagerTest, FlushDropsTheQueuedReferencesUnderTheDeviceLock) {
     m_manager.Initialize(SmallParams(1));
     m_manager.SetOutput(&m_device, m_device.GetDeviceInfo());
-    std::vector<CountedObject*> objects;
+    std::vector<RenderManagerCountedObject*> objects;
     for (int32_t q = 0; q < RenderManager::kReleaseQueueCount; ++q) {
-        auto* object = new CountedObject();
+        auto* object = new RenderManagerCountedObject();
         object->AddRef();
         ASSERT_TRUE(m_manager.PushRelease(q, object));
         objects.push_back(object);
@@ -158,7 +158,7 @@ TEST_F(RenderManagerTest, FlushDropsTheQueuedReferencesUnderTheDeviceLock) {
     EXPECT_FALSE(m_manager.PushRelease(8, objects[0]));
     EXPECT_FALSE(m_manager.PushRelease(0, nullptr));
     EXPECT_EQ(8u, m_manager.FlushReleases());
-    for (CountedObject* object : objects) {
+    for (RenderManagerCountedObject* object : objects) {
         EXPECT_EQ(1, object->GetRefCount());
         object->Release();
     }
@@ -168,7 +168,7 @@ TEST_F(RenderManagerTest, FlushDropsTheQueuedReferencesUnderTheDeviceLock) {
 
 TEST_F(RenderManagerTest, ReleaseScreenTargetsFlushesAndCounts) {
     m_manager.Initialize(SmallParams(1));
-    auto* object = new CountedObject();
+    auto* object = new RenderManagerCountedObject();
     object->AddRef();
     m_manager.PushRelease(RenderManager::kObjectQueue, object);
     m_manager.ReleaseScreenTargets();
@@ -180,7 +180,7 @@ TEST_F(RenderManagerTest, ReleaseScreenTargetsFlushesAndCounts) {
 TEST_F(RenderManagerTest, ReleasingASamplerHandleQueuesItsObjectUntilTheFlush) {
     m_manager.Initialize(SmallParams(1));
     TexturePool* pool = TexturePool::GetInstance();
-    auto* state = new CountedObject();
+    auto* state = new RenderManagerCountedObject();
     state->AddRef();
     const uint32_t handle = pool->Add(state);
     ASSERT_NE(GpuHandle::kNone, handle);
@@ -197,7 +197,7 @@ TEST_F(RenderManagerTest, ReleasingASamplerHandleQueuesItsObjectUntilTheFlush) {
 
 TEST_F(RenderManagerTest, ShutdownDropsTheReferencesTheSamplerPoolStillHolds) {
     m_manager.Initialize(SmallParams(1));
-    auto* state = new CountedObject();
+    auto* state = new RenderManagerCountedObject();
     state->AddRef();
     TexturePool::GetInstance()->Add(state);
     m_manager.Shutdown();
@@ -226,14 +226,14 @@ TEST(RenderManagerWithoutPoolTest, WithoutACommandPoolTheViewsHaveNoWriterAndDra
 TEST(ReleaseQueueTest, PushingBeyondTheCapacityDoublesItAndKeepsTheOrder) {
     ReleaseQueue queue;
     ASSERT_TRUE(queue.Grow(1024));
-    std::vector<CountedObject*> objects;
+    std::vector<RenderManagerCountedObject*> objects;
     for (int i = 0; i < 1025; ++i) {
-        objects.push_back(new CountedObject());
+        objects.push_back(new RenderManagerCountedObject());
         ASSERT_TRUE(queue.Push(objects.back()));
     }
     EXPECT_EQ(2048u, queue.GetCapacity());
     EXPECT_EQ(1025u, queue.GetCount());
-    for (CountedObject* object : objects) {
+    for (RenderManagerCountedObject* object : objects) {
         GpuObject* popped = queue.Pop();
         ASSERT_EQ(object, popped);
         popped->Release();
@@ -244,13 +244,13 @@ TEST(ReleaseQueueTest, PushingBeyondTheCapacityDoublesItAndKeepsTheOrder) {
 TEST(ReleaseQueueTest, WrapsAroundACapacityThatIsNotAPowerOfTwo) {
     ReleaseQueue queue;
     ASSERT_TRUE(queue.Grow(3));
-    std::vector<CountedObject*> objects;
+    std::vector<RenderManagerCountedObject*> objects;
     for (int i = 0; i < 8; ++i) {
-        objects.push_back(new CountedObject());
+        objects.push_back(new RenderManagerCountedObject());
     }
     // Push two, pop one, repeatedly: the positions wrap several times.
     size_t next = 0;
-    for (CountedObject* object : objects) {
+    for (RenderManagerCountedObject* object : objects) {
         queue.Push(object);
         if (queue.GetCount() == 2) {
             GpuObject* popped = queue.Pop();
@@ -280,7 +280,7 @@ TEST(ReleaseQueueTest, AFlushLeavesWhatWasPushedDuringItForTheNextOne) {
         ReleaseQueue& m_queue;
         GpuObject* m_next;
     };
-    auto* later = new CountedObject();
+    auto* later = new RenderManagerCountedObject();
     queue.Push(new PushingObject(queue, later));
     EXPECT_EQ(1u, queue.Flush(nullptr));
     EXPECT_EQ(1u, queue.GetCount());

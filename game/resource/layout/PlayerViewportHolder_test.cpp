@@ -68,6 +68,14 @@ TEST_F(PlayerViewportTest, BeginBindsClearsAndSetsTheViewportEndRestores) {
     EXPECT_EQ(viewport->End(), 0);
 }
 
+TEST(PlayerViewportWithoutViewsTest, BeginWithoutADrawContextIsRefused) {
+    ASSERT_FALSE(RenderManager::GetInstance().IsInitialized());
+    PlayerViewport viewport;
+    EXPECT_FALSE(viewport.Begin(0, nullptr, -1));
+    EXPECT_EQ(viewport.GetCurrentPlayer(), -1);
+    EXPECT_EQ(viewport.End(), -1);
+}
+
 TEST_F(PlayerViewportTest, BindingMapsPlayersToViewports) {
     PlayerViewportBinding binding;
     EXPECT_EQ(binding.ViewportOf(1), 1);

@@ -6,7 +6,11 @@
 
 #include "game/resource/layout/LayoutTestSupport.h"
 #include "platform/archive/ArchiveHarness.h"
+#include "game/resource/SoundKit.h"
+#include "game/resource/SoundManager.h"
+#include "platform/audio/AudioHarness.h"
 #include "tools/SampleArchives.h"
+#include "tools/SampleSound.h"
 #include "tools/SampleSpine.h"
 
 namespace Vantor::Velk {
@@ -69,6 +73,42 @@ TEST_F(SampleLayoutsTest, FixedSheetsFadesAndACountdownFromTheSampleTree) {
     // Player 1: the fade of player 1 and the timer's background and two digits.
     EXPECT_EQ(recorder.Count(PacketOpcode::DrawUser), 4);
     EXPECT_EQ(manager.GetPool()->liveCount, 7);
+}
+
+TEST_F(SampleLayoutsTest, CountdownTicksPlayTheirCuesOnlyForPlaySoundOne) {
+    namespace AudioHarness = Platform::Audio::Harness;
+    AudioHarness::Reset();
+    std::string error;
+    ASSERT_TRUE(::Velk::Tools::WriteSampleSound(WorkFolder(), &error)) << error;
+    ASSERT_TRUE(::Velk::Tools::WriteSampleArchives(WorkFolder(), m_keys, &error)) << error;
+    ASSERT_EQ(StartManager(), 1);
+    SoundManager sound;
+    sound.LoadSystemSheets();
+    ASSERT_TRUE(sound.GetSheet(kSystemSoundSheet).loaded);
+    // The timer plays from cue-sheet slot 1 (style 0): the system sound sheet is loaded there too.
+    ASSERT_TRUE(sound.LoadCueSheet(1, "resource/sound/CueSheet_BBSYSSND"));
+    ASSERT_TRUE(sound.GetSheet(1).loaded);
+    AudioHarness::ClearPlaybackLog();
+    const auto started = [] {
+        std::vector<int32_t> cues;
+        for (const AudioHarness::PlaybackRecord& record : AudioHarness::PlaybackLog()) {
+            if (record.event == AudioHarness::PlaybackEvent::Started) {
+                cues.push_back(record.cueId);
+            }
+        }
+        return cues;
+    };
+
+    CountdownTimer timer(0); // no layouts are needed for the count and its cues
+    timer.Start(11, 2, true);
+    timer.Tick(1, 2); // 11 -> 10: the cue of numbers above 9
+    RunAudioKitServer();
+    timer.Tick(2, 2); // 10 -> 9 without a sound
+    timer.Tick(0, 2); // 9 -> 8 without a sound
+    RunAudioKitServer();
+    timer.Tick(1, 2); // 8 -> 7: the cue of 9 or less
+    RunAudioKitServer();
+    EXPECT_EQ(started(), (std::vector<int32_t>{2, 3}));
 }
 
 } // namespace

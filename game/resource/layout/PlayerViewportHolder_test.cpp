@@ -1,6 +1,8 @@
 #include "game/resource/layout/PlayerViewportHolder.h"
 
 #include "engine/graphics/RenderManager.h"
+
+#include <cstring>
 #include "game/resource/layout/LayoutTestSupport.h"
 
 namespace Vantor::Velk {
@@ -28,6 +30,24 @@ protected:
     }
     void TearDown() override { RenderManager::GetInstance().Shutdown(); }
 
+    // The first packet of the opcode, or null.
+    const uint64_t* Find(PacketOpcode opcode) const {
+        for (const uint64_t* at = packets.data(); at < writer->PacketPosition();) {
+            if (PacketOpcodeOf(*at) == static_cast<uint32_t>(opcode)) {
+                return at;
+            }
+            const uint32_t words = static_cast<uint32_t>(*at & 0xFFFFu);
+            at += words == 0 ? 1 : words;
+        }
+        return nullptr;
+    }
+    static float FloatOf(uint64_t word) {
+        const auto bits = static_cast<uint32_t>(word);
+        float value;
+        std::memcpy(&value, &bits, sizeof(value));
+        return value;
+    }
+
     int Count(PacketOpcode opcode) const {
         return LayoutTesting::CountPackets(packets.data(), writer->PacketPosition(), opcode);
     }
@@ -53,7 +73,18 @@ TEST_F(PlayerViewportTest, BeginBindsClearsAndSetsTheViewportEndRestores) {
     EXPECT_FALSE(viewport->Begin(0, &context, -1)); // nested: refused, the first binding stays
     EXPECT_EQ(viewport->GetCurrentPlayer(), 1);
     EXPECT_EQ(Count(PacketOpcode::Clear), 1);
+    const uint64_t* clear = Find(PacketOpcode::Clear);
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(clear[1], 63u); // colour, depth and stencil
+    EXPECT_EQ(FloatOf(clear[2]), 0.0f);
+    EXPECT_EQ(FloatOf(clear[5]), 1.0f); // opaque black
+    EXPECT_EQ(FloatOf(clear[6]), 1.0f); // depth
+    EXPECT_EQ(clear[7], 0u);            // stencil
     EXPECT_EQ(Count(PacketOpcode::SetViewport), 1);
+    const uint64_t* viewportPacket = Find(PacketOpcode::SetViewport);
+    ASSERT_NE(viewportPacket, nullptr);
+    EXPECT_EQ(FloatOf(viewportPacket[3]), 0.0f);
+    EXPECT_EQ(FloatOf(viewportPacket[4]), 1.0f);
     const RenderCommandContext::Viewport& current = context->commandContext.GetState().viewport;
     EXPECT_EQ(current.maxDepth, 1.0f);
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/effect/LayoutNode.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/EffectNode.h"
 #include "game/resource/layout/LayoutTestSupport.h"
 
@@ -15,6 +16,26 @@ using LayoutTesting::LayoutModuleTest;
 using LayoutTesting::RecordingDrawContext;
 
 class LayoutAnimPoolTest : public LayoutModuleTest {};
+
+TEST_F(LayoutAnimPoolTest, ConstructionClearsTheRecordsAndSetsUpTheCamera) {
+    LayoutAnimPool pool;
+    for (int i = 0; i < LayoutAnimPool::kRecordCount; i += 97) {
+        EXPECT_EQ(pool.GetRecord(i)->layer, 2);
+        EXPECT_EQ(pool.GetRecord(i)->sceneInstance, nullptr);
+        EXPECT_EQ(pool.GetRecord(i)->flags, 0u);
+    }
+    EXPECT_EQ(pool.overrideTechnique, -1);
+    EXPECT_EQ(pool.maskedTechnique, -1);
+    EXPECT_EQ(pool.maskTextureSlot, -1);
+    EXPECT_EQ(pool.maskTextures, nullptr);
+    EXPECT_EQ(pool.maskSampler, 0xFFFFFFFFu); // no sampler pool
+    ASSERT_NE(pool.camera3D, nullptr);
+    EXPECT_FLOAT_EQ(pool.camera3D->GetFieldOfView(), 0.7853982f);
+    EXPECT_EQ(pool.camera3D->viewVolume.farDistance, 10000.0f);
+    EXPECT_GT(pool.camera3D->viewVolume.aspect, 0.0f);
+    EXPECT_EQ(pool.liveCount, 0);
+    EXPECT_NE(pool.drawList, nullptr);
+}
 
 TEST_F(LayoutAnimPoolTest, HandlesAreRecordComplementsAndAFullPoolGivesZero) {
     std::vector<LayoutAnimHandle> handles;

@@ -4,6 +4,8 @@
 #include "tools/LayoutFileWriter.h"
 #include "tools/ShaderPackWriter.h"
 
+#include "platform/gpu/ShaderBlob.h"
+
 #include <vector>
 
 namespace Velk::Tools {
@@ -12,6 +14,17 @@ namespace {
 
 std::vector<uint8_t> Bytes(const std::string& text) {
     return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// A compiled shader of the gpu layer: position in, the stage's code bytes made up.
+std::vector<uint8_t> SampleShaderBlob(Platform::Gpu::ShaderStage stage) {
+    Platform::Gpu::ShaderBlobDesc desc;
+    desc.stage = stage;
+    Platform::Gpu::SignatureParameter position;
+    position.semanticName = "POSITION";
+    desc.inputs.push_back(position);
+    desc.code = Bytes(stage == Platform::Gpu::ShaderStage::Vertex ? "sample vertex shader" : "sample pixel shader");
+    return Platform::Gpu::BuildShaderBlob(desc);
 }
 
 // A sprite package: "<name>.emb" (one layout per entry) and "<name>_tex.emb" (per layout, an EMB of its
@@ -67,8 +80,8 @@ bool WriteSampleSpritePackages(const std::filesystem::path& root, std::string* e
 } // namespace
 
 bool WriteSampleSpineData(const std::filesystem::path& root, std::string* error) {
-    const bool shaders = WriteShaderPack(root, {{"Sample_VS.hlsl", Bytes("sample vertex shader")}},
-                                         {{"Sample_PS.hlsl", Bytes("sample pixel shader")}},
+    const bool shaders = WriteShaderPack(root, {{"Sample_VS.hlsl", SampleShaderBlob(Platform::Gpu::ShaderStage::Vertex)}},
+                                         {{"Sample_PS.hlsl", SampleShaderBlob(Platform::Gpu::ShaderStage::Pixel)}},
                                          {"> Sample_VS\tSample_PS\t/MtxP WVP"}, error);
     if (!shaders) {
         return false;

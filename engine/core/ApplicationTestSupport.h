@@ -104,6 +104,10 @@ public:
         *out = m_settings;
     }
     const DisplaySettings& GetCurrentPresentSettings() const override { return m_settings; }
+    void Repaint(const DeviceInfo* output) override {
+        m_log.Add("device.Repaint");
+        repaintOutputs.push_back(output);
+    }
     int32_t Initialize() override {
         m_log.Add("device.Initialize");
         return m_script.startResult;
@@ -158,6 +162,7 @@ public:
     DeviceScript& Script() { return m_script; }
 
     DeviceCreateParams createParams;
+    std::vector<const DeviceInfo*> repaintOutputs;
     void* windows[kMaxDisplays] = {};
     std::atomic<bool> executing{false};
     std::atomic<int32_t> executeCount{0};

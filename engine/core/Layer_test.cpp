@@ -8,12 +8,12 @@
 namespace Vantor {
 namespace {
 
-using Log = std::vector<std::string>;
+using LayerCallLog = std::vector<std::string>;
 
 // Records "<name>.<operation>" and answers with configurable results.
 class NamedLayer : public Layer {
 public:
-    NamedLayer(Log& log, std::string name, int32_t result = 0, Layer* next = nullptr)
+    NamedLayer(LayerCallLog& log, std::string name, int32_t result = 0, Layer* next = nullptr)
         : Layer(next), m_log(log), m_name(std::move(name)), m_result(result) {}
     ~NamedLayer() override { m_log.push_back(m_name + ".~"); }
 
@@ -41,7 +41,7 @@ private:
         return m_result;
     }
 
-    Log& m_log;
+    LayerCallLog& m_log;
     std::string m_name;
     int32_t m_result;
 };
@@ -102,14 +102,14 @@ class LayerListFanOutTest : public ::testing::TestWithParam<FanOutCase> {};
 
 TEST_P(LayerListFanOutTest, ReachesEveryLayerInItsOrder) {
     const FanOutCase& c = GetParam();
-    Log log;
+    LayerCallLog log;
     LayerList list;
     list.Add(new NamedLayer(log, "a"));
     list.Add(new NamedLayer(log, "b"));
     list.Add(new NamedLayer(log, "c"));
     c.call(list);
     const std::string op = c.operation;
-    const Log expected = c.reverse ? Log{"c." + op, "b." + op, "a." + op} : Log{"a." + op, "b." + op, "c." + op};
+    const LayerCallLog expected = c.reverse ? LayerCallLog{"c." + op, "b." + op, "a." + op} : LayerCallLog{"a." + op, "b." + op, "c." + op};
     EXPECT_EQ(expected, log);
 }
 
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FanOutCase>& info) { return info.param.operation; });
 
 TEST(LayerListTest, ResultOperationsStopAtTheFirstNonZeroResult) {
-    Log log;
+    LayerCallLog log;
     LayerList list;
     list.Add(new NamedLayer(log, "a", 0));
     list.Add(new NamedLayer(log, "b", -7));
@@ -138,7 +138,7 @@ TEST(LayerListTest, ResultOperationsStopAtTheFirstNonZeroResult) {
     EXPECT_EQ(-7, list.SaveProfile(nullptr, 0, 0));
     EXPECT_EQ(1, list.FilterMessage(nullptr)); // consumed, reported as 1
     EXPECT_EQ(0, list.WindowMessage(nullptr, 0, 0, 0));
-    const Log expected = {"a.Configure",      "b.Configure",      "a.Initialize",    "b.Initialize",
+    const LayerCallLog expected = {"a.Configure",      "b.Configure",      "a.Initialize",    "b.Initialize",
                           "a.DeviceRestored", "b.DeviceRestored", "a.SaveProfile",   "b.SaveProfile",
                           "a.FilterMessage",  "b.FilterMessage",  "a.WindowMessage", "b.WindowMessage",
                           "c.WindowMessage"};
@@ -154,14 +154,14 @@ TEST(LayerListTest, EmptyListAnswersZero) {
 }
 
 TEST(LayerListTest, ClearDestroysTheListedLayersAndTheirChains) {
-    Log log;
+    LayerCallLog log;
     LayerList list;
     list.Add(new NamedLayer(log, "outer", 0, new NamedLayer(log, "inner")));
     list.Add(nullptr);
     EXPECT_EQ(1u, list.Count());
     list.Clear();
     EXPECT_EQ(0u, list.Count());
-    EXPECT_EQ((Log{"outer.~", "inner.~"}), log);
+    EXPECT_EQ((LayerCallLog{"outer.~", "inner.~"}), log);
 }
 
 TEST(LayerTest, DefaultsDoNothingAndAnswerZero) {
@@ -176,11 +176,11 @@ TEST(LayerTest, DefaultsDoNothingAndAnswerZero) {
 }
 
 TEST(LayerTest, DestroyingALayerDestroysItsNextLayerFirst) {
-    Log log;
+    LayerCallLog log;
     auto* chain = new NamedLayer(log, "a", 0, new NamedLayer(log, "b", 0, new NamedLayer(log, "c")));
     delete chain;
     // Each destructor body runs before the base destructor destroys the next layer.
-    EXPECT_EQ((Log{"a.~", "b.~", "c.~"}), log);
+    EXPECT_EQ((LayerCallLog{"a.~", "b.~", "c.~"}), log);
 }
 
 } // namespace

@@ -115,6 +115,7 @@ int32_t ProfileIni::Read(const char* directory, const char* fileName) {
         return Platform::Os::GetPrivateProfileSectionNames(buffer, size, file.c_str());
     });
 
+    // The two steering keys are taken once: a file that sets them changes the profile, not this read.
     const bool allowUnknownKey = profile->Get(kAllowUnknownKey)->GetInteger() != 0;
     const bool forceReadPrivateKey = profile->Get(kForceReadPrivateKey)->GetInteger() != 0;
 
@@ -125,10 +126,6 @@ int32_t ProfileIni::Read(const char* directory, const char* fileName) {
         });
         for (const std::u16string& key : keys) {
             const std::string valuePath = WideToAnsiLimited(section + u"/" + key, kTextLimit);
-            // The two steering keys govern the reader; a file never sets them.
-            if (valuePath == kAllowUnknownKey || valuePath == kForceReadPrivateKey) {
-                continue;
-            }
             if (!allowUnknownKey && !profile->Contains(valuePath.c_str())) {
                 continue;
             }

@@ -195,16 +195,16 @@ TEST_F(ProfileIniTest, SteeringKeysAreReadOnceBeforeAnyValue) {
     EXPECT_EQ(m_profile.Get(ProfileIni::kForceReadPrivateKey)->GetInteger(), 0);
 }
 
-TEST_F(ProfileIniTest, SteeringKeysAreNeverTakenFromTheFile) {
-    // With both keys on, every matching value of the file is loaded, except the steering keys
-    // themselves: they keep the values the program gave them.
+TEST_F(ProfileIniTest, WithForcedReadingTheSteeringKeysAreLoadedButTheReadKeepsItsValues) {
+    // With both keys on, every matching value of the file is loaded, the steering keys among them;
+    // the read itself goes on with the values it took before the first value.
     WriteFile("config.ini", "[System]\nProfile/AllowUnknownKey=0\nProfile/ForceReadPrivateKey=0\n[Zeta]\nUnknown=x\n");
     SetSteering(1, 1);
     Read();
     ASSERT_TRUE(m_profile.Contains("Zeta/Unknown"));
     EXPECT_STREQ(m_profile.Get("Zeta/Unknown")->GetText(), "x");
-    EXPECT_EQ(m_profile.Get(ProfileIni::kAllowUnknownKey)->GetInteger(), 1);
-    EXPECT_EQ(m_profile.Get(ProfileIni::kForceReadPrivateKey)->GetInteger(), 1);
+    EXPECT_STREQ(m_profile.Get(ProfileIni::kAllowUnknownKey)->GetText(), "0");
+    EXPECT_STREQ(m_profile.Get(ProfileIni::kForceReadPrivateKey)->GetText(), "0");
 }
 
 TEST_F(ProfileIniTest, MissingFileLoadsNothing) {

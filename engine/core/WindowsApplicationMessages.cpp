@@ -261,6 +261,15 @@ int64_t WindowsApplication::HandleMessage(Window::WindowHandle window, uint32_t 
         }
         break;
 
+    case Window::Msg::kPaint:
+        // The main loop stands still while the user drags or sizes the window: show the last frame.
+        if (m_inSizeMove != 0) {
+            if (GraphicsDevice* device = GetGraphicsDevice()) {
+                device->Repaint(device->GetCurrentOutput());
+            }
+        }
+        break;
+
     case Window::Msg::kEnterSizeMove:
         if (m_inSizeMove == 0) {
             m_inSizeMove = 1;

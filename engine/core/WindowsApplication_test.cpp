@@ -4,6 +4,7 @@
 #include "engine/core/Profile.h"
 
 #include "platform/os/InstanceLock.h"
+#include "platform/os/OsHarness.h"
 #include "platform/window/Cursor.h"
 #include "platform/window/Keyboard.h"
 #include "platform/window/MessageBox.h"
@@ -494,6 +495,28 @@ TEST_F(WindowsApplicationTest, DraggingTheFrameResizesTheDisplayAndPausesMeanwhi
     m_application->Terminate();
 }
 
+TEST_F(WindowsApplicationTest, APaintInsideTheSizeMoveLoopRepaintsFromTheCurrentOutput) {
+    ASSERT_EQ(0, Start(nullptr, [](Profile& p) { p.Get("System/Windows/Resizable")->SetInteger(1); }));
+    Window::WindowHandle window = m_application->GetWindow();
+    // Outside the loop the device is not asked.
+    m_application->HandleMessage(window, Window::Msg::kPaint, 0, 0);
+    EXPECT_TRUE(m_application->Device()->repaintOutputs.empty());
+
+    Window::Rect rect;
+    Window::GetWindowRect(window, &rect);
+    rect.right += 40;
+    ASSERT_TRUE(WindowHarness::InjectSizeMove(window, rect)); // sends WM_PAINT inside the loop
+    const std::vector<const DeviceInfo*>& outputs = m_application->Device()->repaintOutputs;
+    ASSERT_FALSE(outputs.empty());
+    EXPECT_EQ(m_application->Device()->GetCurrentOutput(), outputs.front());
+    const size_t afterLoop = outputs.size();
+    m_application->HandleMessage(window, Window::Msg::kPaint, 0, 0);
+    EXPECT_EQ(afterLoop, outputs.size());
+    m_application->RequestExit(0);
+    RunUntilEnded(5);
+    m_application->Terminate();
+}
+
 TEST_F(WindowsApplicationTest, CursorShapeAppliesOverTheClientArea) {
     ASSERT_EQ(0, Start());
     Window::WindowHandle window = m_application->GetWindow();
@@ -540,6 +563,23 @@ TEST_P(WindowsKeyHookTest, InstalledOnlyWhenTheModeAsksForIt) {
     EXPECT_EQ(c.installed ? 1u : 0u, WindowHarness::Hooks().size());
     hook.Remove();
     EXPECT_TRUE(WindowHarness::Hooks().empty());
+}
+
+TEST_P(WindowsKeyHookTest, WithADebuggerAttachedTheHookIsRemovedInEveryMode) {
+    const HookCase& c = GetParam();
+    WindowsKeyHook hook;
+    hook.SetMode(c.mode);
+    hook.SetActive(c.active);
+    hook.SetFullScreen(c.fullScreen);
+    hook.Update();
+    Platform::Os::Harness::SetDebuggerPresent(true);
+    hook.Update();
+    Platform::Os::Harness::SetDebuggerPresent(false);
+    EXPECT_FALSE(hook.IsInstalled());
+    EXPECT_TRUE(WindowHarness::Hooks().empty());
+    hook.Update();
+    EXPECT_EQ(c.installed, hook.IsInstalled());
+    hook.Remove();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WindowsKeyHookTest,

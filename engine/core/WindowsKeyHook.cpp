@@ -1,5 +1,6 @@
 #include "engine/core/WindowsKeyHook.h"
 
+#include "platform/os/Environment.h"
 #include "platform/window/Keyboard.h"
 #include "platform/window/Messages.h"
 #include "platform/window/WindowSystem.h"
@@ -28,8 +29,9 @@ WindowsKeyHook* WindowsKeyHook::GetCurrent() {
 }
 
 void WindowsKeyHook::Update() {
+    // Never with a debugger attached: a blocked key would stall it.
     const bool wanted =
-        m_active != 0 && (m_mode == static_cast<int32_t>(WindowsKeyMode::Always) ||
+        !Platform::Os::IsDebuggerPresent() && m_active != 0 && (m_mode == static_cast<int32_t>(WindowsKeyMode::Always) ||
                           (m_mode == static_cast<int32_t>(WindowsKeyMode::FullScreenOnly) && m_fullScreen != 0));
     if (!wanted) {
         Remove();

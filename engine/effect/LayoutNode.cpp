@@ -322,7 +322,7 @@ void LayoutNode::Evaluate() {
             y = x * std::sin(r) + y * std::cos(r);
             x = rx;
         }
-        m_quad[i] = LayoutNodeVertex{x + px, y + py, 0.0f, 0xFFFFFFFFu, 0, kCornerUv[i][0], kCornerUv[i][1]};
+        m_quad[i] = LayoutNodeVertex{x + px, y + py, 0.0f, 0xFFFFFFFFu, 0u, kCornerUv[i][0], kCornerUv[i][1]};
     }
     m_quadX = px;
     m_quadY = py;
@@ -363,7 +363,7 @@ void LayoutNode::SetClockSpeed(int64_t value) {
     }
 }
 
-void LayoutNode::DrawItem(Kestra::EmDrawContext& context) {
+void LayoutNode::DrawSelf(Kestra::EmDrawContext& context) {
     if ((m_state & kStateQuad) == 0) {
         return;
     }

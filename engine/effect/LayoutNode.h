@@ -30,13 +30,7 @@ struct LayoutNodeTrack {
     int32_t loop = 0;
 };
 
-struct LayoutNodeVertex {
-    float x, y, z;
-    uint32_t colour;
-    int32_t extra;
-    float u, v;
-};
-static_assert(sizeof(LayoutNodeVertex) == 28);
+using LayoutNodeVertex = SpriteVertex;
 
 namespace LayoutNodeFlag {
 constexpr uint32_t kRewind = 0x100;
@@ -70,8 +64,13 @@ public:
     void SetClockSpeed(int64_t value) override;
     bool IsDrawable() const override { return (m_state & kStateQuad) != 0; }
     bool IsFinished() const override { return (m_state & kStateFinished) != 0 || (m_nodeFlags & LayoutNodeFlag::kPaused) != 0; }
-    // Draws the quad: a strip of two triangles with 28-byte vertices.
-    void DrawItem(Kestra::EmDrawContext& context) override;
+    // Draw-list item: the node draws its own quad, a strip of two triangles with 28-byte vertices.
+    const SpriteDrawState& GetDrawState() const override { return m_drawState; }
+    const SpriteVertex* GetVertices() const override { return m_quad; }
+    bool DrawsItself() const override { return true; }
+    void DrawSelf(Kestra::EmDrawContext& context) override;
+    int64_t GetFirstKey() const override { return m_depth; }
+    int64_t GetSecondKey() const override { return 0; }
 
     LayoutNodeTrack& GetTrack(int32_t index) { return m_tracks[index]; }
     const LayoutNodeTrack& GetTrack(int32_t index) const { return m_tracks[index]; }
@@ -109,6 +108,7 @@ private:
     float m_position[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     float m_scale[5] = {1.0f, 1.0f, 1.0f, 1.0f, 0.0f}; // position scale x, y, size scale x, y, angle
     SpriteHitArea m_hitArea;
+    SpriteDrawState m_drawState;
     int32_t m_techniques[3] = {-1, -1, -1};
     uint32_t m_nodeFlags = 0;
     uint32_t m_state = 0;

@@ -273,6 +273,13 @@ int32_t D3D11Device::CreateTargets() {
         Gpu::RenderTargetView* views[1] = {output.colourView.Get()};
         m_context->SetRenderTargets(1, views, output.depthView.Get());
     }
+    ConstantBufferLayout sizes[2 * kConstantBufferSlots];
+    for (int32_t i = 0; i < kConstantBufferSlots; ++i) {
+        sizes[i] = m_params.vertexConstantBuffers[i];
+        sizes[kConstantBufferSlots + i] = m_params.pixelConstantBuffers[i];
+    }
+    m_frameBuffers.Release();
+    m_frameBuffers.Create(m_device.Get(), sizes);
     return 0;
 }
 
@@ -280,6 +287,7 @@ void D3D11Device::ReleaseTargets() {
     if (m_context) {
         m_context->SetRenderTargets(0, nullptr, nullptr);
     }
+    m_frameBuffers.Release();
     for (Output& output : m_outputs) {
         output.depthView.Reset();
         output.depthBuffer.Reset();
@@ -324,13 +332,28 @@ void D3D11Device::ExecuteFrame() {
         }
         return;
     }
+    m_frameBuffers.Switch();
+    m_frameBuffers.ReleaseRetired();
     m_context->ClearState();
+    m_cachePairs.ResetFront();
     ExecuteWords(words);
     if (blocks != nullptr) {
         ExecuteList(blocks->BlocksBegin(), blocks->BlocksEnd());
     }
+    m_cachePairs.Swap();
     Gpu::RenderTargetView* views[1] = {m_outputs[0].colourView.Get()};
     m_context->SetRenderTargets(1, views, nullptr);
+}
+
+void D3D11Device::Repaint(const DeviceInfo* output) {
+    if (output == nullptr || m_state != State::Running) {
+        return;
+    }
+    for (int32_t i = 0; i < m_settings.displayCount && i < kMaxDisplays; ++i) {
+        if (Gpu::SwapChain* swapChain = m_outputs[i].swapChain.Get()) {
+            swapChain->Present(0, 0);
+        }
+    }
 }
 
 void D3D11Device::ExecuteWords(const std::vector<uint64_t>& words) {

@@ -4,6 +4,7 @@
 // clamping, the update sub-steps and frame pacing on the performance counter, and the reset of a
 // lost or reconfigured device. Threads: see GraphicsDevice.h.
 
+#include "engine/graphics/FrameConstantBuffers.h"
 #include "engine/graphics/GraphicsDevice.h"
 
 #include "platform/gpu/Context.h"
@@ -36,10 +37,15 @@ public:
     void* GetDisplayDepthTarget(int32_t displayIndex) override;
     void SetWindow(int32_t displayIndex, void* window) override;
     void SetExternalTargets(uint64_t first, uint64_t second) override;
+    // Presents every output's swap chain once more, without waiting for a vertical blank.
+    void Repaint(const DeviceInfo* output) override;
     void Shutdown() override;
 
     uint64_t GetExternalTarget(int32_t index) const { return index == 0 ? m_externalTargets[0] : m_externalTargets[1]; }
     Platform::Gpu::SwapChain* GetSwapChain(int32_t displayIndex) const;
+    // The per-frame constant buffers (made with the targets) and the command context's cache pairs.
+    FrameConstantBuffers& GetFrameConstantBuffers() { return m_frameBuffers; }
+    FrameCachePairs& GetFrameCachePairs() { return m_cachePairs; }
 
 private:
     struct Output {
@@ -79,6 +85,8 @@ private:
     uint64_t m_externalTargets[2] = {0, 0};
 
     FrameCommandContext m_commandContext;
+    FrameConstantBuffers m_frameBuffers;
+    FrameCachePairs m_cachePairs;
     // The video-memory block heap that Create made for the command pool's frame regions (also the
     // process-wide heap while it lives); destroyed by Shutdown after the pool gave its regions back.
     BlockHeap* m_createdHeap = nullptr;

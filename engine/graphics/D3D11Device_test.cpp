@@ -479,6 +479,21 @@ TEST_F(D3D11DeviceTest, ADroppedFrameReleasesTheReferencesOfItsBlocks) {
     BlockHeap::Destroy(heap);
 }
 
+TEST_F(D3D11DeviceTest, RepaintPresentsTheLastFrameAgainOnlyWhileRunning) {
+    D3D11Device idle;
+    idle.Repaint(idle.GetCurrentOutput()); // not started: nothing to present
+    StartDevice(WindowedSettings());
+    m_device.ExecuteFrame();
+    const size_t before = GpuHarness::Presents().size();
+    m_device.Repaint(m_device.GetCurrentOutput());
+    const std::vector<Gpu::PresentRecord> presents = GpuHarness::Presents();
+    ASSERT_EQ(before + 1, presents.size());
+    EXPECT_EQ(0u, presents.back().syncInterval);
+    m_device.Repaint(nullptr);
+    EXPECT_EQ(before + 1, GpuHarness::Presents().size());
+    idle.Shutdown();
+}
+
 TEST_F(D3D11DeviceTest, DestroyReleasesEveryObject) {
     StartDevice(WindowedSettings());
     m_device.Shutdown();

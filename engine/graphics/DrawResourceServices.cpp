@@ -1,5 +1,8 @@
 #include "engine/graphics/DrawResourceServices.h"
 
+#include "engine/core/Log.h"
+#include "engine/graphics/Texture.h"
+
 #include <algorithm>
 
 namespace Vantor {
@@ -23,6 +26,49 @@ size_t DrawResourceServices::PurgeUnused() {
                                      }),
                       m_resources.end());
     return before - m_resources.size();
+}
+
+bool DrawResourceServices::IsSafeResourcePath(const std::string& path) {
+    if (path.empty() || path[0] == '/' || path[0] == '\\' || path.find(':') != std::string::npos) {
+        return false;
+    }
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = path.find_first_of("/\\", start);
+        const size_t stop = end == std::string::npos ? path.size() : end;
+        if (path.compare(start, stop - start, "..") == 0) {
+            return false;
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+std::shared_ptr<Texture> DrawResourceServices::LoadTexture(const std::string& path) {
+    if (!IsSafeResourcePath(path)) {
+        Log::Print("Graphics", "texture path refused: %s", path.c_str());
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes;
+    if (!m_reader || !m_reader(path, &bytes) || bytes.empty() || bytes.size() > UINT32_MAX) {
+        Log::Print("Graphics", "texture file not read: %s", path.c_str());
+        return nullptr;
+    }
+    TextureDescription description;
+    description.data = bytes.data();
+    description.size = static_cast<uint32_t>(bytes.size());
+    Texture* record = Texture::Create(description);
+    if (record == nullptr) {
+        Log::Print("Graphics", "texture not made: %s", path.c_str());
+        return nullptr;
+    }
+    record->refCount = 1;
+    std::shared_ptr<Texture> handle(record, [](Texture* held) { Texture::Release(held); });
+    Keep(handle);
+    return handle;
 }
 
 } // namespace Vantor

@@ -140,7 +140,7 @@ void EffectNode::DrawTree(Kestra::EmDrawContext& context) {
     for (EffectNode* node = this; node != nullptr;) {
         if ((node->m_flags & EffectNodeFlag::kHidden) == 0 && node->m_emitter != nullptr &&
             node->m_emitter->IsDrawable()) {
-            node->m_emitter->DrawItem(context);
+            node->m_emitter->DrawSelf(context);
         }
         if (node->m_firstChild != nullptr) {
             node = node->m_firstChild;
@@ -331,7 +331,6 @@ void EffectNodeGroup::Update(uint32_t mask, int32_t mode) {
 }
 
 void EffectNodeGroup::DrawEntries(Kestra::EmDrawContext& context, uint32_t mask, int32_t mode, int32_t sortOrder) {
-    (void)sortOrder; // entries are drawn in list order until the draw list sorts its items
     EffectNodeLockScope lock;
     SpriteRenderer& renderer = SpriteRenderer::GetInstance();
     renderer.ClearItems();
@@ -340,15 +339,8 @@ void EffectNodeGroup::DrawEntries(Kestra::EmDrawContext& context, uint32_t mask,
             entry->node->Collect();
         }
     }
-    if (renderer.GetItemCount() == 0) {
-        return;
-    }
-    renderer.BeginDraw(context);
-    for (int32_t i = 0; i < renderer.GetItemCount(); ++i) {
-        static_cast<Emitter*>(renderer.GetItem(i))->DrawItem(context);
-    }
-    renderer.SetDefaultState(context);
-    renderer.ClearItems();
+    renderer.SortItems(sortOrder);
+    renderer.DrawItems(context);
 }
 
 void EffectNodeGroup::SetTechnique(int32_t id, int32_t value, uint32_t mask, int32_t mode) {

@@ -3,15 +3,14 @@
 // renderer's emitter pool and built from a package's emitter record. Which kind of emitter a package
 // makes is decided by the creator installed for it (SetEmitterCreator).
 
-#include <cstdint>
+#include "engine/graphics/SpriteDrawState.h"
 
-namespace Vantor::Kestra {
-class EmDrawContext;
-}
+#include <cstdint>
 
 namespace Vantor {
 
-class Emitter {
+// An emitter is an item of the sprite renderer's draw list.
+class Emitter : public SpriteDrawItem {
 public:
     static constexpr int32_t kKindLayoutNode = 1;
 
@@ -28,11 +27,9 @@ public:
     virtual void SetClockSpeed(int64_t value) = 0;
     virtual bool IsDrawable() const = 0;
     virtual bool IsFinished() const = 0;
-    // Draws the emitter into the context (inside a sprite pass).
-    virtual void DrawItem(Kestra::EmDrawContext& context) = 0;
 
 protected:
-    ~Emitter() = default;
+    ~Emitter() override = default;
 };
 
 using EmitterCreator = Emitter* (*)(const uint8_t* package, int32_t emitterIndex, void* context);

@@ -1,7 +1,8 @@
 #pragma once
 // The game's own shaders: three files below "resource/common/shader/" (vertex-shader pack, pixel-shader
 // pack, technique table) requested through a ShaderFileSource, registered behind the built-in ones
-// once all three have arrived (IsReady). One instance (GetInstance) while it exists. Main thread only.
+// once all three have arrived (IsReady): the vertex table, the pixel table and the techniques are
+// each cleared and reloaded with their built-ins and then the game's own. One instance (GetInstance) while it exists. Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -36,8 +37,6 @@ public:
     static constexpr const char* kVertexFile = "game_shader_vs.emb";
     static constexpr const char* kPixelFile = "game_shader_ps.emb";
     static constexpr const char* kTechniqueFile = "game_technique_sds.sds";
-    static constexpr size_t kShaderNameLength = 31;
-    static constexpr size_t kTechniqueLineLength = 511;
 
     // Uses source (not owned; must outlive the pack) for its requests. Becomes the instance.
     explicit GameShaderPack(ShaderFileSource& source);
@@ -58,8 +57,8 @@ public:
     // Releases the held requests and forgets the registered shaders and techniques.
     void Unload();
 
-    // What the last registration took in: shader names of the two packs and the technique lines, in
-    // file order. A bad pack or line stops its own list; the others go on.
+    // What the last registration added behind the built-ins: the shader names of the two packs and
+    // the technique names, in file order.
     const std::vector<std::string>& VertexShaders() const { return m_vertexShaders; }
     const std::vector<std::string>& PixelShaders() const { return m_pixelShaders; }
     const std::vector<std::string>& Techniques() const { return m_techniques; }
@@ -74,8 +73,6 @@ private:
     std::vector<std::string> m_vertexShaders;
     std::vector<std::string> m_pixelShaders;
     std::vector<std::string> m_techniques;
-    std::vector<uint8_t> m_vertexImage; // kept while the shaders live
-    std::vector<uint8_t> m_pixelImage;
     bool m_registered = false;
 };
 

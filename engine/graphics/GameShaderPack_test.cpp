@@ -1,6 +1,15 @@
 #include "engine/graphics/GameShaderPack.h"
 
 #include "engine/graphics/EmbContainer.h"
+#include "engine/graphics/D3DResourceCreators.h"
+#include "engine/graphics/GpuObjectManager.h"
+#include "engine/graphics/NativeDeviceTestSupport.h"
+#include "engine/graphics/ShaderPackTestSupport.h"
+#include "engine/graphics/ShaderTable.h"
+#include "engine/graphics/TechniqueRegistry.h"
+#include "platform/gpu/Context.h"
+#include "platform/gpu/Device.h"
+#include "platform/gpu/Harness.h"
 
 #include <gtest/gtest.h>
 
@@ -12,50 +21,12 @@
 namespace Vantor {
 namespace {
 
-void PutU32(std::vector<uint8_t>* out, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        (*out)[at + i] = static_cast<uint8_t>(value >> (8 * i));
-    }
-}
-
-// An EMB image with named entries (empty data = absent entry).
-std::vector<uint8_t> Emb(const std::vector<std::pair<std::string, std::string>>& entries) {
-    const size_t count = entries.size();
-    const size_t table = 32;
-    const size_t names = table + count * 8;
-    std::vector<uint8_t> out(names + count * 4, 0);
-    std::memcpy(out.data(), "#EMB", 4);
-    PutU32(&out, 12, static_cast<uint32_t>(count));
-    PutU32(&out, 24, static_cast<uint32_t>(table));
-    PutU32(&out, 28, static_cast<uint32_t>(names));
-    for (size_t i = 0; i < count; ++i) {
-        PutU32(&out, names + i * 4, static_cast<uint32_t>(out.size()));
-        out.insert(out.end(), entries[i].first.begin(), entries[i].first.end());
-        out.push_back(0);
-    }
-    for (size_t i = 0; i < count; ++i) {
-        if (entries[i].second.empty()) {
-            continue;
-        }
-        const size_t row = table + i * 8;
-        PutU32(&out, row, static_cast<uint32_t>(out.size() - row));
-        PutU32(&out, row + 4, static_cast<uint32_t>(entries[i].second.size()));
-        out.insert(out.end(), entries[i].second.begin(), entries[i].second.end());
-    }
-    return out;
-}
-
-std::vector<uint8_t> Techniques(const std::vector<std::string>& lines) {
-    std::vector<uint8_t> out(20 + lines.size() * 4, 0);
-    PutU32(&out, 12, static_cast<uint32_t>(lines.size()));
-    PutU32(&out, 16, 20);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        PutU32(&out, 20 + i * 4, static_cast<uint32_t>(out.size()));
-        out.insert(out.end(), lines[i].begin(), lines[i].end());
-        out.push_back(0);
-    }
-    return out;
-}
+namespace Gpu = Platform::Gpu;
+namespace Harness = Platform::Gpu::Harness;
+using ShaderPackTest::Blob;
+using ShaderPackTest::Emb;
+using ShaderPackTest::PutU32;
+using ShaderPackTest::Techniques;
 
 struct FakeFile {
     int32_t state = ShaderFileRequest::kStateLoaded;
@@ -90,12 +61,37 @@ public:
 class GameShaderPackTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(device.Create());
+        vs = Blob(Gpu::ShaderStage::Vertex);
+        ps = Blob(Gpu::ShaderStage::Pixel);
         source.files["resource/common/shader/game_shader_vs.emb"].data =
-            Emb({{"Game_VS.hlsl", "vsblob"}, {"ThisNameIsLongerThanThirtyOneCharacters_VS.x", "b"}});
-        source.files["resource/common/shader/game_shader_ps.emb"].data = Emb({{"Game_PS", "psblob"}});
+            Emb({{"Game_VS.hlsl", vs}, {"ThisNameIsLongerThanThirtyOneCharacters_VS.x", vs}});
+        source.files["resource/common/shader/game_shader_ps.emb"].data = Emb({{"Game_PS", ps}});
         source.files["resource/common/shader/game_technique_sds.sds"].data =
-            Techniques({"> Game_VS\tGame_PS\t/MtxP WVP"});
+            Techniques({"Game Game_VS\tGame_PS\t/MtxP WVP"});
+        // Built-ins: one shader each and one technique besides the closing one.
+        const std::vector<uint8_t> vertexBuiltIns = Emb({{"Color_VS", vs}, {"Game_VS", vs}});
+        const std::vector<uint8_t> pixelBuiltIns = Emb({{"Color_PS", ps}});
+        const std::vector<uint8_t> techniqueBuiltIns = Techniques({"Plain Color_VS Color_PS"});
+        VertexShaderTable::GetInstance().SetBuiltInPackage(vertexBuiltIns.data(), vertexBuiltIns.size());
+        PixelShaderTable::GetInstance().SetBuiltInPackage(pixelBuiltIns.data(), pixelBuiltIns.size());
+        TechniqueRegistry::GetInstance().SetBuiltInTable(techniqueBuiltIns.data(), techniqueBuiltIns.size());
     }
+    void TearDown() override {
+        TechniqueRegistry::GetInstance().ClearTechniques();
+        TechniqueRegistry::GetInstance().SetBuiltInTable(nullptr, 0);
+        for (ShaderTable* table : {static_cast<ShaderTable*>(&VertexShaderTable::GetInstance()),
+                                   static_cast<ShaderTable*>(&PixelShaderTable::GetInstance())}) {
+            table->ClearTable();
+            table->SetBuiltInPackage(nullptr, 0);
+        }
+        manager.Shutdown();
+        device.Destroy();
+    }
+    GpuObjectManager manager;
+    PublishedTestDevice device;
+    std::string vs;
+    std::string ps;
     FakeSource source;
 };
 
@@ -120,7 +116,15 @@ TEST_F(GameShaderPackTest, WaitsForEveryFileThenRegistersOnce) {
     EXPECT_TRUE(pack.IsRegistered());
     EXPECT_EQ(pack.VertexShaders(), (std::vector<std::string>{"Game_VS", "ThisNameIsLongerThanThirtyOneCh"}));
     EXPECT_EQ(pack.PixelShaders(), (std::vector<std::string>{"Game_PS"}));
-    EXPECT_EQ(pack.Techniques(), (std::vector<std::string>{"> Game_VS\tGame_PS\t/MtxP WVP"}));
+    EXPECT_EQ(pack.Techniques(), (std::vector<std::string>{"Game"}));
+    // Built-ins first, the game's own behind them: the game's Game_VS wins the lookup.
+    const VertexShaderTable& vertex = VertexShaderTable::GetInstance();
+    EXPECT_EQ(2, vertex.GetBuiltInCount());
+    EXPECT_EQ(2, vertex.Find("Game_VS"));
+    const TechniqueRegistry& registry = TechniqueRegistry::GetInstance();
+    EXPECT_EQ(2, registry.GetBuiltInCount());
+    EXPECT_EQ(1, registry.Find(">"));
+    EXPECT_EQ(2, registry.GetTechnique(registry.Find("Game"))->vertexShaderIndex);
     // The requests are gone: ready at once afterwards, even when the files would now fail.
     source.files["resource/common/shader/game_shader_vs.emb"].state = ShaderFileRequest::kStateFailed;
     EXPECT_EQ(pack.IsReady(), 1);
@@ -144,17 +148,19 @@ TEST_F(GameShaderPackTest, AFailedOrMissingFileIsReportedAndNeverReady) {
     }
 }
 
-TEST_F(GameShaderPackTest, ABadPackOrLineStopsOnlyItsOwnList) {
-    source.files["resource/common/shader/game_shader_vs.emb"].data = Emb({{"A_VS", "x"}, {"B_VS", ""}, {"C_VS", "y"}});
+TEST_F(GameShaderPackTest, ABadPackOrLineStopsOnlyItsOwnPart) {
+    source.files["resource/common/shader/game_shader_vs.emb"].data = Emb({{"A_VS", vs}, {"B_VS", ""}, {"C_VS", vs}});
     source.files["resource/common/shader/game_shader_ps.emb"].data = {'N', 'O', 'P', 'E'};
     source.files["resource/common/shader/game_technique_sds.sds"].data =
-        Techniques({"> A_VS\tP\t/MtxP WVP", "garbage", "> A_VS\tP"});
+        Techniques({"One A_VS\tColor_PS\t/MtxP WVP", "garbage", "Two C_VS\tColor_PS"});
     GameShaderPack pack(source);
     pack.StartLoad();
     ASSERT_EQ(pack.IsReady(), 1);
-    EXPECT_EQ(pack.VertexShaders(), (std::vector<std::string>{"A_VS"}));
+    // The package goes on past the absent entry; the refused pixel pack adds nothing; the table
+    // stops at the line that does not parse.
+    EXPECT_EQ(pack.VertexShaders(), (std::vector<std::string>{"A_VS", "C_VS"}));
     EXPECT_TRUE(pack.PixelShaders().empty());
-    EXPECT_EQ(pack.Techniques().size(), 1u);
+    EXPECT_EQ(pack.Techniques(), (std::vector<std::string>{"One"}));
 }
 
 TEST_F(GameShaderPackTest, NothingStartedIsReadyAndUnloadForgetsTheRegistration) {

@@ -176,6 +176,11 @@ public:
     virtual void* GetDisplayDepthTarget(int32_t displayIndex) = 0;
     // The device information block the concrete device publishes.
     virtual const DeviceInfo* GetDeviceInfo() const { return &m_info; }
+    // The record describing the current output (handed to the render manager and to Repaint).
+    const DeviceInfo* GetCurrentOutput() const { return GetDeviceInfo(); }
+    // Presents the last executed frame again on the output (the window asks for it while the user
+    // drags or sizes it). The abstract device has nothing to show.
+    virtual void Repaint(const DeviceInfo* output) { (void)output; }
 
     // The window of a display (an opaque window handle); called once per window.
     virtual void SetWindow(int32_t displayIndex, void* window) = 0;
@@ -327,6 +332,26 @@ private:
     Platform::Os::SrwLock m_deviceLock;
     std::atomic<int32_t> m_lockOwner{-1};
     int32_t m_lockCount = 0;
+};
+
+// Holds a device's lock for the scope; a null device is no lock.
+class DeviceLockGuard {
+public:
+    explicit DeviceLockGuard(GraphicsDevice* device) : m_device(device) {
+        if (m_device != nullptr) {
+            m_device->Lock();
+        }
+    }
+    ~DeviceLockGuard() {
+        if (m_device != nullptr) {
+            m_device->Unlock();
+        }
+    }
+    DeviceLockGuard(const DeviceLockGuard&) = delete;
+    DeviceLockGuard& operator=(const DeviceLockGuard&) = delete;
+
+private:
+    GraphicsDevice* m_device;
 };
 
 } // namespace Vantor

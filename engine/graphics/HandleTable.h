@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <new>
+#include <type_traits>
 
 namespace Vantor {
 
@@ -45,11 +46,17 @@ constexpr uint32_t kTexture = 251;
 constexpr uint32_t kSamplerState = 252;
 } // namespace HandleTag
 
+// Whether a table constructs its entries: records that their owner initialises when it hands them
+// out (a trivial type) may be left as plain memory.
+enum class HandleEntries { Constructed, Unconstructed };
+
 template <class Entry> class HandleTable {
 public:
-    // capacity = 1 << (sizeExponent & 31); entries value-initialised. When the arrays cannot be
-    // allocated the table is left empty (capacity 0: every allocation fails).
-    HandleTable(uint32_t sizeExponent, uint32_t tag) : m_tag(static_cast<int32_t>(tag)) {
+    // capacity = 1 << (sizeExponent & 31); entries value-initialised, or left as plain memory for
+    // HandleEntries::Unconstructed. When the arrays cannot be allocated the table is left empty
+    // (capacity 0: every allocation fails).
+    HandleTable(uint32_t sizeExponent, uint32_t tag, HandleEntries entries = HandleEntries::Constructed)
+        : m_tag(static_cast<int32_t>(tag)), m_constructed(entries == HandleEntries::Constructed) {
         const uint64_t capacity = uint64_t{1} << (sizeExponent & 31);
         m_entries = static_cast<Entry*>(Allocate(sizeof(Entry) * capacity, 16, 0, -1, 0));
         m_freeRing = static_cast<int32_t*>(Allocate(sizeof(int32_t) * capacity, 16, 0, -1, 0));
@@ -60,14 +67,17 @@ public:
             return;
         }
         m_capacity = static_cast<uint32_t>(capacity);
-        for (uint32_t i = 0; i < m_capacity; ++i) {
+        if (!m_constructed && !std::is_trivially_destructible_v<Entry>) {
+            m_constructed = true; // only trivial records may stay unconstructed
+        }
+        for (uint32_t i = 0; i < m_capacity && m_constructed; ++i) {
             new (&m_entries[i]) Entry();
         }
         ResetTable();
     }
 
     ~HandleTable() {
-        for (uint32_t i = 0; i < m_capacity; ++i) {
+        for (uint32_t i = 0; i < m_capacity && m_constructed; ++i) {
             m_entries[i].~Entry();
         }
         FreeArrays();
@@ -183,6 +193,7 @@ private:
     int32_t m_releasePosition = 0;
     RecursiveLock m_lock;
     uint32_t m_capacity = 0;
+    bool m_constructed = true;
 };
 
 // An entry of a table that keeps its live entries in a list in creation order.

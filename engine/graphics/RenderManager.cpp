@@ -2,10 +2,14 @@
 
 #include "engine/core/Heap.h"
 #include "engine/graphics/DrawContext.h"
+#include "engine/graphics/BufferTables.h"
 #include "engine/graphics/GpuObject.h"
+#include "engine/graphics/GpuTexture.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/MergeCmdPool.h"
-#include "engine/graphics/TexturePool.h"
+#include "engine/graphics/RenderTargetTable.h"
+#include "engine/graphics/SamplerStatePool.h"
+#include "engine/graphics/Texture.h"
 
 #include <algorithm>
 #include <new>
@@ -28,50 +32,85 @@ void CreateTable(std::unique_ptr<HandleTable<GpuObject*>>& table, int32_t expone
     }
 }
 
-// Drops the references still held by the live entries of a table.
-void ReleaseEntries(HandleTable<GpuObject*>* table) {
-    if (table == nullptr) {
+// Drops the platform textures still held by the live records of the texture pool.
+void ReleaseTextureRecords(TexturePoolTable* pool) {
+    if (pool == nullptr) {
         return;
     }
-    table->GetLock().Acquire();
-    for (uint32_t i = 0; i < table->GetCapacity(); ++i) {
-        GpuObject*& entry = table->EntryAt(i);
-        if (table->IsInUse(i) && entry != nullptr) {
-            entry->Release();
+    pool->GetLock().Acquire();
+    for (uint32_t i = 0; i < pool->GetCapacity(); ++i) {
+        if (!pool->IsInUse(i)) {
+            continue;
         }
-        entry = nullptr;
+        Texture& record = pool->EntryAt(i);
+        if (record.platformTexture != nullptr) {
+            record.platformTexture->Release();
+            record.platformTexture = nullptr;
+        }
     }
-    table->GetLock().Release();
+    pool->GetLock().Release();
+}
+
+
+// Queues 1, 3, 4 and 5: a GPU object reference, dropped under the device lock.
+void ReleaseQueuedObject(void* element, GraphicsDevice* device, void*) {
+    DeviceLockGuard lock(device);
+    static_cast<GpuObject*>(element)->Release();
+}
+
+// Queue 0: a texture-pool record; its platform texture is dropped and its handle freed.
+void ReleaseQueuedTextureSlot(void* element, GraphicsDevice*, void*) {
+    TextureRecord::Destroy(static_cast<Texture*>(element));
+}
+
+// Queue 6: a render target; its texture and views are released under the device lock.
+void ReleaseQueuedRenderTarget(void* element, GraphicsDevice* device, void*) {
+    auto* target = static_cast<RenderTarget*>(element);
+    {
+        DeviceLockGuard lock(device);
+        target->ReleaseObjects();
+    }
+    delete target;
+}
+
+// Queue 2: the 3D renderer releases its own objects.
+void ReleaseQueuedRendererObject(void* element, GraphicsDevice*, void* user) {
+    static_cast<RenderManager*>(user)->ReleaseRendererObjectNow(element);
+}
+
+// Queue 7: a model instance, destroyed by the 3D renderer.
+void ReleaseQueuedModelInstance(void* element, GraphicsDevice*, void* user) {
+    static_cast<RenderManager*>(user)->DestroyModelInstanceNow(element);
 }
 
 } // namespace
 
-// ---- ReleaseQueue ------------------------------------------------------------------------------
+// ---- DeferredReleaseQueue ------------------------------------------------------------------------------
 
-ReleaseQueue::ReleaseQueue() {
-    m_slots = static_cast<GpuObject**>(Allocate(sizeof(GpuObject*), 16, 0, -1, 0));
+DeferredReleaseQueue::DeferredReleaseQueue() : m_action(&ReleaseQueuedObject) {
+    m_slots = static_cast<void**>(Allocate(sizeof(void*), 16, 0, -1, 0));
     if (m_slots != nullptr) {
         m_slots[0] = nullptr;
         m_capacity = 1;
     }
 }
 
-ReleaseQueue::~ReleaseQueue() {
+DeferredReleaseQueue::~DeferredReleaseQueue() {
     Flush(nullptr);
     Free(m_slots);
 }
 
-uint32_t ReleaseQueue::Advance(uint32_t position) const {
+uint32_t DeferredReleaseQueue::Advance(uint32_t position) const {
     return m_powerOfTwo ? (position + 1) & (m_capacity - 1) : (position + 1) % m_capacity;
 }
 
-bool ReleaseQueue::Grow(uint32_t capacity) {
+bool DeferredReleaseQueue::Grow(uint32_t capacity) {
     m_lock.Acquire();
     RecursiveLock::ReleaseGuard guard(m_lock);
     if (capacity == 0 || capacity < m_count) {
         return false;
     }
-    auto* slots = static_cast<GpuObject**>(Allocate(sizeof(GpuObject*) * capacity, 16, 0, -1, 0));
+    auto* slots = static_cast<void**>(Allocate(sizeof(void*) * capacity, 16, 0, -1, 0));
     if (slots == nullptr) {
         return false;
     }
@@ -92,7 +131,14 @@ bool ReleaseQueue::Grow(uint32_t capacity) {
     return true;
 }
 
-bool ReleaseQueue::Push(GpuObject* object) {
+void DeferredReleaseQueue::SetFlushAction(FlushAction action, void* user) {
+    m_lock.Acquire();
+    m_action = action != nullptr ? action : &ReleaseQueuedObject;
+    m_user = user;
+    m_lock.Release();
+}
+
+bool DeferredReleaseQueue::Push(void* object) {
     if (object == nullptr) {
         return false;
     }
@@ -107,39 +153,35 @@ bool ReleaseQueue::Push(GpuObject* object) {
     return true;
 }
 
-GpuObject* ReleaseQueue::Pop() {
+void* DeferredReleaseQueue::Pop() {
     m_lock.Acquire();
     RecursiveLock::ReleaseGuard guard(m_lock);
     if (m_count == 0) {
         return nullptr;
     }
     m_read = Advance(m_read);
-    GpuObject* object = m_slots[m_read];
+    void* object = m_slots[m_read];
     m_slots[m_read] = nullptr;
     --m_count;
     return object;
 }
 
-uint32_t ReleaseQueue::Flush(GraphicsDevice* device) {
+uint32_t DeferredReleaseQueue::Flush(GraphicsDevice* device) {
     m_lock.Acquire();
     const uint32_t count = m_count;
+    const FlushAction action = m_action;
+    void* user = m_user;
     m_lock.Release();
-    uint32_t dropped = 0;
+    uint32_t released = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        GpuObject* object = Pop();
-        if (object == nullptr) {
+        void* element = Pop();
+        if (element == nullptr) {
             break;
         }
-        if (device != nullptr) {
-            device->Lock();
-        }
-        object->Release();
-        if (device != nullptr) {
-            device->Unlock();
-        }
-        ++dropped;
+        action(element, device, user);
+        ++released;
     }
-    return dropped;
+    return released;
 }
 
 // ---- RenderManager -----------------------------------------------------------------------------
@@ -149,7 +191,12 @@ RenderManager& RenderManager::GetInstance() {
     return instance;
 }
 
-RenderManager::RenderManager() = default;
+RenderManager::RenderManager() {
+    m_releaseQueues[kTextureQueue].SetFlushAction(&ReleaseQueuedTextureSlot, this);
+    m_releaseQueues[kRendererQueue].SetFlushAction(&ReleaseQueuedRendererObject, this);
+    m_releaseQueues[kRenderTargetQueue].SetFlushAction(&ReleaseQueuedRenderTarget, this);
+    m_releaseQueues[kModelInstanceQueue].SetFlushAction(&ReleaseQueuedModelInstance, this);
+}
 
 RenderManager::~RenderManager() {
     Shutdown();
@@ -179,15 +226,39 @@ void RenderManager::Initialize(const RenderManagerParams& params) {
         }
     }
     m_flags = static_cast<uint32_t>(params.flags);
-    CreateTable(m_renderTargets, params.renderTargetTableSize, HandleTag::kRenderTarget);
-    CreateTable(m_textures, params.textureTableSize, HandleTag::kTexture);
-    if (!m_samplerPool) {
-        m_samplerPool = std::make_unique<TexturePool>(static_cast<uint32_t>(params.samplerPoolSize), this);
+    if (!m_renderTargets) {
+        m_renderTargets =
+            std::make_unique<RenderTargetTable>(static_cast<uint32_t>(params.renderTargetTableSize), this);
     }
-    CreateTable(m_vertexBuffers, params.vertexBufferTableSize, HandleTag::kVertexBuffer);
-    CreateTable(m_indexBuffers, params.indexBufferTableSize, HandleTag::kIndexBuffer);
+    if (!m_textures) {
+        m_textures = std::make_unique<TexturePoolTable>(static_cast<uint32_t>(params.textureTableSize),
+                                                        HandleTag::kTexture, HandleEntries::Unconstructed);
+    }
+    if (!m_samplerPool) {
+        m_samplerPool = std::make_unique<SamplerStatePool>(static_cast<uint32_t>(params.samplerPoolSize), this);
+    }
+    if (!m_vertexBuffers) {
+        m_vertexBuffers =
+            std::make_unique<VertexBufferTable>(static_cast<uint32_t>(params.vertexBufferTableSize), this);
+    }
+    if (!m_indexBuffers) {
+        m_indexBuffers = std::make_unique<IndexBufferTable>(static_cast<uint32_t>(params.indexBufferTableSize), this);
+    }
     CreateTable(m_spareA, params.spareTableASize, HandleTag::kSpareFirst);
     CreateTable(m_spareB, params.spareTableBSize, HandleTag::kSpareSecond);
+    InitValueParamPool(params.valueParameterPoolSize);
+    InitSceneParamPool(params.sceneParameterPoolSize);
+    m_modelInstances = std::make_unique<ModelInstancePool>(static_cast<uint32_t>(params.modelInstancePoolSize), 0);
+}
+
+void RenderManager::InitValueParamPool(int32_t sizeExponent) {
+    m_valueParams =
+        std::make_unique<HandleTable<void*>>(static_cast<uint32_t>(sizeExponent), HandleTag::kMaterialValueParameters);
+}
+
+void RenderManager::InitSceneParamPool(int32_t sizeExponent) {
+    m_sceneParams =
+        std::make_unique<HandleTable<void*>>(static_cast<uint32_t>(sizeExponent), HandleTag::kMaterialSceneParameters);
 }
 
 void RenderManager::Shutdown() {
@@ -197,10 +268,7 @@ void RenderManager::Shutdown() {
     }
     m_views.reset();
     m_viewCount = 0;
-    ReleaseEntries(m_renderTargets.get());
-    ReleaseEntries(m_textures.get());
-    ReleaseEntries(m_vertexBuffers.get());
-    ReleaseEntries(m_indexBuffers.get());
+    ReleaseTextureRecords(m_textures.get());
     m_renderTargets.reset();
     m_textures.reset();
     m_samplerPool.reset();
@@ -208,6 +276,9 @@ void RenderManager::Shutdown() {
     m_indexBuffers.reset();
     m_spareA.reset();
     m_spareB.reset();
+    m_valueParams.reset();
+    m_sceneParams.reset();
+    m_modelInstances.reset();
     // The sampler pool queued what it still held; nothing may outlive the shutdown.
     FlushReleases();
     m_devicePointers[0] = m_devicePointers[1] = nullptr;
@@ -216,6 +287,10 @@ void RenderManager::Shutdown() {
 }
 
 void RenderManager::Resize() {
+    RenderScale::GetInstance();
+    if (m_renderTargets) {
+        m_renderTargets->RecreateScreenTargets();
+    }
     if (m_views && m_viewCount > 0) {
         m_views[0].viewState.SetScreenSize(m_width, m_height);
     }
@@ -223,23 +298,62 @@ void RenderManager::Resize() {
 }
 
 void RenderManager::ReleaseScreenTargets() {
+    if (m_renderTargets) {
+        m_renderTargets->ReleaseScreenTargets();
+    }
     FlushReleases();
     ++m_releaseCount;
 }
 
 uint32_t RenderManager::FlushReleases() {
     uint32_t dropped = 0;
-    for (ReleaseQueue& queue : m_releaseQueues) {
+    for (DeferredReleaseQueue& queue : m_releaseQueues) {
         dropped += queue.Flush(m_device);
     }
     return dropped;
 }
 
 bool RenderManager::PushRelease(int32_t queue, GpuObject* object) {
-    if (queue < 0 || queue >= kReleaseQueueCount) {
+    if (queue < 0 || queue >= kReleaseQueueCount || queue == kTextureQueue || queue == kRendererQueue ||
+        queue == kRenderTargetQueue || queue == kModelInstanceQueue) {
         return false;
     }
     return m_releaseQueues[queue].Push(object);
+}
+
+bool RenderManager::PushTextureRecord(Texture* record) {
+    return m_releaseQueues[kTextureQueue].Push(record);
+}
+
+bool RenderManager::PushRendererObject(void* object) {
+    return m_rendererHooks != nullptr && m_releaseQueues[kRendererQueue].Push(object);
+}
+
+bool RenderManager::PushRenderTarget(RenderTarget* target) {
+    return m_releaseQueues[kRenderTargetQueue].Push(target);
+}
+
+bool RenderManager::ReleaseModelInstance(void* instance) {
+    if (instance == nullptr || m_rendererHooks == nullptr) {
+        return false;
+    }
+    if ((m_flags & kDeferModelInstances) != 0 && m_releaseQueues[kModelInstanceQueue].Push(instance)) {
+        return true;
+    }
+    DestroyModelInstanceNow(instance);
+    return true;
+}
+
+void RenderManager::ReleaseRendererObjectNow(void* object) {
+    if (m_rendererHooks != nullptr) {
+        m_rendererHooks->ReleaseRendererObject(object);
+    }
+}
+
+void RenderManager::DestroyModelInstanceNow(void* instance) {
+    if (m_rendererHooks != nullptr) {
+        m_rendererHooks->DestroyModelInstance(instance);
+    }
 }
 
 Kestra::EmDrawContext* RenderManager::GetView(int32_t index) const {

@@ -11,6 +11,7 @@
 
 #include "engine/core/RecursiveLock.h"
 #include "engine/graphics/HandleTable.h"
+#include "engine/graphics/Texture.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +20,12 @@ namespace Vantor {
 
 class GpuObject;
 class GraphicsDevice;
-class TexturePool;
+class IndexBufferTable;
+class RenderTargetTable;
+class VertexBufferTable;
+struct RenderTarget;
+struct Texture;
+class SamplerStatePool;
 struct DeviceInfo;
 
 namespace Kestra {
@@ -42,26 +48,32 @@ struct RenderManagerParams {
     int32_t modelInstancePoolSize = 12;  // size parameter of the 3D renderer's instance pool
 };
 
-// A growable ring of GPU object references waiting to be dropped, with a re-entrant lock. Each
-// queued pointer holds one reference, which the flush releases.
-class ReleaseQueue {
+// A growable ring of elements waiting to be released, with a re-entrant lock. What an element is
+// and how it is released is the queue's flush action (by default: a GPU object whose reference is
+// dropped under the device lock).
+class DeferredReleaseQueue {
 public:
-    // Capacity 1, empty.
-    ReleaseQueue();
-    ~ReleaseQueue();
-    ReleaseQueue(const ReleaseQueue&) = delete;
-    ReleaseQueue& operator=(const ReleaseQueue&) = delete;
+    // Releases one element; device is the flushing device (may be null), user the action's data.
+    using FlushAction = void (*)(void* element, GraphicsDevice* device, void* user);
 
-    // Appends the object (its reference passes to the queue); a full queue doubles first. False
+    // Capacity 1, empty, the GPU-object action.
+    DeferredReleaseQueue();
+    ~DeferredReleaseQueue();
+    DeferredReleaseQueue(const DeferredReleaseQueue&) = delete;
+    DeferredReleaseQueue& operator=(const DeferredReleaseQueue&) = delete;
+
+    void SetFlushAction(FlushAction action, void* user);
+
+    // Appends the element (what it holds passes to the queue); a full queue doubles first. False
     // (nothing queued) for null or when the queue cannot grow.
-    bool Push(GpuObject* object);
-    // The oldest object (its reference passes to the caller), or null when empty.
-    GpuObject* Pop();
+    bool Push(void* element);
+    // The oldest element (passing to the caller), or null when empty.
+    void* Pop();
     // Makes room for `capacity` entries, keeping the queued ones in order; false when memory ran out
     // (the queue is unchanged) or capacity is below the count.
     bool Grow(uint32_t capacity);
-    // Drops the references of the entries queued when it starts, under the device's lock when a
-    // device is given; entries pushed meanwhile stay for the next flush. Returns how many it dropped.
+    // Runs the flush action on the elements queued when it starts; elements pushed meanwhile stay
+    // for the next flush. Returns how many it released.
     uint32_t Flush(GraphicsDevice* device);
 
     uint32_t GetCount() const { return m_count; }
@@ -71,23 +83,48 @@ private:
     uint32_t Advance(uint32_t position) const;
 
     RecursiveLock m_lock;
-    GpuObject** m_slots = nullptr; // engine heap, owned
+    void** m_slots = nullptr; // engine heap, owned
     uint32_t m_capacity = 0;
     uint32_t m_count = 0;
     uint32_t m_read = 0; // the slot before the oldest entry
     uint32_t m_write = 0;
     bool m_powerOfTwo = true;
+    FlushAction m_action;
+    void* m_user = nullptr;
 };
+
+// What the 3D renderer releases for the render manager: its objects of queue 2, and model
+// instances (deleting the instance, then releasing its model resource).
+class RendererReleaseHooks {
+public:
+    virtual ~RendererReleaseHooks() = default;
+    virtual void ReleaseRendererObject(void* object) = 0;
+    virtual void DestroyModelInstance(void* instance) = 0;
+};
+
+// The 3D renderer's pool of model instances (opaque slots until that renderer fills them).
+using ModelInstancePool = HandleTable<void*>;
 
 class RenderManager {
 public:
     static constexpr int32_t kMinimumWidth = 640;
     static constexpr int32_t kMinimumHeight = 360;
     static constexpr int32_t kReleaseQueueCount = 8;
+    // Queue holding texture-pool records (their platform texture is dropped, their handle freed).
+    static constexpr int32_t kTextureQueue = 0;
     // Queue holding sampler-state objects.
     static constexpr int32_t kSamplerQueue = 1;
-    // Queue holding records whose GPU object is dropped (the general queue).
+    // Queue holding the 3D renderer's objects.
+    static constexpr int32_t kRendererQueue = 2;
+    // Queue holding GPU objects whose reference is dropped (the general queue; buffer-table
+    // entries hand their objects to it).
     static constexpr int32_t kObjectQueue = 3;
+    // Queue holding render targets (textures and views released, the target deleted).
+    static constexpr int32_t kRenderTargetQueue = 6;
+    // Queue holding model instances.
+    static constexpr int32_t kModelInstanceQueue = 7;
+    // Flag bit: model instances are destroyed through the queue instead of at once.
+    static constexpr uint32_t kDeferModelInstances = 2;
 
     // The process-wide manager, made on first use.
     static RenderManager& GetInstance();
@@ -99,20 +136,38 @@ public:
 
     // Creates the views (each draw context with its command writer over the current command pool;
     // a view whose writer cannot be made draws nothing), stores the flags and creates every handle
-    // table that does not exist yet. A manager that was started before is shut down first.
+    // table that does not exist yet, then the two material parameter pools and the model-instance
+    // pool. A manager that was started before is shut down first.
     void Initialize(const RenderManagerParams& params);
     // Flushes the releases, frees the views and their writers and destroys the tables. Harmless when
     // not started.
     void Shutdown();
-    // Gives the screen-sized state the current width and height (view 0's screen projection) and
-    // counts the resize.
+    // Re-creates the screen-relative render targets at the current width and height, sets view 0's
+    // screen projection and counts the resize.
     void Resize();
-    // Drops what depends on the old screen (the pending releases among it) and counts the release.
+    // Drops the textures and views of the screen-relative render targets, flushes the releases and
+    // counts the release.
     void ReleaseScreenTargets();
-    // Runs the flush of every release queue in queue order; returns the objects dropped.
+    // Runs the flush action of every release queue in queue order; returns the elements released.
     uint32_t FlushReleases();
-    // Queues an object reference on a release queue (index 0 to 7); false for another index.
+    // Queues a GPU object reference on an object queue (1, 3, 4 or 5); false for another queue.
     bool PushRelease(int32_t queue, GpuObject* object);
+    // Queues a texture-pool record (queue 0), a 3D-renderer object (queue 2, only with hooks) or a
+    // render target (queue 6). False when nothing was queued.
+    bool PushTextureRecord(Texture* record);
+    bool PushRendererObject(void* object);
+    bool PushRenderTarget(RenderTarget* target);
+    // The release function of model instances: queued on queue 7 with flag bit 1, else destroyed
+    // at once. Needs the renderer's hooks; without them the instance is left to its owner (false).
+    bool ReleaseModelInstance(void* instance);
+    // Hands an object or a model instance to the renderer's hooks at once (nothing without hooks).
+    void ReleaseRendererObjectNow(void* object);
+    void DestroyModelInstanceNow(void* instance);
+    // The material value- and scene-parameter pools (tags 242 and 243), made anew.
+    void InitValueParamPool(int32_t sizeExponent);
+    void InitSceneParamPool(int32_t sizeExponent);
+    // The 3D renderer's release hooks (used, not owned; null detaches).
+    void SetRendererHooks(RendererReleaseHooks* hooks) { m_rendererHooks = hooks; }
 
     bool IsInitialized() const { return m_views != nullptr; }
     int32_t GetViewCount() const { return m_viewCount; }
@@ -133,14 +188,18 @@ public:
     uint32_t GetFlags() const { return m_flags; }
     int32_t GetResizeCount() const { return m_resizeCount; }
     int32_t GetReleaseCount() const { return m_releaseCount; }
-    ReleaseQueue& GetReleaseQueue(int32_t index) { return m_releaseQueues[index & 7]; }
+    DeferredReleaseQueue& GetReleaseQueue(int32_t index) { return m_releaseQueues[index & 7]; }
 
     // The tables made by Initialize (null before and after Shutdown).
-    HandleTable<GpuObject*>* GetRenderTargetTable() const { return m_renderTargets.get(); }
-    HandleTable<GpuObject*>* GetTextureTable() const { return m_textures.get(); }
-    HandleTable<GpuObject*>* GetVertexBufferTable() const { return m_vertexBuffers.get(); }
-    HandleTable<GpuObject*>* GetIndexBufferTable() const { return m_indexBuffers.get(); }
-    TexturePool* GetSamplerPool() const { return m_samplerPool.get(); }
+    RenderTargetTable* GetRenderTargetTable() const { return m_renderTargets.get(); }
+    // The texture pool: records of Texture::Create.
+    TexturePoolTable* GetTextureTable() const { return m_textures.get(); }
+    VertexBufferTable* GetVertexBufferTable() const { return m_vertexBuffers.get(); }
+    IndexBufferTable* GetIndexBufferTable() const { return m_indexBuffers.get(); }
+    HandleTable<void*>* GetValueParamPool() const { return m_valueParams.get(); }
+    HandleTable<void*>* GetSceneParamPool() const { return m_sceneParams.get(); }
+    ModelInstancePool* GetModelInstancePool() const { return m_modelInstances.get(); }
+    SamplerStatePool* GetSamplerPool() const { return m_samplerPool.get(); }
 
 private:
     std::unique_ptr<Kestra::EmDrawContext[]> m_views;
@@ -153,14 +212,18 @@ private:
     void* m_devicePointers[2] = {};
     GraphicsDevice* m_device = nullptr;
     const DeviceInfo* m_output = nullptr;
-    ReleaseQueue m_releaseQueues[kReleaseQueueCount];
-    std::unique_ptr<HandleTable<GpuObject*>> m_renderTargets;
-    std::unique_ptr<HandleTable<GpuObject*>> m_textures;
-    std::unique_ptr<TexturePool> m_samplerPool;
-    std::unique_ptr<HandleTable<GpuObject*>> m_vertexBuffers;
-    std::unique_ptr<HandleTable<GpuObject*>> m_indexBuffers;
+    DeferredReleaseQueue m_releaseQueues[kReleaseQueueCount];
+    RendererReleaseHooks* m_rendererHooks = nullptr;
+    std::unique_ptr<RenderTargetTable> m_renderTargets;
+    std::unique_ptr<TexturePoolTable> m_textures;
+    std::unique_ptr<SamplerStatePool> m_samplerPool;
+    std::unique_ptr<VertexBufferTable> m_vertexBuffers;
+    std::unique_ptr<IndexBufferTable> m_indexBuffers;
     std::unique_ptr<HandleTable<GpuObject*>> m_spareA;
     std::unique_ptr<HandleTable<GpuObject*>> m_spareB;
+    std::unique_ptr<HandleTable<void*>> m_valueParams;
+    std::unique_ptr<HandleTable<void*>> m_sceneParams;
+    std::unique_ptr<ModelInstancePool> m_modelInstances;
 };
 
 } // namespace Vantor

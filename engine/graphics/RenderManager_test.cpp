@@ -2,11 +2,13 @@
 
 #include "engine/core/JobSystem.h"
 #include "engine/graphics/BlockHeap.h"
+#include "engine/graphics/BufferTables.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/GpuObject.h"
 #include "engine/graphics/GraphicsDeviceTestSupport.h"
 #include "engine/graphics/MergeCmdPool.h"
-#include "engine/graphics/TexturePool.h"
+#include "engine/graphics/RenderTargetTable.h"
+#include "engine/graphics/SamplerStatePool.h"
 
 #include <gtest/gtest.h>
 
@@ -83,12 +85,19 @@ TEST_F(RenderManagerTest, InitializeMakesOneDrawContextWithItsOwnWriterPerView) 
     EXPECT_EQ(HandleTag::kTexture, m_manager.GetTextureTable()->GetTag());
     ASSERT_NE(nullptr, m_manager.GetSamplerPool());
     EXPECT_EQ(8u, m_manager.GetSamplerPool()->GetCapacity());
-    EXPECT_EQ(m_manager.GetSamplerPool(), TexturePool::GetInstance());
+    EXPECT_EQ(m_manager.GetSamplerPool(), SamplerStatePool::GetInstance());
     EXPECT_EQ(64u, m_manager.GetRenderTargetTable()->GetCapacity());
-    EXPECT_EQ(HandleTag::kVertexBuffer, m_manager.GetVertexBufferTable()->GetTag());
-    EXPECT_EQ(HandleTag::kIndexBuffer, m_manager.GetIndexBufferTable()->GetTag());
+    EXPECT_EQ(HandleTag::kVertexBuffer, m_manager.GetVertexBufferTable()->GetTable().GetTag());
+    EXPECT_EQ(HandleTag::kIndexBuffer, m_manager.GetIndexBufferTable()->GetTable().GetTag());
     EXPECT_EQ(4096u, m_manager.GetReleaseQueue(3).GetCapacity());
     EXPECT_EQ(64u, m_manager.GetReleaseQueue(6).GetCapacity());
+    // The material parameter pools and the model-instance pool come last.
+    ASSERT_NE(nullptr, m_manager.GetValueParamPool());
+    EXPECT_EQ(1u << 17, m_manager.GetValueParamPool()->GetCapacity());
+    EXPECT_EQ(HandleTag::kMaterialValueParameters, m_manager.GetValueParamPool()->GetTag());
+    EXPECT_EQ(HandleTag::kMaterialSceneParameters, m_manager.GetSceneParamPool()->GetTag());
+    ASSERT_NE(nullptr, m_manager.GetModelInstancePool());
+    EXPECT_EQ(1u << 12, m_manager.GetModelInstancePool()->GetCapacity());
 }
 
 TEST_F(RenderManagerTest, ShutdownFreesViewsAndTablesAndAStartAfterItBuildsThemAgain) {
@@ -98,13 +107,13 @@ TEST_F(RenderManagerTest, ShutdownFreesViewsAndTablesAndAStartAfterItBuildsThemA
     EXPECT_EQ(0, m_manager.GetViewCount());
     EXPECT_EQ(nullptr, m_manager.GetView(0));
     EXPECT_EQ(nullptr, m_manager.GetTextureTable());
-    EXPECT_EQ(nullptr, TexturePool::GetInstance());
+    EXPECT_EQ(nullptr, SamplerStatePool::GetInstance());
     m_manager.Shutdown(); // harmless twice
 
     m_manager.Initialize(SmallParams(3));
     EXPECT_EQ(3, m_manager.GetViewCount());
     EXPECT_NE(nullptr, m_manager.GetView(2)->commandContext.GetWriter());
-    EXPECT_NE(nullptr, TexturePool::GetInstance());
+    EXPECT_NE(nullptr, SamplerStatePool::GetInstance());
 }
 
 TEST_F(RenderManagerTest, SizeHasAMinimumOf640By360) {
@@ -149,15 +158,18 @@ TEST_F(RenderManagerTest, FlushDropsTheQueuedReferencesUnderTheDeviceLock) {
     m_manager.Initialize(SmallParams(1));
     m_manager.SetOutput(&m_device, m_device.GetDeviceInfo());
     std::vector<RenderManagerCountedObject*> objects;
-    for (int32_t q = 0; q < RenderManager::kReleaseQueueCount; ++q) {
+    for (int32_t q : {1, 3, 4, 5}) {
         auto* object = new RenderManagerCountedObject();
         object->AddRef();
         ASSERT_TRUE(m_manager.PushRelease(q, object));
         objects.push_back(object);
     }
-    EXPECT_FALSE(m_manager.PushRelease(8, objects[0]));
-    EXPECT_FALSE(m_manager.PushRelease(0, nullptr));
-    EXPECT_EQ(8u, m_manager.FlushReleases());
+    // The other queues hold other things than GPU objects.
+    for (int32_t q : {0, 2, 6, 7, 8, -1}) {
+        EXPECT_FALSE(m_manager.PushRelease(q, objects[0])) << q;
+    }
+    EXPECT_FALSE(m_manager.PushRelease(3, nullptr));
+    EXPECT_EQ(4u, m_manager.FlushReleases());
     for (RenderManagerCountedObject* object : objects) {
         EXPECT_EQ(1, object->GetRefCount());
         object->Release();
@@ -179,7 +191,7 @@ TEST_F(RenderManagerTest, ReleaseScreenTargetsFlushesAndCounts) {
 
 TEST_F(RenderManagerTest, ReleasingASamplerHandleQueuesItsObjectUntilTheFlush) {
     m_manager.Initialize(SmallParams(1));
-    TexturePool* pool = TexturePool::GetInstance();
+    SamplerStatePool* pool = SamplerStatePool::GetInstance();
     auto* state = new RenderManagerCountedObject();
     state->AddRef();
     const uint32_t handle = pool->Add(state);
@@ -199,7 +211,7 @@ TEST_F(RenderManagerTest, ShutdownDropsTheReferencesTheSamplerPoolStillHolds) {
     m_manager.Initialize(SmallParams(1));
     auto* state = new RenderManagerCountedObject();
     state->AddRef();
-    TexturePool::GetInstance()->Add(state);
+    SamplerStatePool::GetInstance()->Add(state);
     m_manager.Shutdown();
     EXPECT_EQ(1, state->GetRefCount());
     state->Release();
@@ -221,10 +233,46 @@ TEST(RenderManagerWithoutPoolTest, WithoutACommandPoolTheViewsHaveNoWriterAndDra
     manager.Shutdown();
 }
 
+// The 3D renderer's side of the releases, recorded.
+class RecordingRendererHooks final : public RendererReleaseHooks {
+public:
+    void ReleaseRendererObject(void* object) override { released.push_back(object); }
+    void DestroyModelInstance(void* instance) override { destroyed.push_back(instance); }
+    std::vector<void*> released;
+    std::vector<void*> destroyed;
+};
+
+TEST_F(RenderManagerTest, ModelInstancesGoThroughQueueSevenOnlyWithTheFlag) {
+    RecordingRendererHooks hooks;
+    int instanceA = 0;
+    int instanceB = 0;
+    int object = 0;
+    for (const int32_t flags : {0, 2}) {
+        SCOPED_TRACE(flags);
+        RenderManagerParams params = SmallParams(1);
+        params.flags = flags;
+        m_manager.Initialize(params);
+        EXPECT_FALSE(m_manager.ReleaseModelInstance(&instanceA)); // no renderer yet: left to its owner
+        m_manager.SetRendererHooks(&hooks);
+        hooks.destroyed.clear();
+        ASSERT_TRUE(m_manager.ReleaseModelInstance(&instanceB));
+        EXPECT_EQ(flags == 0 ? 1u : 0u, hooks.destroyed.size());
+        m_manager.FlushReleases();
+        EXPECT_EQ(std::vector<void*>{&instanceB}, hooks.destroyed);
+        m_manager.SetRendererHooks(nullptr);
+    }
+    m_manager.SetRendererHooks(&hooks);
+    ASSERT_TRUE(m_manager.PushRendererObject(&object));
+    EXPECT_TRUE(hooks.released.empty());
+    m_manager.FlushReleases();
+    EXPECT_EQ(std::vector<void*>{&object}, hooks.released);
+    m_manager.SetRendererHooks(nullptr);
+}
+
 // ---- release queue -----------------------------------------------------------------------------
 
-TEST(ReleaseQueueTest, PushingBeyondTheCapacityDoublesItAndKeepsTheOrder) {
-    ReleaseQueue queue;
+TEST(DeferredReleaseQueueTest, PushingBeyondTheCapacityDoublesItAndKeepsTheOrder) {
+    DeferredReleaseQueue queue;
     ASSERT_TRUE(queue.Grow(1024));
     std::vector<RenderManagerCountedObject*> objects;
     for (int i = 0; i < 1025; ++i) {
@@ -234,15 +282,15 @@ TEST(ReleaseQueueTest, PushingBeyondTheCapacityDoublesItAndKeepsTheOrder) {
     EXPECT_EQ(2048u, queue.GetCapacity());
     EXPECT_EQ(1025u, queue.GetCount());
     for (RenderManagerCountedObject* object : objects) {
-        GpuObject* popped = queue.Pop();
+        auto* popped = static_cast<GpuObject*>(queue.Pop());
         ASSERT_EQ(object, popped);
         popped->Release();
     }
     EXPECT_EQ(nullptr, queue.Pop());
 }
 
-TEST(ReleaseQueueTest, WrapsAroundACapacityThatIsNotAPowerOfTwo) {
-    ReleaseQueue queue;
+TEST(DeferredReleaseQueueTest, WrapsAroundACapacityThatIsNotAPowerOfTwo) {
+    DeferredReleaseQueue queue;
     ASSERT_TRUE(queue.Grow(3));
     std::vector<RenderManagerCountedObject*> objects;
     for (int i = 0; i < 8; ++i) {
@@ -253,31 +301,31 @@ TEST(ReleaseQueueTest, WrapsAroundACapacityThatIsNotAPowerOfTwo) {
     for (RenderManagerCountedObject* object : objects) {
         queue.Push(object);
         if (queue.GetCount() == 2) {
-            GpuObject* popped = queue.Pop();
+            auto* popped = static_cast<GpuObject*>(queue.Pop());
             ASSERT_EQ(objects[next++], popped);
             popped->Release();
         }
     }
     EXPECT_EQ(3u, queue.GetCapacity());
-    while (GpuObject* popped = queue.Pop()) {
+    while (auto* popped = static_cast<GpuObject*>(queue.Pop())) {
         ASSERT_EQ(objects[next++], popped);
         popped->Release();
     }
     EXPECT_EQ(objects.size(), next);
 }
 
-TEST(ReleaseQueueTest, AFlushLeavesWhatWasPushedDuringItForTheNextOne) {
-    ReleaseQueue queue;
+TEST(DeferredReleaseQueueTest, AFlushLeavesWhatWasPushedDuringItForTheNextOne) {
+    DeferredReleaseQueue queue;
     // An object whose last release pushes another object onto the same queue.
     class PushingObject final : public GpuObject {
     public:
-        PushingObject(ReleaseQueue& queue, GpuObject* next) : GpuObject(GpuObjectKind::Texture), m_queue(queue) {
+        PushingObject(DeferredReleaseQueue& queue, GpuObject* next) : GpuObject(GpuObjectKind::Texture), m_queue(queue) {
             m_next = next;
         }
         void ReleaseNative() override { m_queue.Push(m_next); }
 
     private:
-        ReleaseQueue& m_queue;
+        DeferredReleaseQueue& m_queue;
         GpuObject* m_next;
     };
     auto* later = new RenderManagerCountedObject();

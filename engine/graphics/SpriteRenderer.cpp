@@ -1,13 +1,18 @@
 #include "engine/graphics/SpriteRenderer.h"
 
 #include "engine/core/Heap.h"
+#include "engine/core/Matrix44.h"
+#include "engine/graphics/D3DResourceCreators.h"
 #include "engine/graphics/DrawContext.h"
+#include "engine/graphics/GpuObjectKinds.h"
 #include "engine/graphics/HandleTable.h"
+#include "engine/graphics/RenderCommand.h"
 #include "engine/graphics/RenderCommandPackets.h"
 #include "engine/graphics/TechniqueRegistry.h"
-#include "engine/graphics/TexturePool.h"
+#include "engine/graphics/SamplerStatePool.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cstring>
 
 namespace Vantor {
@@ -164,7 +169,7 @@ void SpriteRenderer::ReserveItems(int32_t capacity) {
     m_itemScratch.assign(static_cast<size_t>(m_itemCapacity), nullptr);
 }
 
-bool SpriteRenderer::AddItem(void* emitter) {
+bool SpriteRenderer::AddItem(SpriteDrawItem* emitter) {
     if (static_cast<int32_t>(m_items.size()) >= m_itemCapacity) {
         return false;
     }
@@ -173,12 +178,40 @@ bool SpriteRenderer::AddItem(void* emitter) {
 }
 
 void SpriteRenderer::CreateSamplerStates() {
-    DestroySamplerStates();
+    SamplerStatePool* pool = SamplerStatePool::GetInstance();
+    if (pool != nullptr) {
+        DestroySamplerStates();
+        for (int32_t i = 0; i < kSamplerCount; ++i) {
+            SamplerDescription description;
+            if (i < SpriteSampler::kCodeCount) {
+                const SpriteSamplerFields fields = DecodeSpriteSampler(static_cast<uint32_t>(i));
+                description.minFilter = fields.minFilter;
+                description.magFilter = fields.magFilter;
+                description.addressU = fields.addressU;
+                description.addressV = fields.addressV;
+            } else {
+                description.minFilter = 0;
+                description.magFilter = 0;
+                description.addressU = SpriteSampler::kAddressWrap;
+                description.addressV = SpriteSampler::kAddressWrap;
+            }
+            description.mipFilter = 0;
+            description.addressW = SpriteSampler::kAddressWrap;
+            description.anisotropic = 0;
+            description.mipLodBias = 0.0f;
+            description.maxAnisotropy = 1;
+            description.comparison = 1;
+            description.borderColour = 0xFFFFFFFFu;
+            description.minLod = -FLT_MAX;
+            description.maxLod = FLT_MAX;
+            m_samplers[i] = pool->Create(description);
+        }
+    }
     m_samplersReady = 1;
 }
 
 void SpriteRenderer::DestroySamplerStates() {
-    TexturePool* pool = TexturePool::GetInstance();
+    SamplerStatePool* pool = SamplerStatePool::GetInstance();
     for (uint32_t& handle : m_samplers) {
         if (handle != GpuHandle::kNone && pool != nullptr) {
             pool->Release(handle);
@@ -186,6 +219,155 @@ void SpriteRenderer::DestroySamplerStates() {
         handle = GpuHandle::kNone;
     }
     m_samplersReady = 0;
+}
+
+// ---- Draw list -----------------------------------------------------------------------------------
+
+namespace {
+
+int64_t SpriteSortKey(const SpriteDrawItem* item, int32_t order) {
+    return order == 3 ? item->GetSecondKey() : item->GetFirstKey();
+}
+
+// True when `right` goes before `left` in the order: only a strictly better key moves it.
+bool SpriteSortsBefore(const SpriteDrawItem* right, const SpriteDrawItem* left, int32_t order) {
+    const int64_t r = SpriteSortKey(right, order);
+    const int64_t l = SpriteSortKey(left, order);
+    return order == 2 ? r < l : r > l;
+}
+
+void SpriteMergeSort(SpriteDrawItem** items, SpriteDrawItem** scratch, int32_t low, int32_t high, int32_t order) {
+    if (low >= high) {
+        return;
+    }
+    const int32_t mid = (low + high) / 2;
+    SpriteMergeSort(items, scratch, low, mid, order);
+    SpriteMergeSort(items, scratch, mid + 1, high, order);
+    int32_t left = low;
+    int32_t right = mid + 1;
+    int32_t out = low;
+    while (left <= mid && right <= high) {
+        scratch[out++] = SpriteSortsBefore(items[right], items[left], order) ? items[right++] : items[left++];
+    }
+    while (left <= mid) {
+        scratch[out++] = items[left++];
+    }
+    while (right <= high) {
+        scratch[out++] = items[right++];
+    }
+    std::copy(scratch + low, scratch + high + 1, items + low);
+}
+
+// Row-vector projection of a pixel screen of w x h: x_ndc = 2x/w - 1, y_ndc = 1 - 2y/h.
+constexpr uint32_t kSpriteBlendOff = 0x01220122u;
+constexpr int32_t kSpriteStripTopology = 5;
+constexpr uint32_t kSpriteVertexStride = sizeof(SpriteVertex);
+
+} // namespace
+
+void SpriteRenderer::SortItems(int32_t order) {
+    m_drawLock.Acquire();
+    RecursiveLock::ReleaseGuard guard(m_drawLock);
+    if (order < 1 || order > 3 || m_items.size() < 2) {
+        return;
+    }
+    if (m_itemScratch.size() < m_items.size()) {
+        m_itemScratch.resize(m_items.size());
+    }
+    SpriteMergeSort(m_items.data(), m_itemScratch.data(), 0, static_cast<int32_t>(m_items.size()) - 1, order);
+}
+
+void SpriteRenderer::DrawItems(Kestra::EmDrawContext& context) {
+    m_drawLock.Acquire();
+    RecursiveLock::ReleaseGuard guard(m_drawLock);
+    if (m_items.empty()) {
+        return;
+    }
+    BeginDraw(context);
+    RenderCommandContext& commands = context.commandContext;
+    const SpriteDrawState* previous = nullptr; // neutral: matches no real state
+    const size_t count = m_items.size();
+    size_t i = 0;
+    while (i < count) {
+        SpriteDrawItem* first = m_items[i];
+        const SpriteDrawState& state = first->GetDrawState();
+        if (first->DrawsItself()) {
+            state.Apply(context, previous);
+            first->DrawSelf(context);
+            previous = nullptr;
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < count && !m_items[end]->DrawsItself() && m_items[end]->GetDrawState().DrawsLike(state)) {
+            ++end;
+        }
+        state.Apply(context, previous);
+        const uint32_t run = static_cast<uint32_t>(end - i);
+        const uint32_t vertexCount = 6 * run - 2;
+        CommandWriter* writer = commands.GetWriter();
+        auto* strip = writer != nullptr ? static_cast<SpriteVertex*>(writer->AllocateAligned(
+                                              vertexCount * kSpriteVertexStride, 16))
+                                        : nullptr;
+        if (strip != nullptr) {
+            SpriteVertex* out = strip;
+            std::memcpy(out, first->GetVertices(), 4 * sizeof(SpriteVertex));
+            out += 4;
+            for (size_t k = i + 1; k < end; ++k) {
+                const SpriteVertex* quad = m_items[k]->GetVertices();
+                out[0] = out[-1];
+                out[1] = quad[0];
+                std::memcpy(out + 2, quad, 4 * sizeof(SpriteVertex));
+                out += 6;
+            }
+            commands.Draw(kSpriteStripTopology, 6 * run - 4, strip, kSpriteVertexStride);
+        }
+        previous = &state;
+        i = end;
+    }
+    SetDefaultState(context);
+    m_items.clear();
+}
+
+void SpriteRenderer::BeginDraw(Kestra::EmDrawContext& context) {
+    RenderCommandContext& commands = context.commandContext;
+    commands.SetDepthState(m_depthModes[0], m_depthModes[1]);
+    commands.GetMutableState().depthFunction = m_depthModes[2];
+    if (CommandWriter* writer = commands.GetWriter()) {
+        RenderPackets::WriteSetDepthFunc(*writer, static_cast<uint32_t>(m_depthModes[2]));
+    }
+    commands.SetCullMode(0);
+    commands.GetSink().SetVertexConstants(0, &m_combined.m[0][0], 4);
+}
+
+void SpriteRenderer::SetDefaultState(Kestra::EmDrawContext& context) {
+    RenderCommandContext& commands = context.commandContext;
+    commands.SetDepthState(1, 1);
+    commands.GetMutableState().depthFunction = 4;
+    CommandWriter* writer = commands.GetWriter();
+    if (writer != nullptr) {
+        RenderPackets::WriteSetDepthFunc(*writer, 4);
+    }
+    commands.SetCullMode(2);
+    commands.SetBlend(0, kSpriteBlendOff);
+    SamplerStatePool* pool = SamplerStatePool::GetInstance();
+    if (m_samplersReady != 0 && pool != nullptr) {
+        pool->Bind(context, 0, m_samplers[kSamplerCount - 1]);
+    }
+    commands.EnableAlphaTest(0);
+    commands.SetAlphaTest(8, 0);
+}
+
+void SpriteRenderer::SetDepthModes(const int32_t* modes) {
+    static constexpr int32_t kDefaults[3] = {0, 0, 4};
+    const int32_t* chosen = modes != nullptr ? modes : kDefaults;
+    std::copy(chosen, chosen + 3, m_depthModes);
+}
+
+void SpriteRenderer::GetDepthModes(int32_t* out) const {
+    if (out != nullptr) {
+        std::copy(m_depthModes, m_depthModes + 3, out);
+    }
 }
 
 int32_t SpriteRenderer::GetTechnique(int32_t index) const {
@@ -260,12 +442,6 @@ void SpriteRenderer::RecomputeMargins() {
     m_margins[5] = (m_screen[1] - m_viewport[3] - m_viewport[1]) * 0.5f;
 }
 
-void SpriteRenderer::SetDepthModes(const int32_t modes[3]) {
-    static constexpr int32_t kDefaultModes[3] = {0, 0, 4};
-    const int32_t* source = modes != nullptr ? modes : kDefaultModes;
-    std::copy(source, source + 3, m_depthModes);
-}
-
 void SpriteRenderer::SetFrameStep(float step) {
     m_frameStep = static_cast<int64_t>(static_cast<double>(step) * 4294967296.0);
 }
@@ -273,38 +449,6 @@ void SpriteRenderer::SetFrameStep(float step) {
 void SpriteRenderer::SetWorldMatrix(const Matrix44& world) {
     m_world = world;
     m_combined = m_world * m_projection;
-}
-
-void SpriteRenderer::BeginDraw(Kestra::EmDrawContext& context) {
-    RenderCommandContext& commands = context.commandContext;
-    if (!commands.HasWriter()) {
-        return;
-    }
-    commands.SetDepthState(m_depthModes[0], m_depthModes[1]);
-    RenderPackets::WriteSetDepthFunc(*commands.GetWriter(), static_cast<uint32_t>(m_depthModes[2]));
-    commands.GetMutableState().depthFunction = m_depthModes[2];
-    commands.SetCullMode(0);
-    commands.GetSink().SetVertexConstants(0, &m_combined.m[0][0], 4);
-}
-
-void SpriteRenderer::SetDefaultState(Kestra::EmDrawContext& context) {
-    RenderCommandContext& commands = context.commandContext;
-    if (!commands.HasWriter()) {
-        return;
-    }
-    commands.SetDepthState(1, 1);
-    RenderPackets::WriteSetDepthFunc(*commands.GetWriter(), 4);
-    commands.GetMutableState().depthFunction = 4;
-    commands.SetCullMode(2);
-    commands.SetBlend(0, 0x01220122u);
-    TexturePool* samplers = TexturePool::GetInstance();
-    if (m_samplersReady != 0 && samplers != nullptr) {
-        RenderPackets::WriteSetSampler(*commands.GetWriter(), 4, 0, samplers->Resolve(m_samplers[kSamplerCount - 1]));
-    }
-    static constexpr float kZeroRegister[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    RenderPackets::WriteSetPixelConstant(*commands.GetWriter(), 15, kZeroRegister);
-    commands.GetMutableState().alphaTestEnabled = 0;
-    commands.SetAlphaTest(8, 0);
 }
 
 // ---- transform stack ----------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "engine/core/Matrix44.h"
 #include "engine/core/RecursiveLock.h"
 #include "engine/graphics/SpriteTransform.h"
+#include "engine/graphics/SpriteDrawState.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,6 +21,10 @@ class EmDrawContext;
 }
 
 namespace Vantor {
+
+namespace Kestra {
+class EmDrawContext;
+} // namespace Kestra
 
 // Capacities, in this order: emitters, nodes, list nodes, draw list, transform stack, pointer table.
 struct SpritePoolSizes {
@@ -111,16 +116,40 @@ public:
     // emptied.
     void ReserveItems(int32_t capacity);
     // Appends an emitter to the draw list; false (not added, not drawn this pass) when the list is full.
-    bool AddItem(void* emitter);
+    bool AddItem(SpriteDrawItem* emitter);
     int32_t GetItemCount() const { return static_cast<int32_t>(m_items.size()); }
-    void* GetItem(int32_t index) const { return m_items[static_cast<size_t>(index)]; }
     int32_t GetItemCapacity() const { return m_itemCapacity; }
+    SpriteDrawItem* GetItem(int32_t index) const { return m_items[static_cast<size_t>(index)]; }
     void ClearItems() { m_items.clear(); }
 
-    // The sampler table: kSamplerCount handles of the texture pool (GpuHandle::kNone where none was
-    // made) and its ready flag.
+    // Stable sort of the draw list: order 1 by the first key, largest first; 2 by the first key,
+    // smallest first; 3 by the second key, largest first; any other order leaves the list as it is.
+    // Under the renderer's lock.
+    void SortItems(int32_t order);
+    // Draws the list under the renderer's lock and empties it: BeginDraw, then every self-drawing
+    // item on its own and every run of consecutive items with equal draw state as one triangle
+    // strip (its quads joined by two degenerate triangles), each state applied against the one
+    // before, then SetDefaultState. Nothing for an empty list.
+    void DrawItems(Kestra::EmDrawContext& context);
+
+    // Bracket a sprite pass on the context. BeginDraw: depth test and write and the depth function
+    // from the depth modes, no culling, the combined matrix at vertex register 0. SetDefaultState:
+    // depth test and write on, less-equal, back-face culling, blending off, the table's last sampler
+    // at pixel slot 0, alpha test off.
+    void BeginDraw(Kestra::EmDrawContext& context);
+    void SetDefaultState(Kestra::EmDrawContext& context);
+    // Depth test, depth write, depth function; null selects 0, 0, 4.
+    void SetDepthModes(const int32_t* modes);
+    void GetDepthModes(int32_t* out) const;
+
+    // The renderer's re-entrant lock, around sorting and drawing the list.
+    RecursiveLock& GetLock() { return m_drawLock; }
+
+    // The sampler table: kSamplerCount handles of the sampler-state pool (GpuHandle::kNone where
+    // none was made) and its ready flag. With the pool: an earlier table is freed, then entries
+    // 0..15 are made from the sampler codes and entry 16 with filters 0 and wrapped addressing.
     void CreateSamplerStates();
-    // Releases the table's handles through the texture pool and clears the ready flag.
+    // Releases the table's handles through the sampler-state pool and clears the ready flag.
     void DestroySamplerStates();
     uint32_t GetSampler(int32_t index) const { return m_samplers[static_cast<uint32_t>(index) % kSamplerCount]; }
     void SetSampler(int32_t index, uint32_t handle) {
@@ -153,22 +182,12 @@ public:
     // Margins: -viewport x, -viewport y, screen width - viewport width, screen height - viewport
     // height, half of (screen width - viewport width - viewport x), half of the same for heights.
     const float* GetMargins() const { return m_margins; }
-    // Depth test, depth write and depth function of the sprite pass; null sets 0, 0, 4.
-    void SetDepthModes(const int32_t modes[3]);
-    const int32_t* GetDepthModes() const { return m_depthModes; }
     // The step node groups add to delayed clocks per update, 32.32 fixed point (1.0 by default).
     int64_t GetFrameStep() const { return m_frameStep; }
     void SetFrameStep(float step);
     void SetWorldMatrix(const Matrix44& world);
     const Matrix44& GetProjection() const { return m_projection; }
     const Matrix44& GetCombined() const { return m_combined; }
-    // Starts a sprite pass: depth state and function, no culling, and the combined matrix at vertex
-    // register 0.
-    void BeginDraw(Kestra::EmDrawContext& context);
-    // Ends a sprite pass: depth on, less-equal, front culling, blending off, the table's last sampler,
-    // alpha test off.
-    void SetDefaultState(Kestra::EmDrawContext& context);
-
     // ---- transform stack (under the sprite lock, see PushSpriteTransform) ----
     RecursiveLock& GetSpriteLock() { return m_spriteLock; }
     // Copies the top (or the default record) into the next slot; dropped when the stack is full.
@@ -190,8 +209,10 @@ private:
     SpritePool m_listNodes{kListNodeBytes};
     int32_t m_transformCapacity = 0;
     std::vector<void*> m_pointers;
-    std::vector<void*> m_items;
-    std::vector<void*> m_itemScratch;
+    std::vector<SpriteDrawItem*> m_items;
+    std::vector<SpriteDrawItem*> m_itemScratch;
+    RecursiveLock m_drawLock;
+    int32_t m_depthModes[3] = {0, 0, 4};
     int32_t m_itemCapacity = 0;
     uint32_t m_samplers[kSamplerCount];
     int32_t m_samplersReady = 0;
@@ -202,7 +223,6 @@ private:
     float m_screen[4] = {1280.0f, 720.0f, 0.0f, 0.0f};
     float m_viewport[4] = {0.0f, 0.0f, 1280.0f, 720.0f};
     float m_margins[6] = {};
-    int32_t m_depthModes[3] = {0, 0, 4};
     int64_t m_frameStep = int64_t{1} << 32;
     Matrix44 m_world = Matrix44::Identity();
     Matrix44 m_projection = Matrix44::Identity();

@@ -1,13 +1,30 @@
 #include "engine/graphics/SpriteRenderer.h"
 
+#include "engine/graphics/CommandWriter.h"
+#include "engine/graphics/D3DResourceCreators.h"
+#include "engine/graphics/DrawContext.h"
+#include "engine/graphics/GpuObjectKinds.h"
+#include "engine/graphics/GpuObjectManager.h"
 #include "engine/graphics/HandleTable.h"
+#include "engine/graphics/RenderCommand.h"
+#include "engine/graphics/RenderCommandPackets.h"
 #include "engine/graphics/ShaderTable.h"
 #include "engine/graphics/TechniqueRegistry.h"
+#include "engine/graphics/SamplerStatePool.h"
+#include "engine/graphics/tests/support/PacketDecoder.h"
+
+#include "platform/gpu/Context.h"
+#include "platform/gpu/Device.h"
+#include "platform/gpu/Harness.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
+#include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace Vantor {
@@ -89,7 +106,17 @@ TEST(SpriteRendererTest, TheDrawListRefusesEmittersBeyondItsCapacity) {
     SpriteRenderer renderer;
     const SpritePoolSizes sizes{1, 1, 1, 2, 1, 1};
     renderer.Initialize(&sizes);
-    int a = 0, b = 0, c = 0;
+    struct NoItem final : SpriteDrawItem {
+        SpriteDrawState state;
+        SpriteVertex vertices[4];
+        const SpriteDrawState& GetDrawState() const override { return state; }
+        const SpriteVertex* GetVertices() const override { return vertices; }
+        bool DrawsItself() const override { return false; }
+        void DrawSelf(Kestra::EmDrawContext&) override {}
+        int64_t GetFirstKey() const override { return 0; }
+        int64_t GetSecondKey() const override { return 0; }
+    };
+    NoItem a, b, c;
     EXPECT_TRUE(renderer.AddItem(&a));
     EXPECT_TRUE(renderer.AddItem(&b));
     EXPECT_FALSE(renderer.AddItem(&c));
@@ -137,6 +164,352 @@ TEST(SpriteRendererTest, UnsetTechniqueIdsAreLookedUpEachTimeWithoutBeingStored)
     registry.ClearTechniques();
     vertex.ClearTable();
     pixel.ClearTable();
+}
+
+} // namespace
+} // namespace Vantor
+
+// ---- Sampler table, sorting and drawing of the draw list -----------------------------------------
+
+namespace Vantor {
+namespace {
+
+namespace Gpu = Platform::Gpu;
+namespace GpuHarness = Platform::Gpu::Harness;
+
+class SpriteListItem final : public SpriteDrawItem {
+public:
+    SpriteListItem(int32_t id, const SpriteDrawState& drawState, bool self = false, int64_t first = 0,
+                   int64_t second = 0)
+        : id(id), state(drawState), self(self), first(first), second(second) {
+        for (int i = 0; i < 4; ++i) {
+            vertices[i].x = static_cast<float>(id * 10 + i);
+        }
+    }
+    const SpriteDrawState& GetDrawState() const override { return state; }
+    const SpriteVertex* GetVertices() const override { return vertices; }
+    bool DrawsItself() const override { return self; }
+    void DrawSelf(Kestra::EmDrawContext& context) override {
+        ++selfDraws;
+        RenderPackets::WriteSetAuxValue(*context.commandContext.GetWriter(), 0xC0DE);
+    }
+    int64_t GetFirstKey() const override { return first; }
+    int64_t GetSecondKey() const override { return second; }
+
+    int32_t id;
+    SpriteDrawState state;
+    bool self;
+    int64_t first;
+    int64_t second;
+    SpriteVertex vertices[4];
+    int32_t selfDraws = 0;
+};
+
+class SpriteDrawListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GpuHarness::Reset();
+        ASSERT_EQ(Gpu::Status::Ok, Gpu::CreateDevice(nullptr, Gpu::DriverType::Hardware, 0, nullptr, 0,
+                                                     Gpu::kSdkVersion, m_device.Put(), nullptr, m_nativeContext.Put()));
+        PublishNativeDevice({m_device.Get(), m_nativeContext.Get(), 1280, 720});
+        m_samplerPool = std::make_unique<SamplerStatePool>(6);
+        const SpritePoolSizes sizes{4, 4, 4, 16, 4, 4};
+        SpriteRenderer::GetInstance().Initialize(&sizes);
+
+        m_packets.assign(1 << 16, 0);
+        m_blocks.assign(64, CommandBlockEntry{});
+        auto writer = std::make_unique<FixedCommandWriter>();
+        writer->SetBuffers(m_packets.data(), m_blocks.data());
+        m_writer = writer.get();
+        ASSERT_EQ(0, m_context.commandContext.AttachWriter(std::move(writer)));
+    }
+    void TearDown() override {
+        SpriteRenderer::GetInstance().Finalize();
+        m_context.commandContext.Release();
+        m_samplerPool.reset();
+        m_manager.Shutdown();
+        PublishNativeDevice({});
+    }
+
+    // The packets written so far, without the Skip packets that hold vertex data.
+    std::vector<TestSupport::DecodedPacket> Packets() const {
+        // Terminate the stream so the decoder stops at the write position.
+        *m_writer->PacketPosition() = EncodePacketHeader(PacketOpcode::EndBlock, 1);
+        TestSupport::DecodeOptions options;
+        options.includeSkips = false;
+        std::vector<TestSupport::DecodedPacket> packets = TestSupport::DecodeBlock(m_packets.data(), options);
+        packets.pop_back();
+        return packets;
+    }
+
+    GpuObjectManager m_manager;
+    Gpu::Ref<Gpu::Device> m_device;
+    Gpu::Ref<Gpu::DeviceContext> m_nativeContext;
+    std::unique_ptr<SamplerStatePool> m_samplerPool;
+    std::vector<uint64_t> m_packets;
+    std::vector<CommandBlockEntry> m_blocks;
+    FixedCommandWriter* m_writer = nullptr;
+    Kestra::EmDrawContext m_context;
+};
+
+TEST_F(SpriteDrawListTest, TheSamplerTableHoldsSeventeenStatesMadeFromTheCodes) {
+    SpriteRenderer& renderer = SpriteRenderer::GetInstance();
+    std::set<uint32_t> handles;
+    for (int32_t i = 0; i < SpriteRenderer::kSamplerCount; ++i) {
+        const uint32_t handle = renderer.GetSampler(i);
+        ASSERT_NE(GpuHandle::kNone, handle) << i;
+        handles.insert(handle);
+        const auto* sampler = static_cast<GpuSampler*>(m_samplerPool->Resolve(handle));
+        ASSERT_NE(nullptr, sampler);
+        const SamplerDescription& d = sampler->GetDescription();
+        if (i < 16) {
+            EXPECT_EQ((i & 1) != 0 ? 3 : 1, d.addressU) << i;
+            EXPECT_EQ((i & 2) != 0 ? 3 : 1, d.addressV) << i;
+            EXPECT_EQ((i & 4) != 0 ? 2 : 1, d.minFilter) << i;
+            EXPECT_EQ((i & 8) != 0 ? 2 : 1, d.magFilter) << i;
+        } else {
+            EXPECT_EQ(0, d.minFilter);
+            EXPECT_EQ(0, d.magFilter);
+            EXPECT_EQ(1, d.addressU);
+            EXPECT_EQ(1, d.addressV);
+        }
+        EXPECT_EQ(0, d.mipFilter);
+        EXPECT_EQ(1, d.addressW);
+        EXPECT_EQ(1, d.maxAnisotropy);
+        EXPECT_EQ(1, d.comparison);
+        EXPECT_EQ(0xFFFFFFFFu, d.borderColour);
+        EXPECT_EQ(-FLT_MAX, d.minLod);
+        EXPECT_EQ(FLT_MAX, d.maxLod);
+    }
+    EXPECT_EQ(17u, handles.size());
+    EXPECT_EQ(17, m_samplerPool->GetUsed());
+
+    renderer.CreateSamplerStates(); // an earlier table is freed first
+    EXPECT_EQ(17, m_samplerPool->GetUsed());
+    renderer.DestroySamplerStates();
+    EXPECT_EQ(0, m_samplerPool->GetUsed());
+    EXPECT_EQ(GpuHandle::kNone, renderer.GetSampler(3));
+    EXPECT_EQ(0, renderer.IsSamplerTableReady());
+}
+
+TEST_F(SpriteDrawListTest, SortingIsStableInAllThreeOrdersAndOtherOrdersKeepTheList) {
+    SpriteRenderer& renderer = SpriteRenderer::GetInstance();
+    const SpriteDrawState state;
+    // id, first key, second key
+    SpriteListItem items[] = {{0, state, false, 5, 1}, {1, state, false, 7, 3}, {2, state, false, 5, 2},
+                              {3, state, false, 1, 3}, {4, state, false, 7, 0}, {5, state, false, 5, 3}};
+    struct Case {
+        int32_t order;
+        std::vector<int32_t> ids;
+    };
+    const Case cases[] = {
+        {1, {1, 4, 0, 2, 5, 3}}, {2, {3, 0, 2, 5, 1, 4}}, {3, {1, 3, 5, 2, 0, 4}},
+        {0, {0, 1, 2, 3, 4, 5}}, {4, {0, 1, 2, 3, 4, 5}}, {-1, {0, 1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        renderer.ClearItems();
+        for (SpriteListItem& item : items) {
+            ASSERT_TRUE(renderer.AddItem(&item));
+        }
+        renderer.SortItems(c.order);
+        std::vector<int32_t> ids;
+        for (int32_t i = 0; i < renderer.GetItemCount(); ++i) {
+            ids.push_back(static_cast<SpriteListItem*>(renderer.GetItem(i))->id);
+        }
+        EXPECT_EQ(c.ids, ids) << "order " << c.order;
+    }
+    renderer.ClearItems();
+}
+
+TEST_F(SpriteDrawListTest, RunsOfEqualStateShareOneStripAndASelfDrawingItemResetsThePreviousState) {
+    SpriteRenderer& renderer = SpriteRenderer::GetInstance();
+    SpriteDrawState state;
+    state.blend = 0x12345678;
+    state.alphaReference = 128;
+    state.matrix[12] = 3.0f;
+    SpriteListItem a(1, state), b(2, state), c(3, state, true), d(4, state);
+    for (SpriteListItem* item : {&a, &b, &c, &d}) {
+        ASSERT_TRUE(renderer.AddItem(item));
+    }
+    renderer.DrawItems(m_context);
+    EXPECT_EQ(0, renderer.GetItemCount());
+    EXPECT_EQ(1, c.selfDraws);
+
+    const std::vector<TestSupport::DecodedPacket> packets = Packets();
+    std::vector<size_t> draws;
+    size_t marker = 0;
+    for (size_t i = 0; i < packets.size(); ++i) {
+        if (packets[i].Is(PacketOpcode::DrawUser)) {
+            draws.push_back(i);
+        }
+        if (packets[i].Is(PacketOpcode::SetAuxValue) && packets[i].Word(1) == 0xC0DE) {
+            marker = i;
+        }
+    }
+    ASSERT_EQ(2u, draws.size());
+    ASSERT_GT(marker, draws[0]);
+    ASSERT_LT(marker, draws[1]);
+
+    // A and B: one strip of 10 vertices (two degenerate triangles between the quads), 8 triangles.
+    const TestSupport::DecodedPacket& strip = packets[draws[0]];
+    EXPECT_EQ(5u, strip.Word(1));
+    EXPECT_EQ(8u, strip.Word(2));
+    EXPECT_EQ(28u, strip.Word(4));
+    const auto* vertices = reinterpret_cast<const SpriteVertex*>(static_cast<uintptr_t>(strip.Word(5)));
+    const float expected[10] = {10, 11, 12, 13, 13, 20, 20, 21, 22, 23};
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(expected[i], vertices[i].x) << i;
+    }
+    // D: a strip of one quad, 2 triangles, with its state applied in full after C.
+    EXPECT_EQ(2u, packets[draws[1]].Word(2));
+    const auto* single = reinterpret_cast<const SpriteVertex*>(static_cast<uintptr_t>(packets[draws[1]].Word(5)));
+    EXPECT_EQ(40.0f, single[0].x);
+    EXPECT_EQ(43.0f, single[3].x);
+
+    auto countBetween = [&](size_t from, size_t to, PacketOpcode op) {
+        size_t n = 0;
+        for (size_t i = from; i < to; ++i) {
+            n += packets[i].Is(op) ? 1 : 0;
+        }
+        return n;
+    };
+    for (PacketOpcode op : {PacketOpcode::SetBlend, PacketOpcode::SetSampler, PacketOpcode::SetAlphaTest,
+                            PacketOpcode::SetVertexConstants, PacketOpcode::SetShaderResourceNative}) {
+        EXPECT_EQ(1u, countBetween(marker, draws[1], op)) << static_cast<uint32_t>(op);
+    }
+    // C's state equals the run before it: nothing is set for it.
+    EXPECT_EQ(0u, countBetween(draws[0], marker, PacketOpcode::SetBlend));
+    EXPECT_EQ(0u, countBetween(draws[0], marker, PacketOpcode::SetSampler));
+    // SetDefaultState closes the pass: blending off and the table's last sampler.
+    const TestSupport::DecodedPacket* lastBlend = nullptr;
+    const TestSupport::DecodedPacket* lastSampler = nullptr;
+    for (size_t i = draws[1]; i < packets.size(); ++i) {
+        if (packets[i].Is(PacketOpcode::SetBlend)) {
+            lastBlend = &packets[i];
+        }
+        if (packets[i].Is(PacketOpcode::SetSampler)) {
+            lastSampler = &packets[i];
+        }
+    }
+    ASSERT_NE(nullptr, lastBlend);
+    EXPECT_EQ(0x01220122u, lastBlend->Word(2));
+    ASSERT_NE(nullptr, lastSampler);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(m_samplerPool->Resolve(renderer.GetSampler(16))), lastSampler->Word(3));
+}
+
+TEST_F(SpriteDrawListTest, RunsBreakOnAnyDifferingFieldAndNaNNeverMatches) {
+    SpriteRenderer& renderer = SpriteRenderer::GetInstance();
+    const SpriteDrawState base;
+    struct Case {
+        const char* name;
+        void (*change)(SpriteDrawState&);
+        size_t draws;
+    };
+    const Case cases[] = {
+        {"equal", [](SpriteDrawState&) {}, 1},
+        {"blend", [](SpriteDrawState& s) { s.blend ^= 1; }, 2},
+        {"technique", [](SpriteDrawState& s) { s.technique = 2; }, 2},
+        {"address U", [](SpriteDrawState& s) { s.addressU = 3; }, 2},
+        {"mag filter", [](SpriteDrawState& s) { s.magFilter = 1; }, 2},
+        {"alpha", [](SpriteDrawState& s) { s.alphaReference = 10; }, 2},
+        {"matrix", [](SpriteDrawState& s) { s.matrix[5] = 2.0f; }, 2},
+        {"NaN in both", [](SpriteDrawState& s) { s.matrix[0] = NAN; }, 2},
+    };
+    for (const Case& c : cases) {
+        SpriteDrawState first = base;
+        SpriteDrawState second = base;
+        c.change(second);
+        if (std::string(c.name) == "NaN in both") {
+            c.change(first);
+        }
+        SpriteListItem a(1, first), b(2, second);
+        renderer.AddItem(&a);
+        renderer.AddItem(&b);
+        m_writer->Reset();
+        std::fill(m_packets.begin(), m_packets.begin() + 512, 0);
+        renderer.DrawItems(m_context);
+        size_t draws = 0;
+        for (const TestSupport::DecodedPacket& packet : Packets()) {
+            draws += packet.Is(PacketOpcode::DrawUser) ? 1 : 0;
+        }
+        EXPECT_EQ(c.draws, draws) << c.name;
+    }
+}
+
+TEST_F(SpriteDrawListTest, AnInvalidSamplerCodeBindsNothingAndAnExplicitHandleWins) {
+    SpriteRenderer& renderer = SpriteRenderer::GetInstance();
+    struct Case {
+        const char* name;
+        uint8_t mip;
+        uint8_t minFilter;
+        bool explicitHandle;
+        bool bound;
+    };
+    const Case cases[] = {
+        {"code 12", 0, 2, false, true},
+        {"mip filter point", 1, 2, false, false},
+        {"mip filter linear", 2, 2, false, false},
+        {"filter outside point and linear", 0, 3, false, false},
+        {"explicit handle", 1, 3, true, true},
+    };
+    for (const Case& c : cases) {
+        SpriteDrawState state;
+        state.mipFilter = c.mip;
+        state.minFilter = c.minFilter;
+        state.sampler = c.explicitHandle ? renderer.GetSampler(5) : GpuHandle::kNone;
+        m_writer->Reset();
+        std::fill(m_packets.begin(), m_packets.begin() + 512, 0);
+        state.Apply(m_context, nullptr);
+        std::vector<uint64_t> samplers;
+        for (const TestSupport::DecodedPacket& packet : Packets()) {
+            if (packet.Is(PacketOpcode::SetSampler)) {
+                samplers.push_back(packet.Word(3));
+            }
+        }
+        ASSERT_EQ(c.bound ? 1u : 0u, samplers.size()) << c.name;
+        if (c.bound) {
+            const uint32_t expected = c.explicitHandle
+                                          ? renderer.GetSampler(5)
+                                          : renderer.GetSampler(static_cast<int32_t>(
+                                                EncodeSpriteSampler(state.GetSamplerFields())));
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(m_samplerPool->Resolve(expected)), samplers[0]) << c.name;
+        }
+    }
+}
+
+TEST_F(SpriteDrawListTest, AnEmptyListDrawsNothing) {
+    SpriteRenderer::GetInstance().DrawItems(m_context);
+    EXPECT_EQ(m_packets.data(), m_writer->PacketPosition());
+}
+
+TEST(SpriteSamplerCodeTest, EncodesAndDecodesTheFiveFields) {
+    struct Case {
+        SpriteSamplerFields fields;
+        uint32_t code;
+    };
+    const Case cases[] = {
+        {{1, 1, 1, 1, 0}, 0},
+        {{3, 1, 1, 1, 0}, 1},
+        {{1, 3, 1, 1, 0}, 2},
+        {{1, 1, 2, 1, 0}, 4},
+        {{1, 1, 1, 2, 0}, 8},
+        {{3, 3, 2, 2, 0}, 15},
+        {{1, 1, 1, 1, 1}, 0x80000000u},
+        {{2, 1, 1, 1, 0}, 0x80000000u},
+        {{1, 1, 0, 1, 0}, 0x80000000u},
+        {{3, 3, 2, 2, 2}, 0x8000000Fu},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.code, EncodeSpriteSampler(c.fields))
+            << c.fields.addressU << c.fields.addressV << c.fields.minFilter << c.fields.magFilter << c.fields.mipFilter;
+    }
+    for (uint32_t code = 0; code < 16; ++code) {
+        EXPECT_EQ(code, EncodeSpriteSampler(DecodeSpriteSampler(code)));
+    }
+    const SpriteSamplerFields mip = DecodeSpriteSampler(0x1F);
+    EXPECT_EQ(-1, mip.mipFilter);
+    EXPECT_EQ(3, mip.addressU);
+    EXPECT_EQ(2, mip.magFilter);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // address order and merged with their neighbours when a run comes back. Nothing is allocated after
 // Reset. No lock: the owner serialises the calls.
 
-#include "engine/core/Heap.h"
+#include "engine/core/BlockPool.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,18 +25,19 @@ public:
 
     // Frees the old storage and makes room for `capacity` records with one free range over all of
     // them (none for a capacity of 0 or below). False when the storage cannot be had (capacity 0).
+    // The storage, records then one range node per record, is reserved through BlockPoolStorage.
     bool Reset(int32_t capacity) {
         Release();
         if (capacity <= 0) {
             return true;
         }
         const size_t count = static_cast<size_t>(capacity);
-        const size_t bytes = count * sizeof(T) + count * sizeof(Range);
-        m_block = static_cast<uint8_t*>(Allocate(bytes, 16, 0, -1, 0));
-        if (m_block == nullptr) {
+        const BlockPoolLayout layout{sizeof(T) + sizeof(Range), count, 16};
+        if (m_storage.Reserve(layout) == 0) {
             return false;
         }
-        std::memset(m_block, 0, bytes);
+        m_block = static_cast<uint8_t*>(m_storage.storage);
+        std::memset(m_block, 0, m_storage.size);
         m_records = reinterpret_cast<T*>(m_block);
         m_ranges = reinterpret_cast<Range*>(m_block + count * sizeof(T));
         m_capacity = capacity;
@@ -51,7 +52,7 @@ public:
 
     // Gives the storage back; capacity 0.
     void Release() {
-        Free(m_block);
+        m_storage.Release();
         m_block = nullptr;
         m_records = nullptr;
         m_ranges = nullptr;
@@ -193,7 +194,8 @@ private:
         return -1;
     }
 
-    uint8_t* m_block = nullptr; // engine heap, owned
+    BlockPoolStorage m_storage; // engine heap, owned
+    uint8_t* m_block = nullptr; // the storage
     T* m_records = nullptr;
     Range* m_ranges = nullptr;
     int32_t m_capacity = 0;

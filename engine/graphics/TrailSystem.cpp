@@ -1,6 +1,6 @@
 #include "engine/graphics/TrailSystem.h"
 
-#include "engine/graphics/TexturePool.h"
+#include "engine/graphics/SamplerStatePool.h"
 
 namespace Vantor {
 
@@ -80,7 +80,7 @@ void TrailSystem::GiveSamplerSets(TrailSamplerSet* first, int32_t count) {
     }
     m_lock.Acquire();
     RecursiveLock::ReleaseGuard guard(m_lock);
-    TexturePool* pool = TexturePool::GetInstance();
+    SamplerStatePool* pool = SamplerStatePool::GetInstance();
     for (int32_t i = 0; i < count; ++i) {
         for (int32_t& handle : first[i].samplers) {
             if (handle != -1 && pool != nullptr) {

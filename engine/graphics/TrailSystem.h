@@ -6,66 +6,13 @@
 
 #include "engine/core/RecursiveLock.h"
 #include "engine/graphics/TrailBlockPool.h"
+#include "engine/graphics/TrailEffect.h"
 
 #include <cstdint>
 
 namespace Vantor {
 
-struct TrailEmitter;
 struct TrailForceLink;
-
-// One live trail, in the instance pool.
-struct TrailInstance {
-    float localMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    float inverseMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    int32_t step = 0x10000;      // 16.16 frames added to every emitter age per update
-    int32_t timeScale = 0x10000; // 16.16
-    TrailEmitter* emitters = nullptr;
-    const void* definition = nullptr;
-    void* controller = nullptr;
-    int32_t mirror = 0;
-};
-
-// One emitter of an instance, in the emitter pool; a fresh record holds the identity matrix, scales
-// of 1.0 and zero elsewhere.
-struct TrailEmitter {
-    float localMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    float mirrorScales[4] = {1, 1, 1, 1};
-    int32_t age = 0;
-    int32_t nextEmission = 0;
-    int32_t textureClock = 0;
-    struct TrailPoint* points = nullptr;
-    TrailForceLink* forceLinks = nullptr;
-    int16_t pointCount = 0;
-    int16_t head = 0;
-    int16_t capacity = 0;
-    struct TrailSamplerSet* samplerSet = nullptr;
-    void* materialSet = nullptr;
-    int16_t kind = 0;
-    int32_t alive = 0;
-    uint32_t flags = 0;
-    int32_t lifetime = 0;
-    int32_t nodeIndex = 0;
-    const void* definition = nullptr;
-};
-
-// One point of an emitter's ring, in the point pool, in its fresh state.
-struct TrailPoint {
-    int32_t age = 0;
-    int32_t previousAge = 0;
-    float centre[4] = {0, 0, 0, 1};
-    float direction[4] = {0, 1, 0, 0};
-    float velocity[4] = {0, 0, 0, 1};
-    float birthFrame[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    float edges[2][4] = {{0, 0, 0, 1}, {0, 0, 0, 1}};
-    float normals[2][4] = {{0, 0, 0, 1}, {0, 0, 0, 1}};
-    float tangents[2][4] = {{0, 0, 0, 1}, {0, 0, 0, 1}};
-    float texCoords[2][4] = {{0, 0, 1, 1}, {0, 0, 1, 1}};
-    // Colour of edge 0, colour of edge 1, then the half width and three unused values.
-    float animated[3][4] = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 0, 0, 0}};
-    int32_t totalTime = 0;
-    TrailForceLink* links = nullptr;
-};
 
 // One force acting on one point, in the force-link pool; zeroed when taken.
 struct TrailForceLink {
@@ -119,8 +66,8 @@ public:
     int32_t GetPoolPeak(int32_t out[4]) const;
     int32_t GetPoolCapacity(int32_t out[4]) const;
 
-    TrailBlockPool<TrailInstance>& GetInstancePool() { return m_instances; }
-    TrailBlockPool<TrailEmitter>& GetEmitterPool() { return m_emitters; }
+    TrailBlockPool<TrailEffect>& GetInstancePool() { return m_instances; }
+    TrailBlockPool<TrailTrack>& GetEmitterPool() { return m_emitters; }
     TrailBlockPool<TrailPoint>& GetPointPool() { return m_points; }
     TrailBlockPool<TrailForceLink>& GetForceLinkPool() { return m_forceLinks; }
     TrailBlockPool<TrailSamplerSet>& GetSamplerSetPool() { return m_samplerSets; }
@@ -128,8 +75,8 @@ public:
     void GiveSamplerSets(TrailSamplerSet* first, int32_t count);
 
 private:
-    TrailBlockPool<TrailInstance> m_instances;
-    TrailBlockPool<TrailEmitter> m_emitters;
+    TrailBlockPool<TrailEffect> m_instances;
+    TrailBlockPool<TrailTrack> m_emitters;
     TrailBlockPool<TrailPoint> m_points;
     TrailBlockPool<TrailForceLink> m_forceLinks;
     TrailBlockPool<TrailSamplerSet> m_samplerSets;

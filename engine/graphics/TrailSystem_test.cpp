@@ -76,7 +76,7 @@ TEST(TrailSystemTest, TakenRecordsAreFresh) {
     EXPECT_EQ(-1, set->materialIndex);
     system.GiveSamplerSets(set, 1);
     EXPECT_EQ(0, system.GetSamplerSetPool().GetInUse());
-    TrailEmitter* emitter = system.GetEmitterPool().Take(1);
+    TrailTrack* emitter = system.GetEmitterPool().Take(1);
     EXPECT_FLOAT_EQ(1.0f, emitter->localMatrix[15]);
     EXPECT_FLOAT_EQ(1.0f, emitter->mirrorScales[2]);
 }
@@ -122,9 +122,9 @@ TEST(TrailBlockPoolTest, FreedNeighboursMergeInEitherOrder) {
 }
 
 TEST(TrailBlockPoolTest, UnknownPointersAndBadCountsAreRefused) {
-    TrailBlockPool<TrailEmitter> pool;
+    TrailBlockPool<TrailTrack> pool;
     ASSERT_TRUE(pool.Reset(4));
-    TrailEmitter* run = pool.Take(2);
+    TrailTrack* run = pool.Take(2);
     EXPECT_EQ(nullptr, pool.Take(0));
     EXPECT_EQ(nullptr, pool.Take(-1));
     EXPECT_EQ(nullptr, pool.Take(5));

@@ -1,5 +1,12 @@
 #include "game/resource/NamedResourceRegistry.h"
 
+#include "engine/graphics/GpuObjectManager.h"
+#include "engine/graphics/NativeDeviceTestSupport.h"
+#include "engine/graphics/RenderManager.h"
+#include "engine/graphics/ShaderPackTestSupport.h"
+#include "engine/graphics/Texture.h"
+#include "engine/graphics/TexturePack.h"
+
 #include "game/resource/FileHandle.h"
 #include "game/resource/FileLoaderTestSupport.h"
 #include "game/resource/TextureCache.h"
@@ -12,6 +19,10 @@
 #include "tools/ShaderPackWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include <string>
 #include <vector>
@@ -166,26 +177,59 @@ TEST_F(NamedResourceRegistryTest, FixedPackagesAreFoundThroughTheirSlots) {
     EXPECT_EQ(NamedResourceRegistry::FixedPackages()[4].kind, 1);
 }
 
-TEST(TextureCache, SharesSetsByFileNameAndDestroysThemAtTheLastRelease) {
+TEST(TextureCache, SharesPacksByPathAndDestroysThemAtTheLastRelease) {
     TextureCache cache;
     const uint8_t bytes[] = {1, 2, 3};
-    TextureSet* first = cache.Acquire("resource/a.dds", bytes, sizeof(bytes), 0);
-    TextureSet* again = cache.Acquire("resource/a.dds", bytes, sizeof(bytes), 0);
-    TextureSet* other = cache.Acquire("resource/b.dds", bytes, sizeof(bytes), 0);
+    // Not a container and not an image: empty packs, cached all the same.
+    TexturePack* first = cache.Acquire("resource/a.emb", bytes, sizeof(bytes), TextureCache::kContainerKind);
+    TexturePack* again = cache.Acquire("resource/a.emb", bytes, sizeof(bytes), TextureCache::kImageKind);
+    TexturePack* other = cache.Acquire("resource/A.emb", bytes, sizeof(bytes), 7);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, again);
-    EXPECT_NE(first, other);
-    EXPECT_EQ(first->Image().size(), 3u);
-    EXPECT_EQ(cache.ReferenceCount("resource/a.dds"), 2);
+    EXPECT_NE(first, other); // the path exactly as opened is the key
+    EXPECT_EQ(first->GetCount(), 0u);
+    EXPECT_EQ(cache.ReferenceCount("resource/a.emb"), 2);
     cache.Release(first);
-    EXPECT_EQ(cache.ReferenceCount("resource/a.dds"), 1);
+    EXPECT_EQ(cache.ReferenceCount("resource/a.emb"), 1);
     cache.Release(first);
-    EXPECT_EQ(cache.ReferenceCount("resource/a.dds"), 0);
+    EXPECT_EQ(cache.ReferenceCount("resource/a.emb"), 0);
     EXPECT_EQ(cache.Count(), 1u);
     cache.Release(first); // no longer known: ignored
     cache.Release(nullptr);
     EXPECT_EQ(cache.Count(), 1u);
     EXPECT_EQ(cache.Acquire(static_cast<FileHandle*>(nullptr), 0), nullptr);
+}
+
+TEST(TextureCache, ContainersGiveOneTexturePerRowAndImagesOneTexture) {
+    PublishedTestDevice device;
+    ASSERT_TRUE(device.Create());
+    GpuObjectManager objects;
+    RenderManagerParams params;
+    params.textureTableSize = 3;
+    RenderManager::GetInstance().Initialize(params);
+    std::string dds(128, '\0');
+    std::memcpy(dds.data(), "DDS ", 4);
+    dds[4] = 124;
+    dds[12] = 4; // height
+    dds[16] = 8; // width
+    const std::vector<uint8_t> container = ShaderPackTest::Emb({{"", dds}, {"", dds}});
+    {
+        TextureCache cache;
+        TexturePack* pack = cache.Acquire("resource/pack.emb", container.data(), container.size(), 0);
+        ASSERT_NE(pack, nullptr);
+        EXPECT_EQ(pack->GetCount(), 2u);
+        TexturePack* image = cache.Acquire("resource/one.dds", reinterpret_cast<const uint8_t*>(dds.data()),
+                                           dds.size(), TextureCache::kImageKind);
+        ASSERT_EQ(image->GetCount(), 1u);
+        EXPECT_EQ(image->Get(0)->width, 8u);
+        EXPECT_EQ(image->Get(0)->refCount, 1);
+        EXPECT_EQ(RenderManager::GetInstance().GetTextureTable()->GetUsed(), 3);
+        cache.Release(pack);
+        EXPECT_EQ(RenderManager::GetInstance().GetTextureTable()->GetUsed(), 1);
+    } // the cache destroys what it still holds
+    EXPECT_EQ(RenderManager::GetInstance().GetTextureTable()->GetUsed(), 0);
+    RenderManager::GetInstance().Shutdown();
+    objects.Shutdown();
 }
 
 } // namespace

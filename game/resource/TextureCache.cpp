@@ -1,22 +1,24 @@
 #include "game/resource/TextureCache.h"
 
+#include "engine/graphics/Texture.h"
+#include "engine/graphics/TexturePack.h"
 #include "game/resource/FileHandle.h"
 
 namespace Vantor::Velk {
 
 namespace {
-constexpr int32_t kFileLoaded = 6;
+constexpr int32_t kTextureCacheFileLoaded = 6;
 TextureCache* g_textureCache = nullptr;
 } // namespace
-
-TextureSet::TextureSet(std::string fileName, int32_t kind, std::vector<uint8_t> image)
-    : m_fileName(std::move(fileName)), m_kind(kind), m_image(std::move(image)) {}
 
 TextureCache::TextureCache() {
     g_textureCache = this;
 }
 
 TextureCache::~TextureCache() {
+    for (auto& [path, entry] : m_byName) {
+        TexturePack::Destroy(entry.pack);
+    }
     if (g_textureCache == this) {
         g_textureCache = nullptr;
     }
@@ -26,8 +28,8 @@ TextureCache* TextureCache::GetInstance() {
     return g_textureCache;
 }
 
-TextureSet* TextureCache::Acquire(FileHandle* file, int32_t kind) {
-    if (file == nullptr || file->GetState() != kFileLoaded || file->GetPath() == nullptr) {
+TexturePack* TextureCache::Acquire(FileHandle* file, int32_t kind) {
+    if (file == nullptr || file->GetState() != kTextureCacheFileLoaded || file->GetPath() == nullptr) {
         return nullptr;
     }
     const int64_t size = file->GetSize();
@@ -35,41 +37,52 @@ TextureSet* TextureCache::Acquire(FileHandle* file, int32_t kind) {
                    size > 0 ? static_cast<size_t>(size) : 0, kind);
 }
 
-TextureSet* TextureCache::Acquire(const std::string& fileName, const uint8_t* data, size_t size, int32_t kind) {
-    if (fileName.empty()) {
+TexturePack* TextureCache::Acquire(const std::string& path, const uint8_t* data, size_t size, int32_t kind) {
+    if (path.empty()) {
         return nullptr;
     }
-    Entry& entry = m_byName[fileName];
-    if (entry.set == nullptr) {
-        std::vector<uint8_t> image;
-        if (data != nullptr) {
-            image.assign(data, data + size);
-        }
-        entry.set = std::make_unique<TextureSet>(fileName, kind, std::move(image));
-        m_bySet[entry.set.get()] = fileName;
+    auto found = m_byName.find(path);
+    if (found != m_byName.end()) {
+        ++found->second.references;
+        return found->second.pack;
     }
-    ++entry.references;
-    return entry.set.get();
+    TexturePack* pack = TexturePack::Create();
+    if (pack == nullptr) {
+        return nullptr;
+    }
+    if (kind == kContainerKind) {
+        pack->Load(data, size);
+    } else if (kind == kImageKind && data != nullptr && size > 0 && size <= UINT32_MAX) {
+        TextureDescription description;
+        description.data = data;
+        description.size = static_cast<uint32_t>(size);
+        if (Texture* texture = Texture::Create(description)) {
+            pack->Add(texture);
+        }
+    }
+    m_byName[path] = Entry{pack, 1};
+    m_byPack[pack] = path;
+    return pack;
 }
 
-void TextureCache::Release(TextureSet* set) {
-    auto named = m_bySet.find(set);
-    if (set == nullptr || named == m_bySet.end()) {
+void TextureCache::Release(TexturePack* pack) {
+    auto named = m_byPack.find(pack);
+    if (pack == nullptr || named == m_byPack.end()) {
         return;
     }
     auto entry = m_byName.find(named->second);
     if (entry == m_byName.end()) {
-        m_bySet.erase(named);
         return;
     }
     if (--entry->second.references <= 0) {
-        m_bySet.erase(named);
+        TexturePack::Destroy(entry->second.pack);
+        m_byPack.erase(named);
         m_byName.erase(entry);
     }
 }
 
-int32_t TextureCache::ReferenceCount(const std::string& fileName) const {
-    auto found = m_byName.find(fileName);
+int32_t TextureCache::ReferenceCount(const std::string& path) const {
+    auto found = m_byName.find(path);
     return found != m_byName.end() ? found->second.references : 0;
 }
 

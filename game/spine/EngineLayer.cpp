@@ -10,6 +10,7 @@
 #include "engine/graphics/MaterialSet.h"
 #include "engine/graphics/ModelReleaseList.h"
 #include "engine/graphics/ShaderTable.h"
+#include "engine/graphics/VertexFormatList.h"
 #include "engine/graphics/TechniqueRegistry.h"
 #include "game/resource/CpkBinderManager.h"
 #include "game/resource/FileLoader.h"
@@ -82,9 +83,10 @@ int32_t EngineLayer::Initialize() {
     renderManager.SetOutput(device, device != nullptr ? device->GetDeviceInfo() : nullptr);
 
     MaterialList::GetInstance().Initialize();
-    VertexShaderTable::GetInstance().Initialize();
-    PixelShaderTable::GetInstance().Initialize();
-    TechniqueRegistry::GetInstance().Initialize();
+    VertexFormatList::GetInstance().LoadBuiltIn();
+    VertexShaderTable::GetInstance().LoadBuiltIn();
+    PixelShaderTable::GetInstance().LoadBuiltIn();
+    TechniqueRegistry::GetInstance().LoadBuiltIn();
 
     MaterialSet::GetDefault();
     ModelReleaseList::GetInstance().Clear();
@@ -148,6 +150,7 @@ void EngineLayer::Terminate() {
     VertexShaderTable::GetInstance().ClearTable();
     PixelShaderTable::GetInstance().ClearTable();
     TechniqueRegistry::GetInstance().ClearTechniques();
+    VertexFormatList::GetInstance().ClearFormats();
     MaterialSet::DestroyDefault();
     RenderManager::GetInstance().Shutdown();
 }

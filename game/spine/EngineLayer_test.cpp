@@ -14,7 +14,8 @@
 #include "engine/graphics/RenderCommand.h"
 #include "engine/graphics/ShaderTable.h"
 #include "engine/graphics/TechniqueRegistry.h"
-#include "engine/graphics/TexturePool.h"
+#include "engine/graphics/SamplerStatePool.h"
+#include "engine/graphics/VertexFormatList.h"
 #include "game/resource/CpkBinderManager.h"
 
 #include <gtest/gtest.h>
@@ -91,8 +92,9 @@ struct ServiceState {
     int32_t views = 0;
     int32_t width = 0;
     int32_t height = 0;
-    bool texturePool = false;
+    bool samplerStatePool = false;
     bool materialList = false;
+    int32_t vertexFormats = 0;
     int32_t vertexBuiltIns = -1;
     int32_t pixelBuiltIns = -1;
     int32_t techniqueBuiltIns = -1;
@@ -110,8 +112,9 @@ struct ServiceState {
         s.views = manager.GetViewCount();
         s.width = manager.GetWidth();
         s.height = manager.GetHeight();
-        s.texturePool = TexturePool::GetInstance() != nullptr;
+        s.samplerStatePool = SamplerStatePool::GetInstance() != nullptr;
         s.materialList = MaterialList::GetInstance().IsInitialized();
+        s.vertexFormats = VertexFormatList::GetInstance().GetCount();
         s.vertexBuiltIns = VertexShaderTable::GetInstance().GetBuiltInCount();
         s.pixelBuiltIns = PixelShaderTable::GetInstance().GetBuiltInCount();
         s.techniqueBuiltIns = TechniqueRegistry::GetInstance().GetBuiltInCount();
@@ -129,12 +132,12 @@ struct ServiceState {
     }
 
     bool AllUp() const {
-        return renderManager && views == 2 && texturePool && materialList && vertexBuiltIns >= 0 &&
+        return renderManager && views == 2 && samplerStatePool && materialList && vertexFormats == 76 && vertexBuiltIns >= 0 &&
                pixelBuiltIns >= 0 && techniqueBuiltIns >= 0 && defaultSet != nullptr && binders != nullptr &&
                sprites == 1 && emitterCapacity == 5120 && trails == 1 && pointCapacity == 2048;
     }
     bool AllDown() const {
-        return !renderManager && views == 0 && !texturePool && !materialList && vertexBuiltIns == -1 &&
+        return !renderManager && views == 0 && !samplerStatePool && !materialList && vertexFormats == 0 && vertexBuiltIns == -1 &&
                pixelBuiltIns == -1 && techniqueBuiltIns == -1 && defaultSet == nullptr && binders == nullptr &&
                sprites == 0 && emitterCapacity == 0 && trails == 0 && pointCapacity == 0;
     }

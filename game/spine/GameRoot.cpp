@@ -37,6 +37,8 @@
 #include "game/resource/BitmapFont.h"
 #include "game/resource/CharacterResourceSlots.h"
 #include "game/resource/ControllerVibration.h"
+#include "game/resource/CpkBinderManager.h"
+#include "game/resource/FileHandle.h"
 #include "game/resource/FileLoader.h"
 #include "game/resource/FileLoaderShaderSource.h"
 #include "game/resource/FormDrawLayer.h"
@@ -75,6 +77,23 @@
 namespace Vantor::Velk {
 
 namespace {
+
+// Reads a file of the resource tree at once for the 2D draw resources.
+bool ReadDrawResourceFile(const std::string& path, std::vector<uint8_t>* bytes) {
+    FileHandle* handle = FileHandle::Create();
+    if (handle == nullptr) {
+        return false;
+    }
+    bool read = false;
+    if (handle->OpenSync(path.c_str(), kFileRequestFlags, nullptr, 0) == 1 && handle->GetData() != nullptr &&
+        handle->GetSize() > 0) {
+        const auto* data = static_cast<const uint8_t*>(handle->GetData());
+        bytes->assign(data, data + handle->GetSize());
+        read = true;
+    }
+    handle->Destroy();
+    return read;
+}
 
 // Answers from the root's game system field: the game system exists while that field is set.
 class RootGameSystemPresence : public GameSystemPresence {
@@ -360,6 +379,9 @@ int32_t GameRoot::CreateManagers() {
     Created(playStats, "playStats");
     drawResources = new DrawResourceServices();
     Created(drawResources, "drawResources");
+    if (drawResources != nullptr) {
+        drawResources->SetFileReader(&ReadDrawResourceFile);
+    }
     drawResources2 = new DrawResourceServices();
     Created(drawResources2, "drawResources2");
     textureCache = new TextureCache();

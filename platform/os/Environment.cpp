@@ -2,6 +2,7 @@
 
 #include "platform/os/OsHarness.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -43,7 +44,20 @@ void WriteErrorLine(const char* text) {
     std::fflush(stderr);
 }
 
+namespace {
+// No debugger attaches to this stand-in; tests pretend one is there through the harness.
+std::atomic<bool> g_debuggerPresent{false};
+} // namespace
+
+bool IsDebuggerPresent() {
+    return g_debuggerPresent.load(std::memory_order_acquire);
+}
+
 namespace Harness {
+
+void SetDebuggerPresent(bool present) {
+    g_debuggerPresent.store(present, std::memory_order_release);
+}
 
 std::vector<std::string> ErrorLines() {
     std::lock_guard<std::mutex> guard(g_errorMutex);

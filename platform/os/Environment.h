@@ -13,6 +13,10 @@ std::optional<std::string> GetEnvironmentVariable(const char* name);
 // The number of processors the system has.
 uint32_t GetProcessorCount();
 
+// True while a debugger is attached to the process (never on this stand-in unless the harness
+// says so).
+bool IsDebuggerPresent();
+
 // Writes a line to the process's error output (diagnostics of the engine log and message boxes).
 void WriteErrorLine(const char* text);
 

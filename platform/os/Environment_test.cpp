@@ -59,5 +59,13 @@ TEST(EnvironmentTest, ErrorLinesFromManyThreadsAreAllKept) {
     Harness::ClearErrorLines();
 }
 
+TEST(EnvironmentTest, NoDebuggerIsPresentUnlessTheHarnessSaysSo) {
+    EXPECT_FALSE(IsDebuggerPresent());
+    Harness::SetDebuggerPresent(true);
+    EXPECT_TRUE(IsDebuggerPresent());
+    Harness::SetDebuggerPresent(false);
+    EXPECT_FALSE(IsDebuggerPresent());
+}
+
 } // namespace
 } // namespace Platform::Os

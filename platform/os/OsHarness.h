@@ -73,6 +73,9 @@ void SetModuleFileName(const std::u16string& path);
 void SetCurrentDirectory(const std::u16string& path);
 void SetLocalAppDataFolder(const std::u16string& path);
 
+// What IsDebuggerPresent answers (false by default).
+void SetDebuggerPresent(bool present);
+
 // Every line written by WriteErrorLine since the last clear (also still printed to stderr).
 std::vector<std::string> ErrorLines();
 void ClearErrorLines();

@@ -30,43 +30,66 @@ void ConditionVariable::WakeAll() {
 
 Semaphore::Semaphore(int32_t initialCount, int32_t maximumCount)
     : m_count(initialCount < 0 ? 0 : initialCount), m_maximum(maximumCount < 1 ? 1 : maximumCount) {
-    if (m_count > m_maximum) {
-        m_count = m_maximum;
+    if (m_count.load() > m_maximum) {
+        m_count.store(m_maximum);
     }
 }
 
+bool Semaphore::TryTake() {
+    int32_t count = m_count.load(std::memory_order_seq_cst);
+    while (count > 0) {
+        if (m_count.compare_exchange_weak(count, count - 1, std::memory_order_seq_cst)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Semaphore::Release(int32_t count, int32_t* previousCount) {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    if (previousCount != nullptr) {
-        *previousCount = m_count;
-    }
-    if (count <= 0 || count > m_maximum - m_count) {
-        return false;
-    }
-    m_count += count;
-    if (count == 1) {
-        m_condition.notify_one();
-    } else {
-        m_condition.notify_all();
+    int32_t current = m_count.load(std::memory_order_seq_cst);
+    do {
+        if (previousCount != nullptr) {
+            *previousCount = current;
+        }
+        if (count <= 0 || count > m_maximum - current) {
+            return false;
+        }
+    } while (!m_count.compare_exchange_weak(current, current + count, std::memory_order_seq_cst));
+    // A sleeper counts itself before its last look at the count, under the mutex: taking the mutex
+    // here means it either saw the new count or is waiting and gets the notification.
+    if (m_sleepers.load(std::memory_order_seq_cst) > 0) {
+        { std::lock_guard<std::mutex> guard(m_mutex); }
+        if (count == 1) {
+            m_condition.notify_one();
+        } else {
+            m_condition.notify_all();
+        }
     }
     return true;
 }
 
 uint32_t Semaphore::Wait(uint32_t timeoutMs) {
-    std::unique_lock<std::mutex> held(m_mutex);
-    auto available = [this] { return m_count > 0; };
-    if (timeoutMs == kInfinite) {
-        m_condition.wait(held, available);
-    } else if (!m_condition.wait_for(held, std::chrono::milliseconds(timeoutMs), available)) {
+    if (TryTake()) {
+        return kWaitObject0;
+    }
+    if (timeoutMs == 0) {
         return kWaitTimeout;
     }
-    --m_count;
-    return kWaitObject0;
+    std::unique_lock<std::mutex> held(m_mutex);
+    m_sleepers.fetch_add(1, std::memory_order_seq_cst);
+    auto taken = [this] { return TryTake(); };
+    bool ok = true;
+    if (timeoutMs == kInfinite) {
+        m_condition.wait(held, taken);
+    } else {
+        ok = m_condition.wait_for(held, std::chrono::milliseconds(timeoutMs), taken);
+    }
+    m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
+    return ok ? kWaitObject0 : kWaitTimeout;
 }
 
 int32_t Semaphore::GetCount() const {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    return m_count;
+    return m_count.load(std::memory_order_seq_cst);
 }
 
 // The interlocked calls work on plain words shared with code that may also read them directly, so

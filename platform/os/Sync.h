@@ -1,6 +1,7 @@
 #pragma once
 // Locks, condition variables, semaphores and interlocked operations.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -34,7 +35,8 @@ private:
     std::condition_variable m_condition;
 };
 
-// A counting semaphore with a maximum count.
+// A counting semaphore with a maximum count. The count is atomic: taking and adding touch the
+// mutex only when a waiter sleeps or has to be woken.
 class Semaphore {
 public:
     Semaphore(int32_t initialCount, int32_t maximumCount);
@@ -51,9 +53,13 @@ public:
     int32_t GetCount() const;
 
 private:
-    mutable std::mutex m_mutex;
+    // Takes one when the count is above 0.
+    bool TryTake();
+
+    std::mutex m_mutex;
     std::condition_variable m_condition;
-    int32_t m_count;
+    std::atomic<int32_t> m_count;
+    std::atomic<int32_t> m_sleepers{0};
     int32_t m_maximum;
 };
 

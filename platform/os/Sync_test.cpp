@@ -62,6 +62,26 @@ TEST(SemaphoreTest, ReleaseByNWakesNWaiters) {
     EXPECT_EQ(0, done.GetCount());
 }
 
+TEST(SemaphoreTest, HandOversBetweenThreadsLoseNoWakeUp) {
+    // A ping-pong of many single hand-overs: a lost wake-up would hang a waiter (infinite wait).
+    Semaphore ping(0, 1);
+    Semaphore pong(0, 1);
+    constexpr int kRounds = 20000;
+    std::thread partner([&] {
+        for (int i = 0; i < kRounds; ++i) {
+            ASSERT_EQ(kWaitObject0, ping.Wait(kInfinite));
+            ASSERT_TRUE(pong.Release(1));
+        }
+    });
+    for (int i = 0; i < kRounds; ++i) {
+        ASSERT_TRUE(ping.Release(1));
+        ASSERT_EQ(kWaitObject0, pong.Wait(kInfinite));
+    }
+    partner.join();
+    EXPECT_EQ(0, ping.GetCount());
+    EXPECT_EQ(0, pong.GetCount());
+}
+
 TEST(SrwLockTest, TryAcquireFailsWhileAnotherThreadHoldsIt) {
     SrwLock lock;
     lock.AcquireExclusive();

@@ -1,5 +1,7 @@
 #include "engine/core/model/ModelInstanceRegistries.h"
 
+#include "engine/core/model/Skeleton.h"
+
 #include <atomic>
 
 namespace Vantor {
@@ -46,18 +48,6 @@ void ModelDataInstance::AddEntry(ModelDataEntry* entry) {
     if (entry != nullptr) {
         m_entries.emplace_back(entry);
     }
-}
-
-int32_t SkeletonInstance::AddBone(const std::string& name) {
-    const auto index = static_cast<int32_t>(m_boneNames.size());
-    m_boneNames.push_back(name);
-    m_boneLookup.emplace(name, index);
-    return index;
-}
-
-int32_t SkeletonInstance::FindBone(const std::string& name) const {
-    auto found = m_boneLookup.find(name);
-    return found == m_boneLookup.end() ? -1 : found->second;
 }
 
 ModelDataRegistry::ModelDataRegistry() {
@@ -114,7 +104,7 @@ SkeletonRegistry* SkeletonRegistry::GetInstance() {
     return g_skeletonRegistry.load();
 }
 
-void SkeletonRegistry::Enter(SkeletonInstance* instance) {
+void SkeletonRegistry::Enter(Skeleton* instance) {
     if (instance == nullptr || instance->header.instanceId == 0) {
         return;
     }
@@ -123,10 +113,10 @@ void SkeletonRegistry::Enter(SkeletonInstance* instance) {
     m_lock.Release();
 }
 
-SkeletonInstance* SkeletonRegistry::Find(uint32_t id) {
+Skeleton* SkeletonRegistry::Find(uint32_t id) {
     m_lock.Acquire();
     auto found = m_instances.find(id);
-    SkeletonInstance* instance = found == m_instances.end() ? nullptr : found->second;
+    Skeleton* instance = found == m_instances.end() ? nullptr : found->second;
     m_lock.Release();
     return instance;
 }
@@ -142,7 +132,7 @@ void ReleaseSharedModelData(ModelDataRegistry* registry, ModelDataInstance* inst
     ReleaseShared(registry, instance);
 }
 
-void ReleaseSharedSkeleton(SkeletonRegistry* registry, SkeletonInstance* instance) {
+void ReleaseSharedSkeleton(SkeletonRegistry* registry, Skeleton* instance) {
     ReleaseShared(registry, instance);
 }
 
@@ -151,13 +141,6 @@ ModelDataInstance* CreateModelDataInstance() {
         return nullptr;
     }
     return new ModelDataInstance();
-}
-
-SkeletonInstance* CreateSkeletonInstance() {
-    if (SkeletonRegistry::GetInstance() == nullptr) {
-        return nullptr;
-    }
-    return new SkeletonInstance();
 }
 
 } // namespace Vantor

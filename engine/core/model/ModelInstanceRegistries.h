@@ -19,6 +19,8 @@
 
 namespace Vantor {
 
+class Skeleton;
+
 // Header shared by both kinds of instance. Id 0 means "not entered in a registry"; the count is
 // 1 at creation and changed only atomically.
 struct SharedInstanceHeader {
@@ -48,27 +50,6 @@ public:
 
 private:
     std::vector<std::unique_ptr<ModelDataEntry>> m_entries;
-};
-
-// A run-time skeleton: bone table and name lookup.
-class SkeletonInstance : public HeapObject {
-public:
-    SkeletonInstance() = default;
-    SkeletonInstance(const SkeletonInstance&) = delete;
-    SkeletonInstance& operator=(const SkeletonInstance&) = delete;
-    virtual ~SkeletonInstance() = default;
-
-    // Appends a bone; returns its index.
-    int32_t AddBone(const std::string& name);
-    // Index of the named bone, or -1.
-    int32_t FindBone(const std::string& name) const;
-    size_t BoneCount() const { return m_boneNames.size(); }
-
-    SharedInstanceHeader header;
-
-private:
-    std::vector<std::string> m_boneNames;
-    std::map<std::string, int32_t> m_boneLookup;
 };
 
 // The model-data part. Its constructor sets the process-wide access pointer to this part, its
@@ -108,8 +89,8 @@ public:
 
     static SkeletonRegistry* GetInstance();
 
-    void Enter(SkeletonInstance* instance);
-    SkeletonInstance* Find(uint32_t id);
+    void Enter(Skeleton* instance);
+    Skeleton* Find(uint32_t id);
     size_t Count();
 
     RecursiveLock& Lock() { return m_lock; }
@@ -117,7 +98,7 @@ public:
 
 private:
     RecursiveLock m_lock;
-    std::map<uint32_t, SkeletonInstance*> m_instances;
+    std::map<uint32_t, Skeleton*> m_instances;
 };
 
 // Both parts in one object. Destruction clears the skeleton part first, then the model-data part;
@@ -132,11 +113,10 @@ public:
 // id is non-zero and entered) and destroys it outside the lock. registry may be null (nothing to
 // erase). Any thread.
 void ReleaseSharedModelData(ModelDataRegistry* registry, ModelDataInstance* instance);
-void ReleaseSharedSkeleton(SkeletonRegistry* registry, SkeletonInstance* instance);
+void ReleaseSharedSkeleton(SkeletonRegistry* registry, Skeleton* instance);
 
 // Model code's creation: a new instance (count 1, id 0) while the matching access pointer is set,
-// else null.
+// else null. Skeletons are made by CreateSkeleton (Skeleton.h) under the same rule.
 ModelDataInstance* CreateModelDataInstance();
-SkeletonInstance* CreateSkeletonInstance();
 
 } // namespace Vantor

@@ -1,5 +1,7 @@
 #include "engine/core/model/ModelInstanceRegistries.h"
 
+#include "engine/core/model/Skeleton.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,7 +31,7 @@ private:
     int& m_destroyed;
 };
 
-class CountedSkeleton : public SkeletonInstance {
+class CountedSkeleton : public Skeleton {
 public:
     explicit CountedSkeleton(int& destroyed) : m_destroyed(destroyed) {}
     ~CountedSkeleton() override { ++m_destroyed; }
@@ -52,7 +54,7 @@ TEST(ModelInstanceRegistriesTest, ConstructionSetsAndDestructionClearsBothAccess
     EXPECT_EQ(nullptr, SkeletonRegistry::GetInstance());
     // Without registries the model code builds no instance.
     EXPECT_EQ(nullptr, CreateModelDataInstance());
-    EXPECT_EQ(nullptr, CreateSkeletonInstance());
+    EXPECT_EQ(nullptr, CreateSkeleton(nullptr, 0, 0));
 }
 
 TEST(ModelInstanceRegistriesTest, LastOfSeveralReferencesDestroysExactlyOnceAndErases) {
@@ -121,8 +123,8 @@ TEST(ModelInstanceRegistriesTest, DestructionLeavesEnteredInstancesAlive) {
     EXPECT_EQ(0, destroyed);
     EXPECT_EQ(0, instance->AddBone("root"));
     EXPECT_EQ(1, instance->AddBone("spine"));
-    EXPECT_EQ(1, instance->FindBone("spine"));
-    EXPECT_EQ(-1, instance->FindBone("tail"));
+    EXPECT_EQ(1, instance->FindBoneIndex("spine"));
+    EXPECT_EQ(-1, instance->FindBoneIndex("tail"));
     ReleaseSharedSkeleton(nullptr, instance);
     EXPECT_EQ(1, destroyed);
 }

@@ -12,7 +12,6 @@ namespace {
 constexpr const char* kLogChannel = "Menu";
 constexpr int32_t kFileLoaded = 6;
 constexpr int32_t kFileFailed = -1;
-constexpr int32_t kRawImageKind = 0;
 } // namespace
 
 InputIconSprites::InputIconSprites() = default;
@@ -65,7 +64,7 @@ bool InputIconSprites::AcquireTextureSet() {
     if (cache == nullptr || !IsLoaded()) {
         return false;
     }
-    m_textures = cache->Acquire(m_file, kRawImageKind);
+    m_textures = cache->Acquire(m_file, TextureCache::kContainerKind);
     return m_textures != nullptr;
 }
 

@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <map>
 
+namespace Vantor {
+class TexturePack;
+} // namespace Vantor
+
 namespace Vantor::Velk {
 class FileHandle;
-class TextureSet;
 } // namespace Vantor::Velk
 
 namespace Vantor::Velk::Menu {
@@ -41,7 +44,7 @@ public:
     // Takes the texture set of the loaded file from the TextureCache (kind 0) when none is held yet.
     // False when the file is not loaded or there is no cache.
     bool AcquireTextureSet();
-    TextureSet* GetTextureSet() const { return m_textures; }
+    TexturePack* GetTextureSet() const { return m_textures; }
 
     // Icons: an owner asks for glyph `iconIndex` at a position and gets an icon id (>= 0), -1 when the
     // index is negative.
@@ -57,7 +60,7 @@ private:
     };
     FileHandle* m_file = nullptr; // owned
     bool m_requestFailed = false;
-    TextureSet* m_textures = nullptr; // one reference in the TextureCache
+    TexturePack* m_textures = nullptr; // one reference in the TextureCache
     std::map<int32_t, Icon> m_icons;
     int32_t m_nextIcon = 0;
 };

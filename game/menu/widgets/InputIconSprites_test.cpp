@@ -1,5 +1,7 @@
 #include "game/menu/widgets/InputIconSprites.h"
 
+#include "engine/graphics/TexturePack.h"
+
 #include "game/menu/widgets/MenuScene.h"
 #include "game/menu/widgets/SpriteSheetCache.h"
 #include "game/menu/widgets/StatePart.h"
@@ -49,7 +51,8 @@ TEST_F(WidgetFileTest, IconPackLoadsAndItsTextureSetComesFromTheCache) {
         ASSERT_TRUE(icons.AcquireTextureSet());
         ASSERT_TRUE(icons.AcquireTextureSet()); // once only
         EXPECT_EQ(cache.ReferenceCount(InputIconSprites::kIconFile), 1);
-        EXPECT_EQ(icons.GetTextureSet()->Image(), Bytes("icon pack"));
+        // Not a texture container: the pack stays empty, and cached all the same.
+        EXPECT_EQ(icons.GetTextureSet()->GetCount(), 0u);
         EXPECT_EQ(icons.CreateIcon(1, 2, 3), 0);
         EXPECT_EQ(icons.CreateIcon(1, 2, -1), -1);
         EXPECT_EQ(icons.IconCount(), 1u);

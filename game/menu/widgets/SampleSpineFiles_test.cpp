@@ -1,6 +1,10 @@
 // The sample tree's start-up files read back through the game's own loaders: the shader pack, the
 // icon pack and the title sprite package all finish loaded from the archives.
+#include "engine/graphics/D3DResourceCreators.h"
 #include "engine/graphics/GameShaderPack.h"
+#include "engine/graphics/GpuObjectManager.h"
+#include "engine/graphics/ShaderTable.h"
+#include "engine/graphics/TechniqueRegistry.h"
 #include "game/menu/widgets/InputIconSprites.h"
 #include "game/resource/FileLoaderShaderSource.h"
 #include "game/resource/FileLoaderTestSupport.h"
@@ -8,6 +12,9 @@
 
 #include "platform/archive/ArchiveHarness.h"
 #include "platform/archive/FileSystem.h"
+#include "platform/gpu/Context.h"
+#include "platform/gpu/Device.h"
+#include "platform/gpu/Harness.h"
 #include "tools/SampleArchives.h"
 #include "tools/SampleSpine.h"
 
@@ -27,6 +34,15 @@ TEST_F(ArchiveTest, SampleSpineFilesLoadThroughTheArchives) {
     Harness::SetManualServer(true);
     ASSERT_EQ(StartManager(), 1);
 
+    // Shader objects are made on a device of the gpu layer.
+    Platform::Gpu::Harness::Reset();
+    Platform::Gpu::Ref<Platform::Gpu::Device> device;
+    Platform::Gpu::Ref<Platform::Gpu::DeviceContext> context;
+    ASSERT_EQ(Platform::Gpu::CreateDevice(nullptr, Platform::Gpu::DriverType::Hardware, 0, nullptr, 0,
+                                          Platform::Gpu::kSdkVersion, device.Put(), nullptr, context.Put()),
+              Platform::Gpu::Status::Ok);
+    PublishNativeDevice({device.Get(), context.Get(), 1280, 720});
+    GpuObjectManager objects;
     GameShaderPack shaders(FileLoaderShaderSource::GetInstance());
     shaders.StartLoad();
     InputIconSprites icons;
@@ -51,6 +67,11 @@ TEST_F(ArchiveTest, SampleSpineFilesLoadThroughTheArchives) {
     EXPECT_TRUE(registry.IsReady(menu));
     EXPECT_EQ(registry.GetPackage(title)->LayoutCount(), 8u);
     EXPECT_EQ(registry.GetPackage(title)->GetLayout(0).images.size(), 1u);
+    TechniqueRegistry::GetInstance().ClearTechniques();
+    VertexShaderTable::GetInstance().ClearTable();
+    PixelShaderTable::GetInstance().ClearTable();
+    objects.Shutdown();
+    PublishNativeDevice({});
 }
 
 } // namespace

@@ -11,7 +11,8 @@
 #include "engine/graphics/LayoutFile.h"
 #include "engine/graphics/RenderCommandPackets.h"
 #include "engine/graphics/SpriteRenderer.h"
-#include "engine/graphics/TexturePool.h"
+#include "engine/graphics/D3DResourceCreators.h"
+#include "engine/graphics/SamplerStatePool.h"
 #include "game/resource/LayoutFileResource.h"
 #include "game/resource/layout/LayoutAnimManager.h"
 #include "game/resource/layout/SpriteSheets.h"
@@ -90,8 +91,23 @@ LayoutAnimPool::LayoutAnimPool() {
         camera3D->viewVolume.farDistance = 10000.0f;
         camera3D->dirty |= Vantor::Camera::kDirtyAll;
     }
-    // Linear filtering, wrap addressing, no comparison, white border, full LOD range.
+    // Linear filtering, wrap addressing, no comparison, white border, full LOD range; -1 without a
+    // sampler pool.
     maskSampler = 0xFFFFFFFFu;
+    if (Vantor::SamplerStatePool* samplers = Vantor::SamplerStatePool::GetInstance()) {
+        Vantor::SamplerDescription description;
+        description.minFilter = 2;
+        description.magFilter = 2;
+        description.mipFilter = 2;
+        description.addressU = 1;
+        description.addressV = 1;
+        description.addressW = 1;
+        description.mipLodBias = 0.0f;
+        description.maxAnisotropy = 1;
+        description.comparison = 1;
+        description.borderColour = 0xFFFFFFFFu;
+        maskSampler = samplers->Create(description);
+    }
 }
 
 LayoutAnimPool::~LayoutAnimPool() {
@@ -108,6 +124,9 @@ LayoutAnimPool::~LayoutAnimPool() {
     if (drawList != nullptr) {
         drawList->Delete();
         drawList = nullptr;
+    }
+    if (Vantor::SamplerStatePool* samplers = Vantor::SamplerStatePool::GetInstance()) {
+        samplers->Release(maskSampler);
     }
     if (camera3D != nullptr) {
         camera3D->~Camera();
@@ -328,13 +347,10 @@ void LayoutAnimPool::Draw(Vantor::Kestra::EmDrawContext& context, int32_t player
         if (overrideTechnique >= 0) {
             drawList->SetTechnique(overrideTechnique, 0, 0, 3);
         }
-        if (maskTextures != nullptr && maskTextureSlot >= 0 && context.commandContext.HasWriter()) {
+        if (maskTextures != nullptr && maskTextureSlot >= 0) {
             // The mask sampler goes to the mask slot; the mask texture binds once texture packs can.
-            if (Vantor::TexturePool* samplers = Vantor::TexturePool::GetInstance()) {
-                if (Vantor::GpuObject* sampler = samplers->Resolve(maskSampler)) {
-                    Vantor::RenderPackets::WriteSetSampler(*context.commandContext.GetWriter(), 4,
-                                                           static_cast<uint32_t>(maskTextureSlot), sampler);
-                }
+            if (Vantor::SamplerStatePool* samplers = Vantor::SamplerStatePool::GetInstance()) {
+                samplers->Bind(context, static_cast<uint32_t>(maskTextureSlot), maskSampler);
             }
         }
         drawList->DrawEntries(context, 0, 3, 1);

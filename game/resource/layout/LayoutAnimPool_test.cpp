@@ -343,7 +343,8 @@ TEST_F(LayoutAnimDrawTest, DrawQueuesTheVisibleAnimationsOfTheLayerModeAndPlayer
             << c.playerType << " " << c.layer << " " << c.mode;
         EXPECT_EQ(Pool().drawList->Count(), 0);
     }
-    const int32_t* modes = SpriteRenderer::GetInstance().GetDepthModes();
+    int32_t modes[3] = {-1, -1, -1};
+    SpriteRenderer::GetInstance().GetDepthModes(modes);
     EXPECT_EQ(modes[0], 0);
     EXPECT_EQ(modes[2], 4);
 }

@@ -1,0 +1,163 @@
+#pragma once
+// Skeletons of model resources: the skeleton section as read into a Skeleton with its bone-name
+// index, attach points on named bones with the model's attach-point list, and the bone retarget
+// maps through which motions made for one skeleton play on another, cached per source skeleton.
+// Shared skeletons are released through the skeleton registry (ModelInstanceRegistries.h); the
+// rest runs on the thread that loads or draws the model.
+
+#include "engine/core/Heap.h"
+#include "engine/core/Matrix44.h"
+#include "engine/core/model/ModelInstanceRegistries.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Vantor {
+
+// Position (4 floats), rotation quaternion (x, y, z, w), scale (4 floats).
+struct BoneTransform {
+    float position[4] = {0, 0, 0, 1};
+    float rotation[4] = {0, 0, 0, 1};
+    float scale[4] = {1, 1, 1, 1};
+};
+static_assert(sizeof(BoneTransform) == 48);
+
+class Skeleton : public HeapObject {
+public:
+    Skeleton() = default;
+    Skeleton(const Skeleton&) = delete;
+    Skeleton& operator=(const Skeleton&) = delete;
+    virtual ~Skeleton() = default;
+
+    // Appends a bone with the name (entered in the index); returns its number.
+    int32_t AddBone(const std::string& name);
+    // The bone number of the name compared upper-cased (ASCII), or -1 (also for an empty name).
+    int32_t FindBoneIndex(const std::string& name) const;
+
+    int32_t GetBoneCount() const { return static_cast<int32_t>(m_names.size()); }
+    // The bone's name, or "" for a bone without one or a number out of range.
+    const std::string& GetBoneName(int32_t bone) const;
+    // Rest transform of the bone; -1 gives the default transform in front of the table. Null
+    // without a rest table or for a number out of range.
+    const BoneTransform* GetRestTransform(int32_t bone) const;
+    bool HasRestTransforms() const { return m_restTransforms.size() > 1; }
+    // The two identity values (0 = not set).
+    int32_t GetIdentity(int32_t which) const { return which == 0 ? m_identity[0] : m_identity[1]; }
+    void SetIdentity(int32_t first, int32_t second) { m_identity = {first, second}; }
+
+    SharedInstanceHeader header; // key (instance id) and reference count
+    int32_t sectionValue = -1;   // the section's byte 2, -1 without a section
+    std::vector<std::array<uint8_t, 8>> hierarchy;
+    std::vector<Matrix44> matrices;
+    std::vector<std::array<uint8_t, 12>> constraintsKind0;
+    std::vector<std::array<uint8_t, 20>> constraintsKind1;
+    std::vector<std::array<uint8_t, 8>> secondTable;
+
+private:
+    friend Skeleton* CreateSkeleton(const uint8_t* resource, uint64_t size, int32_t key);
+
+    std::vector<std::string> m_names;
+    std::unordered_map<std::string, int32_t> m_index;  // upper-cased name -> bone
+    std::vector<BoneTransform> m_restTransforms;       // [0] is the default transform (bone -1)
+    std::array<int32_t, 2> m_identity{{0, 0}};
+};
+
+// The skeleton of a model resource (the section at the offset in the resource's byte 16), with
+// count 1 and the key, while the skeleton registry exists; null without the registry, when memory
+// runs out, or (logged) when an offset, table, name, constraint chain or terminator lies outside
+// the resource. An offset of 0 in the resource gives a skeleton without bones.
+Skeleton* CreateSkeleton(const uint8_t* resource, uint64_t size, int32_t key);
+
+class AttachPoint : public HeapObject {
+public:
+    std::string boneName;
+    std::string name;
+    bool hasBoneName = false;
+    bool hasName = false;
+    int32_t bone = -1;
+    int32_t listIndex = -1;
+    BoneTransform transforms[3];
+    // The rotation as a matrix with its rows scaled by the scale, the position as the fourth row.
+    Matrix44 matrix;
+};
+
+// A new attach point (null names: absent), or null when memory runs out.
+AttachPoint* CreateAttachPoint(const char* boneName, const char* name, const BoneTransform& transform);
+
+// The attach points of a model, with the model's skeleton (used, not owned; may be null).
+class AttachPointList {
+public:
+    explicit AttachPointList(const Skeleton* skeleton = nullptr) : m_skeleton(skeleton) {}
+    ~AttachPointList();
+    AttachPointList(const AttachPointList&) = delete;
+    AttachPointList& operator=(const AttachPointList&) = delete;
+
+    // -1 when the point is already in a list (or null); otherwise binds its bone by name (-1
+    // without a skeleton), appends it as owned and returns its index.
+    int32_t Add(AttachPoint* point);
+    // Creates and adds the attach points of the resource's table (offset at byte 24) in table
+    // order. The number added, or -1 (logged) when the table lies outside the resource.
+    int32_t AddFromResource(const uint8_t* resource, uint64_t size);
+
+    int32_t GetCount() const { return static_cast<int32_t>(m_points.size()); }
+    AttachPoint* Get(int32_t index) const;
+
+private:
+    struct Entry {
+        AttachPoint* point;
+        bool owned;
+    };
+    const Skeleton* m_skeleton;
+    std::vector<Entry> m_points;
+};
+
+// Maps the bones of a source skeleton to those of a target skeleton.
+class BoneRetargetMap {
+public:
+    virtual ~BoneRetargetMap() = default;
+    virtual int32_t GetTargetBone(int32_t bone) const;
+    virtual float GetScale(int32_t bone) const;
+    virtual int32_t IsIdentity() const { return m_identity; }
+
+    // The map shared by skeletons of equal identity values: bone i, scale 1.
+    static const BoneRetargetMap& GetSharedIdentity();
+
+    // Fills the map for the pair.
+    void Compute(const Skeleton& source, const Skeleton& target);
+
+    int32_t targetIdentity[2] = {0, 0};
+    int32_t computed = 0;
+
+private:
+    std::vector<int32_t> m_targets;
+    std::vector<float> m_scales;
+    int32_t m_identity = 0;
+};
+
+// The retarget maps of one source skeleton: a ring of at most 15 of 16 slots; hits do not reorder.
+class BoneRetargetCache : public HeapObject {
+public:
+    static constexpr int32_t kSlots = 16;
+
+    explicit BoneRetargetCache(const Skeleton* source) : m_source(source) {}
+
+    // The map for the target (see the ring rules); null for a null target or without a source.
+    const BoneRetargetMap* Get(const Skeleton* target);
+
+    int32_t GetStart() const { return m_start; }
+    int32_t GetEnd() const { return m_end; }
+    // How many maps have been computed since construction (for inspection).
+    int32_t GetComputeCount() const { return m_computes; }
+
+private:
+    const Skeleton* m_source;
+    BoneRetargetMap m_maps[kSlots];
+    int32_t m_start = 0;
+    int32_t m_end = 0;
+    int32_t m_computes = 0;
+};
+
+} // namespace Vantor

@@ -1,0 +1,143 @@
+#include "engine/graphics/Texture.h"
+
+#include "engine/graphics/GpuObjectManager.h"
+#include "engine/graphics/GpuTexture.h"
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/RenderManager.h"
+
+#include <cstring>
+
+namespace Vantor {
+
+namespace {
+
+// The header of a "DDS " file: the magic, then the header's own size, flags, height and width.
+constexpr uint32_t kTextureDdsHeaderBytes = 4 + 124;
+constexpr uint32_t kTextureDdsHeightOffset = 12;
+constexpr uint32_t kTextureDdsWidthOffset = 16;
+constexpr uint32_t kTextureDdsMipCountOffset = 28;
+constexpr uint8_t kTextureDefaultFormatCode = 1; // R8G8B8A8
+
+uint32_t ReadTextureHeaderWord(const uint8_t* bytes, uint32_t offset) {
+    uint32_t value = 0;
+    std::memcpy(&value, bytes + offset, sizeof(value));
+    return value;
+}
+
+void FreeTextureHandle(uint32_t handle) {
+    if (TexturePoolTable* pool = RenderManager::GetInstance().GetTextureTable()) {
+        pool->FreeHandle(handle);
+    }
+}
+
+} // namespace
+
+Texture* Texture::Create(const TextureDescription& description) {
+    TexturePoolTable* pool = RenderManager::GetInstance().GetTextureTable();
+    if (pool == nullptr) {
+        return nullptr;
+    }
+    const uint32_t handle = pool->AllocateHandle();
+    if (handle == GpuHandle::kNone) {
+        return nullptr;
+    }
+    Texture* record = pool->Resolve(handle);
+    record->platformTexture = nullptr;
+    record->refCount = 0;
+    record->handle = handle;
+    record->width = 0;
+    record->height = 0;
+    record->mipLevels = 0;
+    record->formatCode = 0;
+    record->self = record;
+    if (CreatePlatformTexture(record, description) == 0) {
+        return record;
+    }
+    Release(record);
+    TextureRecord::Destroy(record);
+    return nullptr;
+}
+
+void Texture::Release(Texture* record) {
+    if (record == nullptr) {
+        return;
+    }
+    DeviceLockGuard lock(RenderManager::GetInstance().GetDevice());
+    --record->refCount;
+    if (record->refCount >= 1 || record->platformTexture == nullptr) {
+        return;
+    }
+    GpuTexture* texture = record->platformTexture;
+    record->platformTexture = nullptr;
+    if (!RenderManager::GetInstance().PushRelease(RenderManager::kObjectQueue, texture)) {
+        texture->Release();
+    }
+    FreeTextureHandle(record->handle);
+}
+
+int32_t Texture::CreatePlatformTexture(Texture* record, const TextureDescription& description) {
+    if (record == nullptr || description.data == nullptr || description.size == 0) {
+        return -1;
+    }
+    const TextureFileData file{description.data, description.size, 0};
+    GpuTexture* texture = nullptr;
+    ImageLoaderList* loaders = ImageLoaderList::GetInstance();
+    if (loaders != nullptr && loaders->FindLoader(file) != nullptr) {
+        if (CreateTextureFromData(file, &texture) != 0) {
+            return -1;
+        }
+    } else {
+        const auto* bytes = static_cast<const uint8_t*>(description.data);
+        if (description.size < kTextureDdsHeaderBytes || std::memcmp(bytes, "DDS ", 4) != 0) {
+            return -1;
+        }
+        TextureDesc desc;
+        desc.width = ReadTextureHeaderWord(bytes, kTextureDdsWidthOffset);
+        desc.height = ReadTextureHeaderWord(bytes, kTextureDdsHeightOffset);
+        const uint32_t mips = ReadTextureHeaderWord(bytes, kTextureDdsMipCountOffset);
+        desc.mipLevels = mips == 0 ? 1 : mips;
+        desc.formatCode = kTextureDefaultFormatCode;
+        if (desc.width == 0 || desc.height == 0) {
+            return -1;
+        }
+        texture = new GpuTexture();
+        if (texture == nullptr) {
+            return -1;
+        }
+        if (texture->Create(desc) != 0) {
+            texture->Release();
+            return -1;
+        }
+        if (GpuObjectManager* manager = GpuObjectManager::GetInstance()) {
+            manager->Register(texture);
+        }
+    }
+    const TextureDesc& made = texture->GetDesc();
+    record->platformTexture = texture;
+    record->width = made.width;
+    record->height = made.height;
+    record->mipLevels = made.mipLevels;
+    record->formatCode = made.formatCode;
+    return 0;
+}
+
+Texture* Texture::Resolve(uint32_t handle) {
+    TexturePoolTable* pool = RenderManager::GetInstance().GetTextureTable();
+    return pool != nullptr ? pool->Resolve(handle) : nullptr;
+}
+
+void TextureRecord::Destroy(Texture* record) {
+    if (record == nullptr) {
+        return;
+    }
+    {
+        DeviceLockGuard lock(RenderManager::GetInstance().GetDevice());
+        if (GpuTexture* texture = record->platformTexture) {
+            record->platformTexture = nullptr;
+            texture->Release();
+        }
+    }
+    FreeTextureHandle(record->handle);
+}
+
+} // namespace Vantor

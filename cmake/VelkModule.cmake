@@ -31,8 +31,11 @@ if(VELK_TEST_PCH AND NOT TARGET velk_test_pch)
     target_compile_options(velk_test_pch PRIVATE -Wall -Wextra -Wno-unused-parameter ${VELK_TEST_FLAGS})
     target_precompile_headers(velk_test_pch PRIVATE
         <gtest/gtest.h> <gmock/gmock.h>
-        <algorithm> <array> <atomic> <chrono> <cstdint> <cstring> <functional> <map> <memory> <mutex>
-        <optional> <set> <string> <string_view> <thread> <unordered_map> <utility> <vector>)
+        <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstring> <filesystem> <fstream> <functional>
+        <limits> <map> <memory> <mutex> <optional> <set> <string> <string_view> <thread> <unordered_map>
+        <utility> <vector>
+        # The temporary folder every module's tests use.
+        "${CMAKE_SOURCE_DIR}/platform/os/TempFolder.h")
 endif()
 
 # velk_module(NAME <target> [DEPS <targets>...] [PUBLIC_DEPS <targets>...] [TEST_DEPS <targets>...]

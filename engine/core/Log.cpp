@@ -98,7 +98,7 @@ void LogChannelRegistry::Dispatch(const char* name, const char* text) {
     }
 }
 
-void LogChannelRegistry::ClearAll() {
+void LogChannelRegistry::ClearAllHistories() {
     // Collected first so that no channel lock is taken while the registry lock is held.
     std::vector<LogChannel*> channels;
     {
@@ -135,34 +135,24 @@ LogRegistryStorage g_registryStorage;
 
 // ---- print ------------------------------------------------------------------------------------
 
-namespace Log {
-
-void PrintV(const char* channel, const char* format, va_list arguments) {
+void LogPrintV(const char* channel, const char* format, va_list arguments) {
     LogChannelRegistry* registry = LogChannelRegistry::GetInstance();
     if (registry == nullptr || channel == nullptr || format == nullptr) {
         return;
     }
-    char buffer[kBufferSize];
-    // At most kMaxLength characters and the terminator.
-    if (std::vsnprintf(buffer, kMaxLength + 1, format, arguments) < 0) {
+    char buffer[kLogBufferSize];
+    // At most kLogMaxLength characters and the terminator.
+    if (std::vsnprintf(buffer, kLogMaxLength + 1, format, arguments) < 0) {
         buffer[0] = '\0';
     }
     registry->Dispatch(channel, buffer);
 }
 
-void Print(const char* channel, const char* format, ...) {
+void LogPrint(const char* channel, const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    PrintV(channel, format, arguments);
+    LogPrintV(channel, format, arguments);
     va_end(arguments);
 }
-
-void ClearAll() {
-    if (LogChannelRegistry* registry = LogChannelRegistry::GetInstance()) {
-        registry->ClearAll();
-    }
-}
-
-} // namespace Log
 
 } // namespace Vantor

@@ -77,7 +77,7 @@ public:
     void Dispatch(const char* name, const char* text);
 
     // Empties the message queue of every channel, each under its channel's lock.
-    void ClearAll();
+    void ClearAllHistories();
 
     LogSink& DefaultSink() { return m_defaultSink; }
 
@@ -97,21 +97,15 @@ private:
     bool m_published = false;
 };
 
-namespace Log {
-
-// Size of the print buffer; the formatted text is cut to kMaxLength characters.
-constexpr size_t kBufferSize = 1024;
-constexpr size_t kMaxLength = 1022;
+// Size of the print buffer; the formatted text is cut to kLogMaxLength characters.
+constexpr size_t kLogBufferSize = 1024;
+constexpr size_t kLogMaxLength = 1022;
 
 // Formats the message (printf rules; the format must be the caller's own literal, never a text
 // from data) and hands it to every sink of the channel, creating the channel on first use.
+// Channel names are compared byte by byte: names that differ only in case are two channels.
 // Thread-safe; does nothing before the registry exists or after it is destroyed.
-void Print(const char* channel, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void PrintV(const char* channel, const char* format, va_list arguments) __attribute__((format(printf, 2, 0)));
-
-// Empties the message queues of all channels.
-void ClearAll();
-
-} // namespace Log
+void LogPrint(const char* channel, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void LogPrintV(const char* channel, const char* format, va_list arguments) __attribute__((format(printf, 2, 0)));
 
 } // namespace Vantor

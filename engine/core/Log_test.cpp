@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,7 +92,7 @@ TEST(LogChannelRegistryTest, ClearAllEmptiesEveryQueue) {
     registry.Dispatch("One", "a");
     registry.Dispatch("Two", "b");
     registry.Dispatch("Two", "c");
-    registry.ClearAll();
+    registry.ClearAllHistories();
     EXPECT_EQ(registry.Count(), 2u);
     EXPECT_EQ(registry.Find("One")->Queue().Count(), 0u);
     EXPECT_EQ(registry.Find("Two")->Queue().Count(), 0u);
@@ -131,18 +132,35 @@ TEST(LogPrintTest, FormatsWithArgumentsIntoTheChannel) {
     const std::string name = UniqueChannel("Format");
     LogChannelRegistry* registry = LogChannelRegistry::GetInstance();
     const size_t before = registry->Count();
-    Log::Print(name.c_str(), "card %d of %s: %.2f", 7, "deck", 1.5);
-    Log::Print(name.c_str(), "%s", "second");
+    LogPrint(name.c_str(), "card %d of %s: %.2f", 7, "deck", 1.5);
+    LogPrint(name.c_str(), "%s", "second");
     EXPECT_EQ(registry->Count(), before + 1);
     LogChannel* channel = registry->Find(name);
     ASSERT_NE(channel, nullptr);
     EXPECT_EQ(channel->Queue().Messages(), (std::vector<std::string>{"card 7 of deck: 1.50", "second"}));
 }
 
+TEST(LogPrintTest, NamesDifferingOnlyInCaseAreTwoChannels) {
+    const std::string name = UniqueChannel("Case");
+    std::string upper = name;
+    for (char& c : upper) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    LogChannelRegistry* registry = LogChannelRegistry::GetInstance();
+    const size_t before = registry->Count();
+    LogPrint(name.c_str(), "%s", "lower");
+    LogPrint(upper.c_str(), "%s", "upper");
+    EXPECT_EQ(registry->Count(), before + 2);
+    ASSERT_NE(registry->Find(name), nullptr);
+    ASSERT_NE(registry->Find(upper), nullptr);
+    EXPECT_EQ(registry->Find(name)->Queue().Messages(), std::vector<std::string>{"lower"});
+    EXPECT_EQ(registry->Find(upper)->Queue().Messages(), std::vector<std::string>{"upper"});
+}
+
 TEST(LogPrintTest, MessageTextsAreNeverUsedAsFormats) {
     const std::string name = UniqueChannel("Literal");
     const char* fromData = "100% %s %n %x";
-    Log::Print(name.c_str(), "%s", fromData);
+    LogPrint(name.c_str(), "%s", fromData);
     EXPECT_EQ(LogChannelRegistry::GetInstance()->Find(name)->Queue().Messages(),
               std::vector<std::string>{"100% %s %n %x"});
 }
@@ -155,7 +173,7 @@ TEST(LogPrintTest, CutsTheTextTo1022Characters) {
     };
     for (const Case& c : {Case{1021, 1021}, Case{1022, 1022}, Case{1023, 1022}, Case{5000, 1022}}) {
         const std::string text(c.length, 'x');
-        Log::Print(name.c_str(), "%s", text.c_str());
+        LogPrint(name.c_str(), "%s", text.c_str());
         const std::vector<std::string> messages = LogChannelRegistry::GetInstance()->Find(name)->Queue().Messages();
         ASSERT_FALSE(messages.empty());
         EXPECT_EQ(messages.back(), std::string(c.kept, 'x')) << c.length;
@@ -170,7 +188,7 @@ TEST(LogPrintTest, ConcurrentFirstPrintsCreateOneChannel) {
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&name, t] {
             for (int i = 0; i < 20; ++i) {
-                Log::Print(name.c_str(), "thread %d line %d", t, i);
+                LogPrint(name.c_str(), "thread %d line %d", t, i);
             }
         });
     }
@@ -184,13 +202,13 @@ TEST(LogPrintTest, ConcurrentFirstPrintsCreateOneChannel) {
 TEST(LogPrintTest, ClearAllEmptiesTheQueuesOfAllChannels) {
     const std::string first = UniqueChannel("ClearA");
     const std::string second = UniqueChannel("ClearB");
-    Log::Print(first.c_str(), "%s", "a");
-    Log::Print(second.c_str(), "%s", "b");
-    Log::ClearAll();
+    LogPrint(first.c_str(), "%s", "a");
+    LogPrint(second.c_str(), "%s", "b");
+    Vantor::LogChannelRegistry::GetInstance()->ClearAllHistories();
     LogChannelRegistry* registry = LogChannelRegistry::GetInstance();
     EXPECT_EQ(registry->Find(first)->Queue().Count(), 0u);
     EXPECT_EQ(registry->Find(second)->Queue().Count(), 0u);
-    Log::Print(first.c_str(), "%s", "after");
+    LogPrint(first.c_str(), "%s", "after");
     EXPECT_EQ(registry->Find(first)->Queue().Messages(), std::vector<std::string>{"after"});
 }
 

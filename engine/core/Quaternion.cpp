@@ -35,6 +35,22 @@ void Quaternion::FromMatrix(Quaternion* out, const std::array<std::array<float, 
     *out = q;
 }
 
+void Quaternion::FromTwoVectors(Quaternion* out, const Vector4& a, const Vector4& b) {
+    float hx = a.x + b.x;
+    float hy = a.y + b.y;
+    float hz = a.z + b.z;
+    const float length = std::sqrt(hx * hx + hy * hy + hz * hz);
+    if (length != 0.0f) {
+        hx /= length;
+        hy /= length;
+        hz /= length;
+    }
+    out->x = a.y * hz - a.z * hy;
+    out->y = a.z * hx - a.x * hz;
+    out->z = a.x * hy - a.y * hx;
+    out->w = a.x * hx + a.y * hy + a.z * hz;
+}
+
 void Quaternion::ToEulerAngles(float x, float y, float z, float w, float* a, float* b, float* c) {
     Quaternion q{x, y, z, w};
     q.Normalize();

@@ -7,6 +7,11 @@
 
 #include <cstdint>
 
+namespace Vantor {
+class MaterialSet;
+class TexturePack;
+} // namespace Vantor
+
 namespace Vantor::Kestra {
 
 class EmDrawContext {
@@ -24,6 +29,8 @@ public:
     RenderCommandContext commandContext;
     ViewSettings viewSettings;
     int32_t viewIndex = 0;
+    MaterialSet* currentMaterialSet = nullptr; // the set the current draws take materials from (not owned)
+    TexturePack* currentTexturePack = nullptr; // the pack the current draws take textures from (not owned)
 };
 
 } // namespace Vantor::Kestra

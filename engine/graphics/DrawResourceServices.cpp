@@ -49,12 +49,12 @@ bool DrawResourceServices::IsSafeResourcePath(const std::string& path) {
 
 std::shared_ptr<Texture> DrawResourceServices::LoadTexture(const std::string& path) {
     if (!IsSafeResourcePath(path)) {
-        Log::Print("Graphics", "texture path refused: %s", path.c_str());
+        LogPrint("Graphics", "texture path refused: %s", path.c_str());
         return nullptr;
     }
     std::vector<uint8_t> bytes;
     if (!m_reader || !m_reader(path, &bytes) || bytes.empty() || bytes.size() > UINT32_MAX) {
-        Log::Print("Graphics", "texture file not read: %s", path.c_str());
+        LogPrint("Graphics", "texture file not read: %s", path.c_str());
         return nullptr;
     }
     TextureDescription description;
@@ -62,7 +62,7 @@ std::shared_ptr<Texture> DrawResourceServices::LoadTexture(const std::string& pa
     description.size = static_cast<uint32_t>(bytes.size());
     Texture* record = Texture::Create(description);
     if (record == nullptr) {
-        Log::Print("Graphics", "texture not made: %s", path.c_str());
+        LogPrint("Graphics", "texture not made: %s", path.c_str());
         return nullptr;
     }
     record->refCount = 1;

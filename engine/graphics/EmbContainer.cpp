@@ -13,7 +13,7 @@ constexpr size_t kNameTableOffset = 28;
 constexpr size_t kHeaderSize = 32;
 constexpr size_t kRowSize = 8;
 
-uint32_t EmbReadU32(const uint8_t* data) {
+uint32_t EmbContainerReadU32(const uint8_t* data) {
     return static_cast<uint32_t>(data[0]) | (static_cast<uint32_t>(data[1]) << 8) |
            (static_cast<uint32_t>(data[2]) << 16) | (static_cast<uint32_t>(data[3]) << 24);
 }
@@ -35,14 +35,14 @@ bool EmbContainer::Parse(const uint8_t* data, size_t size, bool withNames, std::
     if (std::memcmp(data, kMagic, sizeof(kMagic)) != 0) {
         return Fail(error, "wrong magic");
     }
-    const uint64_t count = EmbReadU32(data + kCountOffset);
-    const uint64_t table = EmbReadU32(data + kTableOffset);
+    const uint64_t count = EmbContainerReadU32(data + kCountOffset);
+    const uint64_t table = EmbContainerReadU32(data + kTableOffset);
     if (table > size || count > (size - table) / kRowSize) {
         return Fail(error, "entry table outside the data");
     }
     uint64_t names = 0;
     if (withNames && count > 0) {
-        names = EmbReadU32(data + kNameTableOffset);
+        names = EmbContainerReadU32(data + kNameTableOffset);
         if (names > size || count > (size - names) / 4) {
             return Fail(error, "name table outside the data");
         }
@@ -50,8 +50,8 @@ bool EmbContainer::Parse(const uint8_t* data, size_t size, bool withNames, std::
     std::vector<Entry> entries(static_cast<size_t>(count));
     for (uint64_t i = 0; i < count; ++i) {
         const uint64_t row = table + i * kRowSize;
-        const uint64_t offset = EmbReadU32(data + row);
-        const uint64_t length = EmbReadU32(data + row + 4);
+        const uint64_t offset = EmbContainerReadU32(data + row);
+        const uint64_t length = EmbContainerReadU32(data + row + 4);
         if (offset != 0) {
             const uint64_t start = row + offset;
             if (start > size || length > size - start) {
@@ -61,7 +61,7 @@ bool EmbContainer::Parse(const uint8_t* data, size_t size, bool withNames, std::
             entries[i].size = static_cast<uint32_t>(length);
         }
         if (withNames) {
-            const uint64_t nameOffset = EmbReadU32(data + names + i * 4);
+            const uint64_t nameOffset = EmbContainerReadU32(data + names + i * 4);
             if (nameOffset != 0 && nameOffset < size) {
                 const char* text = reinterpret_cast<const char*>(data + nameOffset);
                 const size_t limit = size - static_cast<size_t>(nameOffset);

@@ -26,7 +26,7 @@ Platform::Gpu::Buffer* CreateFrameConstantBuffer(Platform::Gpu::Device* device, 
     desc.cpuAccessFlags = Platform::Gpu::CpuAccess::Write;
     Platform::Gpu::Buffer* buffer = nullptr;
     if (Platform::Gpu::Failed(device->CreateBuffer(&desc, nullptr, &buffer))) {
-        Log::Print(kFrameBuffersLogChannel, "frame constant buffer %d (%u bytes) could not be created", index, bytes);
+        LogPrint(kFrameBuffersLogChannel, "frame constant buffer %d (%u bytes) could not be created", index, bytes);
         return nullptr;
     }
     return buffer;

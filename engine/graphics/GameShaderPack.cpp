@@ -48,7 +48,7 @@ void GameShaderPack::StartLoad() {
         m_requests[i] = m_source.Request(path.c_str());
         m_requested[i] = true;
         if (m_requests[i] == nullptr) {
-            Log::Print(kLogChannel, "no request could be made for %s", path.c_str());
+            LogPrint(kLogChannel, "no request could be made for %s", path.c_str());
         }
     }
 }
@@ -100,7 +100,7 @@ void GameShaderPack::Register() {
         tables[i]->LoadBuiltIn();
         const int32_t result = tables[i]->AddFromPackage(packs[i]->GetData(), packs[i]->GetSize());
         if (result != 0) {
-            Log::Print(kLogChannel, "%s pack registered with error %d", what[i], result);
+            LogPrint(kLogChannel, "%s pack registered with error %d", what[i], result);
         }
     }
     TechniqueRegistry& registry = TechniqueRegistry::GetInstance();
@@ -108,7 +108,7 @@ void GameShaderPack::Register() {
     registry.LoadBuiltIn();
     const int32_t result = registry.AddFromTable(techniques.GetData(), techniques.GetSize());
     if (result != 0) {
-        Log::Print(kLogChannel, "technique table registered with error %d", result);
+        LogPrint(kLogChannel, "technique table registered with error %d", result);
     }
     m_vertexShaders = NamesAfterBuiltIns(*tables[0]);
     m_pixelShaders = NamesAfterBuiltIns(*tables[1]);

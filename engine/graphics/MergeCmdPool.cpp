@@ -144,7 +144,7 @@ bool MergeCmdPool::AllocateChunk(CommandChunk* out, uint64_t words) {
     // The frame's region cannot hold the request: keep recording into scratch memory so nothing of
     // another frame is overwritten, and drop the frame at the merge.
     if (!m_frameDropped) {
-        Log::Print(kLogChannel,
+        LogPrint(kLogChannel,
                    "command pool: a frame needs more than %llu chunks of 64 KB (Graphics/CommandSizePerFrame); "
                    "the frame is dropped",
                    static_cast<unsigned long long>(m_chunksPerFrame));
@@ -152,7 +152,7 @@ bool MergeCmdPool::AllocateChunk(CommandChunk* out, uint64_t words) {
     m_frameDropped = true;
     void* scratch = Allocate(count * kChunkBytes, kChunkBytes, 0, -1, 0);
     if (scratch == nullptr) {
-        Log::Print(kLogChannel, "command pool: no memory for %llu scratch chunks",
+        LogPrint(kLogChannel, "command pool: no memory for %llu scratch chunks",
                    static_cast<unsigned long long>(count));
         out->start = nullptr;
         out->end = nullptr;
@@ -243,7 +243,7 @@ void MergeCmdPool::DropFrame(FixedCommandWriter& output, const char* reason) {
     output.FreeBlockArray();
     output.Reset();
     ++m_droppedFrames;
-    Log::Print(kLogChannel, "command pool: frame dropped (%s)", reason);
+    LogPrint(kLogChannel, "command pool: frame dropped (%s)", reason);
     EndFrame();
 }
 

@@ -10,7 +10,7 @@ constexpr const char* kLogChannel = "Graphics";
 constexpr size_t kCountOffset = 0;
 constexpr size_t kArrayOffsetOffset = 12;
 
-uint32_t ReadU32(const uint8_t* bytes) {
+uint32_t PackedNameTableReadU32(const uint8_t* bytes) {
     return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
 }
 
@@ -55,28 +55,28 @@ int32_t NameTable::Find(const void* table, size_t tableSize, const char* name) {
     }
     const uint8_t* bytes = static_cast<const uint8_t*>(table);
     if (tableSize < kHeaderSize) {
-        Log::Print(kLogChannel, "name table of %zu bytes is shorter than its header", tableSize);
+        LogPrint(kLogChannel, "name table of %zu bytes is shorter than its header", tableSize);
         return -1;
     }
     const int32_t count = ReadS16(bytes + kCountOffset);
     if (count <= 0) {
         return -1;
     }
-    const uint64_t arrayOffset = ReadU32(bytes + kArrayOffsetOffset);
+    const uint64_t arrayOffset = PackedNameTableReadU32(bytes + kArrayOffsetOffset);
     if (arrayOffset + uint64_t{4} * static_cast<uint64_t>(count) > tableSize) {
-        Log::Print(kLogChannel, "name table: offset array of %d names at %llu lies outside its %zu bytes", count,
+        LogPrint(kLogChannel, "name table: offset array of %d names at %llu lies outside its %zu bytes", count,
                    static_cast<unsigned long long>(arrayOffset), tableSize);
         return -1;
     }
     for (int32_t i = 0; i < count; ++i) {
-        const uint32_t nameOffset = ReadU32(bytes + arrayOffset + 4 * static_cast<size_t>(i));
+        const uint32_t nameOffset = PackedNameTableReadU32(bytes + arrayOffset + 4 * static_cast<size_t>(i));
         switch (CompareName(bytes, tableSize, nameOffset, name)) {
         case Compare::Equal:
             return i;
         case Compare::Different:
             break;
         case Compare::Unterminated:
-            Log::Print(kLogChannel, "name table: name %d at %u does not end inside the table's %zu bytes", i,
+            LogPrint(kLogChannel, "name table: name %d at %u does not end inside the table's %zu bytes", i,
                        nameOffset, tableSize);
             return -1;
         }

@@ -82,7 +82,7 @@ TEST(NameTableTest, NullArgumentsFindNothing) {
 }
 
 TEST(NameTableTest, RefusesOffsetsOutsideTheImage) {
-    Log::ClearAll();
+    Vantor::LogChannelRegistry::GetInstance()->ClearAllHistories();
     // Shorter than the header.
     std::vector<uint8_t> table = MakeTable({"a"}, 1);
     EXPECT_EQ(NameTable::Find(table.data(), 15, "a"), -1);
@@ -106,7 +106,7 @@ TEST(NameTableTest, RefusesOffsetsOutsideTheImage) {
     table = MakeTable({"a", "b", "c"}, 3);
     table[20] = 0xF0;
     table[21] = 0xFF;
-    Log::ClearAll();
+    Vantor::LogChannelRegistry::GetInstance()->ClearAllHistories();
     EXPECT_EQ(Find(table, "a"), 0);
     EXPECT_EQ(Find(table, "c"), -1);
     EXPECT_TRUE(GraphicsLogHas("name 1"));

@@ -53,7 +53,7 @@ uint32_t ReflectVertexInputFlags(const void* bytecode, uint64_t size) {
     Platform::Gpu::ShaderReflection* reflection = nullptr;
     if (Platform::Gpu::Reflect(bytecode, static_cast<size_t>(size), &reflection) != Platform::Gpu::Status::Ok ||
         reflection == nullptr) {
-        Log::Print(kShaderTableLog, "vertex shader cannot be reflected; it reads no known input");
+        LogPrint(kShaderTableLog, "vertex shader cannot be reflected; it reads no known input");
         return 0;
     }
     uint32_t flags = 0;
@@ -116,7 +116,7 @@ void ShaderTable::ClearTable() {
 
 int32_t ShaderTable::AddFromPackage(const uint8_t* data, size_t size) {
     if (data == nullptr || size < 4 || std::memcmp(data, "#EMB", 4) != 0) {
-        Log::Print(kShaderTableLog, "shader package refused: no \"#EMB\" magic");
+        LogPrint(kShaderTableLog, "shader package refused: no \"#EMB\" magic");
         return -1;
     }
     auto copy = std::make_unique<std::vector<uint8_t>>(data, data + size);
@@ -129,7 +129,7 @@ int32_t ShaderTable::AddPackageEntries(const uint8_t* data, size_t size, bool st
     EmbContainer package;
     std::string error;
     if (!package.Parse(data, size, true, &error)) {
-        Log::Print(kShaderTableLog, "shader package refused: %s", error.c_str());
+        LogPrint(kShaderTableLog, "shader package refused: %s", error.c_str());
         return -1;
     }
     Reserve(package.Count());
@@ -139,7 +139,7 @@ int32_t ShaderTable::AddPackageEntries(const uint8_t* data, size_t size, bool st
         // A name offset outside the image, or a name that does not end inside it, reads as no name.
         const int32_t result = entry.name.empty() ? -1 : AddShader(entry.data, entry.size, entry.name.c_str());
         if (result != 0) {
-            Log::Print(kShaderTableLog, "shader %zu (\"%s\") not added: %d", i, entry.name.c_str(), result);
+            LogPrint(kShaderTableLog, "shader %zu (\"%s\") not added: %d", i, entry.name.c_str(), result);
             if (first == 0) {
                 first = result;
             }

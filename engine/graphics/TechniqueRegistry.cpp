@@ -190,20 +190,20 @@ int32_t TechniqueRegistry::AddFromTable(const uint8_t* data, size_t size) {
 
 int32_t TechniqueRegistry::AddRows(const uint8_t* data, size_t size, bool stopAtFailure) {
     if (data == nullptr || size < 20) {
-        Log::Print(kTechniqueLog, "technique table too short");
+        LogPrint(kTechniqueLog, "technique table too short");
         return kBadTable;
     }
     const uint64_t count = ReadTechniqueTableWord(data + 12);
     const uint64_t table = ReadTechniqueTableWord(data + 16);
     if (table > size || count > (size - table) / 4) {
-        Log::Print(kTechniqueLog, "technique table: row offsets outside the file");
+        LogPrint(kTechniqueLog, "technique table: row offsets outside the file");
         return kBadTable;
     }
     for (uint64_t i = 0; i < count; ++i) {
         const uint64_t offset = ReadTechniqueTableWord(data + table + i * 4);
         const void* end = offset < size ? std::memchr(data + offset, 0, size - offset) : nullptr;
         if (end == nullptr) {
-            Log::Print(kTechniqueLog, "technique table: row %llu outside the file", static_cast<unsigned long long>(i));
+            LogPrint(kTechniqueLog, "technique table: row %llu outside the file", static_cast<unsigned long long>(i));
             return kBadTable;
         }
         std::string line(reinterpret_cast<const char*>(data + offset),
@@ -213,7 +213,7 @@ int32_t TechniqueRegistry::AddRows(const uint8_t* data, size_t size, bool stopAt
         }
         const int32_t result = AddTechnique(line.c_str());
         if (result != 0) {
-            Log::Print(kTechniqueLog, "technique row %llu not added: %d", static_cast<unsigned long long>(i), result);
+            LogPrint(kTechniqueLog, "technique row %llu not added: %d", static_cast<unsigned long long>(i), result);
             if (stopAtFailure) {
                 return result;
             }

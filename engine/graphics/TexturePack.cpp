@@ -110,13 +110,13 @@ int32_t TexturePack::Append(const void* image, size_t size) {
 int32_t TexturePack::CreateTextures(const void* image, size_t size, uint32_t flags) {
     const auto* bytes = static_cast<const uint8_t*>(image);
     if (bytes == nullptr || !HasEmbMagic(image, size) || size < kTexturePackHeaderBytes) {
-        Log::Print(kTexturePackLog, "texture pack image refused: no \"#EMB\" header");
+        LogPrint(kTexturePackLog, "texture pack image refused: no \"#EMB\" header");
         return -1;
     }
     const uint64_t count = ReadTexturePackWord(bytes + 0x0C);
     const uint64_t table = ReadTexturePackWord(bytes + 0x18);
     if (table > size || count > (size - table) / 8) {
-        Log::Print(kTexturePackLog, "texture pack image refused: entry table outside the image");
+        LogPrint(kTexturePackLog, "texture pack image refused: entry table outside the image");
         return -1;
     }
     if ((flags & kAppend) == 0) {
@@ -132,7 +132,7 @@ int32_t TexturePack::CreateTextures(const void* image, size_t size, uint32_t fla
             continue;
         }
         if (entry + offset > size || length > size - (entry + offset)) {
-            Log::Print(kTexturePackLog, "texture pack entry %llu lies outside the image",
+            LogPrint(kTexturePackLog, "texture pack entry %llu lies outside the image",
                        static_cast<unsigned long long>(i));
             result = -1;
             continue;

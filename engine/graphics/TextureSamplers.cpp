@@ -87,21 +87,21 @@ int32_t CreateTextureSamplers(TextureSamplerHolder& holder, const uint8_t* recor
         return 1;
     }
     if (record == nullptr || recordBytes < MaterialRecord::kMinimumBytes) {
-        Log::Print(kTextureSamplersLogChannel, "material record of %u bytes is too short", recordBytes);
+        LogPrint(kTextureSamplersLogChannel, "material record of %u bytes is too short", recordBytes);
         return -1;
     }
     const int16_t count = ReadMaterialValue<int16_t>(record + MaterialRecord::kEntryCountOffset);
     const uint32_t table = ReadMaterialValue<uint32_t>(record + MaterialRecord::kEntryTableOffset);
     const uint32_t entries = count > 0 ? static_cast<uint32_t>(count) : 0u;
     if (table > recordBytes || uint64_t{entries} * 4 > recordBytes - table) {
-        Log::Print(kTextureSamplersLogChannel, "material texture table (%u entries at %u) lies outside the record",
+        LogPrint(kTextureSamplersLogChannel, "material texture table (%u entries at %u) lies outside the record",
                    entries, table);
         return -1;
     }
     for (uint32_t i = 0; i < entries; ++i) {
         const uint32_t offset = ReadMaterialValue<uint32_t>(record + table + 4 * i);
         if (offset > recordBytes || recordBytes - offset < MaterialRecord::kEntryBytes) {
-            Log::Print(kTextureSamplersLogChannel, "material texture entry %u at %u lies outside the record", i,
+            LogPrint(kTextureSamplersLogChannel, "material texture entry %u at %u lies outside the record", i,
                        offset);
             return -1;
         }

@@ -192,6 +192,14 @@ void ViewState::UpdateAmbientTerms() {
     ambientDirty &= ~ViewDirty::kAllAmbient;
 }
 
+const Matrix44& ViewState::GetWorldView() {
+    if ((matrixDirty & ViewDirty::kWorldView) != 0) {
+        cachedWorldView = world * view;
+        matrixDirty &= ~ViewDirty::kWorldView;
+    }
+    return cachedWorldView;
+}
+
 void GetWorldViewProjectionTransposed(ViewState& state, Matrix44* out) {
     if ((state.matrixDirty & ViewDirty::kWorldViewProjection) != 0) {
         state.cachedWorldViewProjection = state.world * state.view * state.projection;

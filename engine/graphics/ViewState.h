@@ -55,6 +55,9 @@ public:
     void UploadFadeColors();
     void UploadFog();
 
+    // The cached world x view, recomputed first when its dirty bit is set (the bit is then cleared).
+    const Matrix44& GetWorldView();
+
     // 0 when the stack is empty (out unchanged); otherwise pops the last matrix into out and
     // returns 1.
     int32_t PopMatrix(Matrix44* out);

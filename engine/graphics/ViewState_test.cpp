@@ -50,6 +50,22 @@ protected:
     ViewState m_state;
 };
 
+TEST(ViewStateTest, WorldViewIsCachedUntilItsDirtyBitIsSet) {
+    ViewState state;
+    state.world = Matrix44::Identity();
+    state.world.m[3][0] = 2.0f;
+    state.view = Matrix44::Identity();
+    state.view.m[3][1] = 3.0f;
+    state.matrixDirty |= ViewDirty::kWorldView;
+    const Matrix44 expected = state.world * state.view;
+    EXPECT_EQ(state.GetWorldView(), expected);
+    EXPECT_EQ(state.matrixDirty & ViewDirty::kWorldView, 0u);
+    state.view.m[3][1] = 7.0f; // not marked: the cache holds
+    EXPECT_EQ(state.GetWorldView(), expected);
+    state.matrixDirty |= ViewDirty::kWorldView;
+    EXPECT_EQ(state.GetWorldView().m[3][1], 7.0f);
+}
+
 TEST_F(ViewStateUploadTest, DefaultFogUpload) {
     m_state.UploadFog();
     std::vector<uint64_t> expected;

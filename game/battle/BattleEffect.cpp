@@ -264,7 +264,7 @@ int32_t Parse(EffectFile* file, const uint8_t* data, size_t size, const std::str
     }
     const Parser& parser = EffectPackageParserSlot();
     if (!parser) {
-        Log::Print("Effect", "effect packages cannot be read yet: effect %d of %s not loaded", effectNumber,
+        LogPrint("Effect", "effect packages cannot be read yet: effect %d of %s not loaded", effectNumber,
                    directory.c_str());
         return -1;
     }
@@ -299,7 +299,7 @@ void DebugPrintf(const char* format, ...) {
     va_start(arguments, format);
     std::vsnprintf(buffer, sizeof(buffer), format, arguments);
     va_end(arguments);
-    Log::Print("Debug", "%s", buffer);
+    LogPrint("Debug", "%s", buffer);
 }
 
 } // namespace Vantor::Velk

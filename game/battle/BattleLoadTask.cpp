@@ -50,7 +50,7 @@ int32_t BattleLoadTask::StepLoading() {
             }
             // A file that failed never arrives: the battle goes on without it.
             if (!m_failureLogged) {
-                Log::Print("Battle", "a battle resource file failed to load; the battle starts without it");
+                LogPrint("Battle", "a battle resource file failed to load; the battle starts without it");
                 m_failureLogged = true;
             }
         }

@@ -111,10 +111,10 @@ bool BattleResourceTable::Relocate() {
         if (fileData != nullptr && effectData != nullptr && fileSize >= 0 && effectSize >= 0) {
             ok = RelocateImages(fileData, static_cast<size_t>(fileSize), effectData, static_cast<size_t>(effectSize));
         } else {
-            Log::Print(kLogChannel, "battle tables have no data");
+            LogPrint(kLogChannel, "battle tables have no data");
         }
     } else {
-        Log::Print(kLogChannel, "battle tables are not loaded");
+        LogPrint(kLogChannel, "battle tables are not loaded");
     }
     AllocateSlots();
     return ok;
@@ -144,7 +144,7 @@ bool BattleResourceTable::RelocateImages(const uint8_t* fileTable, size_t fileTa
 
     const size_t size = m_fileTable.size();
     if (size < kHeaderSize) {
-        Log::Print(kLogChannel, "battle file table refused: %zu bytes, header needs %zu", size, kHeaderSize);
+        LogPrint(kLogChannel, "battle file table refused: %zu bytes, header needs %zu", size, kHeaderSize);
         return false;
     }
     std::array<int32_t, kGroupCount> counts{};
@@ -152,7 +152,7 @@ bool BattleResourceTable::RelocateImages(const uint8_t* fileTable, size_t fileTa
     for (int32_t group = 0; group < kGroupCount; ++group) {
         counts[group] = ReadInt32(m_fileTable, kCountsOffset + 4 * group);
         if (counts[group] < 0) {
-            Log::Print(kLogChannel, "battle file table refused: group %d has count %d", group, counts[group]);
+            LogPrint(kLogChannel, "battle file table refused: group %d has count %d", group, counts[group]);
             return false;
         }
         total += counts[group];
@@ -160,7 +160,7 @@ bool BattleResourceTable::RelocateImages(const uint8_t* fileTable, size_t fileTa
     const uint64_t foldersOffset = ReadUint64(m_fileTable, kFoldersOffset);
     if (!InImage(foldersOffset, static_cast<uint64_t>(total) * kFolderSize, size) ||
         !FieldsTerminated(m_fileTable.data() + foldersOffset, static_cast<size_t>(total), kFolderSize, kFolderSize)) {
-        Log::Print(kLogChannel, "battle file table refused: folder column outside the image or unterminated");
+        LogPrint(kLogChannel, "battle file table refused: folder column outside the image or unterminated");
         return false;
     }
     // The name rows of all groups lie back to back from group 0's rows.
@@ -168,14 +168,14 @@ bool BattleResourceTable::RelocateImages(const uint8_t* fileTable, size_t fileTa
     if (!InImage(firstNames, static_cast<uint64_t>(total) * kRowSize, size) ||
         !FieldsTerminated(m_fileTable.data() + firstNames, static_cast<size_t>(total) * kColumns, kNameSize,
                           kNameSize)) {
-        Log::Print(kLogChannel, "battle file table refused: name rows outside the image or unterminated");
+        LogPrint(kLogChannel, "battle file table refused: name rows outside the image or unterminated");
         return false;
     }
     int64_t before = 0;
     for (int32_t group = 0; group < kGroupCount; ++group) {
         const uint64_t names = ReadUint64(m_fileTable, kNamesOffset + 8 * group);
         if (names != firstNames + static_cast<uint64_t>(before) * kRowSize) {
-            Log::Print(kLogChannel, "battle file table refused: name rows of group %d are not in order", group);
+            LogPrint(kLogChannel, "battle file table refused: name rows of group %d are not in order", group);
             return false;
         }
         m_names[group] = m_fileTable.data() + names;
@@ -185,7 +185,7 @@ bool BattleResourceTable::RelocateImages(const uint8_t* fileTable, size_t fileTa
             if (!InImage(labels, static_cast<uint64_t>(counts[group]) * kLabelSize, size) ||
                 !FieldsTerminated(m_fileTable.data() + labels, static_cast<size_t>(counts[group]), kLabelSize,
                                   kLabelSize)) {
-                Log::Print(kLogChannel, "battle file table refused: labels of group %d outside the image", group);
+                LogPrint(kLogChannel, "battle file table refused: labels of group %d outside the image", group);
                 m_names.fill(nullptr);
                 m_labels.fill(nullptr);
                 return false;
@@ -196,7 +196,7 @@ bool BattleResourceTable::RelocateImages(const uint8_t* fileTable, size_t fileTa
     }
     const size_t effectSize = m_effectIds.size();
     if (effectSize < kEffectHeaderSize) {
-        Log::Print(kLogChannel, "effect id table refused: %zu bytes", effectSize);
+        LogPrint(kLogChannel, "effect id table refused: %zu bytes", effectSize);
         m_names.fill(nullptr);
         m_labels.fill(nullptr);
         return false;
@@ -206,7 +206,7 @@ bool BattleResourceTable::RelocateImages(const uint8_t* fileTable, size_t fileTa
     if (!InImage(kEffectHeaderSize, entries * kEffectEntrySize, effectSize) ||
         !FieldsTerminated(m_effectIds.data() + kEffectHeaderSize, static_cast<size_t>(entries), kEffectEntrySize,
                           sizeof(EffectIdEntry::fileName))) {
-        Log::Print(kLogChannel, "effect id table refused: %d entries do not fit %zu bytes", entryCount, effectSize);
+        LogPrint(kLogChannel, "effect id table refused: %d entries do not fit %zu bytes", entryCount, effectSize);
         m_names.fill(nullptr);
         m_labels.fill(nullptr);
         return false;
@@ -291,7 +291,7 @@ void BattleResourceTable::AssignSlot(int32_t category, int32_t column, int32_t r
     if (row >= 0) {
         const int32_t group = kCategoryGroup[category];
         if (!m_relocated || row >= m_counts[group]) {
-            Log::Print(kLogChannel, "battle slot %d/%d: row %d is not in the file table", category, column, row);
+            LogPrint(kLogChannel, "battle slot %d/%d: row %d is not in the file table", category, column, row);
         } else {
             slot->row = row + RowsBefore(group);
         }
@@ -363,7 +363,7 @@ int32_t BattleResourceTable::LoadSlot(int32_t category, int32_t column) {
                                  ? FileLoader::GetInstance().Request(path.c_str(), kTableReadFlags, nullptr, 0, 0)
                                  : nullptr;
         if (handle == nullptr) {
-            Log::Print(kLogChannel, "battle slot %d/%d: no request for %s", category, column, path.c_str());
+            LogPrint(kLogChannel, "battle slot %d/%d: no request for %s", category, column, path.c_str());
         }
         slot->files[static_cast<size_t>(file)] = handle;
         slot->names[static_cast<size_t>(file)] = name;

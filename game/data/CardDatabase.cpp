@@ -221,7 +221,7 @@ bool CardDatabase::IsLoaded() {
         } else {
             database->m_check = -1;
             const char* path = database->m_handle->GetPath();
-            Log::Print(kLogChannel, "card data %s refused: %s", path != nullptr ? path : "", error.c_str());
+            LogPrint(kLogChannel, "card data %s refused: %s", path != nullptr ? path : "", error.c_str());
         }
     }
     return database->m_check == 1;
@@ -458,7 +458,7 @@ int32_t CardDatabase::ParseHexField(int32_t index) const {
     if (digit >= 'A' && digit <= 'F') {
         return digit - 'A' + 10;
     }
-    Log::Print(kLogChannel, "invalid stoi argument");
+    LogPrint(kLogChannel, "invalid stoi argument");
     return -1;
 }
 

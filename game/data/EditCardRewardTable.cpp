@@ -42,7 +42,7 @@ bool GenerateEditCardFromTemplate(const EditCardRewardTable& table, int32_t type
                                   BlankCard& card) {
     const EditCardTemplateRow* row = table.FindTemplate(key);
     if (row == nullptr) {
-        Vantor::Log::Print("Data", "blank card template not found");
+        Vantor::LogPrint("Data", "blank card template not found");
         return false;
     }
     int32_t battleType = card.battleType;
@@ -58,7 +58,7 @@ bool GenerateEditCardFromTemplate(const EditCardRewardTable& table, int32_t type
         break;
     case 4: {
         if (!table.RandomSource()) {
-            Vantor::Log::Print("Data", "blank card template: no random source for a drawn battle type");
+            Vantor::LogPrint("Data", "blank card template: no random source for a drawn battle type");
             return false;
         }
         uint32_t roll = table.RandomSource()() % 30;

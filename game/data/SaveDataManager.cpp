@@ -90,14 +90,14 @@ bool SaveDataManager::BlockFilesExist(uint32_t mask) {
 bool SaveDataManager::LoadBlock(const Block& block) {
     std::vector<uint8_t> bytes;
     if (m_storage == nullptr || !m_storage->Read(block.name, &bytes)) {
-        Log::Print(kLogChannel, "save block %s could not be read", block.name);
+        LogPrint(kLogChannel, "save block %s could not be read", block.name);
         m_lastError = kErrorRead;
         return false;
     }
     if (block.bit == kCommonBlock) {
         SaveCommonData* common = SaveCommonData::GetInstance();
         if (bytes.size() != SaveCommonData::kImageSize) {
-            Log::Print(kLogChannel, "save block %s has %zu bytes instead of %u", block.name, bytes.size(),
+            LogPrint(kLogChannel, "save block %s has %zu bytes instead of %u", block.name, bytes.size(),
                        SaveCommonData::kImageSize);
             m_lastError = kErrorRead;
             return false;
@@ -204,12 +204,12 @@ void SaveDataManager::Update() {
             --m_silentSaves;
         }
         if (m_storage == nullptr && !m_current.entries.empty()) {
-            Log::Print(kLogChannel, "save of blocks 0x%X not written: no save storage", m_current.mask);
+            LogPrint(kLogChannel, "save of blocks 0x%X not written: no save storage", m_current.mask);
             m_lastError = kErrorWrite;
         }
         for (const Entry& entry : m_current.entries) {
             if (m_storage != nullptr && !m_storage->Write(entry.name, entry.bytes)) {
-                Log::Print(kLogChannel, "save block %s could not be written", entry.name.c_str());
+                LogPrint(kLogChannel, "save block %s could not be written", entry.name.c_str());
                 m_lastError = kErrorWrite;
             }
         }

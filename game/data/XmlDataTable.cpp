@@ -131,7 +131,7 @@ int32_t XmlDataTable::ReadRowElements(XmlDocument& document, std::string_view ro
         }
     } catch (const std::exception& error) {
         clear();
-        Log::Print(kLogChannel, "table %s: %s", m_tableName.c_str(), error.what());
+        LogPrint(kLogChannel, "table %s: %s", m_tableName.c_str(), error.what());
         m_readResult = kXmlTableBadData;
         return m_readResult;
     }

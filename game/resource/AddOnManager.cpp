@@ -229,7 +229,7 @@ void AddOnManager::StartLoad(AddOnRequest* request) {
     if (Vantor::Thread::Start(description, &AddOnLoaderAccess::ThreadLoad, &start, &thread) !=
         Vantor::Thread::kStarted) {
         // Nothing will load this request: it ends as failed, and the next step moves on.
-        Vantor::Log::Print(kLogChannel, "AddOnManager: the loader thread could not be started");
+        Vantor::LogPrint(kLogChannel, "AddOnManager: the loader thread could not be started");
         LockSpinning();
         if (request->handle != nullptr) {
             AddOnLoaderAccess::EndWithoutFile(request->handle);
@@ -439,7 +439,7 @@ void SteamAddOnManager::UpdateRewardSave() {
     }
     const SaveDataManager* saves = SaveDataManager::GetInstance();
     if (saves == nullptr) {
-        Vantor::Log::Print(kLogChannel, "AddOnManager: no save manager; the reward was not saved");
+        Vantor::LogPrint(kLogChannel, "AddOnManager: no save manager; the reward was not saved");
         m_rewardSaved = 0;
         m_rewardStep = AddOnRewardStep::Saved;
         return;

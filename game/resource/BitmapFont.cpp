@@ -42,7 +42,7 @@ int32_t BitmapFont::Load(const std::string& fontFile, const std::string& texture
     m_loaded = fontRead;
     m_failed = !fontRead;
     if (!fontRead) {
-        Log::Print(kFontLogChannel, "font %s could not be read; its texts are not drawn", fontFile.c_str());
+        LogPrint(kFontLogChannel, "font %s could not be read; its texts are not drawn", fontFile.c_str());
         return -1;
     }
     return 0;

@@ -172,24 +172,24 @@ bool GameDataFile::Load(const char* path) {
     const char* shownPath = path != nullptr ? path : "(null)";
     std::unique_ptr<FileHandle, FileHandleDeleter> handle(FileHandle::Create());
     if (handle == nullptr) {
-        Log::Print(kLogChannel, "game data %s: no file handle could be made", shownPath);
+        LogPrint(kLogChannel, "game data %s: no file handle could be made", shownPath);
         return false;
     }
     if (path == nullptr || handle->OpenSync(path, kFileRequestFlags, nullptr, 0) != 1) {
-        Log::Print(kLogChannel, "game data %s could not be read (error %d)", shownPath, handle->GetError());
+        LogPrint(kLogChannel, "game data %s could not be read (error %d)", shownPath, handle->GetError());
         return false;
     }
     const int64_t size = handle->GetSize();
     const char* data = static_cast<const char*>(handle->GetData());
     if (size < 0 || (size > 0 && data == nullptr)) {
-        Log::Print(kLogChannel, "game data %s could not be read", shownPath);
+        LogPrint(kLogChannel, "game data %s could not be read", shownPath);
         return false;
     }
     std::string error;
     const bool parsed = Parse(std::string_view(data, static_cast<size_t>(size)), &error);
     handle->Close();
     if (!parsed) {
-        Log::Print(kLogChannel, "game data %s rejected: %s", shownPath, error.c_str());
+        LogPrint(kLogChannel, "game data %s rejected: %s", shownPath, error.c_str());
         return false;
     }
     return true;

@@ -146,7 +146,7 @@ class GameDataLoadTest : public TestSupport::ArchiveTest {
 protected:
     void SetUp() override {
         ArchiveTest::SetUp();
-        Log::ClearAll();
+        Vantor::LogChannelRegistry::GetInstance()->ClearAllHistories();
         WriteArchive(1, {
                             {"gamedata/good.txt", Bytes("[A]\nkey = value\n"), false, ""},
                             {"gamedata/bad.txt", Bytes("[A]\nno equals sign\n"), false, ""},

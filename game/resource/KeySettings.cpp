@@ -145,7 +145,7 @@ const KeySettings* KeySettings::Installed() {
         auto settings = std::make_unique<KeySettings>();
         std::string error;
         if (!settings->Load(DefaultPath(), &error)) {
-            Log::Print("Resource", "key settings unavailable: %s", error.c_str());
+            LogPrint("Resource", "key settings unavailable: %s", error.c_str());
             return std::unique_ptr<KeySettings>();
         }
         return settings;

@@ -10,7 +10,7 @@ bool CheckLayoutData(const uint8_t* data, size_t size, const std::string& packag
     if (Vantor::LayoutFile::CheckLayoutFile(data, size, &reason)) {
         return true;
     }
-    Log::Print("Resource", "package %s: layout %d rejected: %s", package.c_str(), index, reason.c_str());
+    LogPrint("Resource", "package %s: layout %d rejected: %s", package.c_str(), index, reason.c_str());
     return false;
 }
 

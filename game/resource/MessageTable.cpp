@@ -252,7 +252,7 @@ void MessageTable::RequestPending() {
         if (m_pendingHandle) {
             return;
         }
-        Log::Print(kLogChannel, "message file %d: no request could be made; its texts stay empty", m_pendingIndex);
+        LogPrint(kLogChannel, "message file %d: no request could be made; its texts stay empty", m_pendingIndex);
         SetFile(m_pendingIndex, nullptr);
         ++m_pendingIndex;
     }
@@ -269,7 +269,7 @@ bool MessageTable::LoadNext() {
         SetFile(m_pendingIndex, view ? &*view : nullptr);
     } else if (state == static_cast<int32_t>(FileState::Failed)) {
         const char* path = m_pendingHandle->GetPath();
-        Log::Print(kLogChannel, "message file %s failed to load (error %d); its texts stay empty",
+        LogPrint(kLogChannel, "message file %s failed to load (error %d); its texts stay empty",
                    path ? path : FileBasePath(m_pendingIndex).c_str(), m_pendingHandle->GetError());
         SetFile(m_pendingIndex, nullptr);
     } else {
@@ -307,7 +307,7 @@ std::optional<MessageFile> ReadMessageFile(FileHandle* handle) {
         MessageFile::Open(handle->GetData(), size < 0 ? 0 : static_cast<uint64_t>(size), &error);
     if (!view) {
         const char* path = handle->GetPath();
-        Log::Print(kLogChannel, "message file %s rejected: %s", path ? path : "(unknown)", error.c_str());
+        LogPrint(kLogChannel, "message file %s rejected: %s", path ? path : "(unknown)", error.c_str());
     }
     return view;
 }

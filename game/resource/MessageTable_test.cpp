@@ -177,7 +177,7 @@ TEST_F(MessageTableTest, BadFileIsRejectedAndLeavesItsSlotEmpty) {
     truncated.resize(truncated.size() - 3);
     AddRaw(kMenu, kMessageEn, truncated);
     Start();
-    Log::ClearAll();
+    Vantor::LogChannelRegistry::GetInstance()->ClearAllHistories();
     MessageTable table;
     table.LoadAll(kMessageEn);
     EXPECT_EQ(table.TextCount(kCommon), 0u);

@@ -43,7 +43,7 @@ std::optional<std::string_view> ReadName(std::span<const uint8_t> data, size_t o
 }
 
 bool Malformed(const char* what) {
-    Log::Print("Resource", "model set part: %s lies outside its data; part not loaded", what);
+    LogPrint("Resource", "model set part: %s lies outside its data; part not loaded", what);
     return false;
 }
 

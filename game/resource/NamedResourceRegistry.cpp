@@ -136,7 +136,7 @@ void ResourcePackage::Update() {
     if (m_step == Step::Loading) {
         const bool needsTextures = m_kind != 1;
         if (HandleFailed(m_mainFile) || (needsTextures && HandleFailed(m_commonTextureFile))) {
-            Log::Print(kRegistryLogChannel, "package %s failed to load; it has no layouts", m_name.c_str());
+            LogPrint(kRegistryLogChannel, "package %s failed to load; it has no layouts", m_name.c_str());
             m_layouts.clear();
             ReleaseFiles();
             m_step = Step::Failed;
@@ -174,12 +174,12 @@ void ResourcePackage::Build() {
     Vantor::EmbContainer common;
     Vantor::EmbContainer language;
     if (!main.Parse(mainData, mainSize > 0 ? static_cast<size_t>(mainSize) : 0, false, &error)) {
-        Log::Print(kRegistryLogChannel, "package %s: main file rejected: %s", m_name.c_str(), error.c_str());
+        LogPrint(kRegistryLogChannel, "package %s: main file rejected: %s", m_name.c_str(), error.c_str());
     }
     const int64_t commonSize = m_commonTextureFile->GetSize();
     if (!common.Parse(static_cast<const uint8_t*>(m_commonTextureFile->GetData()),
                       commonSize > 0 ? static_cast<size_t>(commonSize) : 0, false, &error)) {
-        Log::Print(kRegistryLogChannel, "package %s: texture file rejected: %s", m_name.c_str(), error.c_str());
+        LogPrint(kRegistryLogChannel, "package %s: texture file rejected: %s", m_name.c_str(), error.c_str());
     }
     if (HandleLoaded(m_languageTextureFile)) {
         const int64_t size = m_languageTextureFile->GetSize();

@@ -50,7 +50,7 @@ int32_t CheckLanguage() {
     }
     const int32_t language = common->GetLanguage();
     if (language < 0 || language >= kLanguageCount) {
-        Vantor::Log::Print(kWordFilterLogChannel, "ProhibitedWordFilter: language setting %d is not a language; English used",
+        Vantor::LogPrint(kWordFilterLogChannel, "ProhibitedWordFilter: language setting %d is not a language; English used",
                            static_cast<int>(language));
         return static_cast<int32_t>(Language::English);
     }
@@ -137,11 +137,11 @@ private:
 int32_t ProhibitedWordFilter::Implementation::LoadLists() {
     std::unique_ptr<FileHandle> handle(FileHandle::Create());
     if (!handle || handle->OpenSync(kListPath, kListFlags, nullptr, 0) == 0) {
-        Vantor::Log::Print(kWordFilterLogChannel, "ProhibitedWordFilter: cannot read %s", kListPath);
+        Vantor::LogPrint(kWordFilterLogChannel, "ProhibitedWordFilter: cannot read %s", kListPath);
         return 0;
     }
     if (m_keys == nullptr) {
-        Vantor::Log::Print(kWordFilterLogChannel, "ProhibitedWordFilter: no key settings for %s", kListPath);
+        Vantor::LogPrint(kWordFilterLogChannel, "ProhibitedWordFilter: no key settings for %s", kListPath);
         return 0;
     }
     const int64_t size = handle->GetSize();
@@ -150,7 +150,7 @@ int32_t ProhibitedWordFilter::Implementation::LoadLists() {
     std::string error;
     if (size < 0 || (size > 0 && data == nullptr) ||
         !Decipher(data, static_cast<size_t>(size), m_keys->WordListKey(), m_keys->WordListIv(), &plain, &error)) {
-        Vantor::Log::Print(kWordFilterLogChannel, "ProhibitedWordFilter: %s cannot be deciphered: %s", kListPath, error.c_str());
+        Vantor::LogPrint(kWordFilterLogChannel, "ProhibitedWordFilter: %s cannot be deciphered: %s", kListPath, error.c_str());
         return 0;
     }
     ParseLists(plain, &m_lists);

@@ -195,7 +195,7 @@ bool SoundManager::LoadCueSheet(int32_t sheet, const std::string& path) {
         slot.cueCount = SheetCueCount(sheet);
         slot.addOn = IsBgmSheet(sheet) && IsAddOnMusicPath(path);
     } else {
-        Log::Print(kLogChannel, "SoundManager: cue sheet %s could not be loaded into sheet slot %d", path.c_str(),
+        LogPrint(kLogChannel, "SoundManager: cue sheet %s could not be loaded into sheet slot %d", path.c_str(),
                    static_cast<int>(sheet));
         ReleaseCueSheet(sheet);
     }

@@ -478,7 +478,7 @@ TEST_F(SoundManagerTest, ReleaseStopsTheSheetAndFreesItsKitObjects) {
 }
 
 TEST_F(SoundManagerTest, FailedLoadIsLoggedAndStillAnswersTrue) {
-    Log::ClearAll();
+    Vantor::LogChannelRegistry::GetInstance()->ClearAllHistories();
     EXPECT_TRUE(manager->LoadCueSheet(12, "resource/sound/missing/CueSheet_NONE"));
     EXPECT_FALSE(manager->GetSheet(12).loaded);
     EXPECT_TRUE(manager->GetSheet(12).path.empty());

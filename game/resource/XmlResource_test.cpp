@@ -50,7 +50,7 @@ class XmlResourceTest : public TestSupport::ArchiveTest {
 protected:
     void SetUp() override {
         ArchiveTest::SetUp();
-        Log::ClearAll();
+        Vantor::LogChannelRegistry::GetInstance()->ClearAllHistories();
         WriteArchive(2, {
                             {"a.xml", Bytes("<A><Value>5</Value><Name>alpha</Name></A>"), false, ""},
                             {"b.frm", Bytes("<B><Value>6</Value></B>"), false, ""},

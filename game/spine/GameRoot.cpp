@@ -325,7 +325,7 @@ int32_t GameRoot::Initialize() {
     CardDatabase::Load(false);
     while (!CardDatabase::IsLoaded()) {
         if (CardDatabase::IsFailed()) {
-            Log::Print(kLogChannel, "card database could not be loaded");
+            LogPrint(kLogChannel, "card database could not be loaded");
             startFailed = true;
             return kStartFailedCode;
         }
@@ -679,7 +679,7 @@ bool GameRoot::Prepare(bool asynchronous) {
     }
     while (!CardDatabase::IsLoaded()) {
         if (CardDatabase::IsFailed()) {
-            Log::Print(kLogChannel, "card database could not be loaded");
+            LogPrint(kLogChannel, "card database could not be loaded");
             return false;
         }
         FileLoader::GetInstance().Update();

@@ -77,7 +77,7 @@ protected:
         ASSERT_TRUE(Platform::Steam::Init());
         Platform::Audio::Harness::Reset();
         ASSERT_TRUE(Platform::Archive::Harness::Reset());
-        Log::ClearAll();
+        Vantor::LogChannelRegistry::GetInstance()->ClearAllHistories();
     }
 
     void TearDown() override {

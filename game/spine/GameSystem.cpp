@@ -132,12 +132,20 @@ void GameSystem::Start(const GameSystemStartLinks& links) {
     }
 
     // 3. The particle engine.
-    particleEngine = Kestra::EmParticleEngine::GetInstance().CreateInstance(kParticleEngineName,
-                                                                            Kestra::kGameParticleEngineSizes, 0);
-    if (particleEngine != nullptr) {
-        particleEngine->Start(0);
+    particleEngine = Kestra::EmParticleEngineManager::GetInstance().CreateEngine(kParticleEngineName,
+                                                                                &Kestra::kGameEngineDesc, nullptr);
+    if (particleEngine == nullptr) {
+        LogPrint(kGameSystemLogChannel, "particle engine not created");
     } else {
-        Log::Print(kGameSystemLogChannel, "particle engine not created");
+        particleEngine->SetReuseEnabled(0);
+        if (particleEngine->IsCreated() == 0) {
+            LogPrint(kGameSystemLogChannel, "particle engine \"%s\" failed to create its pools", kParticleEngineName);
+        }
+        Kestra::EmEngineDesc capacity;
+        particleEngine->GetPoolCapacity(&capacity);
+        LogPrint(kGameSystemLogChannel, "particle engine \"%s\": %u %u %u %u %u %u", kParticleEngineName,
+                 capacity.effectCount, capacity.runtimeCount, capacity.instanceCount, capacity.textureCount,
+                 capacity.fieldCount, capacity.placementCount);
     }
 
     // 4. The item box and the battle bonus lists.
@@ -149,7 +157,7 @@ void GameSystem::Start(const GameSystemStartLinks& links) {
     if (gameTaskSystem != nullptr) {
         gameTaskSystem->SetName(kGameTaskSystemName);
     } else {
-        Log::Print(kGameSystemLogChannel, "task system %s not created", kGameTaskSystemName);
+        LogPrint(kGameSystemLogChannel, "task system %s not created", kGameTaskSystemName);
     }
 
     // 6. The battle sprite packages.
@@ -235,7 +243,7 @@ void GameSystem::Stop() {
         gameTaskSystem = nullptr;
     }
     if (particleEngine != nullptr) {
-        Kestra::EmParticleEngine::GetInstance().DestroyInstance(particleEngine);
+        Kestra::EmParticleEngineManager::GetInstance().DestroyEngine(particleEngine);
         particleEngine = nullptr;
     }
 }

@@ -16,7 +16,7 @@ class TaskSystem;
 class Camera;
 }
 namespace Vantor::Kestra {
-class ParticleEngineInstance;
+class EmParticleEngine;
 class EmDrawContext;
 } // namespace Vantor::Kestra
 
@@ -165,7 +165,7 @@ public:
     // The cameras the two player views were last drawn with (not owned).
     std::array<Camera*, 2> battleCameras{};
     TaskSystem* gameTaskSystem = nullptr;                     // owned; given back with TaskSystem::Release
-    Kestra::ParticleEngineInstance* particleEngine = nullptr; // owned through the particle engine singleton
+    Kestra::EmParticleEngine* particleEngine = nullptr; // owned through the engine manager
     std::array<std::shared_ptr<PlayerCardList>, 2> playerCards;
     std::shared_ptr<SessionRecord> sessionRecord;
     std::unique_ptr<ItemBox> itemBox;

@@ -1,6 +1,9 @@
 #include "game/spine/GameSystem.h"
 
+#include "engine/core/LogTestSupport.h"
+#include "engine/effect/EmParticle.h"
 #include "engine/effect/EmParticleEngine.h"
+#include "engine/effect/EmpImage.h"
 #include "engine/graphics/CommandWriter.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/TaskSystem.h"
@@ -26,6 +29,7 @@
 #include "game/spine/HardwareTestSupport.h"
 #include "platform/archive/FileSystem.h"
 #include "tools/CardDatabaseWriter.h"
+#include "tools/EmpImageWriter.h"
 #include "tools/SampleGameSystemTables.h"
 
 #include <gtest/gtest.h>
@@ -81,12 +85,41 @@ TEST(GameSystemTest, StartCreatesTheEngineAndTaskSystemAndStopReleasesThem) {
     EXPECT_EQ(system.battleSeed, 7);
     GameSystemStartLinks links;
     links.hardwareValue = 55;
+    LogChannelRegistry::GetInstance()->ClearAllHistories();
     system.Start(links);
     EXPECT_EQ(system.startState, 1);
     ASSERT_NE(system.particleEngine, nullptr);
-    EXPECT_EQ(system.particleEngine->GetName(), "ParticleEngine");
-    EXPECT_TRUE(system.particleEngine->IsStarted());
-    EXPECT_EQ(system.particleEngine->GetSizes(), Kestra::kGameParticleEngineSizes);
+    EXPECT_EQ(Kestra::EmParticleEngineManager::GetInstance().FindEngine("ParticleEngine"), system.particleEngine);
+    EXPECT_EQ(system.particleEngine->IsCreated(), 1);
+    Kestra::EmEngineDesc capacity;
+    system.particleEngine->GetPoolCapacity(&capacity);
+    const uint32_t capacities[] = {capacity.effectCount, capacity.runtimeCount, capacity.instanceCount,
+                                   capacity.textureCount, capacity.fieldCount, capacity.placementCount};
+    EXPECT_EQ(std::vector<uint32_t>(std::begin(capacities), std::end(capacities)),
+              (std::vector<uint32_t>{1024, 5072, 12288, 12288, 12096, 12288}));
+    EXPECT_TRUE(Vantor::Testing::LogHas("Game", "1024 5072 12288 12288 12096 12288"));
+    LogChannel* assertChannel = LogChannelRegistry::GetInstance()->Find("Ptcl Assert");
+    ASSERT_NE(assertChannel, nullptr);
+    EXPECT_EQ(assertChannel->Queue().Messages(), std::vector<std::string>{"Create Engine"});
+    {
+        // Reuse is off: a second effect of one image builds its own runtimes.
+        ::Velk::Tools::EmpImageWriter writer;
+        ::Velk::Tools::EmpNode root;
+        root.name = "root";
+        root.flags = 0x2;
+        writer.roots.push_back(root);
+        std::vector<uint8_t> bytes = writer.Build();
+        Kestra::EmpImage image(bytes.data(), bytes.size());
+        Kestra::EmParticle* first = system.particleEngine->CreateEffect(&image, nullptr, 0, 1.0f);
+        Kestra::EmParticle* second = system.particleEngine->CreateEffect(&image, nullptr, 0, 1.0f);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_FALSE(second->IsReused());
+        EXPECT_EQ(second->runtimes.Count(), 1u);
+        EXPECT_NE(second->runtimes.First(), first->runtimes.First());
+        system.particleEngine->DestroyEffect(first);
+        system.particleEngine->DestroyEffect(second);
+    }
     ASSERT_NE(system.gameTaskSystem, nullptr);
     EXPECT_STREQ(system.gameTaskSystem->GetName(), "GameTaskSystem");
     EXPECT_NE(system.itemBox, nullptr);
@@ -102,7 +135,7 @@ TEST(GameSystemTest, StartCreatesTheEngineAndTaskSystemAndStopReleasesThem) {
 
     system.Stop();
     EXPECT_EQ(system.particleEngine, nullptr);
-    EXPECT_EQ(Kestra::EmParticleEngine::GetInstance().FindInstance("ParticleEngine"), nullptr);
+    EXPECT_EQ(Kestra::EmParticleEngineManager::GetInstance().FindEngine("ParticleEngine"), nullptr);
     EXPECT_EQ(system.gameTaskSystem, nullptr);
     EXPECT_EQ(system.itemBox, nullptr);
     EXPECT_EQ(BattleEffect::GetManager(0), nullptr);

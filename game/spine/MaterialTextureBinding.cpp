@@ -49,7 +49,7 @@ private:
 };
 
 int32_t BindingFail(const char* what, int32_t modelIndex) {
-    Log::Print(kBindingLogChannel, "material textures of model %d not bound: %s", modelIndex, what);
+    LogPrint(kBindingLogChannel, "material textures of model %d not bound: %s", modelIndex, what);
     return -1;
 }
 

@@ -26,7 +26,7 @@ constexpr int32_t kRequiredFileFailed = -7;
 // A required start-up file failed: the application ends with -7 and the task stops (its callback
 // is cleared, so nothing waits on the file any more).
 void FailStartup(GameRoot& root, TaskHolder* task, const char* what) {
-    Log::Print(kLogChannel, "start-up: %s could not be loaded", what);
+    LogPrint(kLogChannel, "start-up: %s could not be loaded", what);
     if (Application* application = Application::GetInstance()) {
         application->RequestExit(kRequiredFileFailed);
     }

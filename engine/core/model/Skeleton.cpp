@@ -66,7 +66,7 @@ private:
 };
 
 Skeleton* RefuseSkeleton(Skeleton* skeleton, const char* what) {
-    Log::Print(kSkeletonLogChannel, "skeleton not made: %s", what);
+    LogPrint(kSkeletonLogChannel, "skeleton not made: %s", what);
     delete skeleton;
     return nullptr;
 }
@@ -265,7 +265,7 @@ int32_t AttachPointList::AddFromResource(const uint8_t* resource, uint64_t size)
     const SkeletonBytes bytes(resource, resource != nullptr ? size : 0);
     uint32_t table = 0;
     if (!bytes.Read(kResourceAttachTableOffset, &table)) {
-        Log::Print(kSkeletonLogChannel, "attach points not read: resource header cut short");
+        LogPrint(kSkeletonLogChannel, "attach points not read: resource header cut short");
         return -1;
     }
     if (table == 0) {
@@ -275,7 +275,7 @@ int32_t AttachPointList::AddFromResource(const uint8_t* resource, uint64_t size)
     uint32_t recordTable = 0;
     if (!bytes.Read(uint64_t{table} + 16, &count) || !bytes.Read(uint64_t{table} + 20, &recordTable) || count < 0 ||
         !bytes.Fits(uint64_t{table} + recordTable, 4 * static_cast<uint64_t>(count))) {
-        Log::Print(kSkeletonLogChannel, "attach points not read: table outside the resource");
+        LogPrint(kSkeletonLogChannel, "attach points not read: table outside the resource");
         return -1;
     }
     // Every record is checked before any point is made.
@@ -298,7 +298,7 @@ int32_t AttachPointList::AddFromResource(const uint8_t* resource, uint64_t size)
             !bytes.Read(record + 52, &nameOffset) ||
             (boneOffset != 0 && !bytes.ReadText(record + boneOffset, &entry.boneName)) ||
             (nameOffset != 0 && !bytes.ReadText(record + nameOffset, &entry.name))) {
-            Log::Print(kSkeletonLogChannel, "attach points not read: record %d outside the resource", i);
+            LogPrint(kSkeletonLogChannel, "attach points not read: record %d outside the resource", i);
             return -1;
         }
         entry.hasBone = boneOffset != 0;

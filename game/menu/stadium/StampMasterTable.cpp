@@ -26,7 +26,7 @@ std::string TableNameOf(const std::string& path) {
 void TableLoad::Start(XmlDataTable& table, const std::string& path) {
     table.SetTableName(TableNameOf(path));
     if (table.RequestLoad(path) != 0) {
-        Log::Print(kLogChannel, "table %s could not be requested", path.c_str());
+        LogPrint(kLogChannel, "table %s could not be requested", path.c_str());
         m_state = kTableLoadFailed;
         return;
     }
@@ -42,7 +42,7 @@ bool TableLoad::Poll(XmlDataTable& table) {
     }
     m_state = table.GetReadResult() == kXmlTableRead ? kTableLoadDone : kTableLoadFailed;
     if (m_state == kTableLoadFailed) {
-        Log::Print(kLogChannel, "table %s failed to load: it stays empty", table.GetTableName().c_str());
+        LogPrint(kLogChannel, "table %s failed to load: it stays empty", table.GetTableName().c_str());
     }
     return true;
 }
@@ -68,7 +68,7 @@ void StampTable::ReadRow(const XmlNode& node, StampRecord& row) {
     ReadAttrInt(node, "unlock_type", row.unlockType, -1);
     if (row.number < 0 || row.number > 63) {
         // The number is a bit index of the 64-bit unlock mask: a stamp outside it can never be unlocked.
-        Log::Print(kLogChannel, "stamp %d: number %d outside 0..63, never granted", row.id, row.number);
+        LogPrint(kLogChannel, "stamp %d: number %d outside 0..63, never granted", row.id, row.number);
         row.number = 0;
         row.unlockType = -1;
     }

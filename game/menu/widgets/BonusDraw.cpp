@@ -11,7 +11,7 @@ void BonusDraw::DrawNumbers(const std::function<uint32_t()>& next) {
     for (int32_t draws = 0; count < kNumberCount; ++draws) {
         if (draws >= kMaxDraws) {
             // A source stuck on numbers already held: the lowest free numbers complete the set.
-            Log::Print("Menu", "bonus draw: %d draws gave %zu different numbers", draws, count);
+            LogPrint("Menu", "bonus draw: %d draws gave %zu different numbers", draws, count);
             for (uint8_t number = 0; count < kNumberCount; ++number) {
                 if (std::find(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(count), number) ==
                     numbers.begin() + static_cast<std::ptrdiff_t>(count)) {

@@ -25,7 +25,7 @@ void InputIconSprites::Load() {
     m_file = FileLoader::GetInstance().Request(kIconFile, kFileRequestFlags, nullptr, 0, 0);
     m_requestFailed = m_file == nullptr;
     if (m_requestFailed) {
-        Log::Print(kLogChannel, "input icons: no request could be made for %s; icons are not drawn", kIconFile);
+        LogPrint(kLogChannel, "input icons: no request could be made for %s; icons are not drawn", kIconFile);
     }
 }
 

@@ -203,7 +203,7 @@ LayoutAnim* LayoutAnimPool::CreateLinked(LayoutAnim* list, int32_t sheetId, int3
     }
     record->sceneInstance = CreateSceneInstance(layoutData, sceneIndex, textures);
     if (record->sceneInstance == nullptr) {
-        Log::Print(kLayoutPoolLogChannel, "no scene instance for sheet %d file %d scene %d", sheetId, fileIndex,
+        LogPrint(kLayoutPoolLogChannel, "no scene instance for sheet %d file %d scene %d", sheetId, fileIndex,
                    sceneIndex);
     }
     record->next = list->next;

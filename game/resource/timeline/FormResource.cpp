@@ -30,12 +30,12 @@ void FormResource::SetLoadParams(int32_t first, int32_t second) {
 
 int32_t FormResource::ReadDocument(XmlDocument& document) {
     if (!m_data) {
-        Log::Print("Resource", "Form file %s: no timeline data to read into", GetPath().c_str());
+        LogPrint("Resource", "Form file %s: no timeline data to read into", GetPath().c_str());
         return kFormNoData;
     }
     const int32_t result = ReadTimelineFile(*m_data, document);
     if (result != 0) {
-        Log::Print("Resource", "Form file %s: timeline not fully read (%d)", GetPath().c_str(), result);
+        LogPrint("Resource", "Form file %s: timeline not fully read (%d)", GetPath().c_str(), result);
     }
     return result;
 }

@@ -159,7 +159,7 @@ TEST(TimelineFileTest, FormResourceCodesWithAndWithoutData) {
     EXPECT_EQ(8, resource.GetData()->loadParam1);
     EXPECT_EQ(-1, resource.GetStatus());
 
-    Log::ClearAll();
+    Vantor::LogChannelRegistry::GetInstance()->ClearAllHistories();
     const std::string noRoot = "<Foo/>";
     EXPECT_EQ(-4, resource.Parse(noRoot.data(), noRoot.size()));
     EXPECT_TRUE(Vantor::Testing::LogHas("Resource", "timeline not fully read (-4)"));

@@ -142,7 +142,7 @@ void EventBattleMain::OnNetworkEnd(uint64_t) {
 void EventBattleMain::HandleNetworkEnd() {
     if (m_body->resultReported) {
         // The battle's own result already sent the game on; a second request would restart the switch.
-        Log::Print("Event", "network end after the battle result: ignored");
+        LogPrint("Event", "network end after the battle result: ignored");
         SetEndCallback(nullptr);
         return;
     }

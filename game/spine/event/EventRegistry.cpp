@@ -223,7 +223,7 @@ void BuildEventRegistry(const std::weak_ptr<EventRegistry>& registry) {
     for (const EventEntry& entry : kEvents) {
         std::shared_ptr<Event> event = entry.make(entry.name);
         if (!event) {
-            Vantor::Log::Print("Event", "BuildEventRegistry: could not create %s", entry.name);
+            Vantor::LogPrint("Event", "BuildEventRegistry: could not create %s", entry.name);
             continue;
         }
         (*events)[entry.name] = std::move(event);
@@ -233,7 +233,7 @@ void BuildEventRegistry(const std::weak_ptr<EventRegistry>& registry) {
         const auto parent = events->find(link.parent);
         const auto child = events->find(link.child);
         if (parent == events->end() || child == events->end()) {
-            Vantor::Log::Print("Event", "BuildEventRegistry: %s not linked under %s", link.child, link.parent);
+            Vantor::LogPrint("Event", "BuildEventRegistry: %s not linked under %s", link.child, link.parent);
             continue;
         }
         parent->second->AddChild(std::weak_ptr<Event>(child->second));

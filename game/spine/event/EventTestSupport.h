@@ -134,7 +134,7 @@ inline bool EventLogHas(const std::string& text) {
 
 // Empties the "Event" log channel.
 inline void ClearEventLog() {
-    Log::ClearAll();
+    Vantor::LogChannelRegistry::GetInstance()->ClearAllHistories();
 }
 
 // The index of the first log entry equal to the call, or -1.

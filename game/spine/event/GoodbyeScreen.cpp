@@ -66,7 +66,7 @@ void EventGameOverScreen::OnNotify(int32_t code) {
         return;
     }
     if (code < kToByeBye || code > kToMissionSelect) {
-        Log::Print(kLogChannel, "\"%s\": code %d ignored", GetName().c_str(), code);
+        LogPrint(kLogChannel, "\"%s\": code %d ignored", GetName().c_str(), code);
         return;
     }
     if (HoldIfSwitching(code)) {

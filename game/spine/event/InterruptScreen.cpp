@@ -52,7 +52,7 @@ void EventInterruptScreen::OnNotify(int32_t code) {
         return;
     }
     if (code != kToTestmode && code != kToError) {
-        Log::Print(kLogChannel, "\"%s\": code %d ignored", GetName().c_str(), code);
+        LogPrint(kLogChannel, "\"%s\": code %d ignored", GetName().c_str(), code);
         return;
     }
     if (HoldIfSwitching(code)) {

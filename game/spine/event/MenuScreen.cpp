@@ -77,7 +77,7 @@ void EventMenuScreen::OnNotify(int32_t code) {
         return;
     }
     if (code < 0 || code >= MenuIndex::LeaveDone) {
-        Log::Print(kMenuScreenLogChannel, "\"%s\": menu index %d ignored", GetName().c_str(), code);
+        LogPrint(kMenuScreenLogChannel, "\"%s\": menu index %d ignored", GetName().c_str(), code);
         return;
     }
     if (HoldIfSwitching(code)) {

@@ -102,7 +102,7 @@ void EventRoot::Terminate() {
         }
     }
     if (!held.empty()) {
-        Log::Print(kRootEventLogChannel, "\"%s\": %zu held request(s) dropped at terminate", GetName().c_str(), held.size());
+        LogPrint(kRootEventLogChannel, "\"%s\": %zu held request(s) dropped at terminate", GetName().c_str(), held.size());
         held.clear();
     }
     switching = 0;
@@ -201,20 +201,20 @@ void EventRoot::OnNotify(int32_t code) {
         return;
     }
     if (code < 0 || code > static_cast<int32_t>(RootRequest::InterruptError)) {
-        Log::Print(kRootEventLogChannel, "\"%s\": request %d ignored", GetName().c_str(), code);
+        LogPrint(kRootEventLogChannel, "\"%s\": request %d ignored", GetName().c_str(), code);
         return;
     }
     if (switching != 0) {
         HeldRequest request;
         request.code = code;
         held.push_back(std::move(request));
-        Log::Print(kRootEventLogChannel, "\"%s\": request %d held until the switch in progress completes", GetName().c_str(),
+        LogPrint(kRootEventLogChannel, "\"%s\": request %d held until the switch in progress completes", GetName().c_str(),
                    code);
         return;
     }
     const Target target = ResolveRequest(code, true);
     if (target.screen.empty() || target.event.empty()) {
-        Log::Print(kRootEventLogChannel, "\"%s\": request %d has no target; the current screen keeps running", GetName().c_str(),
+        LogPrint(kRootEventLogChannel, "\"%s\": request %d has no target; the current screen keeps running", GetName().c_str(),
                    code);
         return;
     }
@@ -225,13 +225,13 @@ bool EventRoot::ChangeChild(const std::string& screenName, const std::string& ev
     const int32_t screenIndex = FindChild(screenName);
     std::shared_ptr<Event> screen = GetChild(screenIndex);
     if (!screen) {
-        Log::Print(kRootEventLogChannel, "\"%s\": no screen \"%s\"; the current screen keeps running", GetName().c_str(),
+        LogPrint(kRootEventLogChannel, "\"%s\": no screen \"%s\"; the current screen keeps running", GetName().c_str(),
                    screenName.c_str());
         return false;
     }
     const int32_t eventIndex = screen->FindChild(eventName);
     if (!screen->GetChild(eventIndex)) {
-        Log::Print(kRootEventLogChannel, "\"%s\": no event \"%s\" in \"%s\"; the current screen keeps running",
+        LogPrint(kRootEventLogChannel, "\"%s\": no event \"%s\" in \"%s\"; the current screen keeps running",
                    GetName().c_str(), eventName.c_str(), screenName.c_str());
         return false;
     }
@@ -274,10 +274,10 @@ void EventRoot::CarryOutHeld() {
         HeldRequest request = std::move(held.front());
         held.pop_front();
         if (request.code >= 0) {
-            Log::Print(kRootEventLogChannel, "\"%s\": carrying out held request %d", GetName().c_str(), request.code);
+            LogPrint(kRootEventLogChannel, "\"%s\": carrying out held request %d", GetName().c_str(), request.code);
             OnNotify(request.code);
         } else {
-            Log::Print(kRootEventLogChannel, "\"%s\": carrying out held interrupt \"%s\"", GetName().c_str(),
+            LogPrint(kRootEventLogChannel, "\"%s\": carrying out held interrupt \"%s\"", GetName().c_str(),
                        request.target.event.c_str());
             StartSwitch(request.target);
         }
@@ -289,7 +289,7 @@ bool EventRoot::StartSwitch(const Target& target) {
         HeldRequest request;
         request.target = target;
         held.push_back(std::move(request));
-        Log::Print(kRootEventLogChannel, "\"%s\": interrupt \"%s\" held until the switch in progress completes",
+        LogPrint(kRootEventLogChannel, "\"%s\": interrupt \"%s\" held until the switch in progress completes",
                    GetName().c_str(), target.event.c_str());
         return false;
     }

@@ -71,7 +71,7 @@ void ScreenEvent::ActivateCurrent() {
     if (std::shared_ptr<Event> child = GetChild(currentIndex)) {
         child->Activate();
         child->SetState(EventState::Active);
-        Log::Print(kLogChannel, "\"%s\": child \"%s\" active", GetName().c_str(), child->GetName().c_str());
+        LogPrint(kLogChannel, "\"%s\": child \"%s\" active", GetName().c_str(), child->GetName().c_str());
     }
 }
 
@@ -103,7 +103,7 @@ void ScreenEvent::TerminateCurrent() {
     leaveDone = 0;
     running = 0;
     if (!heldRequests.empty()) {
-        Log::Print(kLogChannel, "\"%s\": %zu held request(s) dropped at terminate", GetName().c_str(),
+        LogPrint(kLogChannel, "\"%s\": %zu held request(s) dropped at terminate", GetName().c_str(),
                    heldRequests.size());
         heldRequests.clear();
     }
@@ -160,7 +160,7 @@ std::shared_ptr<Event> ScreenEvent::FindRegisteredChild(const std::string& child
     *index = FindChild(childName);
     std::shared_ptr<Event> child = GetChild(*index);
     if (!child) {
-        Log::Print(kLogChannel, "\"%s\": no child \"%s\"; the current child keeps running", GetName().c_str(),
+        LogPrint(kLogChannel, "\"%s\": no child \"%s\"; the current child keeps running", GetName().c_str(),
                    childName.c_str());
     }
     return child;
@@ -234,7 +234,7 @@ void ScreenEvent::FinishSwitch() {
             child->RemoveListener(self);
         }
         if (!heldRequests.empty()) {
-            Log::Print(kLogChannel, "\"%s\": %zu held request(s) dropped: the screen has left", GetName().c_str(),
+            LogPrint(kLogChannel, "\"%s\": %zu held request(s) dropped: the screen has left", GetName().c_str(),
                        heldRequests.size());
             heldRequests.clear();
         }
@@ -249,7 +249,7 @@ void ScreenEvent::FinishSwitch() {
     while (switching == 0 && !heldRequests.empty() && self != nullptr) {
         const int32_t code = heldRequests.front();
         heldRequests.pop_front();
-        Log::Print(kLogChannel, "\"%s\": carrying out held request %d", GetName().c_str(), code);
+        LogPrint(kLogChannel, "\"%s\": carrying out held request %d", GetName().c_str(), code);
         self->OnNotify(code);
     }
 }
@@ -269,7 +269,7 @@ bool ScreenEvent::CanParentRoute(int32_t request) {
 
 bool ScreenEvent::ExitWith(int32_t request) {
     if (!CanParentRoute(request)) {
-        Log::Print(kLogChannel, "\"%s\": request %d has no target; the current child keeps running", GetName().c_str(),
+        LogPrint(kLogChannel, "\"%s\": request %d has no target; the current child keeps running", GetName().c_str(),
                    request);
         return false;
     }
@@ -284,7 +284,7 @@ bool ScreenEvent::HoldIfSwitching(int32_t code) {
         return false;
     }
     heldRequests.push_back(code);
-    Log::Print(kLogChannel, "\"%s\": code %d held until the switch in progress completes", GetName().c_str(), code);
+    LogPrint(kLogChannel, "\"%s\": code %d held until the switch in progress completes", GetName().c_str(), code);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/graphics/LayoutFile.h"
 #include "engine/graphics/RenderCommandPackets.h"
 #include "engine/graphics/SpriteRenderer.h"
+#include "engine/graphics/TexturePack.h"
 #include "engine/graphics/D3DResourceCreators.h"
 #include "engine/graphics/SamplerStatePool.h"
 #include "game/resource/LayoutFileResource.h"
@@ -348,10 +349,11 @@ void LayoutAnimPool::Draw(Vantor::Kestra::EmDrawContext& context, int32_t player
             drawList->SetTechnique(overrideTechnique, 0, 0, 3);
         }
         if (maskTextures != nullptr && maskTextureSlot >= 0) {
-            // The mask sampler goes to the mask slot; the mask texture binds once texture packs can.
+            // The mask sampler and texture 0 of the mask set share the mask slot (an empty set binds nothing).
             if (Vantor::SamplerStatePool* samplers = Vantor::SamplerStatePool::GetInstance()) {
                 samplers->Bind(context, static_cast<uint32_t>(maskTextureSlot), maskSampler);
             }
+            maskTextures->Bind(context, static_cast<uint32_t>(maskTextureSlot), 0);
         }
         drawList->DrawEntries(context, 0, 3, 1);
         drawList->Remove(0, 3);

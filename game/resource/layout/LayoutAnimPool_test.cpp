@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/effect/LayoutNode.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/TexturePack.h"
 #include "engine/graphics/EffectNode.h"
 #include "game/resource/layout/LayoutTestSupport.h"
 
@@ -343,6 +344,24 @@ TEST_F(LayoutAnimDrawTest, DrawQueuesTheVisibleAnimationsOfTheLayerModeAndPlayer
             << c.playerType << " " << c.layer << " " << c.mode;
         EXPECT_EQ(Pool().drawList->Count(), 0);
     }
+    // A masked draw with an empty mask set: the masked technique goes to the masked record, no texture is bound.
+    Vantor::TexturePack* emptyMask = Vantor::TexturePack::Create();
+    ASSERT_NE(emptyMask, nullptr);
+    LayoutAnim::FromHandle(plain)->flags |= Masked;
+    Pool().maskTextures = emptyMask;
+    Pool().maskTextureSlot = 1;
+    Pool().maskedTechnique = 7;
+    recorder.Clear();
+    Pool().Draw(recorder.context, 0, 2, 0);
+    EXPECT_EQ(recorder.Count(PacketOpcode::DrawUser), 2);
+    EXPECT_EQ(recorder.Count(PacketOpcode::SetShaderResource), 0);
+    const auto* masked = static_cast<const LayoutNode*>(LayoutAnim::FromHandle(plain)->sceneInstance->GetEmitter());
+    EXPECT_EQ(masked->GetTechniqueId(0), 7);
+    const auto* unmasked = static_cast<const LayoutNode*>(LayoutAnim::FromHandle(separate)->sceneInstance->GetEmitter());
+    EXPECT_NE(unmasked->GetTechniqueId(0), 7);
+    Pool().maskTextures = nullptr;
+    Vantor::TexturePack::Destroy(emptyMask);
+
     int32_t modes[3] = {-1, -1, -1};
     SpriteRenderer::GetInstance().GetDepthModes(modes);
     EXPECT_EQ(modes[0], 0);

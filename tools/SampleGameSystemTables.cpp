@@ -1,5 +1,6 @@
 #include "tools/SampleGameSystemTables.h"
 
+#include "game/data/BgmSettings.h"
 #include "game/menu/stadium/LevelUpReward.h"
 #include "game/menu/stadium/StampMasterTable.h"
 #include "tools/ShaderPackWriter.h"
@@ -45,12 +46,33 @@ std::string SampleLevelUpRewardTableXml() {
            "</LevelUpRewardTable>\n";
 }
 
+std::string SampleBgmListTableXml() {
+    // Invented tracks: two of the game sheet, one of the menu sheet and two of each music add-on.
+    return "<BgmSettingBgmListTable>\n"
+           "  <Row id=\"1\" order=\"1\" name_msg_category=\"9\" name_text_id=\"BGM_TRACK_001\" bgm_category=\"0\" "
+           "bgm_id=\"0\"/>\n"
+           "  <Row id=\"2\" order=\"2\" name_msg_category=\"9\" name_text_id=\"BGM_TRACK_002\" bgm_category=\"0\" "
+           "bgm_id=\"1\"/>\n"
+           "  <Row id=\"3\" order=\"3\" name_msg_category=\"9\" name_text_id=\"BGM_TRACK_003\" bgm_category=\"1\" "
+           "bgm_id=\"0\"/>\n"
+           "  <Row id=\"4\" order=\"4\" name_msg_category=\"9\" name_text_id=\"BGM_TRACK_004\" bgm_category=\"2\" "
+           "bgm_id=\"0\"/>\n"
+           "  <Row id=\"5\" order=\"5\" name_msg_category=\"9\" name_text_id=\"BGM_TRACK_005\" bgm_category=\"2\" "
+           "bgm_id=\"1\"/>\n"
+           "  <Row id=\"6\" order=\"6\" name_msg_category=\"9\" name_text_id=\"BGM_TRACK_006\" bgm_category=\"3\" "
+           "bgm_id=\"0\"/>\n"
+           "  <Row id=\"7\" order=\"7\" name_msg_category=\"9\" name_text_id=\"BGM_TRACK_007\" bgm_category=\"3\" "
+           "bgm_id=\"1\"/>\n"
+           "</BgmSettingBgmListTable>\n";
+}
+
 bool WriteSampleGameSystemTables(const std::filesystem::path& root, std::string* error) {
     using Vantor::Velk::LevelUpReward;
     using Vantor::Velk::StampMasterTable;
     return WriteText(root / StampMasterTable::kStampTablePath, SampleStampMasterTableXml(), error) &&
            WriteText(root / StampMasterTable::kRewardTablePath, SampleStampRewardTableXml(), error) &&
-           WriteText(root / LevelUpReward::kRuleTablePath, SampleLevelUpRewardTableXml(), error);
+           WriteText(root / LevelUpReward::kRuleTablePath, SampleLevelUpRewardTableXml(), error) &&
+           WriteText(root / Vantor::Velk::BgmSettings::kTablePath, SampleBgmListTableXml(), error);
 }
 
 } // namespace Velk::Tools

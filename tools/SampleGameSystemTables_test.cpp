@@ -25,6 +25,7 @@ TEST(SampleGameSystemTables, WritesTheThreeTablesBelowTheMox7DataFolder) {
     EXPECT_EQ(ReadAll(folder / "StampMasterTable.xml"), SampleStampMasterTableXml());
     EXPECT_EQ(ReadAll(folder / "StampRewardTable.xml"), SampleStampRewardTableXml());
     EXPECT_EQ(ReadAll(folder / "LevelUpRewardTable.xml"), SampleLevelUpRewardTableXml());
+    EXPECT_EQ(ReadAll(root / "resource/mox7/bgm_setting/data/BgmSettingBgmListTable.xml"), SampleBgmListTableXml());
     std::filesystem::remove_all(root);
 }
 

@@ -19,6 +19,9 @@ using Vantor::Velk::MessageTable;
 constexpr int kCreationMissionFile = 6;
 constexpr int kOrdinalSuffixEntry = 381;
 constexpr int kEntriesPerFile = 16;
+constexpr int kOnlineFile = 16;
+// The labelled entry the online save block fills its default record text from.
+constexpr const char* kOnlineDefaultTextLabel = "ONLINE_MSG_00043";
 
 // Invented ordinal suffix of the Japanese ranking texts.
 constexpr const char* kJapaneseOrdinalSuffix = "\u4F4D";
@@ -49,6 +52,9 @@ MessageFileWriter SampleFile(int file, int language) {
             continue;
         }
         writer.Add(label, std::string("[") + LanguageCode(language) + "] " + name + " " + std::to_string(entry));
+    }
+    if (file == kOnlineFile) {
+        writer.Add(kOnlineDefaultTextLabel, std::string("[") + LanguageCode(language) + "] Good luck, have fun!");
     }
     return writer;
 }

@@ -1,5 +1,6 @@
 #include "tools/SampleSpine.h"
 
+#include "tools/DdsImageWriter.h"
 #include "tools/InputIconWriter.h"
 #include "tools/LayoutFileWriter.h"
 #include "tools/ShaderPackWriter.h"
@@ -36,8 +37,7 @@ bool WriteSpritePackage(const std::filesystem::path& root, const std::string& na
     std::vector<EmbEntry> textures;
     for (size_t i = 0; i < scenes.size(); ++i) {
         layouts.push_back({"", WriteLayoutFile(MakeSimpleLayout(scenes[i], 100))});
-        const std::vector<uint8_t> images =
-            BuildEmbContainer({{"", Bytes("sample image " + name + " " + std::to_string(i))}}, false);
+        const std::vector<uint8_t> images = BuildEmbContainer({{"", BuildDdsImage(4, 4, 0x80C0FFFF)}}, false);
         textures.push_back({"", images});
     }
     return WriteBinaryFile(base.string() + ".emb", BuildEmbContainer(layouts, false), error) &&
@@ -84,6 +84,10 @@ bool WriteSampleSpineData(const std::filesystem::path& root, std::string* error)
                                          {{"Sample_PS.hlsl", SampleShaderBlob(Platform::Gpu::ShaderStage::Pixel)}},
                                          {"> Sample_VS\tSample_PS\t/MtxP WVP"}, error);
     if (!shaders) {
+        return false;
+    }
+    // The card mask every card image is drawn through.
+    if (!WriteBinaryFile(root / "resource" / "mox7" / "card" / "mask.dds", BuildDdsImage(8, 8, 0xFFFFFFFF), error)) {
         return false;
     }
     if (!WriteInputIcons(root, {Bytes("sample input icon 0"), Bytes("sample input icon 1")}, error)) {

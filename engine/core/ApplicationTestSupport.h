@@ -6,6 +6,7 @@
 #include "engine/core/EngineSettings.h"
 #include "engine/core/Profile.h"
 #include "engine/core/WindowsApplication.h"
+#include "engine/graphics/D3D11Device.h"
 #include "engine/graphics/GraphicsDevice.h"
 
 #include "platform/os/Clock.h"
@@ -268,6 +269,9 @@ public:
     explicit TestApplication(EventLog& log) : m_log(log) {}
 
     DeviceScript script;
+    // The program's own device over the gpu stand-in instead of the recording one (Device() is
+    // then not to be used).
+    bool useD3D11Device = false;
     RecordingDevice* Device() const { return static_cast<RecordingDevice*>(GetGraphicsDevice()); }
 
     void DeclareSettings() override {
@@ -293,6 +297,9 @@ public:
 protected:
     GraphicsDevice* CreateGraphicsDevice() override {
         m_log.Add("CreateGraphicsDevice");
+        if (useD3D11Device) {
+            return new D3D11Device();
+        }
         return new RecordingDevice(m_log, script);
     }
 

@@ -20,7 +20,8 @@ int32_t BlockPoolStorage::Reserve(const BlockPoolLayout& layout) {
         return 1;
     }
     const uint64_t stride = layout.GetStride();
-    if (stride == 0 || (layout.elementCount != 0 && stride > std::numeric_limits<uint64_t>::max() / layout.elementCount)) {
+    if (stride == 0 ||
+        (layout.elementCount != 0 && stride > std::numeric_limits<uint64_t>::max() / layout.elementCount)) {
         size = 0;
         storage = nullptr;
         return 0;

@@ -19,10 +19,9 @@ constexpr uint32_t kMd5Sines[64] = {
     0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
     0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
-constexpr int kMd5Shifts[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
-                                5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
-                                4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
-                                6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
+constexpr int kMd5Shifts[64] = {7,  12, 17, 22, 7,  12, 17, 22, 7,  12, 17, 22, 7,  12, 17, 22, 5,  9,  14, 20, 5,  9,
+                                14, 20, 5,  9,  14, 20, 5,  9,  14, 20, 4,  11, 16, 23, 4,  11, 16, 23, 4,  11, 16, 23,
+                                4,  11, 16, 23, 6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21};
 constexpr uint64_t kMd5BlockBytes = 64;
 
 void Md5Block(uint32_t state[4], const uint8_t* block) {
@@ -88,7 +87,8 @@ int32_t Md5OfPieces(const DigestPiece* pieces, int32_t count, uint8_t out[16]) {
     const int32_t n = count > 0 ? count : 0;
     Md5PieceBounds* bounds = nullptr;
     if (n > 0) {
-        bounds = static_cast<Md5PieceBounds*>(Allocate(sizeof(Md5PieceBounds) * static_cast<uint64_t>(n), 16, 0, -1, 0));
+        bounds =
+            static_cast<Md5PieceBounds*>(Allocate(sizeof(Md5PieceBounds) * static_cast<uint64_t>(n), 16, 0, -1, 0));
         if (bounds == nullptr) {
             return -6;
         }

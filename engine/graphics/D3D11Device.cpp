@@ -238,6 +238,7 @@ void D3D11Device::CreateSwapChains() {
 }
 
 int32_t D3D11Device::CreateTargets() {
+    m_pipeline.Attach(m_device.Get(), m_context.Get());
     for (int32_t i = 0; i < kMaxDisplays; ++i) {
         Output& output = m_outputs[i];
         if (!output.swapChain) {
@@ -288,6 +289,10 @@ void D3D11Device::ReleaseTargets() {
         m_context->SetRenderTargets(0, nullptr, nullptr);
     }
     m_frameBuffers.Release();
+    m_pipeline.Rasterizers().Release();
+    m_pipeline.DepthStencils().Release();
+    m_pipeline.Blends().Release();
+    m_pipeline.Attach(nullptr, nullptr);
     for (Output& output : m_outputs) {
         output.depthView.Reset();
         output.depthBuffer.Reset();
@@ -332,6 +337,9 @@ void D3D11Device::ExecuteFrame() {
         }
         return;
     }
+    // The frame starts from the default state, and nothing counts as applied yet.
+    m_pipeline.Pending().SetDefaults();
+    m_pipeline.ResetStateTracking();
     m_frameBuffers.Switch();
     m_frameBuffers.ReleaseRetired();
     m_context->ClearState();

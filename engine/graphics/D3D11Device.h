@@ -6,6 +6,7 @@
 
 #include "engine/graphics/FrameConstantBuffers.h"
 #include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/PipelineState.h"
 
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
@@ -46,6 +47,8 @@ public:
     // The per-frame constant buffers (made with the targets) and the command context's cache pairs.
     FrameConstantBuffers& GetFrameConstantBuffers() { return m_frameBuffers; }
     FrameCachePairs& GetFrameCachePairs() { return m_cachePairs; }
+    // The lazy pipeline state the frame's draws and dispatches apply.
+    GE::PipelineStateApplier& GetPipelineState() { return m_pipeline; }
 
 private:
     struct Output {
@@ -87,6 +90,7 @@ private:
     FrameCommandContext m_commandContext;
     FrameConstantBuffers m_frameBuffers;
     FrameCachePairs m_cachePairs;
+    GE::PipelineStateApplier m_pipeline;
     // The video-memory block heap that Create made for the command pool's frame regions (also the
     // process-wide heap while it lives); destroyed by Shutdown after the pool gave its regions back.
     BlockHeap* m_createdHeap = nullptr;

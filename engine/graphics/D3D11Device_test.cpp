@@ -408,6 +408,26 @@ TEST_F(D3D11DeviceTest, ResetFailuresGiveTheirCodes) {
     EXPECT_EQ(-196610, m_device.Reset());
 }
 
+TEST_F(D3D11DeviceTest, EachExecutedFrameStartsFromTheDefaultStateWithNothingApplied) {
+    StartDevice(WindowedSettings());
+    GE::PipelineStateApplier& pipeline = m_device.GetPipelineState();
+    pipeline.Pending().cullCode = 0;
+    pipeline.Pending().blendWords[3] = BlendWord::kAdditive;
+    pipeline.ApplyFixedFunctionState();
+    m_device.GetCommandContext().CloseFrame();
+    m_device.ExecuteFrame();
+    EXPECT_EQ(2, pipeline.Pending().cullCode);
+    EXPECT_EQ(BlendWord::kDisabled, pipeline.Pending().blendWords[3]);
+    EXPECT_EQ(15u, pipeline.Pending().writeMasks[7]);
+    EXPECT_EQ(static_cast<int32_t>(0xABABABABu), pipeline.Applied().cullCode);
+    // The first apply of the frame sets all three states.
+    GpuHarness::ClearLogs();
+    pipeline.ApplyFixedFunctionState();
+    EXPECT_EQ(1u, GpuHarness::CountCalls(Gpu::Call::SetRasterizerState));
+    EXPECT_EQ(1u, GpuHarness::CountCalls(Gpu::Call::SetDepthStencilState));
+    EXPECT_EQ(1u, GpuHarness::CountCalls(Gpu::Call::SetBlendState));
+}
+
 TEST_F(D3D11DeviceTest, ExecuteRunsTheClosedFramesClear) {
     StartDevice(WindowedSettings());
     FrameResources pool;

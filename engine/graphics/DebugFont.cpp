@@ -109,7 +109,7 @@ void DebugFont::DrawText(float y, const char* text) {
         const float tv0 = static_cast<float>(g.y) / height;
         const float tu1 = tu0 + static_cast<float>(g.width) / width;
         const float tv1 = tv0 + static_cast<float>(g.height) / height;
-        const float corners[6][4] = {{left, top, tu0, tv0},     {right, top, tu1, tv0}, {left, bottom, tu0, tv1},
+        const float corners[6][4] = {{left, top, tu0, tv0},    {right, top, tu1, tv0}, {left, bottom, tu0, tv1},
                                      {left, bottom, tu0, tv1}, {right, top, tu1, tv0}, {right, bottom, tu1, tv1}};
         for (const auto& corner : corners) {
             *out++ = DebugFontVertex{corner[0], corner[1], 0.0f, colour, corner[2], corner[3]};

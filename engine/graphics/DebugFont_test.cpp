@@ -65,8 +65,10 @@ TEST(DebugFontTest, BadDataIsRefusedBeforeAnyGlyphChanges) {
         const char* name;
         const std::vector<uint8_t>* data;
     };
-    const Case cases[] = {{"version 2", &version2},       {"block past the end", &truncated},
-                          {"common under 8", &shortCommon}, {"block header cut", &tinyHeader},
+    const Case cases[] = {{"version 2", &version2},
+                          {"block past the end", &truncated},
+                          {"common under 8", &shortCommon},
+                          {"block header cut", &tinyHeader},
                           {"under 4 bytes", &threeBytes}};
     for (const Case& c : cases) {
         auto font = std::make_unique<DebugFont>();

@@ -32,7 +32,7 @@ public:
     struct FrameRecord {
         Platform::Gpu::Buffer* buffers[kBufferCount] = {}; // one reference each; null for size 0
         Platform::Gpu::Buffer* shadows[kBufferCount] = {}; // the reference last bound (not counted)
-        std::vector<Platform::Gpu::Object*> retired;        // one reference each
+        std::vector<Platform::Gpu::Object*> retired;       // one reference each
     };
 
     FrameConstantBuffers() = default;

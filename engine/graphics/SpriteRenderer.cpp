@@ -306,9 +306,9 @@ void SpriteRenderer::DrawItems(Kestra::EmDrawContext& context) {
         const uint32_t run = static_cast<uint32_t>(end - i);
         const uint32_t vertexCount = 6 * run - 2;
         CommandWriter* writer = commands.GetWriter();
-        auto* strip = writer != nullptr ? static_cast<SpriteVertex*>(writer->AllocateAligned(
-                                              vertexCount * kSpriteVertexStride, 16))
-                                        : nullptr;
+        auto* strip = writer != nullptr
+                          ? static_cast<SpriteVertex*>(writer->AllocateAligned(vertexCount * kSpriteVertexStride, 16))
+                          : nullptr;
         if (strip != nullptr) {
             SpriteVertex* out = strip;
             std::memcpy(out, first->GetVertices(), 4 * sizeof(SpriteVertex));

@@ -468,10 +468,10 @@ TEST_F(SpriteDrawListTest, AnInvalidSamplerCodeBindsNothingAndAnExplicitHandleWi
         }
         ASSERT_EQ(c.bound ? 1u : 0u, samplers.size()) << c.name;
         if (c.bound) {
-            const uint32_t expected = c.explicitHandle
-                                          ? renderer.GetSampler(5)
-                                          : renderer.GetSampler(static_cast<int32_t>(
-                                                EncodeSpriteSampler(state.GetSamplerFields())));
+            const uint32_t expected =
+                c.explicitHandle
+                    ? renderer.GetSampler(5)
+                    : renderer.GetSampler(static_cast<int32_t>(EncodeSpriteSampler(state.GetSamplerFields())));
             EXPECT_EQ(reinterpret_cast<uintptr_t>(m_samplerPool->Resolve(expected)), samplers[0]) << c.name;
         }
     }
@@ -488,15 +488,9 @@ TEST(SpriteSamplerCodeTest, EncodesAndDecodesTheFiveFields) {
         uint32_t code;
     };
     const Case cases[] = {
-        {{1, 1, 1, 1, 0}, 0},
-        {{3, 1, 1, 1, 0}, 1},
-        {{1, 3, 1, 1, 0}, 2},
-        {{1, 1, 2, 1, 0}, 4},
-        {{1, 1, 1, 2, 0}, 8},
-        {{3, 3, 2, 2, 0}, 15},
-        {{1, 1, 1, 1, 1}, 0x80000000u},
-        {{2, 1, 1, 1, 0}, 0x80000000u},
-        {{1, 1, 0, 1, 0}, 0x80000000u},
+        {{1, 1, 1, 1, 0}, 0},           {{3, 1, 1, 1, 0}, 1},           {{1, 3, 1, 1, 0}, 2},
+        {{1, 1, 2, 1, 0}, 4},           {{1, 1, 1, 2, 0}, 8},           {{3, 3, 2, 2, 0}, 15},
+        {{1, 1, 1, 1, 1}, 0x80000000u}, {{2, 1, 1, 1, 0}, 0x80000000u}, {{1, 1, 0, 1, 0}, 0x80000000u},
         {{3, 3, 2, 2, 2}, 0x8000000Fu},
     };
     for (const Case& c : cases) {

@@ -80,6 +80,31 @@ int32_t MaterialFilterMode(uint32_t nibble) {
     return nibble < 4 ? kFilters[nibble] : 0;
 }
 
+int32_t MeshFilterMode(uint32_t nibble) {
+    static constexpr int32_t kFilters[4] = {1, 1, 2, 0};
+    return nibble < 4 ? kFilters[nibble] : 1;
+}
+
+int32_t MeshAddressMode(uint32_t nibble) {
+    static constexpr int32_t kModes[4] = {1, 2, 3, 0};
+    return nibble < 4 ? kModes[nibble] : 1;
+}
+
+SamplerDescription MeshSamplerDescription(uint8_t addressByte, uint8_t filterByte, bool materialOverrides) {
+    SamplerDescription description = BaseMaterialSampler();
+    description.minFilter = 1;
+    description.magFilter = 1;
+    description.mipFilter = 0;
+    description.addressU = MeshAddressMode(addressByte >> 4);
+    description.addressV = MeshAddressMode(addressByte & 0xFu);
+    if (!materialOverrides) {
+        description.minFilter = MeshFilterMode(filterByte & 0xFu);
+        description.magFilter = MeshFilterMode(filterByte >> 4);
+        description.mipFilter = 2;
+    }
+    return description;
+}
+
 int32_t CreateTextureSamplers(TextureSamplerHolder& holder, const uint8_t* record, uint32_t recordBytes,
                               const ModelTextureSet* model) {
     SamplerStatePool* pool = SamplerStatePool::GetInstance();
@@ -95,14 +120,13 @@ int32_t CreateTextureSamplers(TextureSamplerHolder& holder, const uint8_t* recor
     const uint32_t entries = count > 0 ? static_cast<uint32_t>(count) : 0u;
     if (table > recordBytes || uint64_t{entries} * 4 > recordBytes - table) {
         LogPrint(kTextureSamplersLogChannel, "material texture table (%u entries at %u) lies outside the record",
-                   entries, table);
+                 entries, table);
         return -1;
     }
     for (uint32_t i = 0; i < entries; ++i) {
         const uint32_t offset = ReadMaterialValue<uint32_t>(record + table + 4 * i);
         if (offset > recordBytes || recordBytes - offset < MaterialRecord::kEntryBytes) {
-            LogPrint(kTextureSamplersLogChannel, "material texture entry %u at %u lies outside the record", i,
-                       offset);
+            LogPrint(kTextureSamplersLogChannel, "material texture entry %u at %u lies outside the record", i, offset);
             return -1;
         }
     }

@@ -29,7 +29,8 @@ struct ModelTextureSet {
 };
 
 // Fills the description with the texture's own settings (mip bias, level-of-detail limit, border
-// colour) before a material's mode bytes are applied. The entry index names the material's texture entry the state is for.
+// colour) before a material's mode bytes are applied. The entry index names the material's texture entry the state is
+// for.
 void PrepareModelTexture(const ModelTexture& texture, int32_t entryIndex, SamplerDescription& description);
 
 // What CreateTextureSamplers made for one material: two sampler handles per texture entry, the
@@ -60,6 +61,16 @@ constexpr uint32_t kEntryBytes = 4; // the entry's byte 2 is the mode, byte 3 th
 // Address nibble 0..4 -> 1, 1, 2, 3, 4; anything else 1. Filter nibble 0..3 -> 0, 1, 2, 1; else 0.
 int32_t MaterialAddressMode(uint32_t nibble);
 int32_t MaterialFilterMode(uint32_t nibble);
+
+// Mesh texture tables (a submesh's sampler of slot k). Filter nibble 0..3 -> 1, 1, 2, 0; address
+// nibble 0..3 -> 1, 2, 3, 0; nibbles above 3 take the description's defaults (filter 1, address 1).
+int32_t MeshFilterMode(uint32_t nibble);
+int32_t MeshAddressMode(uint32_t nibble);
+// The description of one texture-table entry: filters 1, 1, 0 and addressing from the address
+// byte (high nibble U, low nibble V), W 1, bias 0, anisotropy 1, comparison 1, border 0xFFFFFFFF,
+// LOD -FLT_MAX..FLT_MAX; unless the material overrides the slot, the filters come from the filter
+// byte (low nibble first) with mip filter 2.
+SamplerDescription MeshSamplerDescription(uint8_t addressByte, uint8_t filterByte, bool materialOverrides);
 
 // Makes the holder's states from the material record (recordBytes long) unless the holder is done
 // or there is no sampler-state pool: per entry, the first state from the model texture's own

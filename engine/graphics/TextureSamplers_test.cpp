@@ -74,6 +74,31 @@ TEST(MaterialSamplerModeTest, NibblesMapThroughTheTwoTables) {
     }
 }
 
+TEST(MeshSamplerDescriptionTest, TheMeshTablesAreNotTheMaterialRecordTables) {
+    struct Case {
+        uint8_t address;
+        uint8_t filter;
+        bool overridden;
+        int32_t expected[5]; // min, mag, mip, U, V
+    };
+    const Case cases[] = {
+        {0x21, 0x20, false, {1, 2, 2, 3, 2}},
+        {0x03, 0x13, false, {0, 1, 2, 1, 0}},
+        {0x21, 0x20, true, {1, 1, 0, 3, 2}},
+        {0x7F, 0x95, false, {1, 1, 2, 1, 1}}, // nibbles above 3: the defaults
+    };
+    for (const Case& c : cases) {
+        const SamplerDescription d = MeshSamplerDescription(c.address, c.filter, c.overridden);
+        const int32_t actual[5] = {d.minFilter, d.magFilter, d.mipFilter, d.addressU, d.addressV};
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(c.expected[i], actual[i]) << std::hex << int(c.address) << "/" << int(c.filter) << " field " << i;
+        }
+        EXPECT_EQ(1, d.addressW);
+        EXPECT_EQ(1, d.comparison);
+        EXPECT_EQ(0xFFFFFFFFu, d.borderColour);
+    }
+}
+
 TEST_F(TextureSamplersTest, TwoStatesPerEntryAndTheModelTextureIsRecordedOnce) {
     ModelTextureSet model;
     model.textures.resize(2);
@@ -142,11 +167,10 @@ TEST_F(TextureSamplersTest, ARecordWhoseTableOrEntriesLieOutsideItIsRefused) {
         const char* name;
         const std::vector<uint8_t>* record;
     };
-    for (const Case& c : {Case{"table", &tableOut}, Case{"count", &countOut}, Case{"entry", &entryOut},
-                          Case{"short", &shortRecord}}) {
+    for (const Case& c :
+         {Case{"table", &tableOut}, Case{"count", &countOut}, Case{"entry", &entryOut}, Case{"short", &shortRecord}}) {
         TextureSamplerHolder holder;
-        EXPECT_EQ(-1, CreateTextureSamplers(holder, c.record->data(), static_cast<uint32_t>(c.record->size()),
-                                            nullptr))
+        EXPECT_EQ(-1, CreateTextureSamplers(holder, c.record->data(), static_cast<uint32_t>(c.record->size()), nullptr))
             << c.name;
         EXPECT_EQ(0, holder.done) << c.name;
         EXPECT_TRUE(holder.handles.empty()) << c.name;

@@ -105,10 +105,8 @@ TEST_F(TextureTest, AFailedPlatformCreationFreesItsHandleAndQueuesNothing) {
         bool nativeFault;
     };
     const Case cases[] = {
-        {"not a DDS image", Describe(notDds), false},
-        {"header cut short", Describe(shortHeader), false},
-        {"zero width", Describe(zeroSize), false},
-        {"no data", TextureDescription{}, false},
+        {"not a DDS image", Describe(notDds), false},    {"header cut short", Describe(shortHeader), false},
+        {"zero width", Describe(zeroSize), false},       {"no data", TextureDescription{}, false},
         {"native creation fails", Describe(good), true},
     };
     for (const Case& c : cases) {

@@ -49,7 +49,7 @@ struct TrailTrack {
     int32_t active = 0;
     uint32_t flags = 0;
     int32_t lifetime = 0;
-    int32_t nodeIndex = 0;                // negative: none
+    int32_t nodeIndex = 0;               // negative: none
     const uint8_t* descriptor = nullptr; // 176 bytes in the resource
 
     // Point j counted back from the newest: ring index (start - j + capacity) mod capacity.

@@ -1,8 +1,12 @@
 #include "game/data/GameDataManager.h"
 
 #include "game/data/AccessoryTables.h"
+#include "game/data/CreationData.h"
+#include "game/data/PartySlots.h"
 #include "game/data/PlayDataFront.h"
+#include "game/data/PlayerPossessions.h"
 #include "game/data/SaveCommonData.h"
+#include "game/menu/widgets/AccessIndicator.h"
 
 namespace Vantor::Velk {
 
@@ -15,7 +19,10 @@ constexpr int32_t kStoryReleaseSteps = 2;
 } // namespace
 
 GameDataManager::GameDataManager()
-    : m_accessoryTables(std::make_unique<AccessoryTables>()), m_playData(std::make_unique<PlayDataFront>()) {
+    : m_accessoryTables(std::make_unique<AccessoryTables>()), m_possessions(std::make_unique<PlayerPossessions>()),
+      m_creation(std::make_unique<CreationData>()), m_partySlots(std::make_unique<PartySlots>()),
+      m_accessIndicator(std::make_unique<Menu::AccessIndicator>()), m_playData(std::make_unique<PlayDataFront>()) {
+    PlayerPossessions::SetInstance(m_possessions.get());
     g_gameDataManager = this;
 }
 
@@ -24,6 +31,13 @@ GameDataManager::~GameDataManager() {
         m_members.pop_back();
     }
     m_playData.reset();
+    m_accessIndicator.reset();
+    m_partySlots.reset();
+    m_creation.reset();
+    if (PlayerPossessions::GetInstance() == m_possessions.get()) {
+        PlayerPossessions::SetInstance(nullptr);
+    }
+    m_possessions.reset();
     m_accessoryTables.reset();
     if (g_gameDataManager == this) {
         g_gameDataManager = nullptr;
@@ -69,6 +83,7 @@ int32_t GameDataManager::FinishStartupLoad() {
 
 void GameDataManager::Update() {
     m_playData->CountFrame();
+    m_accessIndicator->Update();
     for (const std::unique_ptr<GameDataManagerMember>& member : m_members) {
         member->Update();
     }

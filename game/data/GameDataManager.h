@@ -13,7 +13,13 @@
 namespace Vantor::Velk {
 
 class AccessoryTables;
+class CreationData;
+class PartySlots;
 class PlayDataFront;
+class PlayerPossessions;
+namespace Menu {
+class AccessIndicator;
+}
 
 // Play modes: which kind of game the player is in when a battle starts.
 enum class PlayMode : int32_t {
@@ -128,6 +134,12 @@ public:
     AccessoryTables* GetAccessoryTables() const { return m_accessoryTables.get(); }
     // The play-data front the manager owns (never null while the manager lives).
     PlayDataFront* GetPlayDataFront() const { return m_playData.get(); }
+    // The live play data, the creation data, the team-battle roster and the access indicator the
+    // manager owns and registers (never null while the manager lives).
+    PlayerPossessions* GetPossessions() const { return m_possessions.get(); }
+    CreationData* GetCreationData() const { return m_creation.get(); }
+    PartySlots* GetPartySlots() const { return m_partySlots.get(); }
+    Menu::AccessIndicator* GetAccessIndicator() const { return m_accessIndicator.get(); }
 
 private:
     int32_t m_playMode = 0;
@@ -138,6 +150,10 @@ private:
     int32_t m_creationBattleKind = 0;
     int32_t m_screenValue = 0;
     std::unique_ptr<AccessoryTables> m_accessoryTables;
+    std::unique_ptr<PlayerPossessions> m_possessions;
+    std::unique_ptr<CreationData> m_creation;
+    std::unique_ptr<PartySlots> m_partySlots;
+    std::unique_ptr<Menu::AccessIndicator> m_accessIndicator;
     std::unique_ptr<PlayDataFront> m_playData;
     std::vector<std::unique_ptr<GameDataManagerMember>> m_members;
 };

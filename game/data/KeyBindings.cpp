@@ -6,7 +6,7 @@ namespace Vantor::Velk {
 
 namespace {
 
-KeyBindings* g_instance = nullptr;
+KeyBindings* g_keyBindings = nullptr;
 
 // Scan codes of the default keys (0 = none) and the default pad buttons (-1 = none), in action order.
 constexpr KeyBindings::KeySet kDefaultKeyboard0 = {28, 14, 19, 33, 44, 200, 208, 203, 205,
@@ -19,17 +19,17 @@ constexpr KeyBindings::KeySet kDefaultPad = {16, 17, 18, 19, 23, 12, 13, 14, 15,
 KeyBindings::KeyBindings()
     : m_keyboard{kDefaultKeyboard0, kDefaultKeyboard1}, m_pad(kDefaultPad),
       m_iconSprites(std::make_unique<Menu::InputIconSprites>()) {
-    g_instance = this;
+    g_keyBindings = this;
 }
 
 KeyBindings::~KeyBindings() {
-    if (g_instance == this) {
-        g_instance = nullptr;
+    if (g_keyBindings == this) {
+        g_keyBindings = nullptr;
     }
 }
 
 KeyBindings* KeyBindings::GetInstance() {
-    return g_instance;
+    return g_keyBindings;
 }
 
 const KeyBindings::KeySet& KeyBindings::DefaultKeyboard(int32_t set) {

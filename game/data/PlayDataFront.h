@@ -5,6 +5,7 @@
 // instance (GetInstance); the destructor clears it. Main thread only.
 
 #include <array>
+#include <map>
 #include <cstdint>
 #include <string>
 
@@ -41,6 +42,9 @@ public:
     // "H:MM" of the current slot: hours = counter / 216000, or 999 from 216,000,000 frames on; minutes by
     // PlayTimeMinutes.
     void FormatPlayTime(std::string* out) const;
+
+    // Shop item flags by shop item id.
+    std::map<int32_t, uint8_t> shopItemFlags;
 
 private:
     std::array<uint64_t, kSlotCount> m_playTimes{};

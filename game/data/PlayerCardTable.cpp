@@ -5,21 +5,21 @@
 namespace Vantor::Velk {
 
 namespace {
-PlayerCardTable* g_instance = nullptr;
+PlayerCardTable* g_playerCardTable = nullptr;
 }
 
 PlayerCardTable::PlayerCardTable() : m_hasDatabase(CardDatabase::GetInstance() != nullptr) {
-    g_instance = this;
+    g_playerCardTable = this;
 }
 
 PlayerCardTable::~PlayerCardTable() {
-    if (g_instance == this) {
-        g_instance = nullptr;
+    if (g_playerCardTable == this) {
+        g_playerCardTable = nullptr;
     }
 }
 
 PlayerCardTable* PlayerCardTable::GetInstance() {
-    return g_instance;
+    return g_playerCardTable;
 }
 
 } // namespace Vantor::Velk

@@ -1,6 +1,10 @@
 #include "game/data/PlayerPossessions.h"
 
+#include <cstring>
+
 #include "game/data/AccessoryTables.h"
+#include "game/data/CardDatabase.h"
+#include "game/data/SavePlayData.h"
 
 #include <algorithm>
 
@@ -24,6 +28,11 @@ void AddOnRewardBits::Set(int32_t n) {
     m_bytes[static_cast<size_t>(n / 8)] |= static_cast<uint8_t>(1u << (n % 8));
 }
 
+void AddOnRewardBits::SetBytes(const uint8_t* bytes, size_t count) {
+    m_bytes.fill(0);
+    std::memcpy(m_bytes.data(), bytes, count < m_bytes.size() ? count : m_bytes.size());
+}
+
 PlayerPossessions* PlayerPossessions::GetInstance() {
     return g_possessions;
 }
@@ -45,68 +54,71 @@ int32_t PlayerPossessions::AddItems(int32_t id, int32_t n) {
     return static_cast<int32_t>(count);
 }
 
-void PlayerPossessions::SetSealCount(int32_t id, uint16_t count, uint16_t isNew) {
-    changed = true;
-    for (SealEntry& seal : seals) {
-        if (seal.id == id) {
-            seal.count = count;
-            seal.isNew = isNew;
-            return;
-        }
-    }
-    seals.push_back(SealEntry{id, count, isNew});
+namespace {
+
+// The combined accessory index of an id, or -1 (also without tables).
+int32_t PossessionAccessoryIndex(int32_t accessoryId) {
+    const AccessoryTables* tables = AccessoryTables::GetInstance();
+    return tables != nullptr ? tables->FindIndexById(accessoryId) : -1;
 }
 
-const SealEntry* PlayerPossessions::FindSeal(int32_t id) const {
-    for (const SealEntry& seal : seals) {
-        if (seal.id == id) {
-            return &seal;
-        }
-    }
-    return nullptr;
+// The card database index of a card id, or -1 (also without a database).
+int32_t PossessionCardIndex(int32_t cardId) {
+    const CardDatabase* database = CardDatabase::GetInstance();
+    return database != nullptr ? database->FindIndexById(cardId) : -1;
 }
+
+} // namespace
 
 int32_t GetAccessoryCount(int32_t accessoryId) {
-    const PlayerPossessions* possessions = PlayerPossessions::GetInstance();
-    if (possessions == nullptr) {
-        return 0;
-    }
-    auto found = possessions->accessories.find(accessoryId);
-    return found != possessions->accessories.end() ? found->second.count : 0;
+    const SavePlayData* save = SavePlayData::GetInstance();
+    const int32_t index = PossessionAccessoryIndex(accessoryId);
+    return save != nullptr && index >= 0 ? save->GetItem(index).count : 0;
 }
 
 void AddAccessory(int32_t accessoryId) {
-    PlayerPossessions* possessions = PlayerPossessions::GetInstance();
-    if (possessions == nullptr) {
+    SavePlayData* save = SavePlayData::GetInstance();
+    const int32_t index = PossessionAccessoryIndex(accessoryId);
+    const AccessoryTableRecord* record = FindAccessoryRecord(accessoryId);
+    if (save == nullptr || index < 0 || record == nullptr) {
         return;
     }
-    const AccessoryTableRecord* record = FindAccessoryRecord(accessoryId);
-    int32_t limit = record != nullptr ? record->ownLimit : PlayerPossessions::kDefaultAccessoryLimit;
-    AccessoryEntry& entry = possessions->accessories[accessoryId];
-    if (entry.order < 0) {
-        entry.order = possessions->nextAccessoryOrder++;
+    const ItemOrderEntry entry = save->GetItem(index);
+    int16_t order = save->GetItemOrder(index);
+    if (order < 0) {
+        save->RebuildItemOrder();
+        order = static_cast<int16_t>(save->NextItemNumber());
     }
-    entry.count = std::min(entry.count + 1, std::max(limit, entry.count));
-    possessions->changed = true;
+    const int32_t count = std::min<int32_t>(entry.count + 1, std::max<int32_t>(record->ownLimit, entry.count));
+    save->SetItem(index, order, static_cast<uint16_t>(count), entry.count == 0 ? 1 : entry.mark);
+    if (PlayerPossessions* possessions = PlayerPossessions::GetInstance()) {
+        possessions->changed = true;
+    }
 }
 
 bool IsCardRegistered(int32_t cardId) {
-    const PlayerPossessions* possessions = PlayerPossessions::GetInstance();
-    return possessions != nullptr && possessions->cards.count(cardId) != 0;
+    const SavePlayData* save = SavePlayData::GetInstance();
+    const int32_t index = PossessionCardIndex(cardId);
+    return save != nullptr && index >= 0 && save->GetCardOrder(index) >= 0;
 }
 
 int32_t RegisterCard(int32_t cardId) {
-    PlayerPossessions* possessions = PlayerPossessions::GetInstance();
-    if (possessions == nullptr) {
+    SavePlayData* save = SavePlayData::GetInstance();
+    const int32_t index = PossessionCardIndex(cardId);
+    if (save == nullptr || index < 0) {
         return -1;
     }
-    auto found = possessions->cards.find(cardId);
-    if (found != possessions->cards.end()) {
-        return found->second.number;
+    const int16_t order = save->GetCardOrder(index);
+    if (order >= 0) {
+        return order;
     }
-    int32_t number = possessions->nextCardNumber++;
-    possessions->cards[cardId] = RegisteredCard{number, 1};
-    possessions->changed = true;
+    save->RebuildCardOrder();
+    const int32_t number = save->NextCardNumber();
+    save->SetCardOrder(index, static_cast<int16_t>(number));
+    save->SetCardMark(index, 1);
+    if (PlayerPossessions* possessions = PlayerPossessions::GetInstance()) {
+        possessions->changed = true;
+    }
     return number;
 }
 

@@ -1,12 +1,11 @@
 #pragma once
-// The player's live play data as rewards see it: money, items, accessories, registered cards, seals
-// (owned card-edit parts), blank cards, the creation point counter and the add-on reward bits. The
-// game data manager owns the instance and registers it (SetInstance); tests make their own.
-// Main thread only.
-
-#include "game/menu/cardedit/BlankCard.h"
+// The player's live play data as rewards see it: money, gasha points, items, accessories, registered
+// cards and the add-on reward bits (the card editor's parts, blank cards and creation points are the
+// creation data's). The game data manager owns the instance and registers it (SetInstance); tests make
+// their own. Main thread only.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -24,34 +23,15 @@ public:
     // Does nothing for n outside 0..1999.
     void Set(int32_t n);
     const std::array<uint8_t, kBitCount / 8>& Bytes() const { return m_bytes; }
+    // Replaces the marks with up to kBitCount / 8 bytes.
+    void SetBytes(const uint8_t* bytes, size_t count);
 
 private:
     std::array<uint8_t, kBitCount / 8> m_bytes{};
 };
 
-// One owned seal (card-edit part).
-struct SealEntry {
-    int32_t id = -1;
-    uint16_t count = 0;
-    uint16_t isNew = 0;
-};
-
-// One owned accessory.
-struct AccessoryEntry {
-    int32_t count = 0;
-    int32_t order = -1; // acquisition order of its first copy
-};
-
-// One registered card.
-struct RegisteredCard {
-    int32_t number = -1; // registration number
-    int32_t isNew = 0;
-};
-
 class PlayerPossessions {
 public:
-    static constexpr int32_t kDefaultAccessoryLimit = 7; // limit of an accessory without a record
-
     // The registered instance, or null. Not owned here.
     static PlayerPossessions* GetInstance();
     static void SetInstance(PlayerPossessions* possessions);
@@ -61,34 +41,25 @@ public:
     // Adds n (never below 0) and returns the new count.
     int32_t AddItems(int32_t id, int32_t n);
 
-    // Updates the seal's entry or appends one.
-    void SetSealCount(int32_t id, uint16_t count, uint16_t isNew);
-    // The seal's entry, or null.
-    const SealEntry* FindSeal(int32_t id) const;
-
     uint32_t money = 0;       // 0..999,999,999
-    uint32_t recordMoney = 0; // the live play record's copy of the money
-    uint32_t playCounter = 0; // creation points
-    std::vector<SealEntry> seals;
+    int32_t gashaPoints = 0;  // 0..20,000
     std::map<int32_t, int32_t> items;
-    std::map<int32_t, AccessoryEntry> accessories;
-    int32_t nextAccessoryOrder = 0;
-    std::map<int32_t, RegisteredCard> cards;
-    int32_t nextCardNumber = 0;
-    std::vector<BlankCard> blankCards;
     AddOnRewardBits addOnRewardBits;
     bool changed = false; // set by every change that must reach the save data
 };
 
-// Owned count of an accessory; 0 for ids not owned or without player data.
+// The accessory and card collections live in the play-data save block's image (by accessory index and
+// card database index), so that what the player owns reaches the save file.
+// Owned count of an accessory; 0 for ids not owned, unknown to the accessory tables or without the block.
 int32_t GetAccessoryCount(int32_t accessoryId);
-// Raises the accessory's count by one, up to its own_limit (7 when the record is missing); a newly
-// owned accessory gets the next order number. Marks the data changed.
+// Raises the accessory's count by one, up to its own_limit; a newly owned accessory gets the next order
+// number and the new mark. Nothing for an accessory without a record or without the block. Marks the
+// play data changed.
 void AddAccessory(int32_t accessoryId);
-// Whether the card is registered in the player's card list.
+// Whether the card has an order number in the block's card collection.
 bool IsCardRegistered(int32_t cardId);
-// Registers the card with the next registration number, marked new (a registered card keeps its
-// number). Returns the number, or -1 without player data.
+// Registers the card with the next order number, marked new (a registered card keeps its number).
+// Returns the number, or -1 for a card without a valid database record or without the block.
 int32_t RegisterCard(int32_t cardId);
 
 } // namespace Vantor::Velk

@@ -1,6 +1,7 @@
 #include "game/data/PlayerPossessions.h"
 
 #include "game/data/CardDatabase.h"
+#include "game/data/CreationData.h"
 #include "game/data/AccessoryTables.h"
 #include "game/data/SaveDataManager.h"
 #include "game/data/SavePlayData.h"
@@ -30,74 +31,89 @@ TEST(AddOnRewardBits, BitNLivesInByteNDiv8) {
 class PlayerPossessionsTest : public ::testing::Test {
 protected:
     void SetUp() override { PlayerPossessions::SetInstance(&m_possessions); }
-    void TearDown() override {
-        PlayerPossessions::SetInstance(nullptr);
-        SavePlayData::GetInstance().Clear();
-    }
+    void TearDown() override { PlayerPossessions::SetInstance(nullptr); }
     PlayerPossessions m_possessions;
 };
 
-TEST_F(PlayerPossessionsTest, AccessoriesStopAtTheirLimit) {
+// A database whose valid records are the ids 400..599, at index id - 400.
+class PossessionsTestDatabase : public CardDatabase {
+public:
+    int32_t FindIndexById(int32_t id) const override { return id >= 400 && id < 600 ? id - 400 : -1; }
+};
+
+TEST_F(PlayerPossessionsTest, AccessoriesLiveInThePlayDataBlock) {
+    SavePlayData block;
     AccessoryTables tables;
-    ASSERT_TRUE(tables.LoadTableText(
-        AccessoryKind::Ability, "<AccessoryAbilityTable><Row id=\"12\" own_limit=\"2\"/></AccessoryAbilityTable>"));
+    ASSERT_TRUE(tables.LoadTableText(AccessoryKind::Ability, "<AccessoryAbilityTable><Row id=\"12\" own_limit=\"2\"/>"
+                                                             "<Row id=\"14\" own_limit=\"9\"/></AccessoryAbilityTable>"));
     tables.BuildIndexRanges();
     AddAccessory(12);
-    AddAccessory(99); // no record: limit 7
+    AddAccessory(99); // no record: nothing
+    AddAccessory(14);
     AddAccessory(12);
     AddAccessory(12);
     EXPECT_EQ(GetAccessoryCount(12), 2);
-    EXPECT_EQ(m_possessions.accessories[12].order, 0);
-    EXPECT_EQ(m_possessions.accessories[99].order, 1);
-    for (int i = 0; i < 10; ++i) {
-        AddAccessory(99);
-    }
-    EXPECT_EQ(GetAccessoryCount(99), PlayerPossessions::kDefaultAccessoryLimit);
-    EXPECT_EQ(GetAccessoryCount(55), 0);
+    EXPECT_EQ(GetAccessoryCount(99), 0);
+    const int32_t index12 = tables.FindIndexById(12);
+    const int32_t index14 = tables.FindIndexById(14);
+    EXPECT_EQ(block.GetItem(index12).count, 2);
+    EXPECT_EQ(block.GetItem(index12).mark, 1);
+    EXPECT_EQ(block.GetItemOrder(index12), 0);
+    EXPECT_EQ(block.GetItemOrder(index14), 1);
     EXPECT_TRUE(m_possessions.changed);
 }
 
 TEST_F(PlayerPossessionsTest, CardsAreNumberedInRegistrationOrder) {
+    SavePlayData block;
+    PossessionsTestDatabase database;
+    CardDatabase::SetInstance(&database);
     EXPECT_FALSE(IsCardRegistered(500));
     EXPECT_EQ(RegisterCard(500), 0);
     EXPECT_EQ(RegisterCard(400), 1);
     EXPECT_EQ(RegisterCard(500), 0);
+    EXPECT_EQ(RegisterCard(9), -1) << "no valid record";
     EXPECT_TRUE(IsCardRegistered(400));
-    EXPECT_EQ(m_possessions.cards[400].isNew, 1);
-    EXPECT_EQ(m_possessions.nextCardNumber, 2);
+    EXPECT_EQ(block.IsCardNew(0), 1);
+    EXPECT_EQ(block.GetCardOrder(100), 0);
+    EXPECT_EQ(block.RebuildCardOrder(), (std::vector<int32_t>{100, 0}));
+    CardDatabase::SetInstance(nullptr);
 }
 
-TEST_F(PlayerPossessionsTest, ItemsAndSeals) {
+TEST_F(PlayerPossessionsTest, ItemsAndOwnedParts) {
     EXPECT_EQ(m_possessions.GetItemCount(3), 0);
     EXPECT_EQ(m_possessions.AddItems(3, 5), 5);
     EXPECT_EQ(m_possessions.AddItems(3, -9), 0);
-    m_possessions.SetSealCount(15002, 1, 1);
-    m_possessions.SetSealCount(10001, 1, 1);
-    m_possessions.SetSealCount(15002, 1, 0);
-    ASSERT_EQ(m_possessions.seals.size(), 2u);
-    EXPECT_EQ(m_possessions.seals[0].id, 15002);
-    EXPECT_EQ(m_possessions.seals[0].isNew, 0);
-    EXPECT_EQ(m_possessions.FindSeal(10001)->count, 1);
-    EXPECT_EQ(m_possessions.FindSeal(1), nullptr);
+    CreationData creation;
+    creation.SetPartCount(15002, 1, 1);
+    creation.SetPartCount(10001, 1, 1);
+    creation.SetPartCount(15002, 1, 0);
+    ASSERT_EQ(creation.ownedParts.size(), 2u);
+    EXPECT_EQ(creation.ownedParts[0].id, 15002);
+    EXPECT_EQ(creation.ownedParts[0].isNew, 0);
+    EXPECT_EQ(creation.FindPart(10001)->count, 1);
+    EXPECT_EQ(creation.FindPart(1), nullptr);
 }
 
-TEST_F(PlayerPossessionsTest, WithoutPlayerDataNothingChanges) {
-    PlayerPossessions::SetInstance(nullptr);
+TEST_F(PlayerPossessionsTest, WithoutThePlayDataBlockNothingChanges) {
+    PossessionsTestDatabase database;
+    CardDatabase::SetInstance(&database);
     AddAccessory(1);
     EXPECT_EQ(GetAccessoryCount(1), 0);
-    EXPECT_EQ(RegisterCard(1), -1);
-    EXPECT_FALSE(IsCardRegistered(1));
-    EXPECT_TRUE(m_possessions.accessories.empty());
+    EXPECT_EQ(RegisterCard(450), -1);
+    EXPECT_FALSE(IsCardRegistered(450));
+    EXPECT_FALSE(m_possessions.changed);
+    CardDatabase::SetInstance(nullptr);
 }
 
 TEST_F(PlayerPossessionsTest, TheSaveBlockTakesACopy) {
+    EXPECT_EQ(SavePlayData::GetInstance(), nullptr) << "no play-data block without a save manager";
+    SavePlayData block;
     m_possessions.money = 1234;
     m_possessions.addOnRewardBits.Set(2);
-    SavePlayData::GetInstance().StoreFromPlayData();
+    block.StoreFromPlayData();
     m_possessions.money = 99;
-    ASSERT_TRUE(SavePlayData::GetInstance().Stored().has_value());
-    EXPECT_EQ(SavePlayData::GetInstance().Stored()->money, 1234u);
-    EXPECT_TRUE(SavePlayData::GetInstance().Stored()->addOnRewardBits.Test(2));
+    EXPECT_EQ(block.Image().Get<uint64_t>(SavePlayData::kMoney), 1234u);
+    EXPECT_EQ(block.Image().Get<uint8_t>(SavePlayData::kRewardBits), 0x04);
 }
 
 class NamedDatabase : public CardDatabase {
@@ -135,7 +151,7 @@ TEST(SaveDataManagerSeam, RegisteredManagerIsClearedWhenDestroyed) {
     EXPECT_EQ(SaveDataManager::GetInstance(), nullptr);
     {
         IdleSaveManager manager;
-        SaveDataManager::SetInstance(&manager);
+        EXPECT_EQ(SaveDataManager::GetInstance(), &manager);
         SaveDataManager::GetInstance()->RequestSave(0x100D);
         EXPECT_EQ(manager.lastMask, 0x100Du);
         EXPECT_EQ(manager.GetState(), SaveDataManager::kStateIdle);

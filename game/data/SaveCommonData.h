@@ -3,16 +3,19 @@
 // the vibration level. The block most recently constructed is the process-wide instance
 // (GetInstance) until it is destroyed. Main thread only.
 
+#include "game/data/SaveBlock.h"
+
 #include <cstdint>
 #include <string_view>
 
 namespace Vantor::Velk {
 
-class SaveCommonData {
+class SaveCommonData : public SaveBlock, public SaveBlockInstance<SaveCommonData> {
 public:
     static constexpr uint32_t kImageSize = 48;
     static constexpr const char* kBlockName = "save_common_data";
     static constexpr uint32_t kBlockMask = 0x1;
+    static constexpr int32_t kCurrentStage = 2;
     static constexpr uint8_t kDefaultBgmVolume = 50;
     static constexpr uint8_t kDefaultSeVolume = 50;
     static constexpr uint8_t kDefaultVibrationLevel = 2;
@@ -31,20 +34,37 @@ public:
     };
     static_assert(sizeof(Image) == kImageSize);
 
-    // Resets the block (InitLanguage) and makes it the process-wide instance.
+    // Resets the block (InitLanguage) and makes it the process-wide instance (GetInstance) until it is
+    // destroyed.
     SaveCommonData();
-    ~SaveCommonData();
+    ~SaveCommonData() override = default;
     SaveCommonData(const SaveCommonData&) = delete;
     SaveCommonData& operator=(const SaveCommonData&) = delete;
 
-    // The process-wide block; null while none exists.
-    static SaveCommonData* GetInstance();
+    uint32_t GetSize() const override { return kImageSize; }
+    void Serialize(uint8_t* destination) override;
+    // Copies the image, then ValidateLanguage.
+    void Deserialize(const uint8_t* bytes, uint32_t length) override;
+    const char* GetName() const override { return kBlockName; }
+    uint32_t GetBit() const override { return kBlockMask; }
+    void Reset() override { InitLanguage(); }
+    int32_t GetCurrentVersion() const override { return kCurrentStage; }
+    int32_t GetStoredVersion(const uint8_t* bytes) const override { return ReadSaveWord(bytes, kImageSize, 0); }
+    // An older stage keeps its data: the mark of the version check is cleared.
+    void OnLoaded() override { SetLoadError(false); }
 
     // Resets the block: stage 1, the four words 0, language from the platform's UI language
-    // (English when the platform is not started), volumes 50 and 50, vibration 2.
+    // (English when the platform is not started) made available (ValidateLanguage), volumes 50 and 50,
+    // vibration 2.
     void InitLanguage();
     // The same reset with a given platform UI language name.
     void InitLanguage(std::string_view uiLanguageName);
+    // When the language is not available: requested language := it, language := the first available
+    // one (1 when none is).
+    void ValidateLanguage();
+    // Resets the settings of a common image held elsewhere (the options screen): language from the
+    // platform, made available; volumes 50 and 50, vibration 2.
+    static void ResetImageSettings(Image& image);
 
     int32_t GetLanguage() const { return m_image.language; }
     void SetLanguage(int32_t language) { m_image.language = language; }

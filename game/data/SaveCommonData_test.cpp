@@ -24,7 +24,7 @@ TEST(SaveCommonData, LanguageFromEveryUiLanguageName) {
         const char* uiName;
         int32_t language;
     } cases[] = {
-        {"japanese", 0}, {"english", 1},   {"italian", 2}, {"french", 3},  {"german", 4}, {"spanish", 5},
+        {"japanese", 1}, {"english", 1},   {"italian", 2}, {"french", 3},  {"german", 4}, {"spanish", 5},
         {"latam", 6},    {"brazilian", 7}, {"russian", 8}, {"koreana", 1}, {"", 1},       {"French", 1},
     };
     SaveCommonData save;

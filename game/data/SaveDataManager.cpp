@@ -1,35 +1,141 @@
 #include "game/data/SaveDataManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StartThreadAndWait.h"
+#include "engine/core/StepState.h"
+#include "engine/core/SystemHelpers.h"
+#include "game/data/JoinThread.h"
+#include "game/data/PlayDataFront.h"
+#include "game/data/SaveArcadeData.h"
 #include "game/data/SaveCommonData.h"
+#include "game/data/SaveCreationCardData.h"
+#include "game/data/SaveCreationMissionData.h"
+#include "game/data/SaveCreationReward.h"
+#include "game/data/SaveDeckEditData.h"
+#include "game/data/SaveFolder.h"
+#include "game/data/SaveHeroLaboMissionData.h"
+#include "game/data/SaveLicenseData.h"
+#include "game/data/SaveNetworkData.h"
+#include "game/data/SaveOnlineData.h"
+#include "game/data/SavePatch0Data.h"
+#include "game/data/SavePlayData.h"
+#include "game/data/SaveSteamConfigData.h"
+#include "game/data/SaveStoryData.h"
+#include "game/data/SaveTitreData.h"
+#include "game/menu/widgets/AccessIndicator.h"
+#include "game/resource/KeySettings.h"
 
+#include "platform/os/Files.h"
+#include "platform/os/Folders.h"
+#include "platform/os/Sync.h"
+#include "platform/steam/Steam.h"
+
+#include <cryptopp/aes.h>
+#include <cryptopp/filters.h>
+#include <cryptopp/modes.h>
+#include <cryptopp/misc.h>
+
+#include <bit>
 #include <cstring>
 
 namespace Vantor::Velk {
 
 namespace {
 
-constexpr const char* kLogChannel = "Save";
+constexpr const char* kSaveLogChannel = "Save";
 constexpr uint32_t kStageOneLoadMask = 0x2001FFE;
 constexpr uint32_t kStageTwoLoadMask = 0x2003FFE;
+constexpr int32_t kSaveIndicatorKind = 1;
+constexpr const char* kSaveThreadName = "save thread";
+constexpr size_t kSaveKeyLength = 32;
+constexpr size_t kSaveCipherBlock = 16;
+
 SaveDataManager* g_saveDataManager = nullptr;
+
+// Wipes a key buffer before it is freed.
+void WipeSaveKey(std::vector<uint8_t>* key) {
+    if (!key->empty()) {
+        CryptoPP::SecureWipeBuffer(key->data(), key->size());
+    }
+    key->clear();
+}
+
+// The key settings of the save files, or null (logged by the settings).
+const KeySettings* SaveKeys() {
+    return KeySettings::Installed();
+}
+
+std::string SaveBlockNameOf(const std::u16string& path) {
+    const std::string narrow = WideToUtf8(path);
+    const size_t cut = narrow.find_last_of("\\/");
+    return cut == std::string::npos ? narrow : narrow.substr(cut + 1);
+}
 
 } // namespace
 
-const std::vector<SaveDataManager::Block>& SaveDataManager::Blocks() {
-    static const std::vector<Block> kBlocks = {
-        {"save_common_data", 0x1},       {"save_creation_mission_data", 0x2}, {"save_creation_card_data", 0x4},
-        {"save_play_data", 0x8},         {"save_story_data", 0x10},           {"save_arcade_data", 0x20},
-        {"save_deck_edit_data", 0x40},   {"save_online_data", 0x80},          {"save_herolabo_mission_data", 0x100},
-        {"save_creation_reward", 0x200}, {"save_network_data", 0x400},        {"save_license_data", 0x800},
-        {"save_titre_data", 0x1000},     {"save_patch0_data", 0x2000},        {"save_steam_config_data", 0x2000000},
-    };
-    return kBlocks;
+// The worker's hand-over: the lock guards the done flag and the worker's result.
+struct SaveDataManager::WorkerSync {
+    Platform::Os::SrwLock lock;
+    int32_t done = 0;
+    int32_t error = 0;
+};
+
+// The save thread's job: writes the first entry of the current request and reports under the lock.
+struct SaveWorkerAccess {
+    static uint32_t WriteFirstEntry(void* argument) {
+        auto* manager = static_cast<SaveDataManager*>(argument);
+        const SaveDataManager::Entry& entry = manager->m_current.entries.front();
+        const int32_t error = SaveDataManager::WriteBlockFile(manager->MakeFilePath(entry.name), entry.bytes.data(),
+                                                              static_cast<uint32_t>(entry.bytes.size()));
+        while (!manager->m_sync->lock.TryAcquireExclusive()) {
+            Platform::Os::YieldThread();
+        }
+        manager->m_sync->done = 1;
+        manager->m_sync->error = error;
+        manager->m_sync->lock.ReleaseExclusive();
+        return 0;
+    }
+};
+
+SaveDataManager::SaveDataManager() : m_step(StepState::Create()), m_sync(std::make_unique<WorkerSync>()) {
+    g_saveDataManager = this;
+    m_blocks.push_back(std::make_unique<SaveCommonData>());
+    m_blocks.push_back(std::make_unique<SaveCreationMissionData>());
+    m_blocks.push_back(std::make_unique<SaveCreationCardData>());
+    m_blocks.push_back(std::make_unique<SavePlayData>());
+    m_blocks.push_back(std::make_unique<SaveStoryData>());
+    m_blocks.push_back(std::make_unique<SaveArcadeData>());
+    m_blocks.push_back(std::make_unique<SaveDeckEditData>());
+    m_blocks.push_back(std::make_unique<SaveOnlineData>());
+    m_blocks.push_back(std::make_unique<SaveHeroLaboMissionData>());
+    m_blocks.push_back(std::make_unique<SaveCreationReward>());
+    m_blocks.push_back(std::make_unique<SaveNetworkData>());
+    m_blocks.push_back(std::make_unique<SaveLicenseData>());
+    m_blocks.push_back(std::make_unique<SaveTitreData>());
+    m_blocks.push_back(std::make_unique<SavePatch0Data>());
+    m_blocks.push_back(std::make_unique<SaveSteamConfigData>());
 }
 
-SaveDataManager::SaveDataManager() : m_otherBlocks(Blocks().size()) {}
-
 SaveDataManager::~SaveDataManager() {
+    // The running write ends first; what is still queued is written here, so nothing asked for is lost.
+    if (m_worker != nullptr) {
+        JoinThread(m_worker);
+        if (!m_current.entries.empty()) {
+            m_current.entries.pop_front();
+        }
+    }
+    for (;;) {
+        for (const Entry& entry : m_current.entries) {
+            WriteBlockFile(MakeFilePath(entry.name), entry.bytes.data(), static_cast<uint32_t>(entry.bytes.size()));
+        }
+        m_current = Request{};
+        if (m_pending.empty()) {
+            break;
+        }
+        m_current = std::move(m_pending.front());
+        m_pending.pop_front();
+    }
+    m_blocks.clear();
     if (g_saveDataManager == this) {
         g_saveDataManager = nullptr;
     }
@@ -39,17 +145,28 @@ SaveDataManager* SaveDataManager::GetInstance() {
     return g_saveDataManager;
 }
 
-void SaveDataManager::SetInstance(SaveDataManager* manager) {
-    g_saveDataManager = manager;
+SaveBlock* SaveDataManager::FindBlock(uint32_t bit) const {
+    for (const std::unique_ptr<SaveBlock>& block : m_blocks) {
+        if (block->GetBit() == bit) {
+            return block.get();
+        }
+    }
+    return nullptr;
+}
+
+int32_t SaveDataManager::GetState() const {
+    return m_step != nullptr ? m_step->currentStep : kStateIdle;
+}
+
+void SaveDataManager::SetState(int32_t state) {
+    if (m_step != nullptr) {
+        m_step->SetStep(state);
+    }
 }
 
 void SaveDataManager::ResetAllBlocks() {
-    if (SaveCommonData::GetInstance() == nullptr) {
-        m_common = std::make_unique<SaveCommonData>();
-    }
-    SaveCommonData::GetInstance()->InitLanguage();
-    for (std::vector<uint8_t>& block : m_otherBlocks) {
-        block.clear();
+    for (const std::unique_ptr<SaveBlock>& block : m_blocks) {
+        block->Reset();
     }
 }
 
@@ -64,6 +181,127 @@ void SaveDataManager::SetCommonStage(int32_t stage) {
     }
 }
 
+// --- Files ---------------------------------------------------------------------------------------
+
+std::u16string SaveDataManager::MakeFilePath(const std::string& blockName) const {
+    const std::u16string folder = SaveFolder::Get();
+    if (folder.empty()) {
+        return {};
+    }
+    std::u16string path = folder + u"\\" + Utf8ToWide(blockName) + u"_" + Utf8ToWide(std::to_string(m_fileNumber)) +
+                          u".dat";
+    if (path.size() > kMaxPathLength) {
+        return {};
+    }
+    return path;
+}
+
+uint32_t SaveDataManager::FileSizeFor(uint32_t size) {
+    return static_cast<uint32_t>(kSaveCipherBlock * ((size + kTrailerLength) / kSaveCipherBlock + 1));
+}
+
+int32_t SaveDataManager::ReadBlockFile(const std::u16string& path, uint8_t* destination, uint32_t size,
+                                       uint32_t* copied) {
+    if (copied != nullptr) {
+        *copied = 0;
+    }
+    const std::string block = SaveBlockNameOf(path);
+    auto refuse = [&](int32_t error, const char* reason) {
+        LogPrint(kSaveLogChannel, "save file %s refused: %s", block.c_str(), reason);
+        m_lastError = error;
+        return error;
+    };
+    if (path.empty()) {
+        return refuse(kErrorRead, "no save folder or path too long");
+    }
+    std::string cipher;
+    switch (Platform::Os::ReadWholeFileOfSize(Platform::Os::ToSystemPath(path), FileSizeFor(size), &cipher)) {
+    case Platform::Os::FileReadResult::Ok:
+        break;
+    case Platform::Os::FileReadResult::Missing:
+    case Platform::Os::FileReadResult::NotOpened:
+        return refuse(kErrorMissing, "the file does not open");
+    case Platform::Os::FileReadResult::WrongSize:
+        return refuse(kErrorRead, "the file size does not fit the block");
+    case Platform::Os::FileReadResult::Failed:
+        return refuse(kErrorRead, "the file could not be read");
+    }
+    const KeySettings* keys = SaveKeys();
+    std::vector<uint8_t> key;
+    if (keys == nullptr || !keys->DeriveSaveKey(&key) || key.size() != kSaveKeyLength) {
+        WipeSaveKey(&key);
+        return refuse(kErrorRead, "no save key");
+    }
+    std::vector<uint8_t> plain(cipher.size(), 0);
+    size_t plainLength = 0;
+    try {
+        CryptoPP::CBC_Mode<CryptoPP::AES>::Decryption decryptor;
+        decryptor.SetKeyWithIV(key.data(), key.size(), keys->SaveIv().data(), keys->SaveIv().size());
+        auto* sink = new CryptoPP::ArraySink(plain.data(), plain.size());
+        CryptoPP::StringSource source(reinterpret_cast<const uint8_t*>(cipher.data()), cipher.size(), true,
+                                      new CryptoPP::StreamTransformationFilter(decryptor, sink));
+        plainLength = static_cast<size_t>(sink->TotalPutLength());
+    } catch (const CryptoPP::Exception&) {
+        WipeSaveKey(&key);
+        return refuse(kErrorRead, "the file does not decrypt");
+    }
+    WipeSaveKey(&key);
+    const std::string& trailer = keys->SaveTrailer();
+    if (plainLength != static_cast<size_t>(size) + kTrailerLength || trailer.size() != kTrailerLength ||
+        std::memcmp(plain.data() + size, trailer.data(), kTrailerLength) != 0) {
+        return refuse(kErrorRead, "the image is not intact");
+    }
+    std::memcpy(destination, plain.data(), size);
+    if (copied != nullptr) {
+        *copied = size;
+    }
+    return kNoError;
+}
+
+int32_t SaveDataManager::WriteBlockFile(const std::u16string& path, const uint8_t* image, uint32_t size) {
+    const std::string block = SaveBlockNameOf(path);
+    if (path.empty()) {
+        LogPrint(kSaveLogChannel, "save file of %u bytes not written: no save folder or path too long", size);
+        return kErrorWrite;
+    }
+    const KeySettings* keys = SaveKeys();
+    std::vector<uint8_t> key;
+    if (keys == nullptr || !keys->DeriveSaveKey(&key) || key.size() != kSaveKeyLength ||
+        keys->SaveTrailer().size() != kTrailerLength) {
+        WipeSaveKey(&key);
+        LogPrint(kSaveLogChannel, "save file %s not written: no save key", block.c_str());
+        return kErrorWrite;
+    }
+    std::vector<uint8_t> plain(static_cast<size_t>(size) + kTrailerLength);
+    std::memcpy(plain.data(), image, size);
+    std::memcpy(plain.data() + size, keys->SaveTrailer().data(), kTrailerLength);
+    std::vector<uint8_t> output(FileSizeFor(size), 0);
+    size_t produced = 0;
+    try {
+        CryptoPP::CBC_Mode<CryptoPP::AES>::Encryption encryptor;
+        encryptor.SetKeyWithIV(key.data(), key.size(), keys->SaveIv().data(), keys->SaveIv().size());
+        auto* sink = new CryptoPP::ArraySink(output.data(), output.size());
+        CryptoPP::StringSource source(plain.data(), plain.size(), true,
+                                      new CryptoPP::StreamTransformationFilter(encryptor, sink));
+        produced = static_cast<size_t>(sink->TotalPutLength());
+    } catch (const CryptoPP::Exception&) {
+        produced = 0;
+    }
+    WipeSaveKey(&key);
+    CryptoPP::SecureWipeBuffer(plain.data(), plain.size());
+    if (produced != output.size()) {
+        LogPrint(kSaveLogChannel, "save file %s not written: encryption failed", block.c_str());
+        return kErrorWrite;
+    }
+    if (!Platform::Os::ReplaceFile(Platform::Os::ToSystemPath(path), output.data(), output.size())) {
+        LogPrint(kSaveLogChannel, "save file %s could not be written; the old file stays", block.c_str());
+        return kErrorWrite;
+    }
+    return kNoError;
+}
+
+// --- Loading -------------------------------------------------------------------------------------
+
 uint32_t SaveDataManager::LoadMask() const {
     const int32_t stage = CommonStage();
     if (stage <= 0) {
@@ -73,46 +311,101 @@ uint32_t SaveDataManager::LoadMask() const {
 }
 
 bool SaveDataManager::BlockFilesExist(uint32_t mask) {
-    if (m_lastError != kNoError) {
+    // A failed write (4) says nothing about the files a load would read.
+    if (m_lastError == kErrorRead || m_lastError == kErrorMissing) {
         return false;
     }
-    for (const Block& block : Blocks()) {
-        if ((block.bit & mask) == 0) {
+    for (const std::unique_ptr<SaveBlock>& block : m_blocks) {
+        if ((block->GetBit() & mask) == 0) {
             continue;
         }
-        if (m_storage == nullptr || !m_storage->Exists(block.name)) {
+        const std::u16string path = MakeFilePath(block->GetName());
+        if (path.empty() || !Platform::Os::CanOpenForReading(Platform::Os::ToSystemPath(path))) {
             return false;
         }
     }
     return true;
 }
 
-bool SaveDataManager::LoadBlock(const Block& block) {
-    std::vector<uint8_t> bytes;
-    if (m_storage == nullptr || !m_storage->Read(block.name, &bytes)) {
-        LogPrint(kLogChannel, "save block %s could not be read", block.name);
-        m_lastError = kErrorRead;
-        return false;
+bool SaveDataManager::AnyBlockFilePresent() const {
+    for (const std::unique_ptr<SaveBlock>& block : m_blocks) {
+        const std::u16string path = MakeFilePath(block->GetName());
+        if (!path.empty() && Platform::Os::CanOpenForReading(Platform::Os::ToSystemPath(path))) {
+            return true;
+        }
     }
-    if (block.bit == kCommonBlock) {
-        SaveCommonData* common = SaveCommonData::GetInstance();
-        if (bytes.size() != SaveCommonData::kImageSize) {
-            LogPrint(kLogChannel, "save block %s has %zu bytes instead of %u", block.name, bytes.size(),
-                       SaveCommonData::kImageSize);
-            m_lastError = kErrorRead;
+    return false;
+}
+
+void SaveDataManager::KeepBlockFiles() {
+    const std::u16string folder = SaveFolder::Get();
+    if (folder.empty() || !AnyBlockFilePresent()) {
+        return;
+    }
+    std::u16string kept;
+    for (int32_t n = 1; n < 10000 && kept.empty(); ++n) {
+        const std::u16string candidate = folder + u"\\kept_" + Utf8ToWide(std::to_string(n));
+        if (Platform::Os::CreateDirectory(candidate)) {
+            kept = candidate;
+        }
+    }
+    if (kept.empty()) {
+        LogPrint(kSaveLogChannel, "the save files could not be kept: no new folder could be made");
+        return;
+    }
+    m_lastKeptFolder = kept;
+    const std::string keptSystem = Platform::Os::ToSystemPath(kept);
+    for (const std::unique_ptr<SaveBlock>& block : m_blocks) {
+        const std::string path = Platform::Os::ToSystemPath(MakeFilePath(block->GetName()));
+        if (!Platform::Os::CanOpenForReading(path)) {
+            continue;
+        }
+        if (!Platform::Os::MoveFileIntoFolder(path, keptSystem)) {
+            LogPrint(kSaveLogChannel, "save file %s could not be moved into %s", block->GetName(),
+                       keptSystem.c_str());
+        }
+    }
+    LogPrint(kSaveLogChannel, "the save files were kept in %s", keptSystem.c_str());
+}
+
+void SaveDataManager::LoadBlock(SaveBlock& block) {
+    std::vector<uint8_t> scratch(block.GetSize(), 0);
+    uint32_t copied = 0;
+    const int32_t result = ReadBlockFile(MakeFilePath(block.GetName()), scratch.data(), block.GetSize(), &copied);
+    block.CheckRaw(scratch.data());
+    if (result == kNoError && block.GetStoredVersion(scratch.data()) != block.GetCurrentVersion()) {
+        LogPrint(kSaveLogChannel, "save block %s has version %d instead of %d: it is reset", block.GetName(),
+                   block.GetStoredVersion(scratch.data()), block.GetCurrentVersion());
+        block.SetLoadError(true);
+    }
+    if (m_lastError == kNoError) {
+        block.Deserialize(scratch.data(), copied < block.GetSize() ? copied : block.GetSize());
+    }
+}
+
+bool SaveDataManager::LoadBlocks(uint32_t mask) {
+    for (const std::unique_ptr<SaveBlock>& block : m_blocks) {
+        if ((block->GetBit() & mask) == 0) {
+            continue;
+        }
+        LoadBlock(*block);
+        if (m_lastError != kNoError) {
             return false;
-        }
-        if (common != nullptr) {
-            std::memcpy(&common->GetImage(), bytes.data(), SaveCommonData::kImageSize);
-        }
-        return true;
-    }
-    for (size_t i = 0; i < Blocks().size(); ++i) {
-        if (Blocks()[i].bit == block.bit) {
-            m_otherBlocks[i] = std::move(bytes);
         }
     }
     return true;
+}
+
+void SaveDataManager::ResetAfterFailedLoad() {
+    ResetAllBlocks();
+    // The live data of blocks read before the failure is replaced by the reset images as well.
+    std::vector<uint8_t> image;
+    for (const std::unique_ptr<SaveBlock>& block : m_blocks) {
+        image.assign(block->GetSize(), 0);
+        block->Serialize(image.data());
+        block->Deserialize(image.data(), block->GetSize());
+        block->SetLoadError(false);
+    }
 }
 
 void SaveDataManager::LoadCommonBlock() {
@@ -120,15 +413,22 @@ void SaveDataManager::LoadCommonBlock() {
         return;
     }
     if (!BlockFilesExist(kCommonBlock)) {
+        LogPrint(kSaveLogChannel, "no common save file: every block starts from its defaults");
         ResetAllBlocks();
         return;
     }
-    if (SaveCommonData::GetInstance() == nullptr) {
-        m_common = std::make_unique<SaveCommonData>();
-    }
-    if (!LoadBlock(Blocks().front())) {
+    if (!LoadBlocks(kCommonBlock)) {
         m_loadFailed = true;
-        SaveCommonData::GetInstance()->InitLanguage();
+        KeepBlockFiles();
+    }
+    SaveBlock& common = *m_blocks.front();
+    common.OnLoaded();
+    if (common.HasLoadError()) {
+        common.Reset();
+        common.SetLoadError(false);
+    }
+    if (!m_loadFailed) {
+        LogPrint(kSaveLogChannel, "common save block loaded (stage %d)", CommonStage());
     }
 }
 
@@ -138,36 +438,39 @@ void SaveDataManager::LoadAll() {
     }
     const uint32_t mask = LoadMask();
     if (!BlockFilesExist(mask)) {
-        ResetAllBlocks();
+        if (mask != 0 && m_lastError == kNoError) {
+            KeepBlockFiles();
+        }
+        ResetAfterFailedLoad();
         return;
     }
     m_loading = true;
-    for (const Block& block : Blocks()) {
-        if ((block.bit & mask) != 0 && !LoadBlock(block)) {
-            m_loadFailed = true;
-            ResetAllBlocks();
-            break;
-        }
-    }
+    LoadAndValidate();
     m_loading = false;
 }
 
-std::vector<uint8_t> SaveDataManager::Serialize(uint32_t bit) const {
-    if (bit == kCommonBlock) {
-        const SaveCommonData* common = SaveCommonData::GetInstance();
-        if (common == nullptr) {
-            return std::vector<uint8_t>(SaveCommonData::kImageSize, 0);
+void SaveDataManager::LoadAndValidate() {
+    const uint32_t mask = LoadMask();
+    if (LoadBlocks(mask)) {
+        for (const std::unique_ptr<SaveBlock>& block : m_blocks) {
+            if (block->GetBit() == kCommonBlock) {
+                continue;
+            }
+            block->OnLoaded();
+            if (block->HasLoadError()) {
+                block->Reset();
+                block->SetLoadError(false);
+            }
         }
-        const auto* image = reinterpret_cast<const uint8_t*>(&common->GetImage());
-        return std::vector<uint8_t>(image, image + SaveCommonData::kImageSize);
+        LogPrint(kSaveLogChannel, "save blocks 0x%X loaded", mask);
+        return;
     }
-    for (size_t i = 0; i < Blocks().size(); ++i) {
-        if (Blocks()[i].bit == bit) {
-            return m_otherBlocks[i];
-        }
-    }
-    return {};
+    m_loadFailed = true;
+    KeepBlockFiles();
+    ResetAfterFailedLoad();
 }
+
+// --- Saving --------------------------------------------------------------------------------------
 
 SaveDataManager::Request SaveDataManager::BuildRequest(uint32_t mask) const {
     Request request;
@@ -175,58 +478,154 @@ SaveDataManager::Request SaveDataManager::BuildRequest(uint32_t mask) const {
         if ((mask & bit) == 0) {
             continue;
         }
-        for (const Block& block : Blocks()) {
-            if (block.bit == bit) {
-                request.entries.push_back(Entry{bit, block.name, Serialize(bit)});
-                request.mask |= bit;
-                break;
-            }
+        SaveBlock* block = FindBlock(bit);
+        if (block == nullptr) {
+            continue;
         }
+        Entry entry;
+        entry.bit = bit;
+        entry.name = block->GetName();
+        entry.bytes.assign(block->GetSize(), 0);
+        block->Serialize(entry.bytes.data());
+        request.entries.push_back(std::move(entry));
+        request.mask |= bit;
+        request.requested |= bit;
     }
     return request;
 }
 
 void SaveDataManager::RequestSave(uint32_t blockMask) {
-    m_lastError = kNoError;
+    if (!m_busy) {
+        m_lastError = kNoError;
+    }
+    SaveCommonData* common = SaveCommonData::GetInstance();
+    if (const PlayDataFront* front = PlayDataFront::GetInstance(); front != nullptr && common != nullptr) {
+        for (int32_t slot = 0; slot < PlayDataFront::kSlotCount; ++slot) {
+            common->GetImage().heroTownWords[slot] = front->GetPlayTime(slot);
+        }
+    }
     Request request = BuildRequest(blockMask);
+    if (request.mask == 0) {
+        LogPrint(kSaveLogChannel, "save request 0x%X names no block: nothing is written", blockMask);
+        return;
+    }
     if (m_busy) {
         m_pending.push_back(std::move(request));
         return;
     }
     m_busy = true;
     m_current = std::move(request);
-    m_state = kStateSaving;
+    SetState(kStateSaving);
+}
+
+void SaveDataManager::StartWorker() {
+    {
+        m_sync->lock.AcquireExclusive();
+        m_sync->done = 0;
+        m_sync->error = kNoError;
+        m_sync->lock.ReleaseExclusive();
+    }
+    ThreadDescription description;
+    description.name = kSaveThreadName;
+    description.stackSize = kSaveThreadStack;
+    description.priorityIndex = static_cast<int32_t>(ThreadPriorityIndex::Normal);
+    description.affinityMask = 0;
+    Platform::Os::ThreadHandle* thread = nullptr;
+    if (StartThreadAndWait(description, &SaveWorkerAccess::WriteFirstEntry, this, &thread) != Thread::kStarted) {
+        LogPrint(kSaveLogChannel, "save block %s not written: the save thread could not be started",
+                   m_current.entries.front().name.c_str());
+        m_sync->lock.AcquireExclusive();
+        m_sync->done = 1;
+        m_sync->error = kErrorWrite;
+        m_sync->lock.ReleaseExclusive();
+        return;
+    }
+    m_worker = thread;
+}
+
+void SaveDataManager::FinishEntry(int32_t error) {
+    if (error != kNoError) {
+        m_lastError = error;
+    }
+    m_current.mask &= ~m_current.entries.front().bit;
+    m_current.entries.pop_front();
 }
 
 void SaveDataManager::Update() {
-    if (m_state == kStateSaving) {
-        if (m_silentSaves > 0) {
-            --m_silentSaves;
-        }
-        if (m_storage == nullptr && !m_current.entries.empty()) {
-            LogPrint(kLogChannel, "save of blocks 0x%X not written: no save storage", m_current.mask);
-            m_lastError = kErrorWrite;
-        }
-        for (const Entry& entry : m_current.entries) {
-            if (m_storage != nullptr && !m_storage->Write(entry.name, entry.bytes)) {
-                LogPrint(kLogChannel, "save block %s could not be written", entry.name.c_str());
-                m_lastError = kErrorWrite;
+    if (m_noticeTimer > 0) {
+        --m_noticeTimer;
+        if (m_noticeTimer == 0) {
+            if (GetState() != kStateIdle) {
+                m_noticeTimer = 1; // the notice stays while the save runs
+            } else if (Menu::AccessIndicator* indicator = Menu::AccessIndicator::GetInstance();
+                       indicator != nullptr && indicator->GetKind() == kSaveIndicatorKind) {
+                indicator->Hide(false);
             }
         }
-        m_current = Request{};
-        m_state = kStateFinished;
-        return;
     }
-    if (m_state == kStateFinished) {
+    switch (GetState()) {
+    case kStateSaving:
+        if (m_silentSaves > 0) {
+            --m_silentSaves;
+        } else {
+            if (Menu::AccessIndicator* indicator = Menu::AccessIndicator::GetInstance()) {
+                indicator->Show(kSaveIndicatorKind);
+            }
+            m_noticeTimer = kNoticeFrames;
+        }
+        [[fallthrough]];
+    case kStateNextBlock:
+        StartWorker();
+        SetState(kStateWaiting);
+        break;
+    case kStateWaiting: {
+        if (!m_sync->lock.TryAcquireExclusive()) {
+            break;
+        }
+        const int32_t done = m_sync->done;
+        const int32_t error = m_sync->error;
+        m_sync->lock.ReleaseExclusive();
+        if (done == 0) {
+            break;
+        }
+        if (m_worker != nullptr) {
+            JoinThread(m_worker);
+        }
+        m_sync->done = 0;
+        FinishEntry(error);
+        if (m_current.mask != 0 && !m_current.entries.empty()) {
+            SetState(kStateNextBlock);
+        } else {
+            if (m_lastError == kNoError) {
+                LogPrint(kSaveLogChannel, "save blocks 0x%X written to %s", m_current.requested,
+                           Platform::Os::ToSystemPath(SaveFolder::Get()).c_str());
+            } else {
+                LogPrint(kSaveLogChannel, "save blocks 0x%X written with error %d", m_current.requested,
+                           m_lastError);
+            }
+            m_current = Request{};
+            SetState(kStateFinished);
+        }
+        break;
+    }
+    case kStateFinished:
         if (!m_pending.empty()) {
             m_current = std::move(m_pending.front());
             m_pending.pop_front();
-            m_state = kStateSaving;
+            SetState(kStateSaving);
         } else {
             m_busy = false;
-            m_state = kStateIdle;
+            SetState(kStateIdle);
         }
+        break;
+    default:
+        break;
     }
+}
+
+std::string GetPlatformUserName() {
+    Platform::Steam::Friends* friends = Platform::Steam::GetFriends();
+    return friends != nullptr ? friends->GetPersonaName() : std::string();
 }
 
 } // namespace Vantor::Velk

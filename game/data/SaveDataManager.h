@@ -1,8 +1,11 @@
 #pragma once
-// The save-data manager: the fifteen named save blocks, their loading at start-up and the saves asked
-// for by a bit mask of blocks. A request takes a snapshot of the selected blocks at once; Update writes
-// them through the installed SaveBlockStorage over the next frames while the frame loop goes on. One
-// registered instance (GetInstance / SetInstance). Main thread only.
+// The save-data manager: owns the fifteen save blocks, loads them at start-up and writes the blocks
+// asked for by a bit mask. A request takes a snapshot of the selected blocks at once; Update then writes
+// them, one file per run of a "save thread", while the frame loop goes on. Callers poll IsBusy and then
+// read GetLastError. One instance: the constructor registers it, the destructor clears it. Everything
+// but the file write runs on the main thread.
+
+#include "game/data/SaveBlock.h"
 
 #include <cstdint>
 #include <deque>
@@ -10,118 +13,138 @@
 #include <string>
 #include <vector>
 
+namespace Platform::Os {
+struct ThreadHandle;
+}
+
+namespace Vantor {
+struct StepState;
+}
+
 namespace Vantor::Velk {
-
-class SaveCommonData;
-
-// Where block files live. The manager never touches files itself.
-class SaveBlockStorage {
-public:
-    virtual ~SaveBlockStorage() = default;
-    virtual bool Exists(const std::string& blockName) = 0;
-    // False when the block file cannot be read.
-    virtual bool Read(const std::string& blockName, std::vector<uint8_t>* bytes) = 0;
-    // False when the block file cannot be written.
-    virtual bool Write(const std::string& blockName, const std::vector<uint8_t>& bytes) = 0;
-};
 
 class SaveDataManager {
 public:
-    static constexpr int32_t kStateIdle = 0;     // no save running
-    static constexpr int32_t kStateSaving = 1;   // a request is being written
-    static constexpr int32_t kStateFinished = 6; // the current request is written; next frame: next or idle
-    static constexpr int32_t kNoError = 0;
-    static constexpr int32_t kErrorWrite = -1; // a block could not be written (or no storage)
-    static constexpr int32_t kErrorRead = -2;  // a block could not be read
+    static constexpr int32_t kStateIdle = 0;
+    static constexpr int32_t kStateSaving = 1;   // first block of a request (indicator, notice timer)
+    static constexpr int32_t kStateNextBlock = 2; // next block of the same request
+    static constexpr int32_t kStateWaiting = 3;  // waiting for the save thread
+    static constexpr int32_t kStateFinished = 6; // request written; next frame: next request or idle
+    static constexpr int32_t kNoError = static_cast<int32_t>(SaveError::None);
+    static constexpr int32_t kErrorRead = static_cast<int32_t>(SaveError::Read);
+    static constexpr int32_t kErrorMissing = static_cast<int32_t>(SaveError::Missing);
+    static constexpr int32_t kErrorWrite = static_cast<int32_t>(SaveError::Write);
     static constexpr uint32_t kAllBlocks = 0xFFFFFFFFu;
     static constexpr uint32_t kCommonBlock = 0x1;
     static constexpr int32_t kCurrentCommonStage = 2;
+    static constexpr int32_t kNoticeFrames = 90;
+    static constexpr uint32_t kSaveThreadStack = 0x10000;
+    static constexpr size_t kMaxPathLength = 260;
+    static constexpr size_t kTrailerLength = 12;
 
-    struct Block {
-        const char* name;
-        uint32_t bit;
-    };
-    // The fifteen blocks in registration order (the common block first).
-    static const std::vector<Block>& Blocks();
-
-    // Registers the blocks. Does not register the instance (SetInstance does).
+    // Registers the instance and the fifteen blocks (each resets itself).
     SaveDataManager();
-    // Clears the registered instance when it is this manager.
+    // Waits for a running save thread, writes what is still queued, then deletes the blocks.
     virtual ~SaveDataManager();
     SaveDataManager(const SaveDataManager&) = delete;
     SaveDataManager& operator=(const SaveDataManager&) = delete;
 
-    // The registered manager, or null. Not owned here; the owner clears it before destroying it.
+    // The registered manager, or null.
     static SaveDataManager* GetInstance();
-    static void SetInstance(SaveDataManager* manager);
 
-    // Uses storage (not owned; null = none: every block is missing and every write fails).
-    void SetStorage(SaveBlockStorage* storage) { m_storage = storage; }
+    // The blocks in registration order (the common block first).
+    const std::vector<std::unique_ptr<SaveBlock>>& Blocks() const { return m_blocks; }
+    // The block whose bit is `bit`, or null.
+    SaveBlock* FindBlock(uint32_t bit) const;
 
-    // Resets every block to its defaults (the common block through SaveCommonData::InitLanguage). Creates
-    // the common block (owned by the manager) when none exists.
+    // Reset of every block in registration order.
     void ResetAllBlocks();
-    // Loads the common block. Missing file: blocks reset, no error (a first start). Unreadable or
-    // malformed file: the load error flag is set and the common block is reset.
+    // Loads the common block: missing file: every block reset (a first start); refused: load failed.
     void LoadCommonBlock();
-    // Loads every block the common block's stage allows (stage <= 0: none; 1: all but common and patch;
-    // 2+: all but common). Missing files: blocks reset. A failed read sets the load error flag.
+    // Loads every block the common block's stage allows; a missing or refused file resets every block.
     void LoadAll();
-    // True when the file of every block in the mask exists (false while the last error is set).
+    // Whether every block file of the mask opens (false after a read error of a load).
     bool BlockFilesExist(uint32_t mask);
 
-    // Asks for the blocks whose bits are set to be written: started at once when idle (state 1),
-    // queued while a save runs. Bits with no block are ignored.
+    // Starts or queues a save of the blocks of the mask (serialised now). A mask of no block does nothing.
     virtual void RequestSave(uint32_t blockMask);
-    // Per-frame step: writes the current request (state 1 -> 6), then takes the next queued request or
-    // goes idle (6 -> 1 or 0).
+    // Per-frame step; the game root calls it once per frame.
     void Update();
 
-    // 1 while a request is being written, 6 just after, 0 when idle.
-    int32_t GetState() const { return m_state; }
-    bool IsSaving() const { return m_state == kStateSaving; }
+    // The save file of a block: save folder + "\" + name + "_0.dat"; empty without a save folder or when
+    // longer than 260 characters.
+    std::u16string MakeFilePath(const std::string& blockName) const;
+    // Reads and checks a block file of `size` image bytes into destination. Returns 0, 1 (refused) or 2
+    // (missing); a failure also sets the last error and is logged. *copied receives the bytes copied.
+    int32_t ReadBlockFile(const std::u16string& path, uint8_t* destination, uint32_t size, uint32_t* copied);
+    // Writes a block file; 0 or 4 (logged), the old file staying as it was. Any thread.
+    static int32_t WriteBlockFile(const std::u16string& path, const uint8_t* image, uint32_t size);
+    // The size of the file of a block of `size` image bytes.
+    static uint32_t FileSizeFor(uint32_t size);
+
+    int32_t GetState() const;
+    bool IsSaving() const { return GetState() == kStateSaving; }
     bool IsBusy() const { return m_busy; }
-    // 0 when the last operation succeeded.
+    bool IsLoading() const { return m_loading; }
     int32_t GetLastError() const { return m_lastError; }
     bool IsLoadFailed() const { return m_loadFailed; }
     void ClearLoadFailed() { m_loadFailed = false; }
-    // Saves still to start silently (without the access indicator); the start-up sequence adds to it.
+    // Saves still to start without the access indicator; the start-up sequence adds to it.
     int32_t& RequestCounter() { return m_silentSaves; }
-    // The mask of the request being written (0 when idle).
+    int32_t NoticeTimer() const { return m_noticeTimer; }
     uint32_t CurrentMask() const { return m_current.mask; }
     size_t QueuedRequests() const { return m_pending.size(); }
-    // Common block format stage (0 when no common block exists).
     int32_t CommonStage() const;
     void SetCommonStage(int32_t stage);
+    // The folder the last refused load moved the block files into; empty when none.
+    const std::u16string& LastKeptFolder() const { return m_lastKeptFolder; }
 
 protected:
-    int32_t m_state = kStateIdle;
+    // For test doubles of the manager: the state and the last error.
+    void SetState(int32_t state);
     int32_t m_lastError = kNoError;
 
 private:
     struct Entry {
-        uint32_t bit;
+        uint32_t bit = 0;
         std::string name;
         std::vector<uint8_t> bytes;
     };
     struct Request {
-        uint32_t mask = 0;
-        std::vector<Entry> entries;
+        uint32_t mask = 0;      // bits still to write
+        uint32_t requested = 0; // every bit of the request
+        std::deque<Entry> entries;
     };
-    Request BuildRequest(uint32_t mask) const;
-    std::vector<uint8_t> Serialize(uint32_t bit) const;
-    bool LoadBlock(const Block& block);
-    uint32_t LoadMask() const;
+    friend struct SaveWorkerAccess;
 
-    SaveBlockStorage* m_storage = nullptr;
-    Request m_current;
-    std::deque<Request> m_pending;
-    int32_t m_silentSaves = 0;
-    bool m_busy = false;
-    bool m_loadFailed = false;
+    Request BuildRequest(uint32_t mask) const;
+    uint32_t LoadMask() const;
+    void LoadBlock(SaveBlock& block);
+    bool LoadBlocks(uint32_t mask);
+    void LoadAndValidate();
+    void StartWorker();
+    void FinishEntry(int32_t error);
+    void ResetAfterFailedLoad();
+    void KeepBlockFiles();
+    bool AnyBlockFilePresent() const;
+
+    std::shared_ptr<StepState> m_step;
     bool m_loading = false;
-    std::vector<std::vector<uint8_t>> m_otherBlocks; // images of the blocks without a class of their own
-    std::unique_ptr<SaveCommonData> m_common;        // when the manager made the common block
+    bool m_busy = false;
+    std::deque<Request> m_pending;
+    Request m_current;
+    int32_t m_noticeTimer = 0;
+    int32_t m_silentSaves = 0;
+    std::vector<std::unique_ptr<SaveBlock>> m_blocks;
+    Platform::Os::ThreadHandle* m_worker = nullptr;
+    struct WorkerSync;
+    std::unique_ptr<WorkerSync> m_sync;
+    bool m_loadFailed = false;
+    int32_t m_fileNumber = 0;
+    std::u16string m_lastKeptFolder;
 };
+
+// The signed-in platform user's display name; empty while the platform is not started.
+std::string GetPlatformUserName();
 
 } // namespace Vantor::Velk

@@ -1,6 +1,7 @@
 #include "game/resource/AddOnManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StartThreadAndWait.h"
 #include "engine/core/Thread.h"
 #include "game/data/JoinThread.h"
 #include "game/data/PlayerPossessions.h"
@@ -37,28 +38,13 @@ int32_t KnownIndexOf(int32_t addOnId) {
     return found != KnownAddOnIds.end() ? static_cast<int32_t>(found - KnownAddOnIds.begin()) : -1;
 }
 
-// The hand-over of a loader thread's arguments; lives on the starter's stack until the thread has
-// taken them.
-struct LoaderStart {
-    AddOnManager* manager = nullptr;
-    AddOnRequest* request = nullptr;
-    Platform::Os::SrwLock lock;
-    Platform::Os::ConditionVariable taken;
-    bool hasTaken = false;
-};
-
 } // namespace
 
 // The loader thread and the parts of the manager and handle it reaches.
 struct AddOnLoaderAccess {
-    static unsigned ThreadLoad(void* argument) {
-        LoaderStart* start = static_cast<LoaderStart*>(argument);
-        start->lock.AcquireExclusive();
-        AddOnManager* manager = start->manager;
-        AddOnRequest* request = start->request;
-        start->hasTaken = true;
-        start->taken.WakeAll();
-        start->lock.ReleaseExclusive();
+    static uint32_t ThreadLoad(void* argument) {
+        AddOnManager* manager = static_cast<AddOnManager*>(argument);
+        AddOnRequest* request = manager->m_loadingRequest;
 
         manager->LockSpinning();
         const bool cancelled = request->cancelled != 0;
@@ -217,17 +203,14 @@ void AddOnManager::StartLoad(AddOnRequest* request) {
     m_done = 0;
     m_lock.ReleaseExclusive();
 
-    LoaderStart start;
-    start.manager = this;
-    start.request = request;
+    m_loadingRequest = request;
     ThreadDescription description;
     description.name = kLoaderThreadName;
     description.stackSize = kLoaderStackSize;
     description.priorityIndex = static_cast<int32_t>(ThreadPriorityIndex::Normal);
     description.affinityMask = kLoaderAffinity;
     Platform::Os::ThreadHandle* thread = nullptr;
-    if (Vantor::Thread::Start(description, &AddOnLoaderAccess::ThreadLoad, &start, &thread) !=
-        Vantor::Thread::kStarted) {
+    if (StartThreadAndWait(description, &AddOnLoaderAccess::ThreadLoad, this, &thread) != Vantor::Thread::kStarted) {
         // Nothing will load this request: it ends as failed, and the next step moves on.
         Vantor::LogPrint(kLogChannel, "AddOnManager: the loader thread could not be started");
         LockSpinning();
@@ -238,11 +221,6 @@ void AddOnManager::StartLoad(AddOnRequest* request) {
         m_lock.ReleaseExclusive();
         return;
     }
-    start.lock.AcquireExclusive();
-    while (!start.hasTaken) {
-        start.taken.Sleep(start.lock, Platform::Os::kInfinite);
-    }
-    start.lock.ReleaseExclusive();
     m_loaderThread = thread;
 }
 
@@ -500,6 +478,10 @@ int32_t SteamAddOnManager::ClaimReward(int32_t addOnId) {
     if (possessions != nullptr && index >= 1 && index <= kAddOnRewardBitCount) {
         possessions->addOnRewardBits.Set(index - 1);
         possessions->changed = true;
+        // The marks are kept in the play-data block: the save below must carry the new one.
+        if (SavePlayData* save = SavePlayData::GetInstance()) {
+            save->StoreFromPlayData();
+        }
     }
     if (SaveDataManager* saves = SaveDataManager::GetInstance()) {
         saves->RequestSave(kAddOnRewardSaveMask);
@@ -522,7 +504,9 @@ bool SteamAddOnManager::ApplyRewardTable(int32_t addOnId) {
             GrantReward(RewardEntry{static_cast<int32_t>(RewardKind::SealSet), entry.id, entry.count});
         }
     }
-    SavePlayData::GetInstance().StoreFromPlayData();
+    if (SavePlayData* save = SavePlayData::GetInstance()) {
+        save->StoreFromPlayData();
+    }
     return true;
 }
 

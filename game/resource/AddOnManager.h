@@ -183,6 +183,7 @@ private:
     std::list<std::unique_ptr<AddOnRequest>> m_queue;
     AddOnRequest* m_current = nullptr;
     Platform::Os::ThreadHandle* m_loaderThread = nullptr; // owned; joined and closed by JoinLoader
+    AddOnRequest* m_loadingRequest = nullptr;             // the request the loader thread works on
     Platform::Os::SrwLock m_lock;
     int32_t m_done = 0; // guarded by m_lock
 };

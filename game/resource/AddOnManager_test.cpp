@@ -334,13 +334,16 @@ TEST_F(AddOnManagerTest, ALoaderThreadThatCannotStartFailsItsRequest) {
 // ---------------------------------------------------------------------------------------------------
 // Rewards
 
-// A card database of a few invented cards.
+// A card database of a few invented cards (ids from 10,000 on), card index = id - 10,000.
 class TestCardDatabase : public CardDatabase {
 public:
+    static constexpr int32_t kFirstId = 10000;
     explicit TestCardDatabase(std::map<int32_t, CardRecord> cards) : m_cards(std::move(cards)) {}
-    int32_t FindIndexById(int32_t cardId) const override { return m_cards.count(cardId) != 0 ? cardId : -1; }
+    int32_t FindIndexById(int32_t cardId) const override {
+        return m_cards.count(cardId) != 0 ? cardId - kFirstId : -1;
+    }
     const CardRecord* GetCard(int32_t index) const override {
-        auto found = m_cards.find(index);
+        auto found = m_cards.find(index + kFirstId);
         return found != m_cards.end() ? &found->second : nullptr;
     }
     std::string GetRarityCode(int32_t index) const override {
@@ -361,10 +364,10 @@ class RecordingSaveManager : public SaveDataManager {
 public:
     void RequestSave(uint32_t blockMask) override {
         requests.push_back(blockMask);
-        m_state = 1;
+        SetState(kStateSaving);
     }
     void Finish(int32_t error) {
-        m_state = kStateIdle;
+        SetState(kStateIdle);
         m_lastError = error;
     }
     std::vector<uint32_t> requests;
@@ -381,14 +384,10 @@ protected:
         m_cards = std::make_unique<TestCardDatabase>(std::move(cards));
         CardDatabase::SetInstance(m_cards.get());
         PlayerPossessions::SetInstance(&m_possessions);
-        SaveDataManager::SetInstance(&m_saves);
-        SavePlayData::GetInstance().Clear();
     }
     void TearDown() override {
         CardDatabase::SetInstance(nullptr);
         PlayerPossessions::SetInstance(nullptr);
-        SaveDataManager::SetInstance(nullptr);
-        SavePlayData::GetInstance().Clear();
     }
 
     std::unique_ptr<TestCardDatabase> m_cards;
@@ -447,8 +446,9 @@ TEST_F(AddOnRewardTest, ClaimingTheBonusRegistersItsCardsAndSaves) {
     EXPECT_TRUE(m_possessions.addOnRewardBits.Test(0));
     EXPECT_TRUE(m_manager.IsRewardReceived(kBonusAddOnId));
     EXPECT_EQ(m_saves.requests, (std::vector<uint32_t>{0x100D}));
-    ASSERT_TRUE(SavePlayData::GetInstance().Stored().has_value());
-    EXPECT_EQ(SavePlayData::GetInstance().Stored()->cards.size(), 11u);
+    ASSERT_NE(SavePlayData::GetInstance(), nullptr);
+    EXPECT_EQ(SavePlayData::GetInstance()->Image().Get<uint8_t>(SavePlayData::kRewardBits) & 1, 1)
+        << "the received mark reaches the play-data block";
 
     // A second grant while the save runs, or of a received reward, gives 0.
     EXPECT_EQ(m_manager.ClaimReward(kContentAddOn1Id), 0);
@@ -468,7 +468,7 @@ TEST_F(AddOnRewardTest, ContentAddOnsHaveNoRewardList) {
     EXPECT_TRUE(m_saves.requests.empty());
     EXPECT_EQ(m_manager.RewardStep(), AddOnRewardStep::Idle);
     EXPECT_FALSE(m_possessions.addOnRewardBits.Test(1));
-    EXPECT_FALSE(SavePlayData::GetInstance().Stored().has_value());
+    EXPECT_EQ(SavePlayData::GetInstance()->Image().Get<uint8_t>(SavePlayData::kRewardBits), 0);
 }
 
 TEST_F(AddOnRewardTest, AFailedSaveLeavesTheReceivedBitButNotTheSavedFlag) {

@@ -33,6 +33,11 @@ IV=Hq7sNb3wYk9fTu2M
 [WordList]
 Key=Pz8rTq2nWx5vLk9bGh3mYc7dRs4jNf6a
 IV=Kc5vHn8wQe2rTy6uMb9zXa3sLd7gPf4h
+[SaveFile]
+KeySeed=7340021
+KeyText=sAvEkEy0123456789abcdefGHIJKLMNO
+IV=Wd4pLm8qRz2vKt6B
+Trailer=TestTrailer1
 )";
 
 inline void WriteTextFile(const std::filesystem::path& path, const std::string& text) {

@@ -100,12 +100,20 @@ void KeySettings::Wipe() {
     WipeString(&m_archiveKeyText);
     WipeString(&m_wordListKey);
     WipeString(&m_wordListIv);
+    WipeString(&m_saveKeyText);
+    WipeString(&m_saveTrailer);
     volatile uint8_t* iv = m_archiveIv.data();
     for (size_t i = 0; i < m_archiveIv.size(); ++i) {
         iv[i] = 0;
     }
+    volatile uint8_t* saveIv = m_saveIv.data();
+    for (size_t i = 0; i < m_saveIv.size(); ++i) {
+        saveIv[i] = 0;
+    }
     volatile int32_t* seed = &m_archiveKeySeed;
     *seed = 0;
+    volatile int32_t* saveSeed = &m_saveKeySeed;
+    *saveSeed = 0;
     m_loaded = false;
 }
 
@@ -123,18 +131,28 @@ bool KeySettings::Load(const std::u16string& path, std::string* error) {
         }
     }
     std::string iv;
+    std::string saveIv;
     if (!reader.Integer("Archive", "KeySeed", &loaded.m_archiveKeySeed, error) ||
         !reader.Text("Archive", "KeyText", kArchiveKeyTextLength, &loaded.m_archiveKeyText, error) ||
         !reader.Text("Archive", "IV", kArchiveIvLength, &iv, error) ||
         !reader.Text("WordList", "Key", kWordListKeyLength, &loaded.m_wordListKey, error) ||
-        !reader.Text("WordList", "IV", kWordListIvLength, &loaded.m_wordListIv, error)) {
+        !reader.Text("WordList", "IV", kWordListIvLength, &loaded.m_wordListIv, error) ||
+        !reader.Integer("SaveFile", "KeySeed", &loaded.m_saveKeySeed, error) ||
+        !reader.Text("SaveFile", "KeyText", kSaveKeyTextLength, &loaded.m_saveKeyText, error) ||
+        !reader.Text("SaveFile", "IV", kSaveIvLength, &saveIv, error) ||
+        !reader.Text("SaveFile", "Trailer", kSaveTrailerLength, &loaded.m_saveTrailer, error)) {
         WipeString(&iv);
+        WipeString(&saveIv);
         return false;
     }
     for (size_t i = 0; i < kArchiveIvLength; ++i) {
         loaded.m_archiveIv[i] = static_cast<uint8_t>(iv[i]);
     }
+    for (size_t i = 0; i < kSaveIvLength; ++i) {
+        loaded.m_saveIv[i] = static_cast<uint8_t>(saveIv[i]);
+    }
     WipeString(&iv);
+    WipeString(&saveIv);
     loaded.m_loaded = true;
     *this = loaded;
     return true;
@@ -162,6 +180,17 @@ bool KeySettings::DeriveArchiveKey(std::vector<uint8_t>* key) const {
     }
     return DeriveCipherKey(key, m_archiveKeySeed, reinterpret_cast<const uint8_t*>(m_archiveKeyText.data()),
                            static_cast<int32_t>(m_archiveKeyText.size()), m_bases);
+}
+
+bool KeySettings::DeriveSaveKey(std::vector<uint8_t>* key) const {
+    if (!m_loaded) {
+        if (key) {
+            key->clear();
+        }
+        return false;
+    }
+    return DeriveCipherKey(key, m_saveKeySeed, reinterpret_cast<const uint8_t*>(m_saveKeyText.data()),
+                           static_cast<int32_t>(m_saveKeyText.size()), m_bases);
 }
 
 } // namespace Vantor::Velk

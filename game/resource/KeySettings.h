@@ -9,6 +9,10 @@
 //                IV               16 printable ASCII characters: the initial counter block
 //   [WordList]   Key              32 printable ASCII characters used as the AES-256 key bytes
 //                IV               32 printable ASCII characters; the cipher uses the first 16
+//   [SaveFile]   KeySeed          signed 32-bit decimal seed of the save-file key
+//                KeyText          32 printable ASCII characters mixed into the save-file key
+//                IV               16 printable ASCII characters: the CBC initial vector
+//                Trailer          12 printable ASCII characters after every save image
 //
 // Values are key material: they are never written to a log or a message, and error texts name
 // only the file, section and key.
@@ -27,6 +31,9 @@ public:
     static constexpr size_t kArchiveIvLength = 16;
     static constexpr size_t kWordListKeyLength = 32;
     static constexpr size_t kWordListIvLength = 32;
+    static constexpr size_t kSaveKeyTextLength = 32;
+    static constexpr size_t kSaveIvLength = 16;
+    static constexpr size_t kSaveTrailerLength = 12;
 
     KeySettings() = default;
     ~KeySettings();
@@ -54,10 +61,14 @@ public:
     const std::array<uint8_t, kArchiveIvLength>& ArchiveIv() const { return m_archiveIv; }
     const std::string& WordListKey() const { return m_wordListKey; }
     const std::string& WordListIv() const { return m_wordListIv; }
+    const std::array<uint8_t, kSaveIvLength>& SaveIv() const { return m_saveIv; }
+    const std::string& SaveTrailer() const { return m_saveTrailer; }
 
     // Derives the 32-byte archive entry key into *key (see DeriveCipherKey). False when the
     // settings are not loaded or the derivation fails.
     bool DeriveArchiveKey(std::vector<uint8_t>* key) const;
+    // Derives the 32-byte save-file key into *key, as DeriveArchiveKey does.
+    bool DeriveSaveKey(std::vector<uint8_t>* key) const;
 
 private:
     void Wipe();
@@ -69,6 +80,10 @@ private:
     std::array<uint8_t, kArchiveIvLength> m_archiveIv{};
     std::string m_wordListKey;
     std::string m_wordListIv;
+    int32_t m_saveKeySeed = 0;
+    std::string m_saveKeyText;
+    std::array<uint8_t, kSaveIvLength> m_saveIv{};
+    std::string m_saveTrailer;
 };
 
 } // namespace Vantor::Velk

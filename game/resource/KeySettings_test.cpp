@@ -31,6 +31,12 @@ TEST(KeySettings, InstalledFileHoldsThisBuildsValues) {
     std::vector<uint8_t> key;
     EXPECT_TRUE(keys->DeriveArchiveKey(&key));
     EXPECT_EQ(key.size(), 32u);
+    EXPECT_EQ(AsText(keys->SaveIv()), "Wd4pLm8qRz2vKt6B");
+    EXPECT_EQ(keys->SaveTrailer().size(), 12u);
+    std::vector<uint8_t> saveKey;
+    EXPECT_TRUE(keys->DeriveSaveKey(&saveKey));
+    EXPECT_EQ(saveKey.size(), 32u);
+    EXPECT_NE(saveKey, key);
 }
 
 class KeySettingsFileTest : public ::testing::Test {
@@ -64,6 +70,15 @@ TEST_F(KeySettingsFileTest, ReadsEverySetting) {
     std::vector<uint8_t> key;
     ASSERT_TRUE(keys.DeriveArchiveKey(&key));
     EXPECT_EQ(key, expected);
+
+    // The save-file key is the derivation over the save-file settings.
+    EXPECT_EQ(AsText(keys.SaveIv()), "Wd4pLm8qRz2vKt6B");
+    EXPECT_EQ(keys.SaveTrailer(), "TestTrailer1");
+    const std::string saveText = "sAvEkEy0123456789abcdefGHIJKLMNO";
+    ASSERT_TRUE(DeriveCipherKey(&expected, 7340021, reinterpret_cast<const uint8_t*>(saveText.data()), 32,
+                                keys.CipherKeyBases()));
+    ASSERT_TRUE(keys.DeriveSaveKey(&key));
+    EXPECT_EQ(key, expected);
 }
 
 TEST_F(KeySettingsFileTest, RefusesMissingOrMalformedValuesWithoutShowingThem) {
@@ -82,6 +97,9 @@ TEST_F(KeySettingsFileTest, RefusesMissingOrMalformedValuesWithoutShowingThem) {
         {"missing base", Replace(good, "Base1=", "Other="), "Base1", "mV7cX2zB9n"},
         {"non-ASCII key", Replace(good, "Key=Pz8r", "Key=\xc3\xa9z8"), "Key", "z8rTq2nWx5"},
         {"no file contents", "", "Base0", "Tq3ZkP9v"},
+        {"short save trailer", Replace(good, "Trailer=TestTrailer1", "Trailer=TestTrailer"), "Trailer", "TestTrail"},
+        {"no save IV", Replace(good, "IV=Wd4pLm8qRz2vKt6B", "XV=Wd4pLm8qRz2vKt6B"), "IV", "Wd4pLm8q"},
+        {"save seed not a number", Replace(good, "KeySeed=7340021", "KeySeed=7x"), "KeySeed", "7x"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

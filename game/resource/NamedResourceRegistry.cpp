@@ -3,6 +3,8 @@
 #include "game/resource/LayoutFileResource.h"
 
 #include "engine/core/Log.h"
+#include "engine/graphics/Texture.h"
+#include "engine/graphics/TexturePack.h"
 #include "game/data/SaveCommonData.h"
 #include "game/resource/AddOnManager.h"
 #include "game/resource/CpkBinderManager.h"
@@ -18,6 +20,7 @@ namespace Vantor::Velk {
 namespace {
 
 constexpr const char* kRegistryLogChannel = "Resource";
+constexpr const char* kCardMaskPath = "resource/mox7/card/mask.dds";
 constexpr int32_t kFileLoaded = 6;
 constexpr int32_t kFileFailed = -1;
 NamedResourceRegistry* g_namedResourceRegistry = nullptr;
@@ -89,6 +92,11 @@ std::vector<Vantor::EmbContainer::Entry> ImagesOf(const Vantor::EmbContainer::En
 ResourcePackage::ResourcePackage(std::string name, int32_t kind) : m_name(std::move(name)), m_kind(kind) {}
 
 ResourcePackage::~ResourcePackage() {
+    for (Layout& layout : m_layouts) {
+        layout.data = nullptr;
+        Vantor::TexturePack::Destroy(layout.textures);
+        layout.textures = nullptr;
+    }
     m_layouts.clear();
     ReleaseFiles();
 }
@@ -196,10 +204,19 @@ void ResourcePackage::Build() {
         Layout& layout = m_layouts[i];
         layout.data = layoutEntry.data;
         layout.size = layoutEntry.size;
-        const auto commonImages = ImagesOf(common.At(i));
+        layout.textures = Vantor::TexturePack::Create();
+        if (layout.textures == nullptr) {
+            continue;
+        }
+        const Vantor::EmbContainer::Entry& commonEntry = common.At(i);
+        if (!HandleLoaded(m_languageTextureFile)) {
+            layout.textures->Load(commonEntry.data, commonEntry.size);
+            continue;
+        }
+        // Per image, the language file's image wins where it has one of a size above 0.
+        const auto commonImages = ImagesOf(commonEntry);
         const auto languageImages = ImagesOf(language.At(i));
         const size_t images = std::max(commonImages.size(), languageImages.size());
-        layout.images.resize(images);
         for (size_t j = 0; j < images; ++j) {
             const Vantor::EmbContainer::Entry* source = nullptr;
             if (j < languageImages.size() && languageImages[j].data != nullptr && languageImages[j].size > 0) {
@@ -207,9 +224,14 @@ void ResourcePackage::Build() {
             } else if (j < commonImages.size() && commonImages[j].data != nullptr) {
                 source = &commonImages[j];
             }
+            Vantor::Texture* texture = nullptr;
             if (source != nullptr) {
-                layout.images[j].assign(source->data, source->data + source->size);
+                Vantor::TextureDescription description;
+                description.data = source->data;
+                description.size = source->size;
+                texture = Vantor::Texture::Create(description);
             }
+            layout.textures->Add(texture);
         }
     }
     CheckLayouts();
@@ -224,6 +246,7 @@ void ResourcePackage::CheckLayouts() {
         if (layout.data != nullptr && !CheckLayoutData(layout.data, layout.size, m_name, static_cast<int32_t>(i))) {
             layout.data = nullptr;
             layout.size = 0;
+            Vantor::TexturePack::Destroy(layout.textures); // the package owns the set
             layout.textures = nullptr;
         }
     }
@@ -249,9 +272,37 @@ NamedResourceRegistry::FixedPackages() {
 
 NamedResourceRegistry::NamedResourceRegistry() {
     g_namedResourceRegistry = this;
+    m_cardMask = Vantor::TexturePack::Create();
+    FileHandle* file = FileHandle::Create();
+    if (file != nullptr && file->OpenSync(kCardMaskPath, kFileRequestFlags, nullptr, 0) == 1 && m_cardMask != nullptr &&
+        file->GetSize() > 0 && file->GetSize() <= INT32_MAX) {
+        Vantor::TextureDescription description;
+        description.data = file->GetData();
+        description.size = static_cast<uint32_t>(file->GetSize());
+        if (Vantor::Texture* texture = Vantor::Texture::Create(description)) {
+            m_cardMask->Add(texture);
+        }
+    }
+    if (m_cardMask == nullptr || m_cardMask->GetCount() == 0) {
+        LogPrint(kRegistryLogChannel, "card mask %s could not be loaded; cards are drawn unmasked", kCardMaskPath);
+    }
+    DestroyHandle(file);
+}
+
+void NamedResourceRegistry::ReloadFixedPackages() {
+    for (uint32_t slot = 0; slot < kFixedSlotCount; ++slot) {
+        if (slot == kMenuCommonSprites || !IsReady(m_fixedIds[slot])) {
+            continue;
+        }
+        Release(m_fixedIds[slot]);
+        m_fixedIds[slot] = kNoPackage;
+        m_fixedIds[slot] = Acquire(FixedPackages()[slot].name, 1, FixedPackages()[slot].kind);
+    }
 }
 
 NamedResourceRegistry::~NamedResourceRegistry() {
+    Vantor::TexturePack::Destroy(m_cardMask);
+    m_cardMask = nullptr;
     m_pending.clear();
     m_entries.clear();
     if (g_namedResourceRegistry == this) {

@@ -15,7 +15,7 @@
 
 namespace Vantor {
 class TexturePack;
-}
+} // namespace Vantor
 
 namespace Vantor::Velk {
 
@@ -30,8 +30,7 @@ public:
     struct Layout {
         const uint8_t* data = nullptr; // points into the main file; null = no layout (or a bad one)
         uint32_t size = 0;
-        Vantor::TexturePack* textures = nullptr; // the layout's texture set; null until packs are built
-        std::vector<std::vector<uint8_t>> images; // texture images of the layout, in image order
+        Vantor::TexturePack* textures = nullptr; // the layout's textures, owned by the package; may be null
     };
 
     ResourcePackage(std::string name, int32_t kind);
@@ -119,6 +118,12 @@ public:
     std::shared_ptr<ResourcePackage> GetPackage(int32_t id) const;
     // The package of a fixed slot 0..5 (empty for a larger slot or an unheld slot), as a weak reference.
     std::weak_ptr<ResourcePackage> GetFixedPackage(uint32_t slot) const;
+    // The card mask texture ("resource/mox7/card/mask.dds", loaded when the registry is made): a pack
+    // of one texture, or empty (logged) when the file is missing or not an image.
+    TexturePack* GetCardMask() const { return m_cardMask; }
+    // After a change of language: every fixed slot but 1 whose package is ready is released and
+    // acquired again (asynchronously, under a new id).
+    void ReloadFixedPackages();
     // Advances every loading package; finished ones (ready or failed) leave the pending list.
     void UpdatePending();
     // Number of packages still loading; 0 when idle.
@@ -137,6 +142,7 @@ private:
     std::vector<std::shared_ptr<NamedResourceEntry>> m_pending;
     int32_t m_lastId = -1;
     std::array<int32_t, kFixedSlotCount> m_fixedIds{-1, -1, -1, -1, -1, -1};
+    TexturePack* m_cardMask = nullptr; // owned
 };
 
 } // namespace Vantor::Velk

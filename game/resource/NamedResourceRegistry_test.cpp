@@ -24,9 +24,6 @@
 #include <string>
 #include <vector>
 
-#include <string>
-#include <vector>
-
 namespace Vantor::Velk {
 namespace {
 
@@ -47,11 +44,21 @@ std::string SceneName(const uint8_t* layout) {
     return layout != nullptr ? LayoutFile::GetScene(layout, 0)->name : "(none)";
 }
 
-// A texture container of one layout: an EMB whose entries are image bytes.
-std::vector<uint8_t> Images(const std::vector<std::string>& images) {
+// A "DDS " header-only image whose width tells it apart.
+std::string RegistryDdsImage(uint32_t width) {
+    std::string image(128, '\0');
+    std::memcpy(image.data(), "DDS ", 4);
+    image[4] = 124;
+    image[12] = 4; // height
+    std::memcpy(image.data() + 16, &width, 4);
+    return image;
+}
+
+// A texture container of one layout: an EMB whose entries are images of the given widths.
+std::vector<uint8_t> Images(const std::vector<uint32_t>& widths) {
     std::vector<EmbEntry> entries;
-    for (const std::string& image : images) {
-        entries.push_back({"", Bytes(image)});
+    for (const uint32_t width : widths) {
+        entries.push_back({"", Bytes(RegistryDdsImage(width))});
     }
     return BuildEmbContainer(entries, false);
 }
@@ -75,14 +82,28 @@ protected:
                  false, ""},
                 {"pack/five_tex.emb",
                  BuildEmbContainer(
-                     {{"", Images({"a", "b"})}, {"", Images({"c"})}, {"", Images({})}, {"", Images({"d"})}}, false),
+                     {{"", Images({1, 2})}, {"", Images({3})}, {"", Images({})}, {"", Images({4})}}, false),
                  false, ""},
                 {"pack/notex.emb", BuildEmbContainer({{"", LayoutNamed("L0")}}, false), false, ""},
                 {"pack/single.ems", LayoutNamed("one layout"), false, ""},
+                {"card/mask.dds", Bytes(RegistryDdsImage(8)), false, ""},
             });
         Harness::SetManualServer(true);
         ASSERT_EQ(StartManager(), 1);
+        ASSERT_TRUE(m_gpu.Create());
+        RenderManagerParams params;
+        params.textureTableSize = 6;
+        Vantor::RenderManager::GetInstance().Initialize(params);
     }
+    void TearDown() override {
+        Vantor::RenderManager::GetInstance().Shutdown();
+        m_objects.Shutdown();
+        m_gpu.Destroy();
+        ArchiveTest::TearDown();
+    }
+
+    PublishedTestDevice m_gpu;
+    GpuObjectManager m_objects;
 
     // Steps the file server and the registry until nothing is pending (bounded).
     void Pump(NamedResourceRegistry& registry) {
@@ -111,13 +132,19 @@ TEST_F(NamedResourceRegistryTest, AsyncLoadIsPendingUntilBuiltAndCountsReference
     ASSERT_EQ(package->LayoutCount(), 4u);
     EXPECT_EQ(SceneName(package->GetLayout(0).data), "L0");
     EXPECT_EQ(SceneName(package->GetLayout(3).data), "L3");
-    EXPECT_EQ(package->GetLayout(2).data, nullptr); // not a layout: refused with a log line
+    EXPECT_EQ(package->GetLayout(2).data, nullptr); // not a layout: refused with a log line, its set freed
+    EXPECT_EQ(package->GetLayout(2).textures, nullptr);
     EXPECT_TRUE(Testing::LogHas("Resource", "package mox7/pack/five: layout 2 rejected"));
-    ASSERT_EQ(package->GetLayout(0).images.size(), 2u);
-    EXPECT_EQ(std::string(package->GetLayout(0).images[1].begin(), package->GetLayout(0).images[1].end()), "b");
+    const TexturePack* textures = package->GetLayout(0).textures;
+    ASSERT_NE(textures, nullptr);
+    ASSERT_EQ(textures->GetCount(), 2u);
+    EXPECT_EQ(textures->Get(1)->width, 2u);
+    EXPECT_EQ(package->GetLayout(3).textures->Get(0)->width, 4u);
     EXPECT_EQ(package->GetLayout(1).data, nullptr); // absent layout
+    EXPECT_EQ(package->GetLayout(1).textures, nullptr);
     EXPECT_EQ(package->GetLayout(4).data, nullptr); // beyond the texture count
-    EXPECT_TRUE(package->GetLayout(99).images.empty());
+    EXPECT_EQ(package->GetLayout(99).textures, nullptr);
+    EXPECT_EQ(Vantor::RenderManager::GetInstance().GetTextureTable()->GetUsed(), 3 + 1); // with the card mask
 
     registry.Release(id);
     EXPECT_EQ(registry.FindId("mox7/pack/five"), id);
@@ -125,6 +152,40 @@ TEST_F(NamedResourceRegistryTest, AsyncLoadIsPendingUntilBuiltAndCountsReference
     EXPECT_EQ(registry.FindId("mox7/pack/five"), NamedResourceRegistry::kNoPackage);
     EXPECT_EQ(registry.GetPackage(id), nullptr);
     EXPECT_EQ(package->LayoutCount(), 4u); // a reader's reference keeps the package alive
+    package.reset(); // the last holder: the textures go with the package
+    EXPECT_EQ(Vantor::RenderManager::GetInstance().GetTextureTable()->GetUsed(), 1);
+}
+
+TEST_F(NamedResourceRegistryTest, TheCardMaskIsLoadedWithTheRegistryOrLeftEmpty) {
+    {
+        NamedResourceRegistry registry;
+        ASSERT_NE(registry.GetCardMask(), nullptr);
+        ASSERT_EQ(registry.GetCardMask()->GetCount(), 1u);
+        EXPECT_EQ(registry.GetCardMask()->Get(0)->width, 8u);
+    }
+    EXPECT_EQ(Vantor::RenderManager::GetInstance().GetTextureTable()->GetUsed(), 0);
+    StopManager();
+    WriteArchive(kMox7Archive, {{"card/other.dds", Bytes(RegistryDdsImage(8)), false, ""}});
+    ASSERT_EQ(StartManager(), 1);
+    NamedResourceRegistry without;
+    ASSERT_NE(without.GetCardMask(), nullptr);
+    EXPECT_EQ(without.GetCardMask()->GetCount(), 0u);
+}
+
+TEST_F(NamedResourceRegistryTest, ReloadingTheFixedPackagesGivesReadySlotsNewIdsExceptSlotOne) {
+    NamedResourceRegistry registry;
+    registry.FixedId(0) = registry.Acquire("mox7/pack/single", 0, 1);
+    registry.FixedId(1) = registry.Acquire("mox7/pack/single", 0, 1);
+    registry.FixedId(3) = registry.Acquire("mox7/pack/five", 1, 0); // still loading: not ready
+    const int32_t ready = registry.FixedId(0);
+    const int32_t loading = registry.FixedId(3);
+    ASSERT_TRUE(registry.IsReady(ready));
+    registry.ReloadFixedPackages();
+    EXPECT_NE(registry.FixedId(0), ready);
+    EXPECT_EQ(registry.FixedId(0), registry.FindId(NamedResourceRegistry::FixedPackages()[0].name));
+    EXPECT_EQ(registry.FixedId(1), ready); // slot 1 keeps its id (and the shared package)
+    EXPECT_EQ(registry.FixedId(3), loading);
+    EXPECT_EQ(registry.FixedId(2), NamedResourceRegistry::kNoPackage);
 }
 
 TEST_F(NamedResourceRegistryTest, IdsStartAtEightAndAreNotReused) {

@@ -5,7 +5,9 @@
 #include "game/data/EditSealTables.h"
 #include "game/data/AccessoryTables.h"
 #include "game/data/ItemDataTable.h"
+#include "game/data/CreationData.h"
 #include "game/data/PlayerPossessions.h"
+#include "game/data/SavePlayData.h"
 #include "game/menu/cardedit/BlankCard.h"
 #include "game/resource/AddOnManager.h"
 #include "game/resource/FileExists.h"
@@ -182,17 +184,24 @@ int64_t GrantAccessory(const AccessoryTableRecord& record, int32_t count) {
     return static_cast<int64_t>(count - std::max(given, 0)) * MoneyForRarity(record.rarity);
 }
 
-// The seal is owned at most once; a seal that was not owned before is marked new.
+// The seal (an owned card-edit part) is owned at most once; a seal that was not owned before is marked new.
 void GrantSeal(PlayerPossessions& possessions, int32_t sealId, int32_t count) {
-    const SealEntry* seal = possessions.FindSeal(sealId);
+    CreationData* creation = CreationData::GetInstance();
+    if (creation == nullptr) {
+        return;
+    }
+    const OwnedPart* seal = creation->FindPart(sealId);
     const int32_t owned = seal != nullptr ? seal->count : 0;
     const uint16_t isNew = owned == 0 ? 1 : seal->isNew;
     const int64_t total = std::clamp<int64_t>(static_cast<int64_t>(owned) + count, 0, 1);
-    possessions.SetSealCount(sealId, static_cast<uint16_t>(total), isNew);
+    creation->SetPartCount(sealId, static_cast<uint16_t>(total), isNew);
+    possessions.changed = true;
 }
 
 void CopyMoneyToRecord(PlayerPossessions& possessions) {
-    possessions.recordMoney = possessions.money;
+    if (SavePlayData* save = SavePlayData::GetInstance()) {
+        save->Image().Set<uint64_t>(SavePlayData::kMoney, possessions.money);
+    }
 }
 
 // The first accessory of a set, or null.
@@ -570,7 +579,10 @@ int32_t GrantReward(const RewardEntry& entry) {
         return 0;
     }
     case RewardKind::PlayCounter:
-        possessions->playCounter = static_cast<uint32_t>(static_cast<int64_t>(GetCurrentPlayCounter()) + entry.count);
+        if (CreationData* creation = CreationData::GetInstance()) {
+            creation->pointPool =
+                static_cast<int32_t>(static_cast<int64_t>(GetCurrentPlayCounter()) + entry.count);
+        }
         possessions->changed = true;
         return 0;
     case RewardKind::AccessorySet:

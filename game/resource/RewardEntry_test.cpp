@@ -1,11 +1,13 @@
 #include "game/resource/RewardEntry.h"
 
 #include "game/data/CardDatabase.h"
+#include "game/data/CreationData.h"
 #include "game/data/EditCardRewardTable.h"
 #include "game/data/EditSealTables.h"
 #include "game/data/AccessoryTables.h"
 #include "game/data/ItemDataTable.h"
 #include "game/data/PlayerPossessions.h"
+#include "game/data/SavePlayData.h"
 #include "game/menu/cardedit/BlankCard.h"
 #include "game/resource/MessageFile.h"
 #include "game/resource/MessageTable.h"
@@ -163,9 +165,16 @@ protected:
         return {name, path};
     }
 
+    // The player owns count copies of the accessory (in the play-data block).
+    void OwnAccessory(int32_t id, uint16_t count, int16_t order) {
+        m_playSave.SetItem(m_accessories.FindIndexById(id), order, count, 0);
+    }
+
     AccessoryTables m_accessories;
     TestCardDatabase m_cards;
     PlayerPossessions m_possessions;
+    CreationData m_creation;
+    SavePlayData m_playSave;
 };
 
 TEST(RarityCodes, CodesAndRanks) {
@@ -183,15 +192,14 @@ TEST(RarityCodes, CodesAndRanks) {
 }
 
 TEST_F(RewardEntryTest, AccessoriesBeyondTheLimitBecomeMoney) {
-    m_possessions.accessories[5] = AccessoryEntry{2, 0};
-    m_possessions.nextAccessoryOrder = 1;
+    OwnAccessory(5, 2, 0);
     EXPECT_EQ(GrantReward(RewardEntry{1, 5, 5}), 4 * 1000); // limit 3: one given, four converted
     EXPECT_EQ(GetAccessoryCount(5), 3);
     EXPECT_EQ(m_possessions.money, 4000u);
-    EXPECT_EQ(m_possessions.recordMoney, 4000u);
+    EXPECT_EQ(m_playSave.Image().Get<uint64_t>(SavePlayData::kMoney), 4000u);
 
     // A rarity outside the money table converts to nothing.
-    m_possessions.accessories[9] = AccessoryEntry{1, 1};
+    OwnAccessory(9, 1, 1);
     EXPECT_EQ(GrantReward(RewardEntry{1, 9, 3}), 0);
     EXPECT_EQ(m_possessions.money, 4000u);
 
@@ -204,9 +212,9 @@ TEST_F(RewardEntryTest, MoneyIsCappedAndCopiedToThePlayRecord) {
     m_possessions.money = 999999950;
     EXPECT_EQ(GrantReward(RewardEntry{0, 0, 100}), 0);
     EXPECT_EQ(m_possessions.money, 999999999u);
-    EXPECT_EQ(m_possessions.recordMoney, 999999999u);
+    EXPECT_EQ(m_playSave.Image().Get<uint64_t>(SavePlayData::kMoney), 999999999u);
 
-    m_possessions.accessories[5] = AccessoryEntry{3, 0};
+    OwnAccessory(5, 3, 0);
     EXPECT_EQ(GrantReward(RewardEntry{1, 5, 2}), 2000);
     EXPECT_EQ(m_possessions.money, 999999999u);
 }
@@ -222,24 +230,24 @@ TEST_F(RewardEntryTest, ItemsBeyondTheirMaximumBecomeMoney) {
 
 TEST_F(RewardEntryTest, SealsAreOwnedAtMostOnce) {
     EXPECT_EQ(GrantReward(RewardEntry{3, 5, 3}), 0);
-    const SealEntry* seal = m_possessions.FindSeal(5);
+    const OwnedPart* seal = m_creation.FindPart(5);
     ASSERT_NE(seal, nullptr);
     EXPECT_EQ(seal->count, 1);
     EXPECT_EQ(seal->isNew, 1);
 
-    m_possessions.SetSealCount(5, 1, 0);
+    m_creation.SetPartCount(5, 1, 0);
     GrantReward(RewardEntry{3, 5, 2});
-    EXPECT_EQ(m_possessions.FindSeal(5)->count, 1);
-    EXPECT_EQ(m_possessions.FindSeal(5)->isNew, 0);
+    EXPECT_EQ(m_creation.FindPart(5)->count, 1);
+    EXPECT_EQ(m_creation.FindPart(5)->isNew, 0);
 
     // Disabled accessories, unknown accessory ids and card-edit ids without a row give nothing.
     for (int32_t id : {7, 6, 15005, 20000}) {
         EXPECT_EQ(GrantReward(RewardEntry{3, id, 1}), 0);
-        EXPECT_EQ(m_possessions.FindSeal(id), nullptr) << id;
+        EXPECT_EQ(m_creation.FindPart(id), nullptr) << id;
     }
     GrantReward(RewardEntry{3, 15002, 1});
-    ASSERT_NE(m_possessions.FindSeal(15002), nullptr);
-    EXPECT_EQ(m_possessions.FindSeal(15002)->isNew, 1);
+    ASSERT_NE(m_creation.FindPart(15002), nullptr);
+    EXPECT_EQ(m_creation.FindPart(15002)->isNew, 1);
 }
 
 TEST_F(RewardEntryTest, CardsRegisterOnceThenGivePoints) {
@@ -255,8 +263,8 @@ TEST_F(RewardEntryTest, CardsRegisterOnceThenGivePoints) {
 
 TEST_F(RewardEntryTest, BlankCardsJoinThePlayersList) {
     EXPECT_EQ(GrantReward(RewardEntry{6, 1, 1}), 0);
-    ASSERT_EQ(m_possessions.blankCards.size(), 1u);
-    const BlankCard& card = m_possessions.blankCards[0];
+    ASSERT_EQ(m_creation.blankCards.size(), 1u);
+    const BlankCard& card = m_creation.blankCards[0];
     EXPECT_EQ(card.id, 1);
     EXPECT_EQ(card.rarity, "SR");
     EXPECT_EQ(card.param, 3600);
@@ -267,17 +275,17 @@ TEST_F(RewardEntryTest, BlankCardsJoinThePlayersList) {
 
     // A generated card with a drawn battle type needs the game's random source.
     EXPECT_EQ(GrantReward(RewardEntry{6, 2, 1}), 0);
-    EXPECT_EQ(m_possessions.blankCards.size(), 1u);
+    EXPECT_EQ(m_creation.blankCards.size(), 1u);
     EditCardRewardTable::GetInstance().SetRandomSource([] { return 25u; });
     EXPECT_EQ(GrantReward(RewardEntry{6, 2, 1}), 0);
-    ASSERT_EQ(m_possessions.blankCards.size(), 2u);
-    EXPECT_EQ(m_possessions.blankCards[1].id, 2);
-    EXPECT_EQ(m_possessions.blankCards[1].rarity, "UR");
-    EXPECT_EQ(m_possessions.blankCards[1].battleType, 2);
+    ASSERT_EQ(m_creation.blankCards.size(), 2u);
+    EXPECT_EQ(m_creation.blankCards[1].id, 2);
+    EXPECT_EQ(m_creation.blankCards[1].rarity, "UR");
+    EXPECT_EQ(m_creation.blankCards[1].battleType, 2);
 
     // No reward row: nothing.
     EXPECT_EQ(GrantReward(RewardEntry{6, 3, 1}), 0);
-    EXPECT_EQ(m_possessions.blankCards.size(), 2u);
+    EXPECT_EQ(m_creation.blankCards.size(), 2u);
 
     BlankCard filled;
     EXPECT_EQ(FillEditCardFromReward(RewardEntry{6, 1, 1}, filled), 3);
@@ -288,9 +296,9 @@ TEST_F(RewardEntryTest, BlankCardsJoinThePlayersList) {
 }
 
 TEST_F(RewardEntryTest, PlayCounterAddsToTheCurrentCounter) {
-    m_possessions.playCounter = 40;
+    m_creation.pointPool = 40;
     EXPECT_EQ(GrantReward(RewardEntry{7, 0, 15}), 0);
-    EXPECT_EQ(m_possessions.playCounter, 55u);
+    EXPECT_EQ(m_creation.pointPool, 55);
     EXPECT_EQ(GrantReward(RewardEntry{4, 40, 1}), 0);
     EXPECT_EQ(GrantReward(RewardEntry{10, 1, 1}), 0);
     EXPECT_EQ(GrantReward(RewardEntry{-1, 1, 1}), 0);
@@ -298,17 +306,17 @@ TEST_F(RewardEntryTest, PlayCounterAddsToTheCurrentCounter) {
 }
 
 TEST_F(RewardEntryTest, SetsGrantEachExistingAccessory) {
-    m_possessions.accessories[5] = AccessoryEntry{3, 0};
-    m_possessions.accessories[7] = AccessoryEntry{1, 1};
+    OwnAccessory(5, 3, 0);
+    OwnAccessory(7, 1, 1);
     // Accessory 5 is at its limit (2 x 1000), accessory 7 has room for one (1 x 300); 999 does not exist.
     EXPECT_EQ(GrantReward(RewardEntry{8, 300, 2}), 2000 + 300);
     EXPECT_EQ(GetAccessoryCount(7), 2);
     EXPECT_EQ(m_possessions.money, 2300u);
-    EXPECT_EQ(m_possessions.recordMoney, 2300u);
+    EXPECT_EQ(m_playSave.Image().Get<uint64_t>(SavePlayData::kMoney), 2300u);
 
     EXPECT_EQ(GrantReward(RewardEntry{9, 300, 1}), 0);
-    EXPECT_NE(m_possessions.FindSeal(5), nullptr);
-    EXPECT_EQ(m_possessions.FindSeal(7), nullptr); // card_edit_disable
+    EXPECT_NE(m_creation.FindPart(5), nullptr);
+    EXPECT_EQ(m_creation.FindPart(7), nullptr); // card_edit_disable
     EXPECT_EQ(GrantReward(RewardEntry{8, 301, 1}), 0);
 }
 

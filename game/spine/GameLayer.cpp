@@ -1,5 +1,7 @@
 #include "game/spine/GameLayer.h"
 
+#include "game/data/SaveFolder.h"
+
 #include "engine/core/Profile.h"
 #include "engine/core/ProfileIni.h"
 #include "engine/core/model/ModelInstanceRegistries.h"
@@ -86,12 +88,11 @@ int32_t GameLayer::Configure(Profile* const* profile) {
     const std::string path = ProfilePathFor(CurrentAccountId());
     SetText(profile, "System/Profile/Path", path.c_str());
 
-    // The folder of the file, as the ini writer forms its name; a failure is left to the writer.
+    // The folder of the file, as the ini writer forms its name, is the save folder; it is created there.
     const std::string fullName =
         ProfileIni::MakeFilePath(ProfileGet(profile, "System/Profile/RootDir")->GetString(), path.c_str());
     const size_t cut = fullName.rfind('\\');
-    const std::string folder = (cut == std::string::npos ? fullName : fullName.substr(0, cut)) + "\\";
-    Platform::Os::CreateDirectoryTree(Platform::Os::Utf8ToUtf16(folder));
+    SaveFolder::Set(cut == std::string::npos ? fullName : fullName.substr(0, cut));
     return 0;
 }
 

@@ -23,6 +23,7 @@
 #include "game/data/PlayerSession.h"
 #include "game/data/SaveCommonData.h"
 #include "game/data/SaveDataManager.h"
+#include "game/spine/GameRootSaveLinks.h"
 #include "game/menu/cardedit/CardEditScenes.h"
 #include "game/menu/login/AvatarPartTextures.h"
 #include "game/menu/missionedit/MissionEditScenes.h"
@@ -226,6 +227,10 @@ GameRoot::~GameRoot() {
     Delete(postEffects, "postEffects");
     Delete(addOnManager, "addOnManager");
     Delete(saveManager, "saveManager");
+    if (SaveDataLinks::Get() == m_saveLinks.get()) {
+        SaveDataLinks::Install(nullptr);
+    }
+    m_saveLinks.reset();
     delete m_battleTable;
     m_battleTable = nullptr;
     if (userTaskSystem != nullptr) {
@@ -288,10 +293,11 @@ void GameRoot::ReleaseRepeatSource() {
 int32_t GameRoot::Initialize() {
     // The cabinet's series rows match against the player's current card selection.
     Hardware::SetSeriesSelectorReader(&ReadSideCardSelector);
+    m_saveLinks = std::make_unique<GameRootSaveLinks>(*this);
+    SaveDataLinks::Install(m_saveLinks.get());
     saveManager = new SaveDataManager();
     Created(saveManager, "saveManager");
     if (saveManager != nullptr) {
-        SaveDataManager::SetInstance(saveManager);
         saveManager->ResetAllBlocks();
     }
     addOnManager = new SteamAddOnManager();
@@ -658,7 +664,7 @@ void GameRoot::Finalize() {
 
 void GameRoot::BuildCardTables() {
     CardDatabase::BuildAccessoryIndex();
-    EditCardParts::GetInstance().RebuildTexts();
+    EditCardPartTexts::GetInstance().RebuildTexts();
     delete cardPlayerTable;
     cardPlayerTable = new PlayerCardTable();
     delete phaseState;

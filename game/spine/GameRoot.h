@@ -5,6 +5,7 @@
 // Made and deleted by the GameHost. Main thread only.
 
 #include "engine/graphics/TaskSystem.h"
+#include "game/spine/BattleDeckSetup.h"
 #include "game/spine/event/EventRegistry.h"
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 namespace Vantor {
 class DrawResourceServices;
+class SaveDataLinks;
 class GameShaderPack;
 class PostEffectService;
 class ShaderPackHolder;
@@ -154,6 +156,9 @@ private:
 public:
     std::shared_ptr<System::Event::EventRegistry> eventRegistry;
 
+    // The local player's battle deck set-up (the party list is side 0's list of the game system).
+    BattleDeckSetup deckSetup;
+
     // Created by Initialize, in this order.
     SaveDataManager* saveManager = nullptr;
     AddOnManager* addOnManager = nullptr;
@@ -240,6 +245,7 @@ private:
     std::unique_ptr<VibrationManager> m_vibration;
     // Tells the reward code whether the game system exists; installed while the services exist.
     std::unique_ptr<GameSystemPresence> m_gameSystemPresence;
+    std::unique_ptr<SaveDataLinks> m_saveLinks; // installed while the save manager lives
 };
 
 } // namespace Vantor::Velk

@@ -167,6 +167,11 @@ public:
     TaskSystem* gameTaskSystem = nullptr;                     // owned; given back with TaskSystem::Release
     Kestra::EmParticleEngine* particleEngine = nullptr; // owned through the engine manager
     std::array<std::shared_ptr<PlayerCardList>, 2> playerCards;
+    // A weak reference to a side's (0 or 1) card list; empty for other sides.
+    std::weak_ptr<PlayerCardList> GetSideWeak(int32_t side) const {
+        return side == 0 || side == 1 ? std::weak_ptr<PlayerCardList>(playerCards[static_cast<size_t>(side)])
+                                      : std::weak_ptr<PlayerCardList>();
+    }
     std::shared_ptr<SessionRecord> sessionRecord;
     std::unique_ptr<ItemBox> itemBox;
     std::unique_ptr<RewardItemModel> rewardModel;

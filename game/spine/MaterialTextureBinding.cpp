@@ -39,7 +39,8 @@ public:
         if (end == nullptr) {
             return false;
         }
-        out->assign(reinterpret_cast<const char*>(m_data + offset), static_cast<const uint8_t*>(end) - (m_data + offset));
+        out->assign(reinterpret_cast<const char*>(m_data + offset),
+                    static_cast<const uint8_t*>(end) - (m_data + offset));
         return true;
     }
 

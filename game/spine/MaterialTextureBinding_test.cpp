@@ -134,10 +134,10 @@ protected:
 
 TEST_F(MaterialTextureBindingTest, OnlyTheFirstMatchingEntryIsBoundWithItsTexturesBySlotKind) {
     BindingModelFile builder;
-    const std::vector<uint8_t> file = builder.Build(
-        {{0, {{5, {{2, "a.dds"}, {0, "b.dds"}, {7, "skipped.dds"}}}, {9, {{1, "later.dds"}}}}},
-         {1, {{9, {{0, "second.dds"}}}}}},
-        {{{3, 0, 1}, {5, 0, 0xCAFE}, {9, 0, 2}}});
+    const std::vector<uint8_t> file =
+        builder.Build({{0, {{5, {{2, "a.dds"}, {0, "b.dds"}, {7, "skipped.dds"}}}, {9, {{1, "later.dds"}}}}},
+                       {1, {{9, {{0, "second.dds"}}}}}},
+                      {{{3, 0, 1}, {5, 0, 0xCAFE}, {9, 0, 2}}});
     ASSERT_EQ(0, Bind(file, 0));
     ASSERT_EQ(1u, m_lists.textures.size());
     EXPECT_TRUE(m_lists.secondKind.empty());

@@ -10,6 +10,7 @@
 #include "platform/os/OsHarness.h"
 #include "tools/SampleData.h"
 
+#include "platform/gpu/Harness.h"
 #include "platform/os/InstanceLock.h"
 #include "platform/steam/Steam.h"
 #include "platform/steam/SteamHarness.h"
@@ -205,6 +206,16 @@ TEST_F(RunGameTest, RunsFramesUntilClosedAndGivesTheWindowItsSmallIcon) {
     }
     EXPECT_TRUE(icon);
     EXPECT_EQ(1u, m_log.Count("device.Shutdown"));
+}
+
+TEST_F(RunGameTest, TheProgramsDeviceGivesBackEveryGpuObjectItMadeFromStartToStop) {
+    Platform::Gpu::Harness::Reset();
+    const size_t start = Platform::Gpu::Harness::LiveObjectCount();
+    m_application->useD3D11Device = true;
+    WindowHarness::SetMaxFrames(3);
+    EXPECT_EQ(0, RunApplication(*m_application, 0, nullptr));
+    EXPECT_FALSE(Platform::Gpu::Harness::Presents().empty()); // the device really ran
+    EXPECT_EQ(start, Platform::Gpu::Harness::LiveObjectCount());
 }
 
 TEST_F(RunGameTest, ASecondInstanceEndsWithOneAndNoDialog) {

@@ -8,6 +8,7 @@
 #include "game/battle/BattleResourceTable.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/KeyBindings.h"
+#include "game/data/GraphicsQualitySettings.h"
 #include "game/data/SaveDataManager.h"
 #include "game/menu/widgets/InputIconSprites.h"
 #include "game/resource/FormServices.h"
@@ -33,15 +34,6 @@ void FailStartup(GameRoot& root, TaskHolder* task, const char* what) {
     if (root.userTaskSystem != nullptr) {
         root.userTaskSystem->SetTaskCallback(task, nullptr);
     }
-}
-
-int64_t ProfileValue(const char* path, int64_t fallback) {
-    Application* application = Application::GetInstance();
-    if (application == nullptr || *application->GetProfile() == nullptr ||
-        !(*application->GetProfile())->Contains(path)) {
-        return fallback;
-    }
-    return ProfileGet(application->GetProfile(), path)->GetInteger();
 }
 
 // The wait conditions, in order. 1 when all hold, 0 while waiting, -1 after a failure.
@@ -115,10 +107,7 @@ void UserTask(void* context, TaskHolder* task) {
         root.inputBindings->Apply(nullptr, nullptr, nullptr);
     }
 
-    if (root.postEffects != nullptr) {
-        root.postEffects->SetFxaa(ProfileValue("Graphics/Quality/FXAA", 1) == 1);
-    }
-    HighTextureQuality = ProfileValue("Graphics/Quality/TexturesLevel", 0) != 1;
+    ApplyGraphicsQualitySettings(root.postEffects);
 
     root.InstallEventTree();
     if (root.shaderPack != nullptr) {

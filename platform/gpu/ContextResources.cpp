@@ -66,7 +66,17 @@ bool Writable(const Resource* resource) {
     return resource->GetShape().usage != Usage::Immutable;
 }
 
-// Writes one texel value over every pixel of the subresources a view covers.
+// One row of `width` copies of the texel: a cleared row, copied whole into every row it fills.
+std::vector<uint8_t> RepeatTexel(const std::vector<uint8_t>& texel, uint32_t width) {
+    std::vector<uint8_t> row(texel.size() * width);
+    for (size_t at = 0; at < row.size(); at += texel.size()) {
+        std::memcpy(row.data() + at, texel.data(), texel.size());
+    }
+    return row;
+}
+
+// Writes one texel value over every pixel of the subresources a view covers: the value is encoded
+// once, then written a whole row at a time.
 void FillView(const View* view, const std::vector<uint8_t>& texel) {
     Resource* resource = view->ViewedResource();
     const Resource::Shape& shape = resource->GetShape();
@@ -74,6 +84,7 @@ void FillView(const View* view, const std::vector<uint8_t>& texel) {
         return;
     }
     const bool volume = resource->GetType() == ResourceDimension::Texture3D;
+    std::vector<uint8_t> pattern;
     for (uint32_t mip = view->FirstMip(); mip < view->FirstMip() + view->MipCount(); ++mip) {
         const uint32_t subCount = volume ? 1 : view->SliceCount();
         for (uint32_t s = 0; s < subCount; ++s) {
@@ -82,16 +93,18 @@ void FillView(const View* view, const std::vector<uint8_t>& texel) {
             if (!sub) {
                 continue;
             }
+            const size_t rowBytes = std::min<size_t>(static_cast<size_t>(sub->width) * texel.size(),
+                                                     sub->rowPitch / texel.size() * texel.size());
+            if (pattern.size() < rowBytes) {
+                pattern = RepeatTexel(texel, sub->width);
+            }
             const uint32_t firstZ = volume ? view->FirstSlice() : 0;
             const uint32_t lastZ = volume ? std::min(sub->depth, view->FirstSlice() + view->SliceCount()) : 1;
             for (uint32_t z = firstZ; z < lastZ; ++z) {
                 for (uint32_t y = 0; y < sub->height; ++y) {
                     uint8_t* row = sub->bytes.data() + static_cast<size_t>(z) * sub->depthPitch +
                                    static_cast<size_t>(y) * sub->rowPitch;
-                    for (uint32_t x = 0; x + texel.size() <= sub->rowPitch && x / texel.size() < sub->width;
-                         x += static_cast<uint32_t>(texel.size())) {
-                        std::memcpy(row + x, texel.data(), texel.size());
-                    }
+                    std::memcpy(row, pattern.data(), rowBytes);
                 }
             }
         }
@@ -325,17 +338,39 @@ void DeviceContext::ClearDepthStencilView(DepthStencilView* view, uint32_t clear
     view->GetDesc(&desc);
     Resource* resource = view->ViewedResource();
     const uint32_t texelBytes = FormatBits(desc.format) / 8;
+    // The clear, worked out once: the bytes it writes (applied to zeros) and the bits it keeps
+    // (those that stay set when applied to ones but were not written).
+    std::vector<uint8_t> value(texelBytes, 0);
+    std::vector<uint8_t> keep(texelBytes, 0xFF);
+    if (texelBytes == 0 || !Detail::ApplyDepthStencil(desc.format, clearFlags, depth, stencil, value.data())) {
+        return;
+    }
+    Detail::ApplyDepthStencil(desc.format, clearFlags, depth, stencil, keep.data());
+    bool keepsAny = false;
+    for (uint32_t i = 0; i < texelBytes; ++i) {
+        keep[i] = static_cast<uint8_t>(keep[i] & ~value[i]);
+        keepsAny = keepsAny || keep[i] != 0;
+    }
+    std::vector<uint8_t> pattern;
     for (uint32_t s = 0; s < view->SliceCount(); ++s) {
         const uint32_t index = view->FirstMip() + (view->FirstSlice() + s) * resource->GetShape().mipLevels;
         Resource::Subresource* sub = resource->GetSubresource(index);
         if (!sub) {
             continue;
         }
+        const size_t rowBytes = static_cast<size_t>(sub->width) * texelBytes;
+        if (!keepsAny && pattern.size() < rowBytes) {
+            pattern = RepeatTexel(value, sub->width);
+        }
         for (uint32_t y = 0; y < sub->height; ++y) {
-            for (uint32_t x = 0; x < sub->width; ++x) {
-                Detail::ApplyDepthStencil(desc.format, clearFlags, depth, stencil,
-                                          sub->bytes.data() + static_cast<size_t>(y) * sub->rowPitch +
-                                              static_cast<size_t>(x) * texelBytes);
+            uint8_t* row = sub->bytes.data() + static_cast<size_t>(y) * sub->rowPitch;
+            if (!keepsAny) {
+                std::memcpy(row, pattern.data(), rowBytes);
+                continue;
+            }
+            for (size_t at = 0; at < rowBytes; ++at) {
+                const size_t byte = at % texelBytes;
+                row[at] = static_cast<uint8_t>((row[at] & keep[byte]) | value[byte]);
             }
         }
     }

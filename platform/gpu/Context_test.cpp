@@ -331,10 +331,14 @@ TEST_F(ContextTest, ClearDepthStencilHonoursTheFlags) {
     ASSERT_EQ(device->CreateDepthStencilView(depth.Get(), &desc, dsv.Put()), Status::Ok);
     context->ClearDepthStencilView(dsv.Get(), ClearFlag::Depth | ClearFlag::Stencil, 1.0f, 0x12);
     context->ClearDepthStencilView(dsv.Get(), ClearFlag::Stencil, 0.0f, 0x34);
+    context->ClearDepthStencilView(dsv.Get(), ClearFlag::Depth, 0.5f, 0x56); // keeps the stencil
     const std::vector<uint8_t> bytes = Harness::Contents(depth.Get());
-    uint32_t texel = 0;
-    std::memcpy(&texel, bytes.data(), 4);
-    EXPECT_EQ(texel, 0x34FFFFFFu);
+    ASSERT_FALSE(bytes.empty());
+    for (size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+        uint32_t texel = 0;
+        std::memcpy(&texel, bytes.data() + at, 4);
+        ASSERT_EQ(texel, 0x34800000u) << at;
+    }
 }
 
 TEST_F(ContextTest, StructureCountComesFromTheViewCounter) {

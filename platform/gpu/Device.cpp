@@ -282,6 +282,29 @@ Status Device::QueryDxgiDevice(DxgiDevice** out) {
     return Status::Ok;
 }
 
+Status Device::CheckFormatSupport(Format format, uint32_t* support) const {
+    if (!support) {
+        return Status::InvalidArg;
+    }
+    *support = 0;
+    if (Detail::FormatSupportOverride(format, support)) {
+        return *support != 0 ? Status::Ok : Status::Fail;
+    }
+    const uint32_t bits = FormatBits(format);
+    if (format == Format::Unknown || bits == 0) {
+        return Status::Fail;
+    }
+    *support = FormatSupport::Texture1D | FormatSupport::Texture2D | FormatSupport::Texture3D |
+               FormatSupport::TextureCube | FormatSupport::ShaderLoad | FormatSupport::ShaderSample |
+               FormatSupport::Mip;
+    if (IsDepthStencilFormat(format)) {
+        *support = FormatSupport::Texture2D | FormatSupport::DepthStencil;
+    } else if (!IsBlockCompressed(format) && !IsTypeless(format)) {
+        *support |= FormatSupport::Buffer | FormatSupport::RenderTarget | FormatSupport::Blendable;
+    }
+    return Status::Ok;
+}
+
 Status Device::CheckMultisampleQualityLevels(Format format, uint32_t sampleCount, uint32_t* levels) const {
     if (!levels) {
         return Status::InvalidArg;
@@ -413,6 +436,7 @@ Status Device::CreateState(ObjectKind kind, const Desc& desc, const std::string&
     if (!out) {
         return Status::False;
     }
+    Detail::CountCreationCall(kind);
     std::lock_guard lock(m_stateMutex);
     auto found = m_states.find({kind, key});
     if (found != m_states.end()) {

@@ -80,6 +80,8 @@ public:
     // Ok, or the removal reason the harness set.
     Status GetDeviceRemovedReason() const;
     Status QueryDxgiDevice(DxgiDevice** out);
+    // The FormatSupport bits of a format (harness overrides first); Fail with 0 for an unknown one.
+    Status CheckFormatSupport(Format format, uint32_t* support) const;
     // Quality levels for a sample count: 0 when the combination is not supported.
     Status CheckMultisampleQualityLevels(Format format, uint32_t sampleCount, uint32_t* levels) const;
 

@@ -1,4 +1,5 @@
 #include "platform/gpu/Device.h"
+#include "platform/gpu/States.h"
 
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Dxgi.h"
@@ -23,6 +24,55 @@ struct LevelCase {
     Status expected;
     FeatureLevel obtained;
 };
+
+TEST_F(DeviceTest, FormatSupportFollowsTheFormatUnlessTheHarnessSetsIt) {
+    Ref<Device> device;
+    ASSERT_EQ(CreateDevice(nullptr, DriverType::Hardware, 0, nullptr, 0, kSdkVersion, device.Put(), nullptr, nullptr),
+              Status::Ok);
+    struct Case {
+        Format format;
+        Status status;
+        bool texture2D;
+        bool renderTarget;
+        bool depthStencil;
+    };
+    const Case cases[] = {
+        {Format::R8G8B8A8_Unorm, Status::Ok, true, true, false},
+        {Format::BC3_Unorm, Status::Ok, true, false, false},
+        {Format::D24_Unorm_S8_Uint, Status::Ok, true, false, true},
+        {Format::Unknown, Status::Fail, false, false, false},
+    };
+    for (const Case& c : cases) {
+        uint32_t support = 0xDEAD;
+        EXPECT_EQ(c.status, device->CheckFormatSupport(c.format, &support)) << static_cast<uint32_t>(c.format);
+        EXPECT_EQ(c.texture2D, (support & FormatSupport::Texture2D) != 0);
+        EXPECT_EQ(c.renderTarget, (support & FormatSupport::RenderTarget) != 0);
+        EXPECT_EQ(c.depthStencil, (support & FormatSupport::DepthStencil) != 0);
+    }
+    Harness::SetFormatSupport(Format::R8G8B8A8_Unorm, FormatSupport::Texture1D);
+    uint32_t support = 0;
+    EXPECT_EQ(Status::Ok, device->CheckFormatSupport(Format::R8G8B8A8_Unorm, &support));
+    EXPECT_EQ(FormatSupport::Texture1D, support);
+    Harness::SetFormatSupport(Format::B8G8R8A8_Unorm, 0);
+    EXPECT_EQ(Status::Fail, device->CheckFormatSupport(Format::B8G8R8A8_Unorm, &support));
+    EXPECT_EQ(Status::InvalidArg, device->CheckFormatSupport(Format::B8G8R8A8_Unorm, nullptr));
+}
+
+TEST_F(DeviceTest, CreationCallsOfSharedStatesAreCounted) {
+    Ref<Device> device;
+    ASSERT_EQ(CreateDevice(nullptr, DriverType::Hardware, 0, nullptr, 0, kSdkVersion, device.Put(), nullptr, nullptr),
+              Status::Ok);
+    BlendDesc desc;
+    Ref<BlendState> first;
+    Ref<BlendState> second;
+    ASSERT_EQ(Status::Ok, device->CreateBlendState(&desc, first.Put()));
+    ASSERT_EQ(Status::Ok, device->CreateBlendState(&desc, second.Put()));
+    EXPECT_EQ(first.Get(), second.Get());
+    EXPECT_EQ(2u, Harness::CreationCalls(ObjectKind::BlendState));
+    EXPECT_EQ(0u, Harness::CreationCalls(ObjectKind::RasterizerState));
+    Harness::Reset();
+    EXPECT_EQ(0u, Harness::CreationCalls(ObjectKind::BlendState));
+}
 
 TEST_F(DeviceTest, NegotiatesTheFirstRequestedLevelTheAdapterReaches) {
     const LevelCase cases[] = {

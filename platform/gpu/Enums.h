@@ -29,6 +29,21 @@ constexpr uint32_t kSdkVersion = 7;
 
 enum class Usage : uint32_t { Default = 0, Immutable = 1, Dynamic = 2, Staging = 3 };
 
+// What CheckFormatSupport reports (Direct3D 11 values).
+namespace FormatSupport {
+constexpr uint32_t Buffer = 0x1;
+constexpr uint32_t Texture1D = 0x10;
+constexpr uint32_t Texture2D = 0x20;
+constexpr uint32_t Texture3D = 0x40;
+constexpr uint32_t TextureCube = 0x80;
+constexpr uint32_t ShaderLoad = 0x100;
+constexpr uint32_t ShaderSample = 0x200;
+constexpr uint32_t Mip = 0x1000;
+constexpr uint32_t RenderTarget = 0x4000;
+constexpr uint32_t Blendable = 0x8000;
+constexpr uint32_t DepthStencil = 0x10000;
+} // namespace FormatSupport
+
 namespace BindFlag {
 constexpr uint32_t VertexBuffer = 0x1;
 constexpr uint32_t IndexBuffer = 0x2;

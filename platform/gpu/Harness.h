@@ -31,6 +31,11 @@ void SetSoftwareFeatureLevel(FeatureLevel level);
 // Quality levels CheckMultisampleQualityLevels reports for a sample count (default: 1 for counts
 // 2, 4 and 8 on renderable formats, 0 for other counts; always 1 for count 1).
 void SetMultisampleQualityLevels(uint32_t sampleCount, uint32_t levels);
+// What CheckFormatSupport answers for a format (replacing the layer's own answer until Reset).
+void SetFormatSupport(Format format, uint32_t support);
+// Creation calls of state objects of a kind since Reset, shared objects included: the device
+// returns the same object for an equal description, so this tells the calls apart.
+uint64_t CreationCalls(ObjectKind kind);
 // Size a swap chain takes when its description gives 0 (the window's client area; default 1280 x 720).
 void SetDefaultWindowSize(uint32_t width, uint32_t height);
 
@@ -90,7 +95,8 @@ void SetTimestampDisjoint(bool disjoint);
 // (default 0: ready at once).
 void SetQueryDelay(uint32_t polls);
 
-// Logs. Recording is on after Reset(); the oldest records are dropped beyond the limits
+// Logs. Recording is off at process start (the program keeps no logs) and on after Reset(); the
+// oldest records are dropped beyond the limits
 // (default 100,000 calls, 4,096 draws, 4,096 presents).
 std::vector<CallRecord> Calls();
 std::vector<CallRecord> CallsOf(Call call);

@@ -24,6 +24,8 @@ struct State {
     std::vector<AdapterConfig> adapters;
     FeatureLevel softwareLevel = FeatureLevel::Level11_0;
     std::map<uint32_t, uint32_t> qualityLevels;
+    std::map<Format, uint32_t> formatSupport;
+    std::array<uint64_t, static_cast<size_t>(ObjectKind::Count)> creationCalls{};
     uint32_t windowWidth = 1280;
     uint32_t windowHeight = 720;
     std::array<PendingFault, kFaults> faults{};
@@ -45,12 +47,18 @@ struct State {
     std::deque<DrawRecord> draws;
     std::deque<PresentRecord> presents;
 
-    State() { ResetLocked(); }
+    // The program runs without logs; a harness Reset (what tests start with) turns them on.
+    State() {
+        ResetLocked();
+        recording = false;
+    }
 
     void ResetLocked() {
         adapters = {Harness::DefaultAdapter()};
         softwareLevel = FeatureLevel::Level11_0;
         qualityLevels.clear();
+        formatSupport.clear();
+        creationCalls.fill(0);
         windowWidth = 1280;
         windowHeight = 720;
         faults.fill({});
@@ -144,6 +152,23 @@ FeatureLevel SoftwareFeatureLevel() {
     State& state = GetState();
     std::lock_guard lock(state.mutex);
     return state.softwareLevel;
+}
+
+bool FormatSupportOverride(Format format, uint32_t* support) {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    auto found = state.formatSupport.find(format);
+    if (found == state.formatSupport.end()) {
+        return false;
+    }
+    *support = found->second;
+    return true;
+}
+
+void CountCreationCall(ObjectKind kind) {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    ++state.creationCalls[static_cast<size_t>(kind) % state.creationCalls.size()];
 }
 
 uint32_t MultisampleQualityLevels(uint32_t sampleCount) {
@@ -272,6 +297,18 @@ void SetSoftwareFeatureLevel(FeatureLevel level) {
     State& state = GetState();
     std::lock_guard lock(state.mutex);
     state.softwareLevel = level;
+}
+
+void SetFormatSupport(Format format, uint32_t support) {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    state.formatSupport[format] = support;
+}
+
+uint64_t CreationCalls(ObjectKind kind) {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    return state.creationCalls[static_cast<size_t>(kind) % state.creationCalls.size()];
 }
 
 void SetMultisampleQualityLevels(uint32_t sampleCount, uint32_t levels) {

@@ -20,6 +20,10 @@ Status TakeFault(Harness::Fault fault);
 std::vector<AdapterConfig> Adapters();
 FeatureLevel SoftwareFeatureLevel();
 uint32_t MultisampleQualityLevels(uint32_t sampleCount);
+// The support bits the harness set for a format; false when it set none.
+bool FormatSupportOverride(Format format, uint32_t* support);
+// Counts one creation call of a state object of the kind (new or shared).
+void CountCreationCall(ObjectKind kind);
 std::pair<uint32_t, uint32_t> DefaultWindowSize();
 Status NextPresentResult();
 Status DeviceRemovedReason();

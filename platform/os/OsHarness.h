@@ -68,6 +68,13 @@ void SetProcessAffinityReadable(bool readable);
 // Replaces the process affinity mask the layer reports (0 restores the real one).
 void SetProcessAffinityMask(uint64_t mask);
 
+// File faults (Files.h): the next n opens (for reading, or of the temporary file of a replace) fail;
+// the next n replaces write only half of their bytes and fail; the next n renames (of a replace or a
+// move) fail. Each call sets its counter anew; 0 ends the fault.
+void FailNextFileOpens(int count);
+void ShortenNextFileWrites(int count);
+void FailNextFileRenames(int count);
+
 // Overrides of what the layer reports (empty restores the real value).
 void SetModuleFileName(const std::u16string& path);
 void SetCurrentDirectory(const std::u16string& path);

@@ -1,5 +1,6 @@
 #include "platform/os/PrivateProfile.h"
 
+#include "platform/os/Files.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Text.h"
 
@@ -22,7 +23,6 @@ namespace {
 // One lock for every profile call of the process: a write reads, changes and replaces the whole
 // file, and must not interleave with another.
 std::mutex g_profileMutex;
-std::atomic<uint32_t> g_tempCounter{0};
 
 enum class LineKind { Other, Section, Key };
 
@@ -168,92 +168,6 @@ std::string Serialize(const Document& document) {
     return out;
 }
 
-enum class ReadResult { Ok, Missing, Failed };
-
-ReadResult ReadFile(const std::string& path, std::string* bytes) {
-    int fd = -1;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return ReadResult::Failed;
-    }
-    bytes->clear();
-    char chunk[8192];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof(chunk));
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ::close(fd);
-            return ReadResult::Failed;
-        }
-        if (got == 0) {
-            break;
-        }
-        bytes->append(chunk, static_cast<size_t>(got));
-    }
-    ::close(fd);
-    return ReadResult::Ok;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<size_t>(wrote);
-    }
-    return true;
-}
-
-// Replaces the file with the bytes: a temporary file beside it is written, flushed to disk and
-// renamed over it, so a reader sees either the old or the new file, never a part of one.
-bool ReplaceFile(const std::string& path, const std::string& bytes) {
-    struct stat existing {};
-    const bool hadFile = ::stat(path.c_str(), &existing) == 0;
-    int fd = -1;
-    std::string temp;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(g_tempCounter.fetch_add(1));
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            return false;
-        }
-    }
-    if (fd < 0) {
-        return false;
-    }
-    if (hadFile) {
-        ::fchmod(fd, existing.st_mode & 07777); // keeps the old permissions where allowed
-    }
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
-    return true;
-}
-
 std::optional<std::string> SystemPath(const char16_t* fileName) {
     if (fileName == nullptr || *fileName == u'\0') {
         return std::nullopt;
@@ -269,7 +183,7 @@ std::string Narrow(const char16_t* text) {
 Document Load(const char16_t* fileName) {
     std::optional<std::string> path = SystemPath(fileName);
     std::string bytes;
-    if (!path || ReadFile(*path, &bytes) != ReadResult::Ok) {
+    if (!path || ReadWholeFile(*path, &bytes) != FileReadResult::Ok) {
         return Document{};
     }
     return Parse(bytes);
@@ -460,15 +374,15 @@ bool WritePrivateProfileString(const char16_t* section, const char16_t* key, con
 
     std::lock_guard<std::mutex> guard(g_profileMutex);
     std::string bytes;
-    const ReadResult read = ReadFile(*path, &bytes);
-    if (read == ReadResult::Failed) {
+    const FileReadResult read = ReadWholeFile(*path, &bytes);
+    if (read == FileReadResult::Failed || read == FileReadResult::NotOpened) {
         return false;
     }
     const bool deleting = key == nullptr || value == nullptr;
-    if (read == ReadResult::Missing && deleting) {
+    if (read == FileReadResult::Missing && deleting) {
         return true; // nothing to delete
     }
-    Document document = read == ReadResult::Ok ? Parse(bytes) : Document{};
+    Document document = read == FileReadResult::Ok ? Parse(bytes) : Document{};
     std::vector<Line>& lines = document.lines;
 
     if (key == nullptr) {
@@ -528,7 +442,7 @@ bool WritePrivateProfileString(const char16_t* section, const char16_t* key, con
     }
 
     const std::string updated = Serialize(document);
-    if (read == ReadResult::Ok && updated == bytes) {
+    if (read == FileReadResult::Ok && updated == bytes) {
         return true;
     }
     return ReplaceFile(*path, updated);

@@ -1,5 +1,7 @@
 #include "platform/steam/Client.h"
 
+#include "platform/steam/Friends.h"
+
 #include "platform/os/Environment.h"
 #include "platform/steam/Controller.h"
 #include "platform/steam/User.h"
@@ -45,7 +47,7 @@ ClientConfig ClientConfigFromEnvironment() {
 
 Client::Client(const ClientConfig& config)
     : m_config(config), m_user(std::make_unique<User>(*this)), m_controller(std::make_unique<Controller>(*this)),
-      m_utils(std::make_unique<Utils>(*this)) {}
+      m_utils(std::make_unique<Utils>(*this)), m_friends(std::make_unique<Friends>(*this)) {}
 
 Client::~Client() = default;
 
@@ -100,6 +102,10 @@ Controller* Client::GetController() {
 
 Utils* Client::GetUtils() {
     return IsInitialized() ? m_utils.get() : nullptr;
+}
+
+Friends* Client::GetFriends() {
+    return IsInitialized() ? m_friends.get() : nullptr;
 }
 
 void Client::QueueCallback(int32_t callbackId, const void* payload, uint32_t size) {

@@ -7,19 +7,32 @@
 #include "platform/steam/SteamId.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace Platform::Steam {
 
 class Controller;
+class Friends;
 class User;
 class Utils;
+
+// A friend of the signed-in user, as the friends interface reports it.
+struct FriendConfig {
+    SteamId id = 0;
+    std::string personaName;
+    int32_t relationshipFlags = 4; // immediate friend
+    std::map<std::string, std::string> richPresence;
+};
 
 // What a client is like: who is signed in and how its calls behave.
 struct ClientConfig {
     AccountId accountId = 1;
+    std::string personaName;
+    std::vector<FriendConfig> friends;
     bool loggedOn = true;
     std::string uiLanguage = "english";
     bool initFails = false;
@@ -68,6 +81,7 @@ public:
     User* GetUser();
     Controller* GetController();
     Utils* GetUtils();
+    Friends* GetFriends();
 
     CallbackDispatcher& Callbacks() { return m_callbacks; }
 
@@ -84,6 +98,7 @@ public:
 
 private:
     friend class Controller;
+    friend class Friends;
 
     mutable std::mutex m_mutex;
     ClientConfig m_config;
@@ -93,6 +108,8 @@ private:
     std::unique_ptr<User> m_user;
     std::unique_ptr<Controller> m_controller;
     std::unique_ptr<Utils> m_utils;
+    std::unique_ptr<Friends> m_friends;
+    std::map<std::string, std::string> m_richPresence; // the user's own
 };
 
 } // namespace Platform::Steam

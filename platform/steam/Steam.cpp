@@ -69,6 +69,10 @@ Utils* GetUtils() {
     return CurrentClient().GetUtils();
 }
 
+Friends* GetFriends() {
+    return CurrentClient().GetFriends();
+}
+
 void RegisterCallback(CallbackBase* handler, int32_t callbackId) {
     CurrentClient().Callbacks().Register(handler, callbackId);
 }

@@ -5,6 +5,7 @@
 #include "platform/steam/Callbacks.h"
 #include "platform/steam/Client.h"
 #include "platform/steam/Controller.h"
+#include "platform/steam/Friends.h"
 #include "platform/steam/User.h"
 #include "platform/steam/Utils.h"
 
@@ -24,6 +25,7 @@ bool IsInitialized();
 User* GetUser();
 Controller* GetController();
 Utils* GetUtils();
+Friends* GetFriends();
 
 // Registers a handler for a callback id of the program's client (also before Init).
 void RegisterCallback(CallbackBase* handler, int32_t callbackId);

@@ -76,11 +76,11 @@ float PositionLength(const BoneTransform& transform) {
     return std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
 }
 
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+} // namespace
+
+bool SameBoneName(const std::string& a, const std::string& b) {
     return a.size() == b.size() && UpperCased(a) == UpperCased(b);
 }
-
-} // namespace
 
 // ---- Skeleton -----------------------------------------------------------------------------------
 
@@ -353,7 +353,7 @@ void BoneRetargetMap::Compute(const Skeleton& source, const Skeleton& target) {
         const std::string& name = source.GetBoneName(i);
         int32_t match = -1;
         for (int32_t j = 0; j < target.GetBoneCount() && !name.empty(); ++j) {
-            if (SameNameIgnoringCase(name, target.GetBoneName(j))) {
+            if (SameBoneName(name, target.GetBoneName(j))) {
                 match = j;
                 break;
             }
@@ -389,20 +389,14 @@ const BoneRetargetMap* BoneRetargetCache::Get(const Skeleton* target) {
     if (s0 != 0 && s1 != 0 && t0 != 0 && t1 != 0 && s0 == t0 && s1 == t1) {
         return &BoneRetargetMap::GetSharedIdentity();
     }
-    for (int32_t slot = m_start; slot != m_end; slot = (slot + 1) % kSlots) {
-        if (m_maps[slot].targetIdentity[0] == t0 && m_maps[slot].targetIdentity[1] == t1) {
-            return &m_maps[slot];
-        }
-    }
-    BoneRetargetMap& map = m_maps[m_end];
-    map.computed = 0;
-    map.Compute(*m_source, *target);
-    ++m_computes;
-    m_end = (m_end + 1) % kSlots;
-    if (m_end == m_start) {
-        m_start = (m_start + 1) % kSlots;
-    }
-    return &map;
+    return FindOrBuildInRing(
+        m_maps, m_start, m_end,
+        [t0, t1](const BoneRetargetMap& map) { return map.targetIdentity[0] == t0 && map.targetIdentity[1] == t1; },
+        [this, target](BoneRetargetMap& map) {
+            map.computed = 0;
+            map.Compute(*m_source, *target);
+            ++m_computes;
+        });
 }
 
 } // namespace Vantor

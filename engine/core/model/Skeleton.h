@@ -60,10 +60,13 @@ private:
     friend Skeleton* CreateSkeleton(const uint8_t* resource, uint64_t size, int32_t key);
 
     std::vector<std::string> m_names;
-    std::unordered_map<std::string, int32_t> m_index;  // upper-cased name -> bone
-    std::vector<BoneTransform> m_restTransforms;       // [0] is the default transform (bone -1)
+    std::unordered_map<std::string, int32_t> m_index; // upper-cased name -> bone
+    std::vector<BoneTransform> m_restTransforms;      // [0] is the default transform (bone -1)
     std::array<int32_t, 2> m_identity{{0, 0}};
 };
+
+// True when two bone names are equal with ASCII letter case ignored.
+bool SameBoneName(const std::string& a, const std::string& b);
 
 // The skeleton of a model resource (the section at the offset in the resource's byte 16), with
 // count 1 and the key, while the skeleton registry exists; null without the registry, when memory
@@ -136,6 +139,26 @@ private:
     std::vector<float> m_scales;
     int32_t m_identity = 0;
 };
+
+// The ring of 16 map slots that skeleton map caches keep: the slots from start to end are searched
+// for one that `matches`; without one the slot at end is built (`build`), end moves on and, when
+// it meets start, the oldest slot is dropped, so at most 15 maps stay. Hits do not reorder.
+template <class Map, class Matches, class Build>
+Map* FindOrBuildInRing(Map* slots, int32_t& start, int32_t& end, Matches matches, Build build) {
+    constexpr int32_t kRingSlots = 16;
+    for (int32_t slot = start; slot != end; slot = (slot + 1) % kRingSlots) {
+        if (matches(slots[slot])) {
+            return &slots[slot];
+        }
+    }
+    Map& taken = slots[end];
+    build(taken);
+    end = (end + 1) % kRingSlots;
+    if (end == start) {
+        start = (start + 1) % kRingSlots;
+    }
+    return &taken;
+}
 
 // The retarget maps of one source skeleton: a ring of at most 15 of 16 slots; hits do not reorder.
 class BoneRetargetCache : public HeapObject {

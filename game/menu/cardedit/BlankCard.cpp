@@ -1,5 +1,6 @@
 #include "game/menu/cardedit/BlankCard.h"
 
+#include "game/data/CreationData.h"
 #include "game/data/PlayerPossessions.h"
 #include "game/resource/MessageTable.h"
 
@@ -27,11 +28,11 @@ void ReplaceAll(std::string& text, std::string_view pattern, std::string_view re
 } // namespace
 
 int32_t NextFreeBlankCardId() {
-    const PlayerPossessions* possessions = PlayerPossessions::GetInstance();
-    if (possessions == nullptr) {
+    const CreationData* creation = CreationData::GetInstance();
+    if (creation == nullptr) {
         return -1;
     }
-    const std::vector<BlankCard>& cards = possessions->blankCards;
+    const std::vector<BlankCard>& cards = creation->blankCards;
     int64_t next = 1;
     for (const BlankCard& card : cards) {
         next = std::max<int64_t>(next, static_cast<int64_t>(card.id) + 1);
@@ -48,16 +49,18 @@ int32_t NextFreeBlankCardId() {
 }
 
 int32_t BlankCard::AddToPlayerCards() const {
-    PlayerPossessions* possessions = PlayerPossessions::GetInstance();
+    CreationData* creation = CreationData::GetInstance();
     int32_t newId = NextFreeBlankCardId();
-    if (possessions == nullptr || newId < 0 || HoldsId(possessions->blankCards, newId)) {
+    if (creation == nullptr || newId < 0 || HoldsId(creation->blankCards, newId)) {
         return -1;
     }
     BlankCard copy = *this;
     copy.id = newId;
     copy.isNew = 1;
-    possessions->blankCards.push_back(std::move(copy));
-    possessions->changed = true;
+    creation->blankCards.push_back(std::move(copy));
+    if (PlayerPossessions* possessions = PlayerPossessions::GetInstance()) {
+        possessions->changed = true;
+    }
     return newId;
 }
 
@@ -84,8 +87,8 @@ std::string FormatEditCardAbilityText(const BlankCard& card) {
 }
 
 uint32_t GetCurrentPlayCounter() {
-    const PlayerPossessions* possessions = PlayerPossessions::GetInstance();
-    return possessions != nullptr ? possessions->playCounter : 0;
+    const CreationData* creation = CreationData::GetInstance();
+    return creation != nullptr ? static_cast<uint32_t>(creation->pointPool) : 0;
 }
 
 } // namespace Vantor::Velk

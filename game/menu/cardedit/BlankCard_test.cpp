@@ -1,5 +1,6 @@
 #include "game/menu/cardedit/BlankCard.h"
 
+#include "game/data/CreationData.h"
 #include "game/data/PlayerPossessions.h"
 #include "game/resource/MessageFile.h"
 #include "game/resource/MessageTable.h"
@@ -8,6 +9,7 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 
 namespace Vantor::Velk {
 namespace {
@@ -21,11 +23,12 @@ protected:
         for (int32_t id : ids) {
             BlankCard card;
             card.id = id;
-            m_possessions.blankCards.push_back(card);
+            m_creation->blankCards.push_back(card);
         }
     }
 
     PlayerPossessions m_possessions;
+    std::unique_ptr<CreationData> m_creation = std::make_unique<CreationData>();
 };
 
 TEST_F(BlankCardTest, AnEmptyCard) {
@@ -43,10 +46,10 @@ TEST_F(BlankCardTest, NextFreeIdFollowsTheHighest) {
     EXPECT_EQ(NextFreeBlankCardId(), 1);
     Own({1, 2, 7});
     EXPECT_EQ(NextFreeBlankCardId(), 8);
-    m_possessions.blankCards.clear();
+    m_creation->blankCards.clear();
     Own({INT_MAX, 1, 2});
     EXPECT_EQ(NextFreeBlankCardId(), 3); // the highest cannot grow: the lowest free id
-    PlayerPossessions::SetInstance(nullptr);
+    m_creation.reset();
     EXPECT_EQ(NextFreeBlankCardId(), -1);
 }
 
@@ -57,19 +60,20 @@ TEST_F(BlankCardTest, AddingACopyMarksItNew) {
     card.param = 1200;
     card.battleType = 2;
     EXPECT_EQ(card.AddToPlayerCards(), 5);
-    ASSERT_EQ(m_possessions.blankCards.size(), 2u);
-    EXPECT_EQ(m_possessions.blankCards[1].id, 5);
-    EXPECT_EQ(m_possessions.blankCards[1].isNew, 1);
-    EXPECT_EQ(m_possessions.blankCards[1].rarity, "R");
+    ASSERT_EQ(m_creation->blankCards.size(), 2u);
+    EXPECT_EQ(m_creation->blankCards[1].id, 5);
+    EXPECT_EQ(m_creation->blankCards[1].isNew, 1);
+    EXPECT_EQ(m_creation->blankCards[1].rarity, "R");
+    EXPECT_TRUE(m_possessions.changed);
     EXPECT_EQ(card.id, -1); // the original is not changed
-    PlayerPossessions::SetInstance(nullptr);
+    m_creation.reset();
     EXPECT_EQ(card.AddToPlayerCards(), -1);
 }
 
-TEST_F(BlankCardTest, PlayCounterComesFromThePlayData) {
-    m_possessions.playCounter = 77;
+TEST_F(BlankCardTest, PlayCounterIsTheCreationPointPool) {
+    m_creation->pointPool = 77;
     EXPECT_EQ(GetCurrentPlayCounter(), 77u);
-    PlayerPossessions::SetInstance(nullptr);
+    m_creation.reset();
     EXPECT_EQ(GetCurrentPlayCounter(), 0u);
 }
 

@@ -44,12 +44,12 @@ void CardEditJobs::Update() {
     }
 }
 
-EditCardParts& EditCardParts::GetInstance() {
-    static EditCardParts parts;
+EditCardPartTexts& EditCardPartTexts::GetInstance() {
+    static EditCardPartTexts parts;
     return parts;
 }
 
-void EditCardParts::RebuildTexts() {
+void EditCardPartTexts::RebuildTexts() {
     ++m_builds;
 }
 

@@ -61,9 +61,9 @@ private:
 };
 
 // The texts of the edit-card parts, rebuilt from the master tables after a card database (re)load.
-class EditCardParts {
+class EditCardPartTexts {
 public:
-    static EditCardParts& GetInstance();
+    static EditCardPartTexts& GetInstance();
     void RebuildTexts();
     uint32_t BuildCount() const { return m_builds; }
 

@@ -1,5 +1,7 @@
 #include "game/menu/storymap/StoryBoard.h"
 
+#include <string>
+
 namespace Vantor::Velk {
 
 int32_t StoryResumeFlag = 0;
@@ -40,13 +42,28 @@ StoryDataTables& StoryDataTables::GetInstance() {
     return tables;
 }
 
-void StoryDataTables::Load(int32_t) {
+void StoryDataTables::Load(int32_t groups) {
     ++m_loads;
     m_loaded = true;
+    m_groups = groups;
 }
 
 void StoryDataTables::Release() {
     m_loaded = false;
+}
+
+void StoryDataTables::Unload() {
+    m_loaded = false;
+    m_groups = 0;
+}
+
+void StoryDataTables::LoadAvatarLvTable(int32_t avatarId) {
+    m_requestedLvTables.push_back("StoryAvaterLvTable_" + std::to_string(avatarId) + ".xml");
+}
+
+bool StoryDataTables::HasAvatarLvTable(int32_t avatarId) const {
+    (void)avatarId;
+    return false; // no level-table reader in this build: Load above holds no table rows
 }
 
 StoryBattleRecord& StoryBattleRecord::GetInstance() {

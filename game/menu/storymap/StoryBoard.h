@@ -4,8 +4,13 @@
 // progress values with the current route, the data tables, the battle record, and the town
 // destination mapping. Main thread only.
 
+#include "game/menu/storymap/StoryParty.h"
+#include "game/menu/storymap/StoryTournamentState.h"
+
 #include <cstdint>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace Vantor::Velk {
 
@@ -20,6 +25,8 @@ void SelectMenuAfterBattle();
 
 struct StoryManager {
     static constexpr int32_t kStateEndOfChapter = 2;
+    StoryParty party;
+    StoryTournamentState tournament;
     int32_t runnerState = 0;
     int32_t currentBattle = -1;
     uint8_t reentry = 0;
@@ -32,6 +39,19 @@ void SelectMenuAfterBattleReset();
 
 // 1 makes the reset path start the story with entry mode 6, other values with 2.
 extern int32_t StoryResumeFlag;
+
+// State bits of a board square, with its turn counter.
+struct GridState {
+    uint32_t flags = 0;
+    uint32_t reserved = 0;
+    int64_t turns = 0;
+};
+
+// State bits of a map symbol, with its turn counter.
+struct SymbolState {
+    uint32_t flags = 0;
+    int32_t turns = 0;
+};
 
 class StoryProgress {
 public:
@@ -48,6 +68,13 @@ public:
     void SetRoute(int32_t routeId) { route.routeId = routeId; }
     Route route;
 
+    // The persistent state kept in the story save block.
+    std::map<int32_t, uint8_t> scenarioStates;     // scenario id -> 1 cleared, 2 opened, 3 entered
+    std::map<int32_t, uint8_t> routeStates;        // route id -> 1 when its clear condition was met
+    std::map<int32_t, GridState> gridStates;       // board square id -> state
+    std::map<int32_t, SymbolState> symbolStates;   // map symbol id -> state
+    std::map<int32_t, uint8_t> tournamentResults;  // tournament id -> 1 won, 2 opened, 3 entered
+
 private:
     std::map<int32_t, int32_t> m_values;
 };
@@ -59,12 +86,24 @@ public:
     void Load(int32_t groups);
     // Releases the tables (two steps at teardown).
     void Release();
+    // Releases the tables loaded by Load.
+    void Unload();
+    // Asks for the level table of a story avatar ("StoryAvaterLvTable_%d.xml"). The table reader
+    // belongs to the story data; until it exists no level table is held.
+    void LoadAvatarLvTable(int32_t avatarId);
+    // Whether the level table of the avatar is held.
+    bool HasAvatarLvTable(int32_t avatarId) const;
+    // The level-table files asked for, in order.
+    const std::vector<std::string>& RequestedAvatarLvTables() const { return m_requestedLvTables; }
     uint32_t LoadCount() const { return m_loads; }
     bool IsLoaded() const { return m_loaded; }
+    int32_t LoadedGroups() const { return m_groups; }
 
 private:
     uint32_t m_loads = 0;
     bool m_loaded = false;
+    int32_t m_groups = 0;
+    std::vector<std::string> m_requestedLvTables;
 };
 
 struct StoryBattleRecord {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace Vantor::Velk::Menu {
 namespace {
 
@@ -39,7 +41,7 @@ public:
 
 TEST(MenuSceneSave, WaitsForTheStartBitThenSavesEveryBlockAndFinishesWhenIdle) {
     RecordingSaves saves;
-    SaveDataManager::SetInstance(&saves);
+    EXPECT_EQ(SaveDataManager::GetInstance(), &saves);
     MenuSceneSave scene(1, 1);
     scene.Update();
     EXPECT_TRUE(saves.masks.empty());
@@ -47,15 +49,15 @@ TEST(MenuSceneSave, WaitsForTheStartBitThenSavesEveryBlockAndFinishesWhenIdle) {
     scene.Update();
     EXPECT_EQ(saves.masks, (std::vector<uint32_t>{SaveDataManager::kAllBlocks}));
     int frames = 0;
-    while (!scene.IsFinished() && frames < 10) {
+    while (!scene.IsFinished() && frames < 1000000) {
         saves.Update();
         scene.Update();
         ++frames;
+        std::this_thread::yield();
     }
     EXPECT_TRUE(scene.IsFinished());
-    EXPECT_EQ(scene.result, 0); // no storage installed: the save failed and says so
+    EXPECT_EQ(scene.result, 0); // no save folder: the save failed and says so
     EXPECT_EQ(saves.masks.size(), 1u);
-    SaveDataManager::SetInstance(nullptr);
 }
 
 TEST(MenuSceneByeAfterBonus, FinishesWhenEveryPageHasLoadedAndAtOnceWithoutPages) {

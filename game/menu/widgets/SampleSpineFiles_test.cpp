@@ -5,6 +5,8 @@
 #include "engine/graphics/GpuObjectManager.h"
 #include "engine/graphics/ShaderTable.h"
 #include "engine/graphics/TechniqueRegistry.h"
+#include "engine/graphics/TexturePack.h"
+#include "engine/graphics/RenderManager.h"
 #include "game/menu/widgets/InputIconSprites.h"
 #include "game/resource/FileLoaderShaderSource.h"
 #include "game/resource/FileLoaderTestSupport.h"
@@ -43,6 +45,9 @@ TEST_F(ArchiveTest, SampleSpineFilesLoadThroughTheArchives) {
               Platform::Gpu::Status::Ok);
     PublishNativeDevice({device.Get(), context.Get(), 1280, 720});
     GpuObjectManager objects;
+    RenderManagerParams textureParams;
+    textureParams.textureTableSize = 6;
+    RenderManager::GetInstance().Initialize(textureParams);
     GameShaderPack shaders(FileLoaderShaderSource::GetInstance());
     shaders.StartLoad();
     InputIconSprites icons;
@@ -66,10 +71,14 @@ TEST_F(ArchiveTest, SampleSpineFilesLoadThroughTheArchives) {
     EXPECT_TRUE(registry.IsReady(title));
     EXPECT_TRUE(registry.IsReady(menu));
     EXPECT_EQ(registry.GetPackage(title)->LayoutCount(), 8u);
-    EXPECT_EQ(registry.GetPackage(title)->GetLayout(0).images.size(), 1u);
+    ASSERT_NE(registry.GetPackage(title)->GetLayout(0).textures, nullptr);
+    EXPECT_EQ(registry.GetPackage(title)->GetLayout(0).textures->GetCount(), 1u);
     TechniqueRegistry::GetInstance().ClearTechniques();
     VertexShaderTable::GetInstance().ClearTable();
     PixelShaderTable::GetInstance().ClearTable();
+    registry.Release(title);
+    registry.Release(menu);
+    RenderManager::GetInstance().Shutdown();
     objects.Shutdown();
     PublishNativeDevice({});
 }

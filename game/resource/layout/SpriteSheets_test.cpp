@@ -36,6 +36,8 @@ TEST_F(SpriteSheetsTest, LookupsBySheetAndFile) {
     avatars.GetSlot(0)->layoutData = avatarLayout.data();
     avatars.GetSlot(0)->textures = avatarTextures;
 
+    // Marks cases whose texture set is the one the battle package made for that layout.
+    auto* fromPackage = reinterpret_cast<TexturePack*>(&markers[2] + 1);
     struct LookupCase {
         int32_t sheet;
         int32_t file;
@@ -45,8 +47,8 @@ TEST_F(SpriteSheetsTest, LookupsBySheetAndFile) {
     const LookupCase cases[] = {
         {3, 64, "(none)", nullptr},         {3, 63, "Face", characterTextures}, {3, -1, "(none)", nullptr},
         {5, -1, "(none)", nullptr},         {5, 0, "Hat", avatarTextures},      {4, 7, "Waza", techniqueSeven},
-        {4, 64, "Waza", nullptr},           {0, 0, "Root", nullptr},            {0, 1, "A", nullptr},
-        {0, 23, "(none)", nullptr},          {0, -1, "(none)", nullptr},         {6, 1, "A", nullptr},
+        {4, 64, "Waza", nullptr},           {0, 0, "Root", fromPackage},        {0, 1, "A", fromPackage},
+        {0, 23, "(none)", nullptr},         {0, -1, "(none)", nullptr},         {6, 1, "A", fromPackage},
         {1, 0, "(none)", nullptr},          {-3, 0, "(none)", nullptr},         {99, 0, "(none)", nullptr},
     };
     for (const LookupCase& c : cases) {
@@ -54,7 +56,14 @@ TEST_F(SpriteSheetsTest, LookupsBySheetAndFile) {
         TexturePack* textures = reinterpret_cast<TexturePack*>(1);
         GetSpriteLayout(&data, &textures, c.sheet, c.file);
         EXPECT_EQ(FirstSceneName(data), c.scene) << c.sheet << " " << c.file;
-        EXPECT_EQ(textures, c.textures) << c.sheet << " " << c.file;
+        TexturePack* expected = c.textures;
+        if (expected == fromPackage) {
+            expected = registry->GetPackage(registry->FixedId(NamedResourceRegistry::kBattleSprites))
+                           ->GetLayout(static_cast<size_t>(c.file))
+                           .textures;
+            EXPECT_NE(expected, nullptr);
+        }
+        EXPECT_EQ(textures, expected) << c.sheet << " " << c.file;
     }
 
     // A package that is still loading yields nothing; a registry id yields its package once built.

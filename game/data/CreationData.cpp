@@ -1,0 +1,79 @@
+#include "game/data/CreationData.h"
+
+#include "game/data/SaveCreationCardData.h"
+
+namespace Vantor::Velk {
+
+namespace {
+
+CreationData* g_creationData = nullptr;
+
+} // namespace
+
+CreationData::CreationData() {
+    g_creationData = this;
+}
+
+CreationData::~CreationData() {
+    if (g_creationData == this) {
+        g_creationData = nullptr;
+    }
+}
+
+CreationData* CreationData::GetInstance() {
+    return g_creationData;
+}
+
+void CreationData::SetPartCount(int32_t id, uint16_t count, uint16_t isNew) {
+    for (OwnedPart& part : ownedParts) {
+        if (part.id == id) {
+            part.count = count;
+            part.isNew = isNew;
+            return;
+        }
+    }
+    ownedParts.push_back(OwnedPart{id, count, isNew});
+}
+
+const OwnedPart* CreationData::FindPart(int32_t id) const {
+    for (const OwnedPart& part : ownedParts) {
+        if (part.id == id) {
+            return &part;
+        }
+    }
+    return nullptr;
+}
+
+int32_t WriteCreationSaveData() {
+    SaveCreationCardData* block = SaveCreationCardData::GetInstance();
+    CreationData* creation = CreationData::GetInstance();
+    if (block == nullptr || creation == nullptr) {
+        return 0;
+    }
+    SaveImage& image = block->Image();
+    image.Set<int32_t>(SaveCreationCardData::kMarker, SaveCreationCardData::kStoredMarker);
+    image.Set<int32_t>(SaveCreationCardData::kPointPool, creation->pointPool);
+    image.Set<int32_t>(SaveCreationCardData::kCapacity, creation->capacity);
+    if (block->StoreListA(creation->blankCards) != 1) {
+        return 0;
+    }
+    return block->StoreCards(creation->editedCards);
+}
+
+int32_t ReadCreationSaveData() {
+    SaveCreationCardData* block = SaveCreationCardData::GetInstance();
+    CreationData* creation = CreationData::GetInstance();
+    if (block == nullptr || creation == nullptr ||
+        block->Image().Get<int32_t>(SaveCreationCardData::kMarker) != SaveCreationCardData::kStoredMarker) {
+        return 0;
+    }
+    const SaveImage& image = block->Image();
+    creation->pointPool = image.Get<int32_t>(SaveCreationCardData::kPointPool);
+    creation->capacity = image.Get<int32_t>(SaveCreationCardData::kCapacity);
+    if (block->RestoreListA(&creation->blankCards) != 1) {
+        return 0;
+    }
+    return block->RestoreCards(&creation->editedCards);
+}
+
+} // namespace Vantor::Velk

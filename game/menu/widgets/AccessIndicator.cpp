@@ -1,0 +1,50 @@
+#include "game/menu/widgets/AccessIndicator.h"
+
+namespace Vantor::Velk::Menu {
+
+namespace {
+
+AccessIndicator* g_accessIndicator = nullptr;
+
+} // namespace
+
+AccessIndicator::AccessIndicator() {
+    g_accessIndicator = this;
+}
+
+AccessIndicator::~AccessIndicator() {
+    if (g_accessIndicator == this) {
+        g_accessIndicator = nullptr;
+    }
+}
+
+AccessIndicator* AccessIndicator::GetInstance() {
+    return g_accessIndicator;
+}
+
+void AccessIndicator::Show(int32_t kind) {
+    m_kind = kind;
+    m_framesLeft = kMinimumFrames;
+    m_hidePending = false;
+}
+
+void AccessIndicator::Hide(bool immediately) {
+    if (immediately || m_framesLeft <= 0) {
+        m_kind = kNoKind;
+        m_framesLeft = 0;
+        m_hidePending = false;
+        return;
+    }
+    m_hidePending = true;
+}
+
+void AccessIndicator::Update() {
+    if (m_framesLeft > 0) {
+        --m_framesLeft;
+    }
+    if (m_hidePending && m_framesLeft <= 0) {
+        Hide(true);
+    }
+}
+
+} // namespace Vantor::Velk::Menu

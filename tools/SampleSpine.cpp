@@ -2,6 +2,7 @@
 
 #include "tools/DdsImageWriter.h"
 #include "tools/InputIconWriter.h"
+#include "tools/LayoutFileWriter.h"
 #include "tools/ShaderPackWriter.h"
 
 #include "platform/gpu/ShaderBlob.h"
@@ -27,15 +28,53 @@ std::vector<uint8_t> SampleShaderBlob(Platform::Gpu::ShaderStage stage) {
     return Platform::Gpu::BuildShaderBlob(desc);
 }
 
-// A sprite package of one layout: "<name>.emb" (layout blocks) and "<name>_tex.emb" (per layout, an EMB
-// of its images). The contents are invented placeholders.
-bool WriteSpritePackage(const std::filesystem::path& root, const std::string& name, std::string* error) {
+// A sprite package: "<name>.emb" (one layout per entry) and "<name>_tex.emb" (per layout, an EMB of its
+// placeholder images). `scenes` lists the scene names of each layout.
+bool WriteSpritePackage(const std::filesystem::path& root, const std::string& name,
+                        const std::vector<std::vector<std::string>>& scenes, std::string* error) {
     const std::filesystem::path base = root / "resource" / name;
-    const std::vector<uint8_t> layouts = BuildEmbContainer({{"", Bytes("sample layout " + name)}}, false);
-    const std::vector<uint8_t> images = BuildEmbContainer({{"", BuildDdsImage(4, 4, 0x80C0FFFF)}}, false);
-    const std::vector<uint8_t> textures = BuildEmbContainer({{"", images}}, false);
-    return WriteBinaryFile(base.string() + ".emb", layouts, error) &&
-           WriteBinaryFile(base.string() + "_tex.emb", textures, error);
+    std::vector<EmbEntry> layouts;
+    std::vector<EmbEntry> textures;
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        layouts.push_back({"", WriteLayoutFile(MakeSimpleLayout(scenes[i], 100))});
+        const std::vector<uint8_t> images = BuildEmbContainer({{"", BuildDdsImage(4, 4, 0x80C0FFFF)}}, false);
+        textures.push_back({"", images});
+    }
+    return WriteBinaryFile(base.string() + ".emb", BuildEmbContainer(layouts, false), error) &&
+           WriteBinaryFile(base.string() + "_tex.emb", BuildEmbContainer(textures, false), error);
+}
+
+// Scene names "<prefix>0" to "<prefix><count - 1>".
+std::vector<std::string> NumberedScenes(const std::string& prefix, int count) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        names.push_back(prefix + std::to_string(i));
+    }
+    return names;
+}
+
+bool WriteSampleSpritePackages(const std::filesystem::path& root, std::string* error) {
+    const std::vector<std::string> timer = {"Timer_Back", "Timer_Figure_10", "Timer_Figure_01", "Timer_Figure_Danger_S",
+                                            "Timeout"};
+    std::vector<std::vector<std::string>> battle(23, {"Sprite"});
+    battle[21] = {"Fade_in_Black", "Fade_out_Black", "Fade_in_White_Full", "Fade_out_White_Full"};
+    battle[22] = {"Flash", "Fade_in_White", "Fade_out_White"};
+    std::vector<std::vector<std::string>> menuCommon(3, {"Sprite"});
+    menuCommon[2] = NumberedScenes("Fade_", 10);
+    std::vector<std::vector<std::string>> window(6, {"Window"});
+    window[0] = timer;
+    window[5] = timer;
+    std::vector<std::vector<std::string>> title(8, {"Sprite"});
+    for (size_t i = 0; i < title.size(); ++i) {
+        title[i] = NumberedScenes("Title" + std::to_string(i) + "_", 2);
+    }
+    const bool packages = WriteSpritePackage(root, "Battle/sprite/battle_sprite", battle, error) &&
+                          WriteSpritePackage(root, "Menu/sprite/menu_sprite_cmn", menuCommon, error) &&
+                          WriteSpritePackage(root, "common/sprite/common_sprite_win", window, error) &&
+                          WriteSpritePackage(root, "Menu/sprite/menu_sprite", {NumberedScenes("Menu", 4)}, error) &&
+                          WriteSpritePackage(root, "mox7/common/mox7_common_sprite", title, error);
+    return packages && WriteBinaryFile((root / "resource" / "Battle/waza/sprite/BW_WAZA_CMN.ems").string(),
+                                       WriteLayoutFile(MakeSimpleLayout({"Waza"}, 100)), error);
 }
 
 } // namespace
@@ -54,13 +93,7 @@ bool WriteSampleSpineData(const std::filesystem::path& root, std::string* error)
     if (!WriteInputIcons(root, {Bytes("sample input icon 0"), Bytes("sample input icon 1")}, error)) {
         return false;
     }
-    for (const char* name : {"mox7/common/mox7_common_sprite", "Menu/sprite/menu_sprite", "Menu/sprite/menu_sprite_cmn",
-                             "common/sprite/common_sprite_win"}) {
-        if (!WriteSpritePackage(root, name, error)) {
-            return false;
-        }
-    }
-    return true;
+    return WriteSampleSpritePackages(root, error);
 }
 
 } // namespace Velk::Tools

@@ -8,7 +8,7 @@ namespace Vantor {
 struct Quaternion;
 struct Vector4;
 
-struct Matrix44 {
+struct alignas(16) Matrix44 {
     float m[4][4] = {};
 
     static Matrix44 Identity();
@@ -59,7 +59,7 @@ struct Matrix44 {
     float operator[](int i) const { return m[i / 4][i % 4]; }
 };
 
-struct Vector4 {
+struct alignas(16) Vector4 {
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;

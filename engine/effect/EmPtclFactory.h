@@ -39,7 +39,8 @@ public:
     EmPtclPool& operator=(const EmPtclPool&) = delete;
 
     // The slot size for objects of that size: the object rounded to 8 bytes plus the mark.
-    static size_t SlotSize(size_t objectSize) { return ((objectSize + 7) & ~size_t{7}) + 8; }
+    // Slots keep 16-byte alignment: objects may hold 16-byte aligned members (matrices).
+    static size_t SlotSize(size_t objectSize) { return ((objectSize + 15) & ~size_t{15}) + 16; }
     // Bytes a pool of count objects takes from a supplied block.
     static uint64_t RequiredBytes(uint32_t count, size_t objectSize) {
         return static_cast<uint64_t>(count) * (SlotSize(objectSize) + sizeof(void*));

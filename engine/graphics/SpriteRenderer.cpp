@@ -110,6 +110,8 @@ SpriteRenderer& SpriteRenderer::GetInstance() {
 
 SpriteRenderer::SpriteRenderer() {
     std::fill(std::begin(m_samplers), std::end(m_samplers), GpuHandle::kNone);
+    SetScreen(nullptr);
+    SetViewportRect(nullptr);
 }
 
 SpriteRenderer::~SpriteRenderer() {
@@ -123,9 +125,18 @@ int32_t SpriteRenderer::Initialize(const SpritePoolSizes* sizes) {
     m_nodes.Reset(chosen.nodes);
     m_listNodes.Reset(chosen.listNodes);
     m_transformCapacity = std::max(0, chosen.transformStack);
+    m_transforms.assign(static_cast<size_t>(m_transformCapacity), DefaultSpriteTransform());
+    m_transformCount = 0;
+    if (m_transformCapacity > 0) {
+        m_transformCount = 1;
+    }
     m_pointers.assign(static_cast<size_t>(std::max(0, chosen.pointerTable)), nullptr);
     ReserveItems(chosen.drawList);
     CreateSamplerStates();
+    SetScreen(nullptr);
+    SetViewportRect(nullptr);
+    SetFrameStep(1.0f);
+    SetDepthModes(nullptr);
     for (int32_t i = 0; i < kTechniqueCount; ++i) {
         SetTechnique(-1, i);
     }
@@ -138,6 +149,9 @@ void SpriteRenderer::Finalize() {
     m_nodes.Release();
     m_listNodes.Release();
     m_transformCapacity = 0;
+    m_transforms.clear();
+    m_transforms.shrink_to_fit();
+    m_transformCount = 0;
     m_pointers.clear();
     m_pointers.shrink_to_fit();
     m_items.clear();
@@ -245,15 +259,6 @@ void SpriteMergeSort(SpriteDrawItem** items, SpriteDrawItem** scratch, int32_t l
 }
 
 // Row-vector projection of a pixel screen of w x h: x_ndc = 2x/w - 1, y_ndc = 1 - 2y/h.
-Matrix44 SpriteScreenProjection(float width, float height) {
-    Matrix44 projection = Matrix44::Identity();
-    projection.m[0][0] = 2.0f / width;
-    projection.m[1][1] = -2.0f / height;
-    projection.m[3][0] = -1.0f;
-    projection.m[3][1] = 1.0f;
-    return projection;
-}
-
 constexpr uint32_t kSpriteBlendOff = 0x01220122u;
 constexpr int32_t kSpriteStripTopology = 5;
 constexpr uint32_t kSpriteVertexStride = sizeof(SpriteVertex);
@@ -332,8 +337,7 @@ void SpriteRenderer::BeginDraw(Kestra::EmDrawContext& context) {
         RenderPackets::WriteSetDepthFunc(*writer, static_cast<uint32_t>(m_depthModes[2]));
     }
     commands.SetCullMode(0);
-    const Matrix44 combined = SpriteScreenProjection(1280.0f, 720.0f);
-    commands.GetSink().SetVertexConstants(0, &combined.m[0][0], 4);
+    commands.GetSink().SetVertexConstants(0, &m_combined.m[0][0], 4);
 }
 
 void SpriteRenderer::SetDefaultState(Kestra::EmDrawContext& context) {
@@ -396,6 +400,80 @@ void SpriteRenderer::SetPointer(int32_t index, void* pointer) {
     if (index >= 0 && static_cast<size_t>(index) < m_pointers.size()) {
         m_pointers[static_cast<size_t>(index)] = pointer;
     }
+}
+
+// ---- 2D screen and drawing state -------------------------------------------------------------
+
+void SpriteRenderer::GetScreen(float out[4]) const {
+    std::copy(m_screen, m_screen + 4, out);
+}
+
+void SpriteRenderer::SetScreen(const float screen[4]) {
+    static constexpr float kDefaultScreen[4] = {1280.0f, 720.0f, 0.0f, 0.0f};
+    std::copy(screen != nullptr ? screen : kDefaultScreen, (screen != nullptr ? screen : kDefaultScreen) + 4, m_screen);
+    const float w = m_screen[0];
+    const float h = m_screen[1];
+    m_projection = Matrix44::Identity();
+    m_projection.m[0][0] = 2.0f / w;
+    m_projection.m[1][1] = -2.0f / h;
+    m_projection.m[3][0] = m_screen[2] * 2.0f / w - 1.0f;
+    m_projection.m[3][1] = 1.0f - m_screen[3] * 2.0f / h;
+    m_combined = m_world * m_projection;
+    RecomputeMargins();
+}
+
+void SpriteRenderer::GetViewportRect(float out[4]) const {
+    std::copy(m_viewport, m_viewport + 4, out);
+}
+
+void SpriteRenderer::SetViewportRect(const float rect[4]) {
+    static constexpr float kDefaultViewport[4] = {0.0f, 0.0f, 1280.0f, 720.0f};
+    const float* source = rect != nullptr ? rect : kDefaultViewport;
+    std::copy(source, source + 4, m_viewport);
+    RecomputeMargins();
+}
+
+void SpriteRenderer::RecomputeMargins() {
+    m_margins[0] = -m_viewport[0];
+    m_margins[1] = -m_viewport[1];
+    m_margins[2] = m_screen[0] - m_viewport[2];
+    m_margins[3] = m_screen[1] - m_viewport[3];
+    m_margins[4] = (m_screen[0] - m_viewport[2] - m_viewport[0]) * 0.5f;
+    m_margins[5] = (m_screen[1] - m_viewport[3] - m_viewport[1]) * 0.5f;
+}
+
+void SpriteRenderer::SetFrameStep(float step) {
+    m_frameStep = static_cast<int64_t>(static_cast<double>(step) * 4294967296.0);
+}
+
+void SpriteRenderer::SetWorldMatrix(const Matrix44& world) {
+    m_world = world;
+    m_combined = m_world * m_projection;
+}
+
+// ---- transform stack ----------------------------------------------------------------------------
+
+void SpriteRenderer::PushTransform() {
+    if (m_transformCount >= m_transformCapacity) {
+        return;
+    }
+    const SpriteTransform& top =
+        m_transformCount > 0 ? m_transforms[static_cast<size_t>(m_transformCount - 1)] : DefaultSpriteTransform();
+    m_transforms[static_cast<size_t>(m_transformCount)] = top;
+    ++m_transformCount;
+}
+
+void SpriteRenderer::PopTransform() {
+    if (m_transformCount > 0) {
+        --m_transformCount;
+    }
+}
+
+SpriteTransform* SpriteRenderer::TopTransform() {
+    if (m_transformCount > 0) {
+        return &m_transforms[static_cast<size_t>(m_transformCount - 1)];
+    }
+    return nullptr;
 }
 
 } // namespace Vantor

@@ -8,11 +8,17 @@
 // Threads: each pool has its own re-entrant lock; everything else is used by the main thread while
 // it records draw commands.
 
+#include "engine/core/Matrix44.h"
 #include "engine/core/RecursiveLock.h"
+#include "engine/graphics/SpriteTransform.h"
 #include "engine/graphics/SpriteDrawState.h"
 
 #include <cstdint>
 #include <vector>
+
+namespace Vantor::Kestra {
+class EmDrawContext;
+}
 
 namespace Vantor {
 
@@ -164,6 +170,34 @@ public:
     // The emitter pool's item `index` when it is in use, else null.
     void* GetEmitter(int32_t index) const { return m_emitters.GetInUse(index); }
 
+    // ---- 2D screen and drawing state (main thread) ----
+    // Screen: width, height, offset x, offset y. SetScreen (null: 1280, 720, 0, 0) rebuilds the
+    // projection and the combined matrix and recomputes the margins.
+    void GetScreen(float out[4]) const;
+    void SetScreen(const float screen[4]);
+    // Viewport rectangle x, y, width, height. SetViewportRect (null: 0, 0, 1280, 720) recomputes the
+    // margins only.
+    void GetViewportRect(float out[4]) const;
+    void SetViewportRect(const float rect[4]);
+    // Margins: -viewport x, -viewport y, screen width - viewport width, screen height - viewport
+    // height, half of (screen width - viewport width - viewport x), half of the same for heights.
+    const float* GetMargins() const { return m_margins; }
+    // The step node groups add to delayed clocks per update, 32.32 fixed point (1.0 by default).
+    int64_t GetFrameStep() const { return m_frameStep; }
+    void SetFrameStep(float step);
+    void SetWorldMatrix(const Matrix44& world);
+    const Matrix44& GetProjection() const { return m_projection; }
+    const Matrix44& GetCombined() const { return m_combined; }
+    // ---- transform stack (under the sprite lock, see PushSpriteTransform) ----
+    RecursiveLock& GetSpriteLock() { return m_spriteLock; }
+    // Copies the top (or the default record) into the next slot; dropped when the stack is full.
+    void PushTransform();
+    // Drops the top; nothing when the stack is empty.
+    void PopTransform();
+    // The top record, or null when the stack is empty.
+    SpriteTransform* TopTransform();
+    int32_t GetTransformCount() const { return m_transformCount; }
+
     SpritePool& GetEmitterPool() { return m_emitters; }
     SpritePool& GetNodePool() { return m_nodes; }
     SpritePool& GetListNodePool() { return m_listNodes; }
@@ -184,6 +218,18 @@ private:
     int32_t m_samplersReady = 0;
     int32_t m_techniques[kTechniqueCount] = {-1, -1, -1};
     int32_t m_initialized = 0;
+
+    void RecomputeMargins();
+    float m_screen[4] = {1280.0f, 720.0f, 0.0f, 0.0f};
+    float m_viewport[4] = {0.0f, 0.0f, 1280.0f, 720.0f};
+    float m_margins[6] = {};
+    int64_t m_frameStep = int64_t{1} << 32;
+    Matrix44 m_world = Matrix44::Identity();
+    Matrix44 m_projection = Matrix44::Identity();
+    Matrix44 m_combined = Matrix44::Identity();
+    RecursiveLock m_spriteLock;
+    std::vector<SpriteTransform> m_transforms;
+    int32_t m_transformCount = 0;
 };
 
 } // namespace Vantor

@@ -5,6 +5,7 @@
 #include "game/network/NetworkManager.h"
 #include "game/resource/NamedResourceRegistry.h"
 #include "game/resource/SoundManager.h"
+#include "game/resource/layout/SpriteSheets.h"
 
 namespace Vantor::Velk {
 

@@ -1,17 +1,10 @@
 #include "game/battle/PerfectRushController.h"
 
-#include "game/resource/LayoutAnimManager.h"
+#include "game/resource/layout/LayoutAnim.h"
+#include "game/resource/layout/LayoutAnimManager.h"
+#include "game/resource/layout/SpriteSheets.h"
 
 namespace Vantor::Velk {
-
-namespace {
-
-LayoutAnimPool* RushAnimPool() {
-    LayoutAnimManager* manager = LayoutAnimManager::GetInstance();
-    return manager != nullptr ? manager->GetPool() : nullptr;
-}
-
-} // namespace
 
 PerfectRushController::~PerfectRushController() {
     ReleaseAnims();
@@ -19,22 +12,21 @@ PerfectRushController::~PerfectRushController() {
 
 void PerfectRushController::Setup() {
     ReleaseAnims();
-    if (LayoutAnimPool* pool = RushAnimPool()) {
+    if (LayoutAnimManager* manager = LayoutAnimManager::GetInstance()) {
         for (int32_t scene = 0; scene < kAnimCount; ++scene) {
-            m_anims[static_cast<size_t>(scene)] = pool->Create(scene, 1, false);
+            const LayoutAnimHandle handle =
+                manager->Create(0, static_cast<int32_t>(SpriteSheetId::Battle), kLayoutFile, scene);
+            LayoutAnim::Hide(handle);
+            m_anims[static_cast<size_t>(scene)] = handle;
         }
     }
     phase = kPhaseIdle;
 }
 
 void PerfectRushController::ReleaseAnims() {
-    LayoutAnimPool* pool = RushAnimPool();
     for (int32_t scene = kAnimCount - 1; scene >= 0; --scene) {
-        uint32_t& handle = m_anims[static_cast<size_t>(scene)];
-        if (handle != 0 && pool != nullptr) {
-            pool->Release(handle);
-        }
-        handle = 0;
+        LayoutAnim::Release(&m_anims[static_cast<size_t>(scene)]);
+        m_anims[static_cast<size_t>(scene)] = 0;
     }
 }
 

@@ -21,8 +21,11 @@ public:
     // Releases the ten animations, last first.
     void ReleaseAnims();
 
+    // The layout file of the battle sprite sheet that holds the ten scenes.
+    static constexpr int32_t kLayoutFile = 31;
+
     // The handle of scene i (0 when none).
-    uint32_t GetAnim(int32_t i) const { return i >= 0 && i < kAnimCount ? m_anims[static_cast<size_t>(i)] : 0; }
+    uint64_t GetAnim(int32_t i) const { return i >= 0 && i < kAnimCount ? m_anims[static_cast<size_t>(i)] : 0; }
 
     int32_t reported = 0;
     int32_t result = 0;
@@ -30,7 +33,7 @@ public:
     int32_t phase = kPhaseIdle;
 
 private:
-    std::array<uint32_t, kAnimCount> m_anims{};
+    std::array<uint64_t, kAnimCount> m_anims{};
 };
 
 } // namespace Vantor::Velk

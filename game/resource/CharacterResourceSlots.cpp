@@ -72,4 +72,17 @@ int32_t CharacterModelSetService::ReferenceCount(int32_t characterCode) const {
     return found != m_sets.end() ? found->second : 0;
 }
 
+const LayoutFileResource* CharacterResourceSlots::GetSpriteLayout(int32_t slot) const {
+    const SpriteSlot* entry = GetSpriteSlot(slot);
+    return entry != nullptr ? entry->spriteLayout : nullptr;
+}
+
+CharacterResourceSlots::SpriteSlot* CharacterResourceSlots::GetSpriteSlot(int32_t slot) {
+    return slot >= 0 && slot < kSpriteSlotCount ? &m_spriteSlots[slot] : nullptr;
+}
+
+const CharacterResourceSlots::SpriteSlot* CharacterResourceSlots::GetSpriteSlot(int32_t slot) const {
+    return slot >= 0 && slot < kSpriteSlotCount ? &m_spriteSlots[slot] : nullptr;
+}
+
 } // namespace Vantor::Velk

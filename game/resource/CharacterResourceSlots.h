@@ -8,11 +8,25 @@
 #include <string>
 #include <vector>
 
+namespace Vantor {
+class TexturePack;
+}
+
 namespace Vantor::Velk {
+
+class LayoutFileResource;
 
 class CharacterResourceSlots {
 public:
     static constexpr int32_t kSlotCount = 8;
+    // Slots of per-character sprite resources.
+    static constexpr int32_t kSpriteSlotCount = 64;
+
+    struct SpriteSlot {
+        const LayoutFileResource* spriteLayout = nullptr; // not owned
+        Vantor::TexturePack* spriteTextures = nullptr;
+        Vantor::TexturePack* techniqueTextures = nullptr;
+    };
 
     CharacterResourceSlots();
     ~CharacterResourceSlots();
@@ -27,8 +41,15 @@ public:
     // The code in the slot, -1 when empty or outside the slots.
     int32_t CodeOf(int32_t slot) const;
 
+    // The sprite layout object of slot 0..63, or null for another slot or a slot without one.
+    const LayoutFileResource* GetSpriteLayout(int32_t slot) const;
+    // Sprite resources of slot 0..63 (null for another slot).
+    SpriteSlot* GetSpriteSlot(int32_t slot);
+    const SpriteSlot* GetSpriteSlot(int32_t slot) const;
+
 private:
     int32_t m_codes[kSlotCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    SpriteSlot m_spriteSlots[kSpriteSlotCount];
 };
 
 class CharacterModelSetService {

@@ -1,5 +1,7 @@
 #include "game/resource/NamedResourceRegistry.h"
 
+#include "game/resource/LayoutFileResource.h"
+
 #include "engine/core/Log.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TexturePack.h"
@@ -172,6 +174,7 @@ void ResourcePackage::Build() {
         layout.data = mainData;
         layout.size = mainSize > 0 ? static_cast<uint32_t>(mainSize) : 0;
         m_layouts.push_back(std::move(layout));
+        CheckLayouts();
         return;
     }
     std::string error;
@@ -231,9 +234,22 @@ void ResourcePackage::Build() {
             layout.textures->Add(texture);
         }
     }
+    CheckLayouts();
     // The textures are made; the layouts keep pointing into the main file.
     DestroyHandle(m_commonTextureFile);
     DestroyHandle(m_languageTextureFile);
+}
+
+void ResourcePackage::CheckLayouts() {
+    for (size_t i = 0; i < m_layouts.size(); ++i) {
+        Layout& layout = m_layouts[i];
+        if (layout.data != nullptr && !CheckLayoutData(layout.data, layout.size, m_name, static_cast<int32_t>(i))) {
+            layout.data = nullptr;
+            layout.size = 0;
+            Vantor::TexturePack::Destroy(layout.textures); // the package owns the set
+            layout.textures = nullptr;
+        }
+    }
 }
 
 const ResourcePackage::Layout& ResourcePackage::GetLayout(size_t index) const {
@@ -377,13 +393,6 @@ void NamedResourceRegistry::UpdatePending() {
         } else {
             ++it;
         }
-    }
-}
-
-void ReleaseSpriteSheets(int32_t id) {
-    NamedResourceRegistry* registry = NamedResourceRegistry::GetInstance();
-    if (id > 0 && registry != nullptr) {
-        registry->Release(id);
     }
 }
 

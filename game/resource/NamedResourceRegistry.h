@@ -28,7 +28,7 @@ public:
     enum class Step : int32_t { Created = 0, Loading = 1, Building = 2, Ready = 3, Failed = -1 };
 
     struct Layout {
-        const uint8_t* data = nullptr; // points into the main file; null = no layout
+        const uint8_t* data = nullptr; // points into the main file; null = no layout (or a bad one)
         uint32_t size = 0;
         Vantor::TexturePack* textures = nullptr; // the layout's textures, owned by the package; may be null
     };
@@ -57,6 +57,8 @@ public:
 
 private:
     void Build();
+    // Turns every layout that fails the layout check into no layout, with a log line.
+    void CheckLayouts();
     void ReleaseFiles();
 
     std::string m_name;
@@ -142,9 +144,5 @@ private:
     std::array<int32_t, kFixedSlotCount> m_fixedIds{-1, -1, -1, -1, -1, -1};
     TexturePack* m_cardMask = nullptr; // owned
 };
-
-// Releases one reference of a sprite package acquired from the registry. Ids of 0 or below and calls
-// without a registry do nothing.
-void ReleaseSpriteSheets(int32_t id);
 
 } // namespace Vantor::Velk

@@ -13,6 +13,9 @@
 
 #include "platform/archive/ArchiveHarness.h"
 #include "platform/archive/FileSystem.h"
+#include "engine/core/LogTestSupport.h"
+#include "engine/graphics/LayoutFile.h"
+#include "tools/LayoutFileWriter.h"
 #include "tools/ShaderPackWriter.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +35,13 @@ using ::Velk::Tools::EmbEntry;
 
 constexpr int32_t kMox7Archive = 8;
 
-std::string Text(const uint8_t* data, size_t size) {
-    return std::string(reinterpret_cast<const char*>(data), size);
+// A checked layout of one scene with that name.
+std::vector<uint8_t> LayoutNamed(const std::string& name) {
+    return ::Velk::Tools::WriteLayoutFile(::Velk::Tools::MakeSimpleLayout({name}, 10));
+}
+
+std::string SceneName(const uint8_t* layout) {
+    return layout != nullptr ? LayoutFile::GetScene(layout, 0)->name : "(none)";
 }
 
 // A "DDS " header-only image whose width tells it apart.
@@ -62,17 +70,22 @@ protected:
         WriteArchive(
             kMox7Archive,
             {
-                // 5 layouts (layout 1 absent), 4 texture containers: the package has 4 layouts.
+                // 5 layouts (layout 1 absent, layout 2 not a layout), 4 texture containers: the package has 4
+                // layouts.
                 {"pack/five.emb",
-                 BuildEmbContainer(
-                     {{"", Bytes("L0")}, {"", {}}, {"", Bytes("L2")}, {"", Bytes("L3")}, {"", Bytes("L4")}}, false),
+                 BuildEmbContainer({{"", LayoutNamed("L0")},
+                                    {"", {}},
+                                    {"", Bytes("L2")},
+                                    {"", LayoutNamed("L3")},
+                                    {"", LayoutNamed("L4")}},
+                                   false),
                  false, ""},
                 {"pack/five_tex.emb",
                  BuildEmbContainer(
                      {{"", Images({1, 2})}, {"", Images({3})}, {"", Images({})}, {"", Images({4})}}, false),
                  false, ""},
-                {"pack/notex.emb", BuildEmbContainer({{"", Bytes("L0")}}, false), false, ""},
-                {"pack/single.ems", Bytes("one layout"), false, ""},
+                {"pack/notex.emb", BuildEmbContainer({{"", LayoutNamed("L0")}}, false), false, ""},
+                {"pack/single.ems", LayoutNamed("one layout"), false, ""},
                 {"card/mask.dds", Bytes(RegistryDdsImage(8)), false, ""},
             });
         Harness::SetManualServer(true);
@@ -117,13 +130,16 @@ TEST_F(NamedResourceRegistryTest, AsyncLoadIsPendingUntilBuiltAndCountsReference
     auto package = registry.GetPackage(id);
     ASSERT_NE(package, nullptr);
     ASSERT_EQ(package->LayoutCount(), 4u);
-    EXPECT_EQ(Text(package->GetLayout(0).data, package->GetLayout(0).size), "L0");
+    EXPECT_EQ(SceneName(package->GetLayout(0).data), "L0");
+    EXPECT_EQ(SceneName(package->GetLayout(3).data), "L3");
+    EXPECT_EQ(package->GetLayout(2).data, nullptr); // not a layout: refused with a log line, its set freed
+    EXPECT_EQ(package->GetLayout(2).textures, nullptr);
+    EXPECT_TRUE(Testing::LogHas("Resource", "package mox7/pack/five: layout 2 rejected"));
     const TexturePack* textures = package->GetLayout(0).textures;
     ASSERT_NE(textures, nullptr);
     ASSERT_EQ(textures->GetCount(), 2u);
     EXPECT_EQ(textures->Get(1)->width, 2u);
     EXPECT_EQ(package->GetLayout(3).textures->Get(0)->width, 4u);
-    EXPECT_EQ(package->GetLayout(2).textures->GetCount(), 0u);
     EXPECT_EQ(package->GetLayout(1).data, nullptr); // absent layout
     EXPECT_EQ(package->GetLayout(1).textures, nullptr);
     EXPECT_EQ(package->GetLayout(4).data, nullptr); // beyond the texture count
@@ -191,7 +207,7 @@ TEST_F(NamedResourceRegistryTest, SynchronousKindOneLoadIsReadyAtOnce) {
     EXPECT_EQ(registry.PendingCount(), 0u);
     ASSERT_TRUE(registry.IsReady(id));
     const auto& layout = registry.GetPackage(id)->GetLayout(0);
-    EXPECT_EQ(Text(layout.data, layout.size), "one layout");
+    EXPECT_EQ(SceneName(layout.data), "one layout");
 }
 
 TEST_F(NamedResourceRegistryTest, AFailedPackageLeavesThePendingListAsFailed) {

@@ -47,14 +47,15 @@
 #include "game/resource/FormDrawLayer.h"
 #include "game/resource/FormServices.h"
 #include "game/resource/ItemIconTextures.h"
-#include "game/resource/LayoutAnimManager.h"
+#include "game/resource/layout/LayoutAnimManager.h"
+#include "game/resource/layout/LayoutAnimPool.h"
 #include "game/resource/MessageTable.h"
 #include "game/resource/ModelResourceLoader.h"
 #include "game/resource/MoviePlayer.h"
 #include "game/resource/NamedResourceRegistry.h"
 #include "game/resource/PlayStats.h"
-#include "game/resource/PlayerViewportHolder.h"
-#include "game/resource/ScreenFade.h"
+#include "game/resource/layout/PlayerViewportHolder.h"
+#include "game/resource/layout/ScreenFade.h"
 #include "game/resource/SoundKit.h"
 #include "game/resource/SoundManager.h"
 #include "game/resource/SoundState.h"
@@ -461,7 +462,7 @@ int32_t GameRoot::CreateManagers() {
     DemoCommandTable::Build();
 
     if (layoutAnims != nullptr) {
-        layoutAnims->SetPool(std::make_unique<LayoutAnimPool>());
+        layoutAnims->AttachPool(std::make_unique<LayoutAnimPool>());
     }
     if (soundManager != nullptr) {
         soundManager->LoadSystemSheets();
@@ -600,7 +601,7 @@ void GameRoot::DestroyManagers() {
     Delete(screenFade, "screenFade");
 
     if (layoutAnims != nullptr) {
-        layoutAnims->ReleasePool();
+        layoutAnims->Terminate();
     }
     if (soundManager != nullptr) {
         soundManager->Reset();

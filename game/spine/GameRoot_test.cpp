@@ -214,6 +214,7 @@ TEST_F(GameStartTest, StartUpReachesTheTitleMenuAndEndsTheTask) {
         Frame(root);
     }
     EXPECT_TRUE(LogHas("Event", "\"EventMenuAdvertiseMenu\" active"));
+    EXPECT_FALSE(LogHas("Resource", "rejected")); // the sample layouts pass the layout check
     root.DestroyManagers();
     root.Finalize();
 }

@@ -1,31 +1,84 @@
 #include "game/battle/load/RushDisplayHolder.h"
 
+#include "engine/graphics/SpriteRenderer.h"
 #include "game/battle/PerfectRushController.h"
-#include "game/resource/LayoutAnimManager.h"
+#include "game/resource/FileLoaderTestSupport.h"
+#include "game/resource/NamedResourceRegistry.h"
+#include "game/resource/layout/LayoutAnim.h"
+#include "game/resource/layout/LayoutAnimManager.h"
+#include "game/resource/layout/LayoutAnimPool.h"
+#include "tools/LayoutFileWriter.h"
+#include "tools/ShaderPackWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace Vantor::Velk {
 namespace {
 
-class RushDisplayHolderTest : public ::testing::Test {
+// A battle sprite sheet of 32 layouts whose last (file 31) holds the ten rush scenes, and a layout
+// manager with its pool.
+class RushDisplayHolderTest : public TestSupport::ArchiveTest {
 protected:
-    void SetUp() override { anims.SetPool(std::make_unique<LayoutAnimPool>()); }
+    static constexpr int32_t kRushArchive = 8;
 
-    // Animations not marked released.
-    size_t LiveAnims() const {
-        size_t live = 0;
-        for (uint32_t handle = 1; handle < 100; ++handle) {
-            const LayoutAnimPool::Anim* anim = anims.GetPool()->Find(handle);
-            live += anim != nullptr && (anim->flags & LayoutAnimPool::kFlagReleased) == 0 ? 1 : 0;
+    void SetUp() override {
+        TestSupport::ArchiveTest::SetUp();
+        SpriteRenderer::GetInstance().Initialize(nullptr);
+        using ::Velk::Tools::BuildEmbContainer;
+        using ::Velk::Tools::MakeSimpleLayout;
+        using ::Velk::Tools::WriteLayoutFile;
+        const std::vector<uint8_t> images = BuildEmbContainer({{"", TestSupport::Bytes("image")}}, false);
+        std::vector<::Velk::Tools::EmbEntry> layouts;
+        std::vector<::Velk::Tools::EmbEntry> textures;
+        for (int32_t file = 0; file < 32; ++file) {
+            std::vector<std::string> scenes = {"Filler"};
+            if (file == PerfectRushController::kLayoutFile) {
+                scenes.clear();
+                for (int32_t scene = 0; scene < PerfectRushController::kAnimCount; ++scene) {
+                    scenes.push_back("Rush" + std::to_string(scene));
+                }
+            }
+            layouts.push_back({"", WriteLayoutFile(MakeSimpleLayout(scenes, 30))});
+            textures.push_back({"", images});
+        }
+        WriteArchive(kRushArchive, {
+                                       {"pack/battle.emb", BuildEmbContainer(layouts, false), false, ""},
+                                       {"pack/battle_tex.emb", BuildEmbContainer(textures, false), false, ""},
+                                   });
+        ASSERT_EQ(StartManager(), 1);
+        registry = std::make_unique<NamedResourceRegistry>();
+        registry->FixedId(NamedResourceRegistry::kBattleSprites) = registry->Acquire("mox7/pack/battle", 0, 0);
+        ASSERT_TRUE(registry->IsReady(registry->FixedId(NamedResourceRegistry::kBattleSprites)));
+        manager = std::make_unique<LayoutAnimManager>();
+        manager->AttachPool(std::make_unique<LayoutAnimPool>());
+    }
+
+    void TearDown() override {
+        manager.reset();
+        registry.reset();
+        SpriteRenderer::GetInstance().Finalize();
+        TestSupport::ArchiveTest::TearDown();
+    }
+
+    // The display's animations that are made and not released.
+    static int32_t LiveAnims(const PerfectRushController& display) {
+        int32_t live = 0;
+        for (int32_t scene = 0; scene < PerfectRushController::kAnimCount; ++scene) {
+            const LayoutAnim* record = LayoutAnim::FromHandle(display.GetAnim(scene));
+            live += record != nullptr && (record->flags & LayoutAnimFlag::Release) == 0 ? 1 : 0;
         }
         return live;
     }
 
-    LayoutAnimManager anims;
+    std::unique_ptr<NamedResourceRegistry> registry;
+    std::unique_ptr<LayoutAnimManager> manager;
 };
 
-TEST_F(RushDisplayHolderTest, PrepareTwiceMakesOneStateAndKeepsTenAnims) {
+TEST_F(RushDisplayHolderTest, PrepareTwiceMakesOneStateAndKeepsTenHiddenAnims) {
     RushDisplayHolder holder;
     EXPECT_EQ(RushDisplayHolder::GetInstance(), &holder);
     holder.Prepare();
@@ -33,33 +86,67 @@ TEST_F(RushDisplayHolderTest, PrepareTwiceMakesOneStateAndKeepsTenAnims) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->phase, 0);
     EXPECT_EQ(first->flag, 1);
-    EXPECT_EQ(LiveAnims(), 10u);
-    for (int32_t scene = 0; scene < 10; ++scene) {
-        const LayoutAnimPool::Anim* anim = anims.GetPool()->Find(first->display->GetAnim(scene));
-        ASSERT_NE(anim, nullptr);
-        EXPECT_EQ(anim->scene, scene);
-        EXPECT_NE(anim->flags & LayoutAnimPool::kFlagHidden, 0u);
+    ASSERT_NE(first->display, nullptr);
+    EXPECT_EQ(LiveAnims(*first->display), 10);
+    std::vector<const LayoutAnim*> firstRecords;
+    for (int32_t scene = 0; scene < PerfectRushController::kAnimCount; ++scene) {
+        const LayoutAnim* record = LayoutAnim::FromHandle(first->display->GetAnim(scene));
+        ASSERT_NE(record, nullptr) << scene;
+        EXPECT_EQ(record->sheetId, 0);
+        EXPECT_EQ(record->fileIndex, PerfectRushController::kLayoutFile);
+        EXPECT_EQ(record->sceneIndex, scene);
+        EXPECT_NE(record->flags & LayoutAnimFlag::Hidden, 0u);
+        firstRecords.push_back(record);
     }
     first->phase = 3;
     holder.Prepare();
     EXPECT_EQ(holder.GetRush(), first); // one state
     EXPECT_EQ(first->phase, 3);
-    EXPECT_EQ(LiveAnims(), 10u); // the first ten were released, not leaked
+    // The first ten were marked released (not leaked) and ten new ones were made.
+    for (const LayoutAnim* record : firstRecords) {
+        EXPECT_NE(record->flags & LayoutAnimFlag::Release, 0u);
+    }
+    EXPECT_EQ(LiveAnims(*first->display), 10);
     holder.End();
     EXPECT_EQ(holder.GetRush(), nullptr);
-    EXPECT_EQ(LiveAnims(), 0u);
     holder.End(); // nothing to end
     EXPECT_EQ(holder.GetRush(), nullptr);
 }
 
-TEST_F(RushDisplayHolderTest, DestructionEndsTheRushAndClearsThePointer) {
+TEST_F(RushDisplayHolderTest, DestructionReleasesTheAnimsAndClearsThePointer) {
+    std::vector<const LayoutAnim*> records;
     {
         RushDisplayHolder holder;
         holder.Prepare();
-        EXPECT_EQ(LiveAnims(), 10u);
+        ASSERT_NE(holder.GetRush(), nullptr);
+        for (int32_t scene = 0; scene < PerfectRushController::kAnimCount; ++scene) {
+            records.push_back(LayoutAnim::FromHandle(holder.GetRush()->display->GetAnim(scene)));
+            ASSERT_NE(records.back(), nullptr);
+        }
     }
-    EXPECT_EQ(LiveAnims(), 0u);
+    for (const LayoutAnim* record : records) {
+        EXPECT_NE(record->flags & LayoutAnimFlag::Release, 0u);
+    }
     EXPECT_EQ(RushDisplayHolder::GetInstance(), nullptr);
+}
+
+TEST_F(RushDisplayHolderTest, WithoutTheSheetTheAnimsHaveNoSceneAndStillRelease) {
+    registry->Release(registry->FixedId(NamedResourceRegistry::kBattleSprites));
+    registry->FixedId(NamedResourceRegistry::kBattleSprites) = NamedResourceRegistry::kNoPackage;
+    RushDisplayHolder holder;
+    holder.Prepare();
+    ASSERT_NE(holder.GetRush(), nullptr);
+    std::vector<const LayoutAnim*> records;
+    for (int32_t scene = 0; scene < PerfectRushController::kAnimCount; ++scene) {
+        const LayoutAnim* record = LayoutAnim::FromHandle(holder.GetRush()->display->GetAnim(scene));
+        ASSERT_NE(record, nullptr) << scene;
+        EXPECT_EQ(record->sceneInstance, nullptr) << scene;
+        records.push_back(record);
+    }
+    holder.End();
+    for (const LayoutAnim* record : records) {
+        EXPECT_NE(record->flags & LayoutAnimFlag::Release, 0u);
+    }
 }
 
 } // namespace

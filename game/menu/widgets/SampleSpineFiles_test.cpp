@@ -70,7 +70,7 @@ TEST_F(ArchiveTest, SampleSpineFilesLoadThroughTheArchives) {
     EXPECT_TRUE(icons.IsLoaded());
     EXPECT_TRUE(registry.IsReady(title));
     EXPECT_TRUE(registry.IsReady(menu));
-    EXPECT_EQ(registry.GetPackage(title)->LayoutCount(), 1u);
+    EXPECT_EQ(registry.GetPackage(title)->LayoutCount(), 8u);
     ASSERT_NE(registry.GetPackage(title)->GetLayout(0).textures, nullptr);
     EXPECT_EQ(registry.GetPackage(title)->GetLayout(0).textures->GetCount(), 1u);
     TechniqueRegistry::GetInstance().ClearTechniques();

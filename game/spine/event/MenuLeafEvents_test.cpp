@@ -1,8 +1,9 @@
 #include "game/spine/event/AvatarEvents.h"
 
-#include "game/resource/LayoutAnimManager.h"
+#include "game/resource/layout/LayoutAnimManager.h"
+#include "game/resource/layout/LayoutAnimPool.h"
 #include "game/resource/PlayStats.h"
-#include "game/resource/ScreenFade.h"
+#include "game/resource/layout/ScreenFade.h"
 #include "game/spine/event/EventTestSupport.h"
 #include "game/spine/event/GoodbyeLeafEvents.h"
 #include "game/spine/event/MenuFlow.h"
@@ -98,20 +99,28 @@ TEST(SceneEventTest, RunsTheSceneLifeCycleAndReportsTheFinishOnce) {
 }
 
 TEST(SceneEventTest, FrameStepAdvancesTheFadeAndTheLayoutAnimations) {
-    Vantor::Velk::ScreenFade fade;
     Vantor::Velk::LayoutAnimManager layouts;
-    layouts.SetPool(std::make_unique<Vantor::Velk::LayoutAnimPool>());
-    const uint32_t anim = layouts.GetPool()->Create(0, 10, true);
+    layouts.AttachPool(std::make_unique<Vantor::Velk::LayoutAnimPool>());
+    Vantor::Velk::ScreenFade fade;
+    Vantor::Velk::LayoutAnim* anim = layouts.GetPool()->CreateFromLayoutData(nullptr, nullptr, 0);
+    ASSERT_NE(anim, nullptr);
+    // No sprite sheet is loaded: the fade's animations have no scene and count as finished.
     fade.FadeIn(2, 50.0f, 2, 7);
+    Vantor::Velk::LayoutAnim* fadeAnim = Vantor::Velk::LayoutAnim::FromHandle(fade.GetLayer().handles[0]);
+    ASSERT_NE(fadeAnim, nullptr);
+    EXPECT_EQ(fadeAnim->speed, 2.0f); // 100 frames over 50 updates
+    EXPECT_EQ(fadeAnim->layer, 7);
 
     CallLog log;
     RecordingSceneEvent leaf(&log);
     leaf.Enter();
     leaf.Activate();
     leaf.Update();
-    EXPECT_EQ(layouts.GetPool()->Find(anim)->frame, 1u);
-    ASSERT_EQ(fade.Overlays().size(), 1u);
-    EXPECT_GT(fade.Overlays()[0].progress, 0.0f);
+    EXPECT_EQ(anim->frame, 1.0f);
+    EXPECT_EQ(fade.GetLayer().handles[0], 0u); // released by the fade's update
+    EXPECT_EQ(fade.GetLayer().handles[1], 0u);
+    EXPECT_EQ(fade.GetLayer().states[0], 0);
+    EXPECT_EQ(layouts.GetPool()->liveCount, 1); // purged by the pool's update
     leaf.Terminate();
 }
 

@@ -1,8 +1,9 @@
 #include "game/spine/event/SceneEvent.h"
 
 #include "engine/core/Application.h"
-#include "game/resource/LayoutAnimManager.h"
-#include "game/resource/ScreenFade.h"
+#include "game/resource/layout/LayoutAnimManager.h"
+#include "game/resource/layout/LayoutAnimPool.h"
+#include "game/resource/layout/ScreenFade.h"
 #include "game/spine/event/SceneWrapperEvent.h"
 
 #include <utility>

@@ -2,7 +2,7 @@
 
 #include "game/data/SessionSelection.h"
 #include "game/menu/storymap/StoryBoard.h"
-#include "game/resource/ScreenFade.h"
+#include "game/resource/layout/ScreenFade.h"
 #include "game/spine/GameSystem.h"
 #include "game/spine/event/MenuFlow.h"
 
@@ -72,7 +72,7 @@ void EventMenuAdvertiseMenu::OnActivate() {
     }
     if (scene) {
         if (Vantor::Velk::ScreenFade* fade = Vantor::Velk::ScreenFade::GetInstance()) {
-            fade->FadeIn(Vantor::Velk::ScreenFade::kTypeMenuFade, 100.0f, Vantor::Velk::ScreenFade::kBothPlayers, 7);
+            fade->FadeIn(2, 100.0f, Vantor::Velk::ScreenFade::kBothPlayers, 7); // the menu fade, over 100 updates
         }
     }
     nextSent = 0;

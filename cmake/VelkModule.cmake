@@ -80,7 +80,7 @@ function(velk_module)
         # Static libraries pass their private link dependencies on to whoever links them. Modules of
         # one floor may depend on each other in a cycle; repeat such groups on the link line often
         # enough for every symbol to resolve.
-        set_property(TARGET ${M_NAME} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
+        set_property(TARGET ${M_NAME} PROPERTY LINK_INTERFACE_MULTIPLICITY 8)
         velk_warnings(${M_NAME})
         velk_unity(${M_NAME})
     else()

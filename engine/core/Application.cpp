@@ -225,9 +225,11 @@ int32_t Application::StartRenderingThread() {
         return ApplicationError::kOutOfMemory;
     }
     Platform::Os::ThreadHandle* handle = nullptr;
+    SetRenderThreadActive(true);
     const int32_t result = Thread::Start(description, &Thread::Entry, runnable, &handle);
     if (result != Thread::kStarted) {
         // The thread never ran the runnable: it is still ours.
+        SetRenderThreadActive(false);
         delete runnable;
         return result;
     }
@@ -235,8 +237,16 @@ int32_t Application::StartRenderingThread() {
     return 0;
 }
 
+void Application::SetRenderThreadActive(bool active) {
+    m_renderLock.AcquireExclusive();
+    m_renderThreadActive = active;
+    m_renderSignal.WakeAll();
+    m_renderLock.ReleaseExclusive();
+}
+
 uint32_t Application::RenderingThreadMain() {
     if (m_runState.load() == static_cast<int32_t>(RunState::Ended)) {
+        SetRenderThreadActive(false);
         return 0;
     }
     for (;;) {
@@ -255,6 +265,7 @@ uint32_t Application::RenderingThreadMain() {
 
         const int32_t state = m_runState.load();
         if (state == static_cast<int32_t>(RunState::ExitRequested) || state == static_cast<int32_t>(RunState::Ended)) {
+            SetRenderThreadActive(false);
             return 0;
         }
     }
@@ -269,7 +280,7 @@ void Application::WakeRenderingThread() {
 
 void Application::WaitForRenderingThread() {
     m_renderLock.AcquireExclusive();
-    while (m_renderRequest != 0) {
+    while (m_renderRequest != 0 && m_renderThreadActive) {
         m_renderSignal.Sleep(m_renderLock, Platform::Os::kInfinite);
     }
     m_renderLock.ReleaseExclusive();

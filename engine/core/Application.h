@@ -191,6 +191,7 @@ protected:
     // Rendering-thread hand-off of the frame: wake it on the first sub-step, wait for it on the last.
     void WakeRenderingThread();
     void WaitForRenderingThread();
+    void SetRenderThreadActive(bool active);
     // The screen layout covers the whole first display again (split mode and ratios kept).
     void ResetScreenLayout();
     ViewportLayout& GetViewportLayout() { return m_viewports; }
@@ -224,6 +225,9 @@ private:
     Platform::Os::SrwLock m_renderLock;
     Platform::Os::ConditionVariable m_renderSignal;
     int32_t m_renderRequest = 0; // guarded by m_renderLock
+    // Set before the rendering thread starts and cleared by it when it returns; guarded by
+    // m_renderLock. A request left pending after the thread returned is never waited for.
+    bool m_renderThreadActive = false;
     int32_t m_cursorShape = 0;
     Profile* m_profile = nullptr; // owned
     DisplaySettings m_displaySettings;

@@ -4,6 +4,7 @@
 // the destructor. Prompts, grading and the computer's plan come with the battle HUD. Main thread only.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace Vantor::Velk {

@@ -52,20 +52,21 @@ protected:
 
 // The global instance of a block class: set by construction, cleared by destruction (when it is still
 // this block).
+// The base pointer is kept and turned into the block only when asked for, once the block is whole.
 template <class Block> class SaveBlockInstance {
 public:
-    static Block* GetInstance() { return s_instance; }
+    static Block* GetInstance() { return s_instance != nullptr ? static_cast<Block*>(s_instance) : nullptr; }
 
 protected:
-    SaveBlockInstance() { s_instance = static_cast<Block*>(this); }
+    SaveBlockInstance() { s_instance = this; }
     ~SaveBlockInstance() {
-        if (s_instance == static_cast<Block*>(this)) {
+        if (s_instance == this) {
             s_instance = nullptr;
         }
     }
 
 private:
-    inline static Block* s_instance = nullptr;
+    inline static SaveBlockInstance* s_instance = nullptr;
 };
 
 // Field access into a byte image. Offsets are checked by the callers' fixed layouts; an access past

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace Vantor::Velk::Menu {
 namespace {
 
@@ -52,7 +54,9 @@ TEST_F(ArchiveTest, SampleSpineFilesLoadThroughTheArchives) {
     shaders.StartLoad();
     InputIconSprites icons;
     icons.Load();
-    NamedResourceRegistry registry;
+    // Made on the heap so that it (and the texture packs it holds) goes before the render manager.
+    auto ownedRegistry = std::make_unique<NamedResourceRegistry>();
+    NamedResourceRegistry& registry = *ownedRegistry;
     const int32_t title = registry.Acquire("mox7/common/mox7_common_sprite", 1, 0);
     const int32_t menu = registry.Acquire("Menu/sprite/menu_sprite", 1, 0);
 
@@ -78,6 +82,7 @@ TEST_F(ArchiveTest, SampleSpineFilesLoadThroughTheArchives) {
     PixelShaderTable::GetInstance().ClearTable();
     registry.Release(title);
     registry.Release(menu);
+    ownedRegistry.reset();
     RenderManager::GetInstance().Shutdown();
     objects.Shutdown();
     PublishNativeDevice({});

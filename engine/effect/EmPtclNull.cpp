@@ -144,25 +144,7 @@ int32_t EmPtclNullRuntime::Initialize(EmPtclSpawnContext& context, EmPtclTexture
     } else if (Emp::NodeKind(context.node) != Emp::kKindNull) {
         PtclAssert(PtclSource::kNull, 233);
     }
-    if (EmPtclRuntime::Initialize(context, counter) == 0) {
-        return 0;
-    }
-    if (CreateChildRuntimes(context, counter) == 0) {
-        return 0;
-    }
-    if ((context.flags & kSpawnDeferred) == 0) {
-        EmPtclSpawnContext first = context;
-        first.node = node;
-        first.startDelay = startDelay;
-        if (SpawnInstance(first, nullptr) == 0) {
-            return 0;
-        }
-        EmPtclInstance* instance = ListItem<EmPtclInstance>(instances.First());
-        if (!instance->placements.IsEmpty()) {
-            ListItem<EmPtclPlacement>(instance->placements.First())->owner = context.owner;
-        }
-    }
-    return 1;
+    return InitializeWithChildren(context, counter);
 }
 
 int32_t EmPtclNullRuntime::SpawnInstance(EmPtclSpawnContext& context, EmPtclInstance* parent) {

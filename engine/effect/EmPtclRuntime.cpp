@@ -135,6 +135,28 @@ int32_t EmPtclRuntime::Initialize(EmPtclSpawnContext& context, EmPtclTextureCoun
     return 1;
 }
 
+int32_t EmPtclRuntime::InitializeWithChildren(EmPtclSpawnContext& context, EmPtclTextureCounter* counter) {
+    if (EmPtclRuntime::Initialize(context, counter) == 0) {
+        return 0;
+    }
+    if (CreateChildRuntimes(context, counter) == 0) {
+        return 0;
+    }
+    if ((context.flags & kSpawnDeferred) == 0) {
+        EmPtclSpawnContext first = context;
+        first.node = node;
+        first.startDelay = startDelay;
+        if (SpawnInstance(first, nullptr) == 0) {
+            return 0;
+        }
+        EmPtclInstance* instance = ListItem<EmPtclInstance>(instances.First());
+        if (!instance->placements.IsEmpty()) {
+            ListItem<EmPtclPlacement>(instance->placements.First())->owner = context.owner;
+        }
+    }
+    return 1;
+}
+
 int32_t EmPtclRuntime::CreateChildRuntimes(const EmPtclSpawnContext& context, EmPtclTextureCounter* counter) {
     for (const uint8_t* child = Emp::NodeFirstChild(node); child != nullptr; child = Emp::NodeNextSibling(child)) {
         EmPtclSpawnContext childContext = context;

@@ -180,6 +180,10 @@ public:
 
     // Creates one deferred child runtime per child node of this runtime's node; 0 on failure.
     int32_t CreateChildRuntimes(const EmPtclSpawnContext& context, EmPtclTextureCounter* counter);
+    // The start of a runtime that owns child runtimes: the base initialisation, the child runtimes,
+    // and (unless the spawn is deferred) its first instance, whose first placement gets the
+    // context's owner. 0 on failure.
+    int32_t InitializeWithChildren(EmPtclSpawnContext& context, EmPtclTextureCounter* counter);
 
     const uint8_t* node = nullptr;
     EmPtclFactory* factory = nullptr;

@@ -61,8 +61,8 @@ int32_t ModelGroupCount(const ModelGroupCounts& counts, const std::string& group
     return found != counts.end() ? found->second : 0;
 }
 
-int32_t FindModelGroupEntry(const ModelGroupCounts& counts, const ModelGroupEntries& entries,
-                            const std::string& group, int32_t index, BgModelEntry* out) {
+int32_t FindModelGroupEntry(const ModelGroupCounts& counts, const ModelGroupEntries& entries, const std::string& group,
+                            int32_t index, BgModelEntry* out) {
     if (index < 0 || index >= ModelGroupCount(counts, group)) {
         return kBgNotFound;
     }

@@ -41,8 +41,8 @@ void ReadModelEntryElements(const XmlNode& root, std::vector<BgModelEntry>& main
                             ModelGroupEntries& entries);
 // Entry `index` of the group's own entries (in pattern order), checked against the group's count: 0 with
 // *out set, else -4 (out unchanged).
-int32_t FindModelGroupEntry(const ModelGroupCounts& counts, const ModelGroupEntries& entries,
-                            const std::string& group, int32_t index, BgModelEntry* out);
+int32_t FindModelGroupEntry(const ModelGroupCounts& counts, const ModelGroupEntries& entries, const std::string& group,
+                            int32_t index, BgModelEntry* out);
 // The group's count; 0 for an unknown group.
 int32_t ModelGroupCount(const ModelGroupCounts& counts, const std::string& group);
 

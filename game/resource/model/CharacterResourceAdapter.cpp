@@ -18,7 +18,7 @@ namespace {
 
 constexpr int32_t kCharacterNoData = -5;
 constexpr int32_t kCharacterNotFound = -4;
-constexpr size_t kCharacterNameLength = 3;    // a character code: the tail of the "Sound" name
+constexpr size_t kCharacterNameLength = 3;   // a character code: the tail of the "Sound" name
 constexpr size_t kSpriteExtensionLength = 4; // ".emb" of the stored sprite names
 
 std::string_view CharacterNodeText(const XmlNode& node) {

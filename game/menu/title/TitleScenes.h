@@ -8,23 +8,43 @@
 #include <functional>
 #include <vector>
 
+namespace Vantor {
+class TaskSystem;
+struct Task;
+using TaskHolder = Task*;
+} // namespace Vantor
+
 namespace Vantor::Velk::Menu {
 
 // The save screen: (1, 1) ordinary save, (0, 1) after avatar creation or a licence visit, (1, 0) after
-// a stadium battle. Its wrapper sets kFlagStart when ready; then it asks the save manager for a save
-// of every block and finishes when the manager is idle again.
+// a stadium battle. It runs itself as the task "MenuSave" (masks 1, 1) of the game system's task
+// system "GameTaskSystem", added by the constructor and removed by the destructor; without that task
+// system it does not run. Its leaf sets kFlagStart when ready; then each run of the task asks the
+// save manager for a save of every block and finishes once the manager is idle again, whether the
+// save succeeded (result 1) or failed (result 0, logged).
 class MenuSceneSave : public MenuScene {
 public:
+    static constexpr const char* kTaskName = "MenuSave";
+    static constexpr uint32_t kTaskMask1 = 1;
+    static constexpr uint32_t kTaskMask2 = 1;
+
     MenuSceneSave(int32_t first, int32_t second);
+    ~MenuSceneSave() override;
+    // One step of the save (the task's run).
     void Update() override;
     int32_t First() const { return m_first; }
     int32_t Second() const { return m_second; }
+    bool HasTask() const { return m_task != nullptr; }
     uint8_t townFlag = 0;
 
 private:
+    static void RunTask(void* context, Vantor::TaskHolder* task);
+
     int32_t m_first;
     int32_t m_second;
     bool m_requested = false;
+    Vantor::TaskHolder m_task = nullptr;
+    Vantor::TaskSystem* m_taskSystem = nullptr;
 };
 
 // Mode select: writes the play sub-mode and the net-done byte when the player chooses.

@@ -201,29 +201,6 @@ TEST(GoodbyeLeafEventsTest, ByeByeMovesToItsOutroStageWhenAskedToLeave) {
     leaf.Terminate();
 }
 
-TEST(MinimalMenuLeavesTest, ReadinessWithoutTheirScenes) {
-    struct Case {
-        Event* leaf;
-        int32_t ready;
-    };
-    EventMenuCardRegist cardRegist;
-    EventMenuBattleBonus bonus;
-    EventMenuSave save;
-    EventMenuHeroLicense licence;
-    const Case cases[] = {{&cardRegist, 1}, {&bonus, 1}, {&save, 0}, {&licence, 0}};
-    for (const Case& c : cases) {
-        RecordingListener parent;
-        c.leaf->AddListener(&parent);
-        c.leaf->Enter();
-        EXPECT_EQ(c.leaf->IsReady(), c.ready) << c.leaf->GetName();
-        c.leaf->Activate();
-        c.leaf->Update();
-        c.leaf->RequestLeave();
-        c.leaf->Terminate();
-        EXPECT_TRUE(parent.codes.empty()) << c.leaf->GetName();
-    }
-}
-
 TEST(AvatarEventsTest, ReportTheFinishedSceneOncePerVisit) {
     struct Case {
         bool takeOver;

@@ -11,6 +11,7 @@
 #include "game/spine/GameSystem.h"
 #include "game/spine/HardwareInput.h"
 #include "game/spine/event/MenuEventTable.h"
+#include "game/spine/event/NextMenuDecisions.h"
 
 namespace Vantor::System::Event {
 
@@ -44,10 +45,12 @@ public:
         return board != nullptr && board->IsDown(Velk::CabinetButton::kTest);
     }
 
-    // The next-menu choices after a battle are not part of this build: no choice, so the request
-    // starts nothing and the current screen keeps running (logged by the root).
-    uint32_t SelectMenuAfterBattle() override { return kMenuEventCount; }
-    uint32_t SelectMenuAfterBattleReset() override { return kMenuEventCount; }
+    uint32_t SelectMenuAfterBattle() override {
+        return static_cast<uint32_t>(Vantor::System::Event::SelectMenuAfterBattle());
+    }
+    uint32_t SelectMenuAfterBattleReset() override {
+        return static_cast<uint32_t>(Vantor::System::Event::SelectMenuAfterBattleReset());
+    }
 
     void BeginNewPlay() override {
         Velk::ResetSessionSelection();

@@ -2,21 +2,15 @@
 
 #include "game/spine/GameSystem.h"
 #include "game/spine/event/MenuFlow.h"
+#include "game/spine/event/NextMenuDecisions.h"
 
 namespace Vantor::System::Event {
 
 namespace {
 constexpr int32_t kDoneLeaving = 81;
 constexpr int32_t kCardRegist = 2;
-constexpr int32_t kBattleBonus = 9;
-constexpr int32_t kHeroLottery = 30;
 constexpr int32_t kStadiumVersus = 28;
 } // namespace
-
-int32_t BonusOrLotteryIndex() {
-    const Vantor::Velk::GameSystem* system = Vantor::Velk::GameSystem::GetInstance();
-    return system != nullptr && system->heroLotteryId != -1 ? kHeroLottery : kBattleBonus;
-}
 
 // The versus and matching decisions read their scene's result; without a scene there is none, so only the
 // "done leaving" code is sent.

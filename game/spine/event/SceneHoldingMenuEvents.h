@@ -12,9 +12,6 @@
 
 namespace Vantor::System::Event {
 
-// 30 ("EventMenuHeroLottery") when the game system exists and a hero lottery is pending, else 9.
-int32_t BonusOrLotteryIndex();
-
 class EventMenuVersus : public SceneEvent {
 public:
     explicit EventMenuVersus(std::string name = "EventMenuVersus") : SceneEvent(std::move(name)) {}

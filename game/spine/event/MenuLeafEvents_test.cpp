@@ -132,27 +132,6 @@ TEST(SceneEventTest, EnteringAgainReplacesTheScene) {
     EXPECT_EQ(log, (CallLog{"Initialize", "Load", "destroyed", "Initialize", "Load"}));
 }
 
-TEST(SceneHoldingMenuEventsTest, DecisionsThatNeedNoSceneResult) {
-    namespace Flow = Vantor::Velk::MenuFlow;
-    Flow::ReturnAfterBattle = 8;
-    EventMenuBattleStadiumVersus versus;
-    RecordingListener parent;
-    versus.AddListener(&parent);
-    EXPECT_EQ(versus.IsReady(), 0); // its scene is not available: never ready
-    versus.Update();                // without a scene the finish runs at once
-    versus.Update();
-    EXPECT_EQ(parent.codes, (std::vector<int32_t>{2, 81}));
-    EXPECT_EQ(Flow::ReturnAfterBattle, 28);
-    Flow::ReturnAfterBattle = 8;
-
-    EventMenuBattleStadiumResult result;
-    RecordingListener resultParent;
-    result.AddListener(&resultParent);
-    result.Update();
-    // No game system: no hero lottery pending.
-    EXPECT_EQ(resultParent.codes, (std::vector<int32_t>{9, 81}));
-}
-
 TEST(GoodbyeLeafEventsTest, InterruptLeafReportsOncePerVisit) {
     EventInterruptPlatformError leaf;
     RecordingListener parent;

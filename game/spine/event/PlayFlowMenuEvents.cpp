@@ -185,10 +185,10 @@ namespace {
 
 namespace Flow = Vantor::Velk::MenuFlow;
 
-constexpr int32_t kDoneLeaving = 81;
-constexpr uint32_t kSceneFinished = 0x2;
-constexpr uint32_t kResultReady = 0x8;
-constexpr int32_t kCardRegistCountdown = 20;
+constexpr int32_t kPlayFlowDoneLeaving = 81;
+constexpr uint32_t kPlayFlowSceneFinished = 0x2;
+constexpr uint32_t kPlayFlowResultReady = 0x8;
+constexpr int32_t kPlayFlowCardRegistCountdown = 20;
 
 } // namespace
 
@@ -261,7 +261,7 @@ void EventMenuCardRegist::Update() {
     }
     scene->Update();
     scene->Draw();
-    if ((scene->flags & kResultReady) != 0 && progress == 0) {
+    if ((scene->flags & kPlayFlowResultReady) != 0 && progress == 0) {
         const int32_t result = scene->result;
         if (const std::optional<int32_t> index = Decide(result)) {
             Broadcast(*index);
@@ -272,8 +272,8 @@ void EventMenuCardRegist::Update() {
             }
         }
         progress = 1;
-    } else if ((scene->flags & kSceneFinished) != 0 && progress == 1) {
-        Broadcast(kDoneLeaving);
+    } else if ((scene->flags & kPlayFlowSceneFinished) != 0 && progress == 1) {
+        Broadcast(kPlayFlowDoneLeaving);
         progress = 2;
     }
 }
@@ -315,7 +315,7 @@ void EventMenuMissionSelect::Update() {
         switch (scene->GetResult()) {
         case 1:
             Flow::ReturnAfterBattle = 8;
-            progress = kCardRegistCountdown;
+            progress = kPlayFlowCardRegistCountdown;
             index = 2;
             break;
         case 3:
@@ -333,7 +333,7 @@ void EventMenuMissionSelect::Update() {
     if (progress > 0) {
         --progress;
         if (progress == 0) {
-            Broadcast(kDoneLeaving);
+            Broadcast(kPlayFlowDoneLeaving);
             scene.reset();
         }
     }

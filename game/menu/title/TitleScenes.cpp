@@ -3,6 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/graphics/TaskSystem.h"
 #include "game/data/SaveDataManager.h"
+#include "game/resource/layout/LayoutAnimManager.h"
+#include "game/resource/layout/LayoutAnimPool.h"
+#include "game/resource/layout/PlayerViewportHolder.h"
 #include "game/spine/GameSystem.h"
 
 namespace Vantor::Velk::Menu {
@@ -69,6 +72,9 @@ void MenuSceneSingleSelect::Choose(int32_t subMode, uint8_t netDone) {
 
 MenuSceneBye::MenuSceneBye() {
     result = 1;
+    if (GameSystem* system = GameSystem::GetInstance()) {
+        system->goodbyeMark = 0;
+    }
 }
 
 void MenuSceneBye::Update() {
@@ -79,12 +85,50 @@ void MenuSceneBye::Update() {
     }
 }
 
-void MenuSceneByeAfterBonus::Start() {
+void MenuSceneByeAfterBonus::StartLoading() {
     for (Page& page : m_pages) {
         if (page.startLoading) {
             page.startLoading();
         }
     }
+}
+
+bool MenuSceneByeAfterBonus::ArePagesLoaded() {
+    bool loaded = true;
+    for (size_t i = 0; i < m_pages.size(); ++i) {
+        Page& page = m_pages[i];
+        if (!page.isLoaded || page.isLoaded()) {
+            continue;
+        }
+        if (page.hasFailed && page.hasFailed()) {
+            if (!page.failureLogged) {
+                Vantor::LogPrint("Menu", "MenuSceneByeAfterBonus: page %zu failed to load, shown without it", i);
+                page.failureLogged = true;
+            }
+            continue;
+        }
+        loaded = false;
+    }
+    return loaded;
+}
+
+void MenuSceneByeAfterBonus::Draw() {
+    const PlayerViewportHolder* holder = PlayerViewportHolder::GetInstance();
+    PlayerViewport* viewport = holder != nullptr ? holder->GetViewport() : nullptr;
+    Vantor::Kestra::EmDrawContext* context = nullptr;
+    if (viewport == nullptr || !viewport->Begin(0, &context, -1) || context == nullptr) {
+        return;
+    }
+    const LayoutAnimManager* layouts = LayoutAnimManager::GetInstance();
+    if (layouts != nullptr && layouts->GetPool() != nullptr) {
+        for (int32_t layer = 1; layer <= 8; ++layer) {
+            layouts->GetPool()->Draw(*context, 0, layer, 0);
+        }
+    }
+    viewport->End();
+}
+
+void MenuSceneByeAfterBonus::Start() {
     state = kStateRunning;
     Step();
 }
@@ -93,12 +137,9 @@ void MenuSceneByeAfterBonus::Step() {
     if (state != kStateRunning) {
         return;
     }
-    for (const Page& page : m_pages) {
-        if (page.isLoaded && !page.isLoaded()) {
-            return;
-        }
+    if (ArePagesLoaded()) {
+        state = kStateFinished;
     }
-    state = kStateFinished;
 }
 
 } // namespace Vantor::Velk::Menu

@@ -56,7 +56,8 @@ public:
     uint8_t modeSelectNetDone = 0;
 };
 
-// The goodbye scene: result 1 from construction; done after its goodbye frames.
+// The goodbye scene: result 1 from construction, which also clears the game system's goodbye mark;
+// done after its goodbye frames.
 class MenuSceneBye : public MenuScene {
 public:
     static constexpr uint32_t kGoodbyeFrames = 120;
@@ -67,6 +68,7 @@ public:
 
 // The after-bonus pages: each page starts loading and reports loaded; the scene runs (state 1) until
 // every page has loaded, then is finished (state 2). With no pages it finishes as soon as it starts.
+// A page whose load failed counts as loaded (logged once), so that nothing waits for it.
 class MenuSceneByeAfterBonus {
 public:
     static constexpr int32_t kStateIdle = 0;
@@ -75,12 +77,19 @@ public:
     struct Page {
         std::function<void()> startLoading;
         std::function<bool()> isLoaded;
+        std::function<bool()> hasFailed; // may be empty: the page cannot fail
+        bool failureLogged = false;
     };
 
     void AddPage(Page page) { m_pages.push_back(std::move(page)); }
+    // Starts the loading of every page (the leaf's Enter).
+    void StartLoading();
+    // Every page loaded or failed.
+    bool ArePagesLoaded();
     void Start();
     void Step();
-    void Draw() {}
+    // The layout animations of layers 1 to 8 in player 0's viewport (nothing when it is refused).
+    void Draw();
     void Teardown() { m_pages.clear(); }
     int32_t state = kStateIdle;
 

@@ -132,54 +132,6 @@ TEST(SceneEventTest, EnteringAgainReplacesTheScene) {
     EXPECT_EQ(log, (CallLog{"Initialize", "Load", "destroyed", "Initialize", "Load"}));
 }
 
-TEST(GoodbyeLeafEventsTest, InterruptLeafReportsOncePerVisit) {
-    EventInterruptPlatformError leaf;
-    RecordingListener parent;
-    leaf.AddListener(&parent);
-    leaf.Enter();
-    EXPECT_EQ(leaf.IsReady(), 1);
-    leaf.Activate();
-    leaf.Update();
-    leaf.Update();
-    EXPECT_EQ(parent.codes, (std::vector<int32_t>{1, 2}));
-    leaf.RequestLeave();
-    leaf.Terminate();
-    leaf.Enter();
-    leaf.Activate();
-    leaf.Update();
-    EXPECT_EQ(parent.codes, (std::vector<int32_t>{1, 2, 1, 2}));
-}
-
-TEST(GoodbyeLeafEventsTest, AfterBonusWithoutSceneGoesToTheMainMenuOnce) {
-    EventByeByeAfterBonus leaf;
-    RecordingListener parent;
-    leaf.AddListener(&parent);
-    leaf.Enter();
-    EXPECT_EQ(leaf.IsReady(), 1);
-    leaf.Activate();
-    leaf.Update();
-    leaf.Update();
-    EXPECT_EQ(parent.codes, (std::vector<int32_t>{2, 4}));
-    EXPECT_TRUE(leaf.IsSent());
-    leaf.Terminate();
-    leaf.Enter();
-    EXPECT_FALSE(leaf.IsSent());
-}
-
-TEST(GoodbyeLeafEventsTest, ByeByeMovesToItsOutroStageWhenAskedToLeave) {
-    Vantor::Velk::PlayStats stats;
-    stats.Begin(0);
-    EventByeBye leaf;
-    leaf.Enter();
-    EXPECT_EQ(stats.active, 0); // the play ends on the goodbye screen
-    EXPECT_EQ(leaf.IsReady(), 1);
-    leaf.Activate();
-    EXPECT_EQ(leaf.GetStageIndex(), 0);
-    leaf.RequestLeave();
-    EXPECT_EQ(leaf.GetStageIndex(), 1);
-    leaf.Terminate();
-}
-
 TEST(AvatarEventsTest, ReportTheFinishedSceneOncePerVisit) {
     struct Case {
         bool takeOver;

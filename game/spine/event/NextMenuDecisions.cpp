@@ -3,6 +3,7 @@
 #include "game/data/GameDataManager.h"
 #include "game/data/PlayDataFront.h"
 #include "game/data/PlayerSession.h"
+#include "game/data/SessionSelection.h"
 #include "game/menu/storymap/StoryBoard.h"
 #include "game/spine/GameSystem.h"
 #include "game/spine/HardwareSettings.h"
@@ -174,6 +175,18 @@ int32_t SelectFlowMenuRequest() {
         return kNextStadiumMatching;
     default:
         return kNextGoodbye;
+    }
+}
+
+void BeginNewPlay() {
+    Vantor::Velk::GameSystem* game = Vantor::Velk::GameSystem::GetInstance();
+    const int32_t licenceA = game != nullptr ? game->licenceValueA : 0;
+    const int32_t licenceB = game != nullptr ? game->licenceValueB : 0;
+    Vantor::Velk::ResetSessionSelection();
+    if (game != nullptr) {
+        game->ResetSession();
+        game->licenceValueA = licenceA;
+        game->licenceValueB = licenceB;
     }
 }
 

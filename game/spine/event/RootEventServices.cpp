@@ -3,7 +3,6 @@
 
 #include "game/spine/event/RootEvent.h"
 
-#include "game/data/SessionSelection.h"
 #include "game/resource/NamedResourceRegistry.h"
 #include "game/spine/CabinetErrorReporter.h"
 #include "game/spine/CabinetIoBoard.h"
@@ -52,17 +51,7 @@ public:
         return static_cast<uint32_t>(Vantor::System::Event::SelectMenuAfterBattleReset());
     }
 
-    void BeginNewPlay() override {
-        Velk::ResetSessionSelection();
-        if (GameSystem* game = GameSystem::GetInstance()) {
-            // The licence values belong to the credit, not to the play: kept across the reset.
-            const int32_t licenceA = game->licenceValueA;
-            const int32_t licenceB = game->licenceValueB;
-            game->ResetSession();
-            game->licenceValueA = licenceA;
-            game->licenceValueB = licenceB;
-        }
-    }
+    void BeginNewPlay() override { Vantor::System::Event::BeginNewPlay(); }
 
     void ReleaseMenuSprites() override {
         NamedResourceRegistry* registry = NamedResourceRegistry::GetInstance();

@@ -1,10 +1,9 @@
 #include "game/spine/event/StadiumWrapperEvents.h"
 
-#include "engine/core/Application.h"
-#include "engine/graphics/TaskSystem.h"
 #include "game/data/GameDataManager.h"
 #include "game/menu/tutorial/TutorialManager.h"
 #include "game/spine/GameSystem.h"
+#include "game/spine/event/PlayFlowMenuEvents.h"
 
 #include <utility>
 
@@ -135,13 +134,7 @@ void EventMenuSaveAfterStadium::Update() {
     if (!scene) {
         return;
     }
-    const Vantor::Application* application = Vantor::Application::GetInstance();
-    if (application == nullptr || application->IsPaused() != 1) {
-        Vantor::Velk::GameSystem* system = Vantor::Velk::GameSystem::GetInstance();
-        if (system != nullptr && system->gameTaskSystem) {
-            system->gameTaskSystem->RunFiltered(1, 1, 1, 1);
-        }
-    }
+    RunGameSaveTasks();
     if (!scene || !IsSceneFinished() || nextSent == 1) {
         return;
     }

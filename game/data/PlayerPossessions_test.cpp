@@ -2,7 +2,6 @@
 
 #include "game/data/CardDatabase.h"
 #include "game/data/CreationData.h"
-#include "game/data/AccessoryTables.h"
 #include "game/data/SaveDataManager.h"
 #include "game/data/SavePlayData.h"
 
@@ -35,54 +34,7 @@ protected:
     PlayerPossessions m_possessions;
 };
 
-// A database whose valid records are the ids 400..599, at index id - 400.
-class PossessionsTestDatabase : public CardDatabase {
-public:
-    int32_t FindIndexById(int32_t id) const override { return id >= 400 && id < 600 ? id - 400 : -1; }
-};
-
-TEST_F(PlayerPossessionsTest, AccessoriesLiveInThePlayDataBlock) {
-    SavePlayData block;
-    AccessoryTables tables;
-    ASSERT_TRUE(tables.LoadTableText(AccessoryKind::Ability, "<AccessoryAbilityTable><Row id=\"12\" own_limit=\"2\"/>"
-                                                             "<Row id=\"14\" own_limit=\"9\"/></AccessoryAbilityTable>"));
-    tables.BuildIndexRanges();
-    AddAccessory(12);
-    AddAccessory(99); // no record: nothing
-    AddAccessory(14);
-    AddAccessory(12);
-    AddAccessory(12);
-    EXPECT_EQ(GetAccessoryCount(12), 2);
-    EXPECT_EQ(GetAccessoryCount(99), 0);
-    const int32_t index12 = tables.FindIndexById(12);
-    const int32_t index14 = tables.FindIndexById(14);
-    EXPECT_EQ(block.GetItem(index12).count, 2);
-    EXPECT_EQ(block.GetItem(index12).mark, 1);
-    EXPECT_EQ(block.GetItemOrder(index12), 0);
-    EXPECT_EQ(block.GetItemOrder(index14), 1);
-    EXPECT_TRUE(m_possessions.changed);
-}
-
-TEST_F(PlayerPossessionsTest, CardsAreNumberedInRegistrationOrder) {
-    SavePlayData block;
-    PossessionsTestDatabase database;
-    CardDatabase::SetInstance(&database);
-    EXPECT_FALSE(IsCardRegistered(500));
-    EXPECT_EQ(RegisterCard(500), 0);
-    EXPECT_EQ(RegisterCard(400), 1);
-    EXPECT_EQ(RegisterCard(500), 0);
-    EXPECT_EQ(RegisterCard(9), -1) << "no valid record";
-    EXPECT_TRUE(IsCardRegistered(400));
-    EXPECT_EQ(block.IsCardNew(0), 1);
-    EXPECT_EQ(block.GetCardOrder(100), 0);
-    EXPECT_EQ(block.RebuildCardOrder(), (std::vector<int32_t>{100, 0}));
-    CardDatabase::SetInstance(nullptr);
-}
-
-TEST_F(PlayerPossessionsTest, ItemsAndOwnedParts) {
-    EXPECT_EQ(m_possessions.GetItemCount(3), 0);
-    EXPECT_EQ(m_possessions.AddItems(3, 5), 5);
-    EXPECT_EQ(m_possessions.AddItems(3, -9), 0);
+TEST_F(PlayerPossessionsTest, OwnedParts) {
     CreationData creation;
     creation.SetPartCount(15002, 1, 1);
     creation.SetPartCount(10001, 1, 1);
@@ -92,17 +44,6 @@ TEST_F(PlayerPossessionsTest, ItemsAndOwnedParts) {
     EXPECT_EQ(creation.ownedParts[0].isNew, 0);
     EXPECT_EQ(creation.FindPart(10001)->count, 1);
     EXPECT_EQ(creation.FindPart(1), nullptr);
-}
-
-TEST_F(PlayerPossessionsTest, WithoutThePlayDataBlockNothingChanges) {
-    PossessionsTestDatabase database;
-    CardDatabase::SetInstance(&database);
-    AddAccessory(1);
-    EXPECT_EQ(GetAccessoryCount(1), 0);
-    EXPECT_EQ(RegisterCard(450), -1);
-    EXPECT_FALSE(IsCardRegistered(450));
-    EXPECT_FALSE(m_possessions.changed);
-    CardDatabase::SetInstance(nullptr);
 }
 
 TEST_F(PlayerPossessionsTest, TheSaveBlockTakesACopy) {

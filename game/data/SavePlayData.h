@@ -32,7 +32,7 @@ public:
     static constexpr size_t kTableACount = 128;
     static constexpr size_t kCurrentSlot = 1040;
     static constexpr size_t kSlotCount = 1041;
-    static constexpr size_t kPreviousSlot = 1042;
+    static constexpr size_t kSlotsInUse = 1042;      // bit n: avatar slot n in use
     static constexpr size_t kCardOrder = 1044;       // 10,240 x int16
     static constexpr size_t kCardMarks = 21524;      // 10,240 x uint8
     static constexpr int32_t kCardCount = 10240;
@@ -45,10 +45,11 @@ public:
     static constexpr size_t kAvatarNames = 76884;    // 4 x 64 bytes
     static constexpr size_t kNameSize = 64;
     static constexpr size_t kGashaPoints = 77140;
+    static constexpr size_t kSlotFlagWords = 77144;  // 4 x uint64, bits 0-11 the owned battle apps
     static constexpr size_t kSmallTable = 77176;     // 3 x {int32 key, int16 value, 2}
     static constexpr size_t kTableC = 77200;         // 4,096 x {int32 key, uint8 value, 3}
     static constexpr size_t kTableCCount = 4096;
-    static constexpr size_t kReserved = 109968;
+    static constexpr size_t kBattleAppUnlockMask = 109968; // uint64
     static constexpr size_t kPlaySettings = 109992;
     static constexpr size_t kRewardBits = 109996;    // 250 bytes
     static constexpr size_t kRewardBitBytes = 250;
@@ -71,6 +72,7 @@ public:
     // marked dirty; stays dirty while the accessory tables are not loaded).
     const std::vector<ItemOrderEntry>& RebuildItemOrder();
     void MarkCardOrderDirty() { m_cardOrderDirty = true; }
+    bool IsCardOrderDirty() const { return m_cardOrderDirty; }
     void MarkItemOrderDirty() { m_itemOrderDirty = true; }
     int32_t NextCardNumber() const { return m_nextCardNumber; }
     int32_t NextItemNumber() const { return m_nextItemNumber; }

@@ -1,12 +1,16 @@
 #include "game/resource/AddOnManager.h"
 
 #include "game/data/CardDatabase.h"
+#include "game/data/ItemShopTables.h"
+#include "game/data/PlayDataFront.h"
 #include "game/data/PlayerPossessions.h"
 #include "game/data/SaveDataManager.h"
 #include "game/data/SavePlayData.h"
 #include "game/resource/ArchiveFile.h"
 #include "game/resource/FileLoaderTestSupport.h"
 #include "game/resource/MessageTable.h"
+#include "game/resource/RewardEntry.h"
+#include "tools/XmlTableWriter.h"
 
 #include "platform/os/OsHarness.h"
 #include "platform/steam/AddOns.h"
@@ -373,9 +377,17 @@ public:
     std::vector<uint32_t> requests;
 };
 
-class AddOnRewardTest : public ::testing::Test {
+class AddOnRewardTest : public TestSupport::ArchiveTest {
 protected:
     void SetUp() override {
+        ArchiveTest::SetUp();
+        // The card points a registered card gives are an item of the item table.
+        ::Velk::Tools::XmlTableWriter items("ItemDataTable");
+        items.Row({{"id", std::to_string(kCardPointItemId)}, {"category", "2"}, {"own_max", "999999"}});
+        WriteArchive(8, {{"common/data/ItemDataTable.xml", TestSupport::Bytes(items.Build()), false, ""}});
+        ASSERT_EQ(StartManager(), 1);
+        m_items.Load();
+        ASSERT_NE(ItemShopTables::FindItem(kCardPointItemId), nullptr);
         Platform::Steam::Harness::ResetAddOns();
         std::map<int32_t, CardRecord> cards;
         for (const RewardEntry& entry : AddOnRewardTable().at(kBonusAddOnId)) {
@@ -388,10 +400,13 @@ protected:
     void TearDown() override {
         CardDatabase::SetInstance(nullptr);
         PlayerPossessions::SetInstance(nullptr);
+        ArchiveTest::TearDown();
     }
 
+    ItemShopTables m_items;
     std::unique_ptr<TestCardDatabase> m_cards;
     PlayerPossessions m_possessions;
+    PlayDataFront m_front;
     RecordingSaveManager m_saves;
     SteamAddOnManager m_manager;
 };
@@ -441,7 +456,7 @@ TEST_F(AddOnRewardTest, ClaimingTheBonusRegistersItsCardsAndSaves) {
     EXPECT_EQ(m_manager.RewardStep(), AddOnRewardStep::Saving);
     EXPECT_EQ(m_manager.RewardSaved(), 0);
     for (const RewardEntry& entry : AddOnRewardTable().at(kBonusAddOnId)) {
-        EXPECT_TRUE(IsCardRegistered(entry.id)) << entry.id;
+        EXPECT_TRUE(m_front.IsCardRegistered(entry.id)) << entry.id;
     }
     EXPECT_TRUE(m_possessions.addOnRewardBits.Test(0));
     EXPECT_TRUE(m_manager.IsRewardReceived(kBonusAddOnId));
@@ -481,9 +496,9 @@ TEST_F(AddOnRewardTest, AFailedSaveLeavesTheReceivedBitButNotTheSavedFlag) {
 }
 
 TEST_F(AddOnRewardTest, AnAlreadyRegisteredCardGivesPoints) {
-    RegisterCard(11516);
+    m_front.RegisterCard(11516);
     ASSERT_EQ(m_manager.ClaimReward(kBonusAddOnId), 1);
-    EXPECT_EQ(m_possessions.GetItemCount(kCardPointItemId), kRegisteredCardPoints[2]); // SR
+    EXPECT_EQ(m_front.GetStock(kCardPointItemId), kRegisteredCardPoints[2]); // SR
 }
 
 } // namespace

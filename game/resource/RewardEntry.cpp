@@ -9,6 +9,7 @@
 #include "game/data/EditSealTables.h"
 #include "game/data/ItemShopTables.h"
 #include "game/data/MasterDataRandom.h"
+#include "game/data/PlayDataFront.h"
 #include "game/data/PlayerPossessions.h"
 #include "game/data/SavePlayData.h"
 #include "game/menu/cardedit/BlankCard.h"
@@ -178,11 +179,12 @@ int64_t MoneyForRarity(int32_t rarityId) {
 // Gives up to count accessories within the ownership limit; returns the money value of the rest
 // (money itself is not changed here).
 int64_t GrantAccessory(const AccessoryTableRecord& record, int32_t count) {
-    const int32_t owned = GetAccessoryCount(record.id);
-    const int32_t room = std::max(record.ownLimit - owned, 0);
+    PlayDataFront* front = PlayDataFront::GetInstance();
+    const int32_t owned = front != nullptr ? front->GetAccessoryCount(record.id) : 0;
+    const int32_t room = front != nullptr ? std::max(record.ownLimit - owned, 0) : 0;
     const int32_t given = std::min(count, room);
     for (int32_t i = 0; i < given; ++i) {
-        AddAccessory(record.id);
+        front->AddAccessory(record.id);
     }
     return static_cast<int64_t>(count - std::max(given, 0)) * MoneyForRarity(record.rarity);
 }
@@ -538,10 +540,11 @@ int32_t GrantReward(const RewardEntry& entry) {
         if (row == nullptr) {
             return 0;
         }
-        const int32_t owned = possessions->GetItemCount(entry.id);
-        const int32_t given = std::min(entry.count, std::max(row->ownMax - owned, 0));
+        PlayDataFront* front = PlayDataFront::GetInstance();
+        const int32_t owned = front != nullptr ? front->GetStock(entry.id) : 0;
+        const int32_t given = front != nullptr ? std::min(entry.count, std::max(row->ownMax - owned, 0)) : 0;
         if (given > 0) {
-            possessions->AddItems(entry.id, given);
+            front->AddStock(entry.id, given);
         }
         result = static_cast<int64_t>(entry.count - std::max(given, 0)) * row->limitChangePexa;
         AddMoney(*possessions, result);
@@ -566,13 +569,17 @@ int32_t GrantReward(const RewardEntry& entry) {
         if (FindCard(entry.id, &index) == nullptr) {
             return 0;
         }
-        if (IsCardRegistered(entry.id)) {
+        PlayDataFront* front = PlayDataFront::GetInstance();
+        if (front == nullptr) {
+            return 0;
+        }
+        if (front->IsCardRegistered(entry.id)) {
             const int32_t rarity = RarityFromCode(CardDatabase::GetInstance()->GetRarityCode(index));
             const int32_t points = kRegisteredCardPoints[static_cast<size_t>(rarity)];
-            possessions->AddItems(kCardPointItemId, points);
+            front->AddStock(kCardPointItemId, points);
             return points;
         }
-        RegisterCard(entry.id);
+        front->RegisterCard(entry.id);
         return 0;
     }
     case RewardKind::BlankCard: {

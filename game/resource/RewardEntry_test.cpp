@@ -10,6 +10,7 @@
 #include "game/data/ItemShopTables.h"
 #include "game/data/MasterDataRandom.h"
 #include "game/data/PlayerPossessions.h"
+#include "game/data/PlayDataFront.h"
 #include "game/data/SavePlayData.h"
 #include "game/menu/cardedit/BlankCard.h"
 #include "game/resource/FileLoaderTestSupport.h"
@@ -113,7 +114,11 @@ protected:
                                                      {"category", "0"},
                                                      {"sub_category", "0"},
                                                      {"own_max", "99"},
-                                                     {"limit_change_pexa", "10"}}}),
+                                                     {"limit_change_pexa", "10"}},
+                                                    {{"id", "3"}, // the card points
+                                                     {"category", "2"},
+                                                     {"sub_category", "0"},
+                                                     {"own_max", "999999"}}}),
                  false, ""},
                 {"creation/data/EditSealBackgroundTable.xml",
                  RewardEntryTable(
@@ -230,6 +235,7 @@ protected:
     PlayerPossessions m_possessions;
     CreationData m_creation;
     SavePlayData m_playSave;
+    PlayDataFront m_front;
 };
 
 TEST(RarityCodes, CodesAndRanks) {
@@ -249,7 +255,7 @@ TEST(RarityCodes, CodesAndRanks) {
 TEST_F(RewardEntryTest, AccessoriesBeyondTheLimitBecomeMoney) {
     OwnAccessory(5, 2, 0);
     EXPECT_EQ(GrantReward(RewardEntry{1, 5, 5}), 4 * 1000); // limit 3: one given, four converted
-    EXPECT_EQ(GetAccessoryCount(5), 3);
+    EXPECT_EQ(m_front.GetAccessoryCount(5), 3);
     EXPECT_EQ(m_possessions.money, 4000u);
     EXPECT_EQ(m_playSave.Image().Get<uint64_t>(SavePlayData::kMoney), 4000u);
 
@@ -260,7 +266,7 @@ TEST_F(RewardEntryTest, AccessoriesBeyondTheLimitBecomeMoney) {
 
     // An unknown accessory grants nothing.
     EXPECT_EQ(GrantReward(RewardEntry{1, 6, 1}), 0);
-    EXPECT_EQ(GetAccessoryCount(6), 0);
+    EXPECT_EQ(m_front.GetAccessoryCount(6), 0);
 }
 
 TEST_F(RewardEntryTest, MoneyIsCappedAndCopiedToThePlayRecord) {
@@ -277,10 +283,10 @@ TEST_F(RewardEntryTest, MoneyIsCappedAndCopiedToThePlayRecord) {
 TEST_F(RewardEntryTest, ItemsBeyondTheirMaximumBecomeMoney) {
     m_possessions.items[1] = 4;
     EXPECT_EQ(GrantReward(RewardEntry{2, 1, 3}), 2 * 200);
-    EXPECT_EQ(m_possessions.GetItemCount(1), 5);
+    EXPECT_EQ(m_front.GetStock(1), 5);
     EXPECT_EQ(m_possessions.money, 400u);
     EXPECT_EQ(GrantReward(RewardEntry{2, 77, 3}), 0);
-    EXPECT_EQ(m_possessions.GetItemCount(77), 0);
+    EXPECT_EQ(m_front.GetStock(77), 0);
 }
 
 TEST_F(RewardEntryTest, SealsAreOwnedAtMostOnce) {
@@ -307,13 +313,13 @@ TEST_F(RewardEntryTest, SealsAreOwnedAtMostOnce) {
 
 TEST_F(RewardEntryTest, CardsRegisterOnceThenGivePoints) {
     EXPECT_EQ(GrantReward(RewardEntry{5, 700, 1}), 0);
-    EXPECT_TRUE(IsCardRegistered(700));
+    EXPECT_TRUE(m_front.IsCardRegistered(700));
     EXPECT_EQ(GrantReward(RewardEntry{5, 700, 1}), 20); // UR
-    EXPECT_EQ(m_possessions.GetItemCount(kCardPointItemId), 20);
-    RegisterCard(701);
+    EXPECT_EQ(m_front.GetStock(kCardPointItemId), 20);
+    m_front.RegisterCard(701);
     EXPECT_EQ(GrantReward(RewardEntry{5, 701, 1}), 8); // unknown code counts as CP
     EXPECT_EQ(GrantReward(RewardEntry{5, 999, 1}), 0);
-    EXPECT_FALSE(IsCardRegistered(999));
+    EXPECT_FALSE(m_front.IsCardRegistered(999));
 }
 
 TEST_F(RewardEntryTest, BlankCardsJoinThePlayersList) {
@@ -373,7 +379,7 @@ TEST_F(RewardEntryTest, SetsGrantEachExistingAccessory) {
     OwnAccessory(7, 1, 1);
     // Accessory 5 is at its limit (2 x 1000), accessory 7 has room for one (1 x 300); 999 does not exist.
     EXPECT_EQ(GrantReward(RewardEntry{8, 300, 2}), 2000 + 300);
-    EXPECT_EQ(GetAccessoryCount(7), 2);
+    EXPECT_EQ(m_front.GetAccessoryCount(7), 2);
     EXPECT_EQ(m_possessions.money, 2300u);
     EXPECT_EQ(m_playSave.Image().Get<uint64_t>(SavePlayData::kMoney), 2300u);
 

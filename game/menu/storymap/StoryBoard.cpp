@@ -1,5 +1,9 @@
 #include "game/menu/storymap/StoryBoard.h"
 
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+
 #include <string>
 
 namespace Vantor::Velk {
@@ -14,6 +18,41 @@ StoryBoardState& StoryBoardState::GetInstance() {
 StoryManager& StoryManager::GetInstance() {
     static StoryManager manager;
     return manager;
+}
+
+int32_t StoryManager::AreScenariosCleared(const std::vector<int32_t>& scenarioIds) {
+    const StoryProgress& progress = StoryProgress::GetInstance();
+    for (int32_t id : scenarioIds) {
+        auto found = progress.scenarioStates.find(id);
+        if (found == progress.scenarioStates.end() || found->second != 1) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+std::vector<int32_t> ParseIdList(const std::string& text) {
+    std::vector<int32_t> ids;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::string item = text.substr(start, end - start);
+        char* parsedEnd = nullptr;
+        errno = 0;
+        const long value = std::strtol(item.c_str(), &parsedEnd, 10);
+        while (parsedEnd != nullptr && *parsedEnd == ' ') {
+            ++parsedEnd;
+        }
+        if (parsedEnd != item.c_str() && parsedEnd != nullptr && *parsedEnd == '\0' && errno == 0 &&
+            value >= INT32_MIN && value <= INT32_MAX) {
+            ids.push_back(static_cast<int32_t>(value));
+        }
+        start = end + 1;
+    }
+    return ids;
 }
 
 StoryProgress& StoryProgress::GetInstance() {

@@ -29,7 +29,13 @@ struct StoryManager {
     uint8_t reentry = 0;
     void ClearCurrentBattle() { currentBattle = -1; }
     static StoryManager& GetInstance();
+    // 1 when every listed scenario has state 1 (cleared) in the story progress; 1 for an empty list.
+    static int32_t AreScenariosCleared(const std::vector<int32_t>& scenarioIds);
 };
+
+// The integers of a table cell's comma-separated id list ("3,14, 15"); empty or malformed items are
+// skipped.
+std::vector<int32_t> ParseIdList(const std::string& text);
 
 // 1 makes the reset path start the story with entry mode 6, other values with 2.
 extern int32_t StoryResumeFlag;

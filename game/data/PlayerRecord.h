@@ -1,0 +1,27 @@
+#pragma once
+// The player record as the play-data front and the titles read it: the licence word of each avatar
+// slot in the arcade save block (race in bits 2-5, level in bits 6-12) and the number of avatar slots
+// the game allows. Without the arcade block every read
+// answers 0 or false and every write does nothing. Main thread only.
+
+#include <cstdint>
+
+namespace Vantor::Velk {
+
+class PlayerRecord {
+public:
+    static constexpr int32_t kAvatarSlotCount = 4;
+
+    // The number of avatar slots the game allows (4).
+    static int32_t AvatarSlotCount();
+    // The 64-bit licence word of a slot (0..3); 0 outside or without the block.
+    static uint64_t GetSlotWord(int32_t slot);
+    static void SetSlotWord(int32_t slot, uint64_t word);
+    // Race (bits 2-5) and level (bits 6-12) of a slot's licence word.
+    static int32_t GetSlotRace(int32_t slot);
+    static int32_t GetSlotLevel(int32_t slot);
+    // Clears a slot's licence word.
+    static void ClearAvatarSlot(int32_t slot);
+};
+
+} // namespace Vantor::Velk

@@ -458,7 +458,12 @@ void LoadFonts() {
     AddSymbolGlyphs(main);
     main.LoadCyrillic(main.textureHeight);
     main.textureHeight = static_cast<uint16_t>(main.textureHeight + BitmapFont::kCyrillicRows);
-    GetRubyFont().Load(BitmapFont::kRubyFontFile, BitmapFont::kRubyTextureBase, -12, -6);
+    BitmapFont& ruby = GetRubyFont();
+    ruby.Load(BitmapFont::kRubyFontFile, BitmapFont::kRubyTextureBase, -12, -6);
+    LogPrint(kFontLogChannel, "fonts loaded: main %zu glyphs (symbols %s, Cyrillic %s), page %ux%u; ruby %zu glyphs",
+             main.GlyphCount(), main.FindGlyph(0x2460) != nullptr ? "yes" : "no",
+             main.FindGlyph(0x0416) != nullptr || main.FindGlyph(0x0410) != nullptr ? "yes" : "no", main.textureWidth,
+             main.textureHeight, ruby.GlyphCount());
 }
 
 void UnloadFonts() {

@@ -1,0 +1,22 @@
+#pragma once
+// The text files of the sample resource tree: the main, Cyrillic and ruby font files with invented
+// glyphs (ASCII, some kana, U+25A1, a few Cyrillic letters), their page images and the two message
+// window frame images, all below root/"resource/mox7" (the mox7 archive's folder).
+
+#include "tools/BmFontWriter.h"
+
+#include <filesystem>
+#include <string>
+
+namespace Velk::Tools {
+
+// The sample fonts, also used by tests.
+BmFontWriter SampleMainFont();
+BmFontWriter SampleCyrillicFont();
+BmFontWriter SampleRubyFont();
+
+// Writes them below root (the folder that holds "resource"). Run before WriteSampleArchives. False
+// with *error when a file cannot be written.
+bool WriteSampleTextData(const std::filesystem::path& root, std::string* error);
+
+} // namespace Velk::Tools

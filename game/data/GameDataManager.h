@@ -1,25 +1,44 @@
 #pragma once
-// The game data manager: the one object, made by the game root at start-up, that owns the game-wide data
-// holders living as long as the game (the accessory tables, the item look-ups, the seal tables, and the
-// members other folders attach), and that keeps the play mode the screens set before a battle.
+// The game data manager: the one object, made by the game root at start-up, that owns the game-wide
+// members living as long as the game (numbered 1 to 31 in creation order: the party slots, the mission
+// edit workspace, the hero-lab state, the hero-town view memory, the play-data front, the master-table
+// holders, the operation guide, the access indicator, the two message windows, the online objects, the
+// loading tips, the mission store, the title manager, the input icon binder and the button guide), that
+// waits for their start-up resources, finishes their loading once, steps them every frame, re-creates
+// the per-avatar members for a new avatar and destroys everything in reverse order. It also keeps the
+// play mode the screens set before a battle.
 //
 // One instance at a time: the constructor makes it the process-wide instance (GetInstance) and the
 // destructor clears it. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <vector>
 
 namespace Vantor::Velk {
 
 class AccessoryTables;
+class BattleSideTables;
+class CharaSelectListState;
+class CharacterModelResources;
 class CreationData;
+class CreationMissionStore;
+class CreationMissionWorkspace;
+class HeroLaboMissionManager;
+class LoadingTips;
+class MessageWindow;
+class OnlineBattleFlow;
+class OnlineRewardTable;
 class PartySlots;
 class PlayDataFront;
 class PlayerPossessions;
 namespace Menu {
 class AccessIndicator;
-}
+class ButtonGuideBar;
+class InputIconBinder;
+class MenuOperationGuide;
+class OnlineMenuCommon;
+} // namespace Menu
 class BlankCardTables;
 class EditMissionTables;
 class EditSealTables;
@@ -51,40 +70,38 @@ enum class OnlineSubMode : int32_t {
     Local = 7,
 };
 
-// A member of the manager that another folder owns (message windows, the input icon pack, the story
-// tables, the play-data front, ...). The manager owns the attached object, asks it whether its start-up
-// resources are loaded, finishes its loading once, steps it every frame and releases its story tables
-// at teardown. Every operation has a do-nothing default.
-class GameDataManagerMember {
-public:
-    virtual ~GameDataManagerMember() = default;
-    // True when the member's start-up resources are loaded (or failed: a failed optional resource counts
-    // as finished). The manager is ready only when every member is.
-    virtual bool IsReady() const { return true; }
-    // The member's part of the one start-up load, in attach order.
-    virtual void FinishStartupLoad() {}
-    // Once per frame, in attach order.
-    virtual void Update() {}
-    // The two story-table release steps of the game root's teardown (step 0, then step 1).
-    virtual void ReleaseStoryTables(int32_t /*step*/) {}
-    // Drops per-avatar state when a new avatar is made.
-    virtual void RecreateAvatarData() {}
+// What tests ask of the manager: a journal of every member made (true) or destroyed (false) by its
+// number, a member whose allocation fails (left null) and a member whose constructor throws.
+struct GameDataManagerTestHooks {
+    std::function<void(int32_t member, bool created)> journal;
+    int32_t failMember = 0;
+    int32_t throwMember = 0;
 };
 
 class GameDataManager {
 public:
-    // Creates the owned holders (the accessory tables, the play-data front, then the hero-town view
-    // memory, the mission-edit, reward, seal, blank-card, online and item-and-shop tables) and becomes
-    // the process-wide instance. Play mode, sub-mode, the value after it and the screen values start at 0.
+    static constexpr int32_t kMemberCount = 31;
+
+    // Creates the possessions and the battle side tables, then members 1 to 31 in order (a member whose
+    // allocation fails stays null, logged), sets the play mode, sub-mode and creation battle kind to 0,
+    // and starts the start-up loads: both message windows request their frame images and the button
+    // guide starts loading its input icon pack. When a member's constructor throws, the members made so
+    // far are destroyed in reverse order, the process-wide instance is cleared and the exception passes on.
     GameDataManager();
-    // Destroys the attached members (last attached first), then the owned holders in reverse order of
-    // creation, and clears the process-wide instance.
+    // Destroys members 31 down to 1, then the battle side tables and the possessions, and clears the
+    // process-wide instance.
     ~GameDataManager();
     GameDataManager(const GameDataManager&) = delete;
     GameDataManager& operator=(const GameDataManager&) = delete;
 
     // The process-wide instance, or null.
     static GameDataManager* GetInstance();
+
+    // Test hooks (null: none); the caller keeps them alive while managers are made and destroyed.
+    static void SetTestHooks(const GameDataManagerTestHooks* hooks);
+    // The card editor's start-up check of the edit-card parts, run as the last start-up step; until the
+    // card editor installs its own it answers 0. Null restores that.
+    static void SetEditCardPartsCheck(std::function<int32_t()> check);
 
     // --- Play mode --------------------------------------------------------------------------------
 
@@ -107,71 +124,114 @@ public:
     // Where a battle returns to: 1 hero town, 2 and 3 stadium top; 0 none.
     int32_t GetReturnKind() const { return m_returnKind; }
     void SetReturnKind(int32_t kind) { m_returnKind = kind; }
-    // Creation battle kind, read when the play mode is 2 (0 none, 2 mission play, 3 and 4 my-data plays).
+    // Creation battle kind, read when the play mode is 2 (0 none, 1 from the mission edit menu, 2 mission
+    // play, 3 and 4 my-data plays); the manager only initialises it.
     int32_t GetCreationBattleKind() const { return m_creationBattleKind; }
     void SetCreationBattleKind(int32_t kind) { m_creationBattleKind = kind; }
-    // A choice carried from one screen to the next; the manager only initialises it.
-    int32_t GetScreenValue() const { return m_screenValue; }
-    void SetScreenValue(int32_t value) { m_screenValue = value; }
 
     // --- Life cycle ---------------------------------------------------------------------------------
 
-    // True when every attached member reports its start-up resources loaded (true with none attached).
-    // The game root's start-up task waits for this before it goes on.
+    // True when both message windows have their frame files (loaded or failed) and the button guide's
+    // input icon pack has nothing to wait for (no file, loaded or failed). The game root's start-up
+    // task waits for this before it goes on.
     bool IsReady() const;
-    // The one start-up load, after the battle resource categories are loaded: copies the four play-time
-    // counters of the common save block (when one exists) into the play-data front, loads the accessory
-    // tables and computes their index ranges, loads the item and shop tables, acquires the five seal
-    // tables, loads the blank-card tables, then lets every attached member finish its loading in attach
-    // order. Returns 0.
+    // The one start-up load, after the battle resource categories are loaded: (1) both battle sides'
+    // card slot maps to -1, (2) the four play-time counters of the common save block into the play-data
+    // front, (3) the accessory tables and their index ranges, (4) the item and shop tables, (5) the
+    // message windows' frames, (6) the five seal tables, (7) the blank-card tables, (8) the loading tips
+    // table, (9) the button guide's input icon texture set, (10) the card editor's start-up check, whose
+    // result it returns.
     int32_t FinishStartupLoad();
-    // Once per frame: the current avatar slot's play time grows by one frame (up to its limit), then
-    // every attached member is stepped in attach order.
+    // Once per frame: the message windows, the current avatar slot's play time (one frame, up to its
+    // limit), the access indicator, then the input icon binder takes the device used last (controller
+    // glyphs when the pad was used last) and refreshes its icons when that changed.
     void Update();
-    // The two story-table release steps of the game root's teardown: every member's step 0, then every
-    // member's step 1.
+    // The two story-table release steps of the game root's teardown.
     void ReleaseStoryTables();
-    // Re-creates the play-data front (fresh, all counters 0) and the hero-town view memory, and lets
-    // every attached member drop its per-avatar state (the avatar creation screens).
+    // Deletes and re-creates, one at a time and in this order, members 2, 3, 4, 5, 7, 22, 23, 24 and 25
+    // (the avatar creation screens call it for a new avatar).
     void RecreateAvatarData();
+    // For sub-modes 1, 2, 3, 4 and 6 sets (on) or clears (off) bit 2, 4, 8, 16 or 32 of the online save
+    // block's flag word; with on and any sub-mode but 5 and 7 it also stores the online battle flow's
+    // request result (sub-mode 3: the team request's). Sub-modes 5 and 7 change nothing; other sub-modes
+    // set no bit. Never saves.
+    void SetOnlineModeFlag(bool on);
 
-    // Attaches a member (owned from here on; null is ignored). Members are destroyed in reverse order.
-    void AttachMember(std::unique_ptr<GameDataManagerMember> member);
-    size_t GetMemberCount() const { return m_members.size(); }
+    // --- Members (null when their allocation failed) -------------------------------------------------
 
-    // The accessory tables the manager owns (never null while the manager lives).
-    AccessoryTables* GetAccessoryTables() const { return m_accessoryTables.get(); }
-    // The play-data front the manager owns (never null while the manager lives).
+    PartySlots* GetPartySlots() const { return m_partySlots.get(); }
+    CreationMissionWorkspace* GetMissionWorkspace() const { return m_missionWorkspace.get(); }
+    HeroLaboMissionManager* GetHeroLaboMissions() const { return m_heroLaboMissions.get(); }
+    HeroTownViewMemory* GetHeroTownViewMemory() const { return m_heroTownViewMemory.get(); }
     PlayDataFront* GetPlayDataFront() const { return m_playData.get(); }
-    // The live play data, the creation data, the team-battle roster and the access indicator the
-    // manager owns and registers (never null while the manager lives).
+    AccessoryTables* GetAccessoryTables() const { return m_accessoryTables.get(); }
+    EditMissionTables* GetEditMissionTables() const { return m_editMissionTables.get(); }
+    RewardTables* GetRewardTables() const { return m_rewardTables.get(); }
+    EditSealTables* GetEditSealTables() const { return m_editSealTables.get(); }
+    BlankCardTables* GetBlankCardTables() const { return m_blankCardTables.get(); }
+    OnlineTables* GetOnlineTables() const { return m_onlineTables.get(); }
+    ItemShopTables* GetItemShopTables() const { return m_itemShopTables.get(); }
+    Menu::MenuOperationGuide* GetOperationGuide() const { return m_operationGuide.get(); }
+    Menu::AccessIndicator* GetAccessIndicator() const { return m_accessIndicator.get(); }
+    MessageWindow* GetCommonWindow() const { return m_commonWindow.get(); }
+    MessageWindow* GetNoticeWindow() const { return m_noticeWindow.get(); }
+    CharaSelectListState* GetCharaSelectListState() const { return m_charaSelectList.get(); }
+    CharacterModelResources* GetCharacterModelResources() const { return m_characterModels.get(); }
+    OnlineBattleFlow* GetOnlineBattleFlow() const { return m_onlineBattleFlow.get(); }
+    OnlineRewardTable* GetOnlineRewardTable() const { return m_onlineRewards.get(); }
+    Menu::OnlineMenuCommon* GetOnlineMenuCommon() const { return m_onlineMenuCommon.get(); }
+    LoadingTips* GetLoadingTips() const { return m_loadingTips.get(); }
+    CreationMissionStore* GetCreationMissionStore() const { return m_missionStore.get(); }
+    Menu::InputIconBinder* GetInputIconBinder() const { return m_inputIconBinder.get(); }
+    Menu::ButtonGuideBar* GetButtonGuide() const { return m_buttonGuide.get(); }
+    // Outside the numbered members: the live possessions (made first, destroyed last, kept for a new
+    // avatar), the creation data and the battle side tables.
     PlayerPossessions* GetPossessions() const { return m_possessions.get(); }
     CreationData* GetCreationData() const { return m_creation.get(); }
-    PartySlots* GetPartySlots() const { return m_partySlots.get(); }
-    Menu::AccessIndicator* GetAccessIndicator() const { return m_accessIndicator.get(); }
+    BattleSideTables* GetBattleSideTables() const { return m_battleSides.get(); }
 
 private:
+    template <class Member> void MakeMember(std::unique_ptr<Member>& slot, int32_t number);
+    template <class Member> void DropMember(std::unique_ptr<Member>& slot, int32_t number);
+    void MakeMembers();
+    void DropMembers();
+
     int32_t m_playMode = 0;
     int32_t m_subMode = 0;
     int32_t m_subModeValue = 0;
     int32_t m_stayInMode = 0;
     int32_t m_returnKind = 0;
     int32_t m_creationBattleKind = 0;
-    int32_t m_screenValue = 0;
-    std::unique_ptr<AccessoryTables> m_accessoryTables;
+
     std::unique_ptr<PlayerPossessions> m_possessions;
     std::unique_ptr<CreationData> m_creation;
-    std::unique_ptr<PartySlots> m_partySlots;
-    std::unique_ptr<Menu::AccessIndicator> m_accessIndicator;
-    std::unique_ptr<PlayDataFront> m_playData;
-    std::unique_ptr<HeroTownViewMemory> m_heroTownViewMemory;
-    std::unique_ptr<EditMissionTables> m_editMissionTables;
-    std::unique_ptr<RewardTables> m_rewardTables;
-    std::unique_ptr<EditSealTables> m_editSealTables;
-    std::unique_ptr<BlankCardTables> m_blankCardTables;
-    std::unique_ptr<OnlineTables> m_onlineTables;
-    std::unique_ptr<ItemShopTables> m_itemShopTables;
-    std::vector<std::unique_ptr<GameDataManagerMember>> m_members;
+    std::unique_ptr<BattleSideTables> m_battleSides;
+    // Members 1 to 31 (5, 6, 29: the story objects; 8: no object; 20, 28: see the .cpp).
+    std::unique_ptr<PartySlots> m_partySlots;                     // 1
+    std::unique_ptr<CreationMissionWorkspace> m_missionWorkspace; // 2
+    std::unique_ptr<HeroLaboMissionManager> m_heroLaboMissions;   // 3
+    std::unique_ptr<HeroTownViewMemory> m_heroTownViewMemory;     // 4
+    std::unique_ptr<PlayDataFront> m_playData;                    // 7
+    std::unique_ptr<AccessoryTables> m_accessoryTables;           // 9
+    std::unique_ptr<EditMissionTables> m_editMissionTables;       // 10
+    std::unique_ptr<RewardTables> m_rewardTables;                 // 11
+    std::unique_ptr<EditSealTables> m_editSealTables;             // 12
+    std::unique_ptr<BlankCardTables> m_blankCardTables;           // 13
+    std::unique_ptr<OnlineTables> m_onlineTables;                 // 14
+    std::unique_ptr<ItemShopTables> m_itemShopTables;             // 15
+    std::unique_ptr<Menu::MenuOperationGuide> m_operationGuide;   // 16
+    std::unique_ptr<Menu::AccessIndicator> m_accessIndicator;     // 17
+    std::unique_ptr<MessageWindow> m_commonWindow;                // 18
+    std::unique_ptr<MessageWindow> m_noticeWindow;                // 19
+    std::unique_ptr<CharaSelectListState> m_charaSelectList;      // 21
+    std::unique_ptr<CharacterModelResources> m_characterModels;   // 22
+    std::unique_ptr<OnlineBattleFlow> m_onlineBattleFlow;         // 23
+    std::unique_ptr<OnlineRewardTable> m_onlineRewards;           // 24
+    std::unique_ptr<Menu::OnlineMenuCommon> m_onlineMenuCommon;   // 25
+    std::unique_ptr<LoadingTips> m_loadingTips;                   // 26
+    std::unique_ptr<CreationMissionStore> m_missionStore;         // 27
+    std::unique_ptr<Menu::InputIconBinder> m_inputIconBinder;     // 30
+    std::unique_ptr<Menu::ButtonGuideBar> m_buttonGuide;          // 31
 };
 
 } // namespace Vantor::Velk

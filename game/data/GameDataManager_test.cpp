@@ -1,6 +1,18 @@
 #include "game/data/GameDataManager.h"
 
+#include "game/battle/load/BattleSideTables.h"
 #include "game/data/AccessoryTables.h"
+#include "game/data/CreationMissionWorkspace.h"
+#include "game/data/LoadingTips.h"
+#include "game/data/PlayerPossessions.h"
+#include "game/data/SaveOnlineData.h"
+#include "game/menu/storymap/StoryBoard.h"
+#include "game/menu/widgets/AccessIndicator.h"
+#include "game/menu/widgets/ButtonGuideBar.h"
+#include "game/menu/widgets/InputIconSprites.h"
+#include "game/menu/widgets/OnlineMenuCommon.h"
+#include "game/network/api/OnlineBattleFlow.h"
+#include "game/resource/MessageWindow.h"
 #include "game/data/BlankCardTables.h"
 #include "game/data/EditMissionTables.h"
 #include "game/data/EditSealTables.h"
@@ -16,29 +28,39 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace Vantor::Velk {
 namespace {
 
-// Records what the manager asked of it into a shared journal.
-class RecordingMember : public GameDataManagerMember {
+// Records the members the manager makes and destroys, and fails or throws at the member asked for.
+class GameDataManagerJournal {
 public:
-    RecordingMember(std::string name, std::vector<std::string>* journal)
-        : m_name(std::move(name)), m_journal(journal) {}
-    ~RecordingMember() override { m_journal->push_back(m_name + ".destroy"); }
-    bool IsReady() const override { return ready; }
-    void FinishStartupLoad() override { m_journal->push_back(m_name + ".load"); }
-    void Update() override { m_journal->push_back(m_name + ".update"); }
-    void ReleaseStoryTables(int32_t step) override { m_journal->push_back(m_name + ".release" + std::to_string(step)); }
-    void RecreateAvatarData() override { m_journal->push_back(m_name + ".avatar"); }
-    bool ready = true;
-
-private:
-    std::string m_name;
-    std::vector<std::string>* m_journal;
+    GameDataManagerJournal() {
+        hooks.journal = [this](int32_t member, bool created) { entries.emplace_back(member, created); };
+        GameDataManager::SetTestHooks(&hooks);
+    }
+    ~GameDataManagerJournal() { GameDataManager::SetTestHooks(nullptr); }
+    std::vector<int32_t> Numbers(bool created) const {
+        std::vector<int32_t> numbers;
+        for (const auto& [member, made] : entries) {
+            if (made == created) {
+                numbers.push_back(member);
+            }
+        }
+        return numbers;
+    }
+    GameDataManagerTestHooks hooks;
+    std::vector<std::pair<int32_t, bool>> entries;
 };
+
+// The numbered members the manager makes, in order (5, 6 and 29 are the story folder's objects, 8 has
+// no object, 20 and 28 are not made here).
+const std::vector<int32_t> kGameDataManagerMembers = {1,  2,  3,  4,  7,  9,  10, 11, 12, 13, 14, 15, 16,
+                                                      17, 18, 19, 21, 22, 23, 24, 25, 26, 27, 30, 31};
 
 TEST(GameDataManagerTest, PlayModeStartsAtZeroAndOnlyModeFourSubModeThreeIsTheTeamBattle) {
     GameDataManager manager;
@@ -46,8 +68,7 @@ TEST(GameDataManagerTest, PlayModeStartsAtZeroAndOnlyModeFourSubModeThreeIsTheTe
     EXPECT_EQ(manager.GetPlayMode(), 0);
     EXPECT_EQ(manager.GetSubMode(), 0);
     EXPECT_EQ(manager.GetSubModeValue(), 0);
-    EXPECT_EQ(manager.GetScreenValue(), 0);
-    EXPECT_EQ(manager.GetCreationBattleKind(), 0);
+        EXPECT_EQ(manager.GetCreationBattleKind(), 0);
     EXPECT_FALSE(manager.IsOnlineSubMode3());
 
     struct Case {
@@ -81,41 +102,134 @@ TEST(GameDataManagerTest, InstanceIsClearedOnDestructionAndOwnsTheAccessoryTable
     EXPECT_EQ(AccessoryTables::GetInstance(), nullptr);
 }
 
-TEST(GameDataManagerTest, ReadinessWaitsForEveryMember) {
-    std::vector<std::string> journal;
+TEST(GameDataManagerTest, MembersAreMadeInOrderAndDestroyedInReverse) {
+    GameDataManagerJournal journal;
+    {
+        GameDataManager manager;
+        EXPECT_EQ(journal.Numbers(true), kGameDataManagerMembers);
+        EXPECT_TRUE(journal.Numbers(false).empty());
+        EXPECT_NE(PlayerPossessions::GetInstance(), nullptr);
+        EXPECT_EQ(Menu::AccessIndicator::GetInstance(), manager.GetAccessIndicator());
+        EXPECT_EQ(MessageWindow::GetCommon(), manager.GetCommonWindow());
+        EXPECT_EQ(MessageWindow::GetNotice(), manager.GetNoticeWindow());
+        EXPECT_EQ(Menu::ButtonGuideBar::GetInstance(), manager.GetButtonGuide());
+        EXPECT_EQ(OnlineBattleFlow::GetInstance(), manager.GetOnlineBattleFlow());
+        EXPECT_EQ(LoadingTips::GetInstance(), manager.GetLoadingTips());
+        EXPECT_EQ(Menu::OnlineMenuCommon::GetInstance()->step, 4);
+        EXPECT_TRUE(manager.GetButtonGuide()->IconSprites().HasFile() ||
+                    manager.GetButtonGuide()->IconSprites().IsFailed())
+            << "the icon pack load started";
+    }
+    std::vector<int32_t> reversed(kGameDataManagerMembers.rbegin(), kGameDataManagerMembers.rend());
+    EXPECT_EQ(journal.Numbers(false), reversed);
+    EXPECT_EQ(PlayerPossessions::GetInstance(), nullptr);
+    EXPECT_EQ(MessageWindow::GetCommon(), nullptr);
+    EXPECT_EQ(LoadingTips::GetInstance(), nullptr);
+    EXPECT_EQ(GameDataManager::GetInstance(), nullptr);
+}
+
+TEST(GameDataManagerTest, ANewAvatarRecreatesItsNineMembersInOrder) {
+    GameDataManagerJournal journal;
     GameDataManager manager;
-    EXPECT_TRUE(manager.IsReady());
-    auto first = std::make_unique<RecordingMember>("a", &journal);
-    auto second = std::make_unique<RecordingMember>("b", &journal);
-    RecordingMember* slow = second.get();
-    slow->ready = false;
-    manager.AttachMember(std::move(first));
-    manager.AttachMember(std::move(second));
-    manager.AttachMember(nullptr);
-    EXPECT_EQ(manager.GetMemberCount(), 2u);
-    EXPECT_FALSE(manager.IsReady());
-    slow->ready = true;
+    journal.entries.clear();
+    CreationMissionWorkspace* workspace = manager.GetMissionWorkspace();
+    workspace->missionClearKind = 2;
+    LoadingTips* tips = manager.GetLoadingTips();
+    AccessoryTables* accessories = manager.GetAccessoryTables();
+    StoryProgress::GetInstance().scenarioStates[3] = 1;
+    manager.RecreateAvatarData();
+    std::vector<std::pair<int32_t, bool>> expected;
+    for (int32_t member : {2, 3, 4, 7, 22, 23, 24, 25}) {
+        expected.emplace_back(member, false);
+        expected.emplace_back(member, true);
+    }
+    EXPECT_EQ(journal.entries, expected);
+    EXPECT_EQ(CreationMissionWorkspace::GetInstance()->missionClearKind, 0);
+    EXPECT_TRUE(StoryProgress::GetInstance().scenarioStates.empty()) << "member 5, the story data, is fresh";
+    EXPECT_EQ(manager.GetLoadingTips(), tips);
+    EXPECT_EQ(manager.GetAccessoryTables(), accessories);
+}
+
+TEST(GameDataManagerTest, AMemberThatCannotBeAllocatedStaysAbsent) {
+    for (int32_t failed : {1, 7, 18, 26, 31}) {
+        GameDataManagerJournal journal;
+        journal.hooks.failMember = failed;
+        {
+            GameDataManager manager;
+            std::vector<int32_t> made = kGameDataManagerMembers;
+            made.erase(std::find(made.begin(), made.end(), failed));
+            EXPECT_EQ(journal.Numbers(true), made) << failed;
+            manager.FinishStartupLoad();
+            manager.Update();
+            manager.RecreateAvatarData();
+            manager.IsReady();
+            manager.SetOnlineModeFlag(true);
+        }
+        const std::vector<int32_t> destroyed = journal.Numbers(false);
+        EXPECT_EQ(std::count(destroyed.begin(), destroyed.end(), failed), 0) << failed;
+        // Plus the eight members a new avatar re-creates (the failed one among them stays absent).
+        EXPECT_EQ(destroyed.size(), kGameDataManagerMembers.size() - 1 + (failed == 7 ? 7 : 8)) << failed;
+        EXPECT_EQ(GameDataManager::GetInstance(), nullptr);
+    }
+    GameDataManagerJournal journal;
+    journal.hooks.failMember = 7;
+    GameDataManager manager;
+    EXPECT_EQ(manager.GetPlayDataFront(), nullptr);
+    EXPECT_EQ(PlayDataFront::GetInstance(), nullptr);
+}
+
+TEST(GameDataManagerTest, AThrowingMemberUndoesTheMembersMadeSoFarAndClearsTheInstance) {
+    GameDataManagerJournal journal;
+    journal.hooks.throwMember = 9;
+    EXPECT_THROW(GameDataManager manager, std::runtime_error);
+    EXPECT_EQ(journal.Numbers(true), (std::vector<int32_t>{1, 2, 3, 4, 7}));
+    EXPECT_EQ(journal.Numbers(false), (std::vector<int32_t>{7, 4, 3, 2, 1}));
+    EXPECT_EQ(GameDataManager::GetInstance(), nullptr);
+    EXPECT_EQ(PlayerPossessions::GetInstance(), nullptr);
+    EXPECT_EQ(PlayDataFront::GetInstance(), nullptr);
+}
+
+TEST(GameDataManagerTest, TheStartUpLoadClearsTheSlotMapsAndReturnsTheCardEditCheck) {
+    GameDataManager manager;
+    BattleSideTables* sides = manager.GetBattleSideTables();
+    ASSERT_NE(sides, nullptr);
+    sides->sides[1].slotMap[3] = 17;
+    EXPECT_EQ(manager.FinishStartupLoad(), 0);
+    EXPECT_EQ(sides->sides[1].slotMap[3], -1);
+    GameDataManager::SetEditCardPartsCheck([] { return -4; });
+    EXPECT_EQ(manager.FinishStartupLoad(), -4);
+    GameDataManager::SetEditCardPartsCheck(nullptr);
+    EXPECT_EQ(manager.FinishStartupLoad(), 0);
+    // Without archives the windows' frame files and the icon pack fail: nothing is left to wait for.
     EXPECT_TRUE(manager.IsReady());
 }
 
-TEST(GameDataManagerTest, MembersAreSteppedInOrderAndDestroyedInReverse) {
-    std::vector<std::string> journal;
-    {
-        GameDataManager manager;
-        manager.AttachMember(std::make_unique<RecordingMember>("a", &journal));
-        manager.AttachMember(std::make_unique<RecordingMember>("b", &journal));
-        EXPECT_EQ(manager.FinishStartupLoad(), 0);
-        manager.Update();
-        manager.ReleaseStoryTables();
-        manager.RecreateAvatarData();
-        // The accessory tables were loaded (missing files leave them empty) and their ranges computed.
-        EXPECT_EQ(manager.GetAccessoryTables()->GetBase(0), 0);
-    }
-    const std::vector<std::string> expected = {
-        "a.load",     "b.load",     "a.update", "b.update", "a.release0", "b.release0",
-        "a.release1", "b.release1", "a.avatar", "b.avatar", "b.destroy",  "a.destroy",
+TEST(GameDataManagerTest, OnlineModeFlagsFollowTheSubMode) {
+    SaveOnlineData online;
+    GameDataManager manager;
+    manager.GetOnlineBattleFlow()->requestResult = 41;
+    manager.GetOnlineBattleFlow()->teamRequestResult = 77;
+    struct Case {
+        int32_t subMode;
+        uint32_t bit;
+        int32_t stored; // -1: unchanged
     };
-    EXPECT_EQ(journal, expected);
+    const Case cases[] = {{-1, 0, 41}, {0, 0, 41}, {1, 0x2, 41}, {2, 0x4, 41}, {3, 0x8, 77},
+                          {4, 0x10, 41}, {5, 0, -1}, {6, 0x20, 41}, {7, 0, -1}, {8, 0, 41}};
+    for (const Case& c : cases) {
+        online.SetFlagWord(0x1);
+        online.SetStoredValue(-9);
+        manager.SetSubMode(c.subMode);
+        manager.SetOnlineModeFlag(true);
+        EXPECT_EQ(online.GetFlagWord(), 0x1u | c.bit) << c.subMode;
+        EXPECT_EQ(online.GetStoredValue(), c.stored < 0 ? -9 : c.stored) << c.subMode;
+        online.SetFlagWord(0xFFFFFFFFu);
+        online.SetStoredValue(-9);
+        manager.SetOnlineModeFlag(false);
+        EXPECT_EQ(online.GetFlagWord(), 0xFFFFFFFFu & ~c.bit) << c.subMode;
+        EXPECT_EQ(online.GetStoredValue(), -9) << "off never stores: " << c.subMode;
+    }
+    EXPECT_EQ(online.Image().Get<uint32_t>(228), online.GetFlagWord()) << "record A's flags word";
 }
 
 TEST(GameDataManagerTest, PlayTimeComesFromTheCommonBlockAndGrowsEachFrame) {
@@ -136,7 +250,7 @@ TEST(GameDataManagerTest, PlayTimeComesFromTheCommonBlockAndGrowsEachFrame) {
     EXPECT_EQ(front->GetPlayTime(1), 200u);
 
     manager.RecreateAvatarData();
-    EXPECT_NE(manager.GetPlayDataFront(), nullptr);
+    ASSERT_NE(manager.GetPlayDataFront(), nullptr);
     EXPECT_EQ(PlayDataFront::GetInstance(), manager.GetPlayDataFront());
     EXPECT_EQ(manager.GetPlayDataFront()->GetPlayTime(3), 0u);
     // The tables survive a new avatar.

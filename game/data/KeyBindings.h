@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <memory>
 
+namespace Vantor {
+class KeyboardDeviceBase;
+class PadDeviceBase;
+} // namespace Vantor
+
 namespace Vantor::Velk {
 
 namespace Menu {
@@ -45,10 +50,18 @@ public:
 
     Menu::InputIconSprites& IconSprites() { return *m_iconSprites; }
 
+    // Which device the player used last: a key of the poll list pressed this frame gives 1 (keyboard),
+    // then a button of pad 1 pressed this frame gives 0 (the pad wins when both were pressed); otherwise
+    // the flag stays. Returns the flag (1 at start). The first form asks the input manager's devices.
+    int32_t DetectLastDevice();
+    int32_t DetectLastDevice(const KeyboardDeviceBase& keyboard, const PadDeviceBase& pad);
+    int32_t GetLastDevice() const { return m_lastDevice; }
+
 private:
     KeySet m_keyboard[kKeyboardSets];
     KeySet m_pad;
     std::unique_ptr<Menu::InputIconSprites> m_iconSprites;
+    int32_t m_lastDevice = 1;
 };
 
 } // namespace Vantor::Velk

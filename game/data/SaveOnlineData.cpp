@@ -49,4 +49,17 @@ void SaveOnlineData::FillDefaultText() {
     m_image.Set<uint32_t>(flags, m_image.Get<uint32_t>(flags) | 1u);
 }
 
+int32_t SaveOnlineData::GetTitleCount(int32_t index) const {
+    if (index < 0 || index >= kTitleCountCount) {
+        return 0;
+    }
+    return m_image.Get<int32_t>(kTitleCounts + static_cast<size_t>(index) * 4);
+}
+
+void SaveOnlineData::SetTitleCount(int32_t index, int32_t value) {
+    if (index >= 0 && index < kTitleCountCount) {
+        m_image.Set<int32_t>(kTitleCounts + static_cast<size_t>(index) * 4, value);
+    }
+}
+
 } // namespace Vantor::Velk

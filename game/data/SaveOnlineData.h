@@ -31,6 +31,19 @@ public:
     // When record A's text is empty and bit 0 of its flags is clear: the text := the message labelled
     // "ONLINE_MSG_00043" of message file 16 (at most 159 bytes), and bit 0 is set.
     void FillDefaultText();
+
+    // Record A's flags word (bit 0: the default text was filled; bits 1-5: the online modes played).
+    uint32_t GetFlagWord() const { return m_image.Get<uint32_t>(kRecordA + kRecordFlags); }
+    void SetFlagWord(uint32_t flags) { m_image.Set<uint32_t>(kRecordA + kRecordFlags, flags); }
+    // The online battle flow's result value stored with the flags, and the three counts the titles read
+    // (0..2); a count outside answers 0 and is not written.
+    static constexpr size_t kStoredValue = 16;
+    static constexpr size_t kTitleCounts = 20;
+    static constexpr int32_t kTitleCountCount = 3;
+    int32_t GetStoredValue() const { return m_image.Get<int32_t>(kStoredValue); }
+    void SetStoredValue(int32_t value) { m_image.Set<int32_t>(kStoredValue, value); }
+    int32_t GetTitleCount(int32_t index) const;
+    void SetTitleCount(int32_t index, int32_t value);
 };
 
 } // namespace Vantor::Velk

@@ -793,36 +793,4 @@ void MessageWindow::Draw(Kestra::EmDrawContext& context) {
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// SharedMessageWindows
-
-SharedMessageWindows::SharedMessageWindows()
-    : m_common(std::make_unique<MessageWindow>()), m_notice(std::make_unique<MessageWindow>()) {
-    m_common->RequestFrameFiles();
-    m_notice->RequestFrameFiles();
-    MessageWindow::SetShared(m_common.get(), m_notice.get());
-}
-
-SharedMessageWindows::~SharedMessageWindows() {
-    if (MessageWindow::GetCommon() == m_common.get()) {
-        MessageWindow::SetShared(nullptr, nullptr);
-    }
-}
-
-bool SharedMessageWindows::IsReady() const {
-    return m_common->AreFrameFilesLoaded() && m_notice->AreFrameFilesLoaded();
-}
-
-void SharedMessageWindows::FinishStartupLoad() {
-    m_common->BuildFrames();
-    m_notice->BuildFrames();
-    LogPrint(kWindowLogChannel, "message window frames: normal %s, error %s", m_common->HasFrame(0) ? "built" : "absent",
-             m_common->HasFrame(1) ? "built" : "absent");
-}
-
-void SharedMessageWindows::Update() {
-    m_common->Update();
-    m_notice->Update();
-}
-
 } // namespace Vantor::Velk

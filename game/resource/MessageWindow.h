@@ -9,7 +9,6 @@
 // pass; when IsClosed, GetChosenButton tells the choice (12 = none).
 
 #include "engine/core/StepState.h"
-#include "game/data/GameDataManager.h"
 #include "game/resource/TextLayout.h"
 #include "game/resource/layout/LayoutAnim.h"
 
@@ -203,26 +202,6 @@ private:
     int32_t m_frameIndex = 0;
     int32_t m_buttonCount = 0;
     int32_t m_layer = 8;
-};
-
-// The game data manager's member that owns the common and the notice window: made at start-up (the
-// frame images are requested at once and registered as the shared windows), ready when both windows'
-// frame files have finished, builds the frames at the start-up load and steps both windows every frame.
-class SharedMessageWindows : public GameDataManagerMember {
-public:
-    SharedMessageWindows();
-    ~SharedMessageWindows() override;
-
-    bool IsReady() const override;
-    void FinishStartupLoad() override;
-    void Update() override;
-
-    MessageWindow& Common() { return *m_common; }
-    MessageWindow& Notice() { return *m_notice; }
-
-private:
-    std::unique_ptr<MessageWindow> m_common;
-    std::unique_ptr<MessageWindow> m_notice;
 };
 
 } // namespace Vantor::Velk

@@ -439,7 +439,6 @@ int32_t GameRoot::CreateManagers() {
     Created(formDrawList, "formDrawList");
     gameData = new GameDataManager();
     Created(gameData, "gameData");
-    gameData->AttachMember(std::make_unique<SharedMessageWindows>());
     cardEditJobs = new CardEditJobs();
     Created(cardEditJobs, "cardEditJobs");
     inputBindings = new KeyBindings();

@@ -39,6 +39,11 @@ static_assert(sizeof(KeyboardHookRecord) == 24);
 // The key's state as of now: bit 15 (0x8000) set while it is down. 0 for a code above 255.
 int16_t GetAsyncKeyState(int32_t virtualKey);
 
+// The virtual-key code of a keyboard scan code (set 1, extended keys as 0x80 + code, the numbering of the
+// game's key bindings) on the US layout; left and right Shift, Control and Alt give the shared codes.
+// 0 for a code without a key.
+int32_t ScanCodeToVirtualKey(int32_t scanCode);
+
 // The key's state as of the last key message the calling thread removed from its queue: bit 15
 // while down, bit 0 toggled by every press (the lock state of Caps Lock and the like).
 int16_t GetKeyState(int32_t virtualKey);

@@ -22,6 +22,9 @@ constexpr int kEntriesPerFile = 16;
 constexpr int kOnlineFile = 16;
 // The labelled entry the online save block fills its default record text from.
 constexpr const char* kOnlineDefaultTextLabel = "ONLINE_MSG_00043";
+// The loading tips' file and the labels the sample tips table names.
+constexpr int kLoadingTipsFile = 24;
+constexpr const char* kLoadingTipLabels[] = {"tips_title1", "tips_desc1", "tips_title2", "tips_desc2"};
 
 // Invented ordinal suffix of the Japanese ranking texts.
 constexpr const char* kJapaneseOrdinalSuffix = "\u4F4D";
@@ -52,6 +55,11 @@ MessageFileWriter SampleFile(int file, int language) {
             continue;
         }
         writer.Add(label, std::string("[") + LanguageCode(language) + "] " + name + " " + std::to_string(entry));
+    }
+    if (file == kLoadingTipsFile) {
+        for (const char* label : kLoadingTipLabels) {
+            writer.Add(label, std::string("[") + LanguageCode(language) + "] " + label);
+        }
     }
     if (file == kOnlineFile) {
         writer.Add(kOnlineDefaultTextLabel, std::string("[") + LanguageCode(language) + "] Good luck, have fun!");

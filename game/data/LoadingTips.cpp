@@ -1,19 +1,38 @@
 #include "game/data/LoadingTips.h"
 
 #include "engine/core/Log.h"
+#include "game/data/MasterDataRandom.h"
 #include "game/data/TipsTables.h"
+#include "game/menu/widgets/AccessIndicator.h"
+#include "game/resource/MessageTable.h"
+#include "game/resource/layout/LayoutAnim.h"
+#include "platform/os/Text.h"
 
 namespace Vantor::Velk {
 
 namespace {
+
 LoadingTips* g_loadingTipsInstance = nullptr;
-}
+
+constexpr int32_t kTipWindowSheet = 7;
+constexpr int32_t kTipWindowLayout = 5;
+constexpr int32_t kTipIndicatorKind = 2;
+constexpr float kTipTextSize = 31.0f;
+constexpr float kTipTextSpacing = 8.0f;
+constexpr uint32_t kTipTextColour = 0xFFFFFFFFu;
+constexpr float kTipTitleRaise = 32.0f;
+constexpr float kTipDescriptionShiftLeft = 20.0f;
+constexpr float kTipDescriptionRaise = 32.0f;
+constexpr float kTipDescriptionRaiseTranslated = 50.0f;
+
+} // namespace
 
 LoadingTips::LoadingTips() {
     g_loadingTipsInstance = this;
 }
 
 LoadingTips::~LoadingTips() {
+    m_window.Release();
     if (g_loadingTipsInstance == this) {
         g_loadingTipsInstance = nullptr;
     }
@@ -32,6 +51,103 @@ bool LoadingTips::Load() {
     }
     m_table = std::move(table);
     return true;
+}
+
+void LoadingTips::Show(int32_t kind) {
+    m_candidates.clear();
+    if (m_table != nullptr) {
+        const auto& rows = m_table->Rows();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i]->viewType == kind || rows[i]->viewType == kViewTypeBoth) {
+                m_candidates.push_back(static_cast<int32_t>(i));
+            }
+        }
+    }
+    m_position = 0;
+    if (m_candidates.empty()) {
+        LogPrint("GameData", "loading tips: no tip fits loading screen kind %d; the window shows without text", kind);
+    } else {
+        uint32_t draw = 0;
+        MasterDataRandom::Next(draw, "loading tips start");
+        m_position = static_cast<int32_t>(draw % static_cast<uint32_t>(m_candidates.size()));
+    }
+
+    // The labels sit on the window's title and description boxes (the window's own origin).
+    const bool japanese = MessageTable::GetInstance().language == static_cast<int32_t>(Language::Japanese);
+    Menu::TextLabelStyle title;
+    title.alignment = 1;
+    title.y = -kTipTitleRaise;
+    title.colour = kTipTextColour;
+    title.size = kTipTextSize;
+    title.spacing = kTipTextSpacing;
+    m_labels.SetLabel(kTitleLabel, std::u16string(), 0, title);
+    m_labels.SetTitleStyle(kTitleLabel, true);
+    Menu::TextLabelStyle description = title;
+    description.alignment = 0;
+    description.x = -kTipDescriptionShiftLeft;
+    description.y = -(japanese ? kTipDescriptionRaise : kTipDescriptionRaiseTranslated);
+    m_labels.SetLabel(kDescriptionLabel, std::u16string(), 0, description);
+
+    // The window plays from frame 0 once; its text shows after frame 13.
+    m_window.Create(0, kTipWindowSheet, kTipWindowLayout, 0, true);
+    LayoutAnim::SetLayer(m_window.handle, m_layer);
+    m_window.PlayFrom(0.0f);
+
+    m_currentRow = -1;
+    if (!m_candidates.empty()) {
+        SetTip(m_candidates[static_cast<size_t>(m_position)]);
+    }
+    m_timer = -1;
+    m_shown = true;
+    if (Menu::AccessIndicator* indicator = Menu::AccessIndicator::GetInstance()) {
+        indicator->layer = m_layer;
+        indicator->Show(kTipIndicatorKind);
+    }
+}
+
+void LoadingTips::SetTip(int32_t rowIndex) {
+    if (m_table == nullptr || rowIndex < 0 || static_cast<size_t>(rowIndex) >= m_table->Rows().size()) {
+        return;
+    }
+    const LoadingTipsRow& row = *m_table->Rows()[static_cast<size_t>(rowIndex)];
+    MessageTable& messages = MessageTable::GetInstance();
+    m_labels.SetText(kTitleLabel, Platform::Os::Utf8ToUtf16(messages.GetTextByLabel(row.titleMsgId, kMessageFile)));
+    m_labels.SetText(kDescriptionLabel,
+                     Platform::Os::Utf8ToUtf16(messages.GetTextByLabel(row.descMsgId, kMessageFile)));
+    m_labels.SetWrap(kDescriptionLabel, kDescriptionWrap, true);
+    m_currentRow = rowIndex;
+}
+
+void LoadingTips::Update() {
+    if (!m_shown) {
+        return;
+    }
+    if (m_timer < 0) {
+        // A window that could not be made has nothing to wait for; one that ended before frame 13 neither.
+        const bool made = m_window.handle != 0;
+        if (!made || m_window.GetFrame() > static_cast<float>(kOpenFrame) || m_window.IsFinished()) {
+            m_timer = 0;
+        }
+        return;
+    }
+    ++m_timer;
+    if (m_timer > kTipFrames) {
+        if (!m_candidates.empty()) {
+            m_position = (m_position + 1) % static_cast<int32_t>(m_candidates.size());
+            SetTip(m_candidates[static_cast<size_t>(m_position)]);
+        }
+        m_timer = 0;
+    }
+}
+
+void LoadingTips::Hide() {
+    m_shown = false;
+    m_window.Release();
+    m_labels.Clear();
+    m_currentRow = -1;
+    if (Menu::AccessIndicator* indicator = Menu::AccessIndicator::GetInstance()) {
+        indicator->Hide(false);
+    }
 }
 
 } // namespace Vantor::Velk

@@ -33,6 +33,7 @@ void AccessIndicator::Hide(bool immediately) {
         m_kind = kNoKind;
         m_framesLeft = 0;
         m_hidePending = false;
+        layer = kDefaultLayer;
         return;
     }
     m_hidePending = true;

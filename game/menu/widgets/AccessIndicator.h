@@ -32,6 +32,11 @@ public:
     bool IsShown() const { return m_kind != kNoKind; }
     bool IsHidePending() const { return m_hidePending; }
 
+    // The draw layer of the indicator's mark: a loading screen moves it onto its own layer; hiding puts
+    // it back.
+    static constexpr int32_t kDefaultLayer = 0x10003;
+    int32_t layer = kDefaultLayer;
+
 private:
     int32_t m_kind = kNoKind;
     int32_t m_framesLeft = 0;

@@ -15,6 +15,39 @@ TextLabel& TextLabelRegistry::SetLabel(const std::string& name, const std::u16st
     return *label;
 }
 
+TextLabel& TextLabelRegistry::SetLabel(const std::string& name, const std::u16string& text, int32_t screen,
+                                       const TextLabelStyle& style) {
+    TextLabel& label = SetLabel(name, text, screen);
+    label.alignment = style.alignment;
+    label.rect[0] = style.x;
+    label.rect[1] = style.y;
+    label.rect[2] = style.width;
+    label.rect[3] = style.height;
+    label.colour = style.colour;
+    label.size = style.size;
+    label.spacing = style.spacing;
+    return label;
+}
+
+void TextLabelRegistry::SetText(const std::string& name, const std::u16string& text) {
+    if (TextLabel* label = FindMutable(name)) {
+        label->text = text;
+    }
+}
+
+void TextLabelRegistry::SetTitleStyle(const std::string& name, bool on) {
+    if (TextLabel* label = FindMutable(name)) {
+        label->titleStyle = on;
+    }
+}
+
+void TextLabelRegistry::SetWrap(const std::string& name, int32_t width, bool on) {
+    if (TextLabel* label = FindMutable(name)) {
+        label->wrapWidth = width;
+        label->wrap = on;
+    }
+}
+
 void TextLabelRegistry::Remove(const std::string& name) {
     auto found = std::find_if(m_labels.begin(), m_labels.end(),
                               [&](const std::unique_ptr<TextLabel>& l) { return l->name == name; });

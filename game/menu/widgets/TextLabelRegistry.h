@@ -17,6 +17,28 @@ struct TextLabel {
     int32_t screen = 0;
     bool drawn = true;    // the draw flag
     int32_t maxWidth = 0; // 0: no limit
+    // Placement and look: alignment (0 left, 1 centre, 2 right), the rectangle (x, y, width, height),
+    // colour (0xAARRGGBB), font size and line spacing.
+    int32_t alignment = 0;
+    float rect[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    uint32_t colour = 0xFFFFFFFFu;
+    float size = 0.0f;
+    float spacing = 0.0f;
+    bool titleStyle = false; // drawn in the title style
+    int32_t wrapWidth = 0;   // width at which the text wraps when wrap is set
+    bool wrap = false;
+};
+
+// Where and how a label is drawn (the arguments of the full SetLabel).
+struct TextLabelStyle {
+    int32_t alignment = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    uint32_t colour = 0xFFFFFFFFu;
+    float size = 0.0f;
+    float spacing = 0.0f;
 };
 
 class TextLabelRegistry {
@@ -24,6 +46,13 @@ public:
     // Sets the label's text and screen, adding the label when the name is new. The returned entry stays
     // valid until the label is removed or the registry cleared.
     TextLabel& SetLabel(const std::string& name, const std::u16string& text, int32_t screen);
+    // The same, also placing the label and setting its look.
+    TextLabel& SetLabel(const std::string& name, const std::u16string& text, int32_t screen,
+                        const TextLabelStyle& style);
+    // Nothing for an unknown name.
+    void SetText(const std::string& name, const std::u16string& text);
+    void SetTitleStyle(const std::string& name, bool on);
+    void SetWrap(const std::string& name, int32_t width, bool on);
     // Removes the label; nothing for an unknown name.
     void Remove(const std::string& name);
     void Clear() { m_labels.clear(); }

@@ -116,6 +116,12 @@ public:
     // Users of a slot (0 creation, 1 card editor, 2 mission editor, 3 mission play).
     int32_t GetCount(int32_t slot) const;
 
+    // The state of a creation reward (kind 0 card edit, 1 mission edit, 2 mission play; id = the row's
+    // "id"): 1 locked, 2 in progress, 3 achieved, 4 claimed. current receives the row's counter (for
+    // types 7 and 8 the value above the baseline), goal its "condition". An id the table does not hold
+    // is in progress with current and goal 0. Holds the four tables while it reads them.
+    static int32_t GetRewardState(int32_t kind, int32_t id, int64_t* current, int32_t* goal);
+
 private:
     CountedTableSlot<RewardTableCreation> m_creation;
     CountedTableSlot<CardEditRewardTable> m_cardEdit;

@@ -1,8 +1,11 @@
 #include "game/data/CreationRewards.h"
 
 #include "engine/core/Log.h"
+#include "game/data/BlankCardTables.h"
 #include "game/data/RewardTables.h"
 #include "game/data/SaveCreationReward.h"
+#include "game/resource/LanguageText.h"
+#include "game/resource/MessageTable.h"
 
 #include <climits>
 #include <set>
@@ -346,6 +349,36 @@ void GetRewardItems(int32_t kind, int32_t id, std::vector<RewardEntry>& rewards)
 void GetRewardItemsFresh(int32_t kind, int32_t id, std::vector<RewardEntry>& rewards) {
     rewards.clear();
     GetRewardItems(kind, id, rewards);
+}
+
+void GetRewardText(std::string& name, std::string& amount, int32_t kind, int32_t id) {
+    name.clear();
+    amount.clear();
+    std::vector<RewardEntry> rewards;
+    GetRewardItemsFresh(kind, id, rewards);
+    if (rewards.empty()) {
+        return;
+    }
+    const RewardEntry& first = rewards.front();
+    MessageTable& messages = MessageTable::GetInstance();
+    if (first.kind == 6) {
+        if (const BlankCardPatternRow* pattern = BlankCardTables::FindPattern(first.id)) {
+            BlankCardPatternTable::GetAbilityText(*pattern, name);
+        } else {
+            LogPrint("GameData", "creation reward %d: blank-card pattern %d not found; no name", id, first.id);
+        }
+    } else if (first.kind == 7) {
+        name = messages.GetText(62, 13);
+    } else {
+        std::string path;
+        GetItemIconPath(first, name, path, 0, false);
+    }
+    if (first.kind != 0) {
+        amount = " \u00D7" + std::to_string(first.count);
+        return;
+    }
+    amount = messages.GetText(136, 3);
+    ReplaceAll(amount, "<value>", FormatGroupedNumber(first.count, messages.language));
 }
 
 } // namespace Vantor::Velk

@@ -52,5 +52,10 @@ void CountRewardProgress(int32_t* done, int32_t* total);
 // for an empty label or an unknown row); the fresh form empties the list first in any case.
 void GetRewardItems(int32_t kind, int32_t id, std::vector<RewardEntry>& rewards);
 void GetRewardItemsFresh(int32_t kind, int32_t id, std::vector<RewardEntry>& rewards);
+// The texts of the row's first reward: the name (kind 6: the blank-card pattern's ability text, empty
+// and logged for a missing pattern; kind 7: entry 62 of message file 13; others: the item's display name)
+// and the amount (currency: entry 136 of message file 3 with "<value>" as the grouped count; others: " ×"
+// and the count). Both empty for a row without rewards or an unknown id.
+void GetRewardText(std::string& name, std::string& amount, int32_t kind, int32_t id);
 
 } // namespace Vantor::Velk

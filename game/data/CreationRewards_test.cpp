@@ -1,6 +1,7 @@
 #include "game/data/CreationRewards.h"
 
 #include "game/data/MasterTableTestSupport.h"
+#include "game/data/BlankCardTables.h"
 #include "game/data/RewardTables.h"
 #include "game/data/SaveCreationReward.h"
 
@@ -33,7 +34,11 @@ protected:
             {"creation/data/MissionPlayRewardTable.xml", MasterTableXml("MissionPlayRewardTable", missionPlay)},
             {"common/data/RewardTableCreation.xml",
              MasterTableXml("RewardTableCreation", {{{"label", "gift"}, {"category", "0"}, {"id", "0"}, {"quantity", "500"}},
-                                                    {{"category", "6"}, {"id", "12"}, {"quantity", "1"}}})},
+                                                    {{"category", "6"}, {"id", "12"}, {"quantity", "1"}},
+                                                    {{"label", "card"}, {"category", "6"}, {"id", "12"}, {"quantity", "2"}},
+                                                    {{"label", "lost"}, {"category", "6"}, {"id", "13"}, {"quantity", "1"}}})},
+            {"creation/data/BlankCardPatternTable.xml",
+             MasterTableXml("BlankCardPatternTable", {{{"id", "12"}, {"rarity", "SR"}, {"battle_type", "1"}, {"param", "40"}}})},
         });
     }
     int32_t State(int32_t kind, int32_t id, int64_t* current = nullptr, int32_t* goal = nullptr) {
@@ -180,6 +185,30 @@ TEST_F(CreationRewardsTest, RewardItemsComeFromTheRowsLabel) {
     EXPECT_TRUE(items.empty()) << "an empty label";
     GetRewardItemsFresh(4, 1, items);
     EXPECT_TRUE(items.empty());
+}
+
+TEST_F(CreationRewardsTest, RewardTextsOfTheFirstReward) {
+    Write({CreationRewardRowXml(1, 0, "rarity", 0, 0, "card"), CreationRewardRowXml(2, 0, "rarity", 0, 0, "lost"),
+           CreationRewardRowXml(3, 0, "rarity", 0, 0)},
+          {}, {});
+    BlankCardTables blankCards;
+    blankCards.Load();
+    std::string name = "old";
+    std::string amount = "old";
+    GetRewardText(name, amount, 0, 1);
+    std::string expected;
+    ASSERT_NE(BlankCardTables::FindPattern(12), nullptr);
+    BlankCardPatternTable::GetAbilityText(*BlankCardTables::FindPattern(12), expected);
+    EXPECT_EQ(name, expected);
+    EXPECT_EQ(amount, " \u00D72");
+    GetRewardText(name, amount, 0, 2);
+    EXPECT_EQ(name, "") << "a missing pattern gives no name";
+    EXPECT_EQ(amount, " \u00D71");
+    for (int32_t id : {3, 99}) {
+        GetRewardText(name, amount, 0, id);
+        EXPECT_EQ(name, "") << id;
+        EXPECT_EQ(amount, "") << id;
+    }
 }
 
 TEST(CreationRewardsNoBlock, CountersAndStatesWithoutTheSaveBlock) {

@@ -46,6 +46,23 @@ public:
     void SetTextM3(int32_t index, const std::string& text) { SetTableText(kTextM3, 1000, 28, index, text); }
     void SetTextM4(int32_t index, const std::string& text) { SetTableText(kTextM4, 1000, 28, index, text); }
 
+    // The creation unlock's play counter and its list of 32 unlocked ids (0 = a free entry).
+    static constexpr size_t kPlayCounter = kTail;
+    static constexpr size_t kUnlockedIds = kTail + 4;
+    static constexpr int32_t kUnlockedIdCount = 32;
+    int32_t GetPlayCounter() const { return m_image.Get<int32_t>(kPlayCounter); }
+    void SetPlayCounter(int32_t value) { m_image.Set<int32_t>(kPlayCounter, value); }
+    // 0 outside the list.
+    int32_t GetUnlockedId(int32_t index) const {
+        return index >= 0 && index < kUnlockedIdCount ? m_image.Get<int32_t>(kUnlockedIds + static_cast<size_t>(index) * 4)
+                                                      : 0;
+    }
+    void SetUnlockedId(int32_t index, int32_t id) {
+        if (index >= 0 && index < kUnlockedIdCount) {
+            m_image.Set<int32_t>(kUnlockedIds + static_cast<size_t>(index) * 4, id);
+        }
+    }
+
 private:
     std::string GetTableText(size_t table, int32_t count, size_t size, int32_t index) const;
     void SetTableText(size_t table, int32_t count, size_t size, int32_t index, const std::string& text);

@@ -19,6 +19,7 @@
 #include "game/data/RewardTables.h"
 #include "game/data/SaveCommonData.h"
 #include "game/data/SaveOnlineData.h"
+#include "game/data/TitleManager.h"
 #include "game/menu/character/CharaSelectListState.h"
 #include "game/menu/missionedit/CreationMissionStore.h"
 #include "game/menu/storymap/StoryBoard.h"
@@ -156,6 +157,7 @@ void GameDataManager::MakeMembers() {
     MakeMember(m_accessIndicator, 17);
     MakeMember(m_commonWindow, 18);
     MakeMember(m_noticeWindow, 19);
+    // 20, the on-screen text entry, has no object in this build.
     MakeMember(m_charaSelectList, 21);
     MakeMember(m_characterModels, 22);
     MakeMember(m_onlineBattleFlow, 23);
@@ -163,6 +165,7 @@ void GameDataManager::MakeMembers() {
     MakeMember(m_onlineMenuCommon, 25);
     MakeMember(m_loadingTips, 26);
     MakeMember(m_missionStore, 27);
+    MakeMember(m_titleManager, 28);
     MakeMember(m_inputIconBinder, 30);
     MakeMember(m_buttonGuide, 31);
 }
@@ -170,6 +173,7 @@ void GameDataManager::MakeMembers() {
 void GameDataManager::DropMembers() {
     DropMember(m_buttonGuide, 31);
     DropMember(m_inputIconBinder, 30);
+    DropMember(m_titleManager, 28);
     DropMember(m_missionStore, 27);
     DropMember(m_loadingTips, 26);
     DropMember(m_onlineMenuCommon, 25);

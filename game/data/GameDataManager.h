@@ -32,6 +32,7 @@ class OnlineRewardTable;
 class PartySlots;
 class PlayDataFront;
 class PlayerPossessions;
+class TitleManager;
 namespace Menu {
 class AccessIndicator;
 class ButtonGuideBar;
@@ -182,6 +183,7 @@ public:
     Menu::OnlineMenuCommon* GetOnlineMenuCommon() const { return m_onlineMenuCommon.get(); }
     LoadingTips* GetLoadingTips() const { return m_loadingTips.get(); }
     CreationMissionStore* GetCreationMissionStore() const { return m_missionStore.get(); }
+    TitleManager* GetTitleManager() const { return m_titleManager.get(); }
     Menu::InputIconBinder* GetInputIconBinder() const { return m_inputIconBinder.get(); }
     Menu::ButtonGuideBar* GetButtonGuide() const { return m_buttonGuide.get(); }
     // Outside the numbered members: the live possessions (made first, destroyed last, kept for a new
@@ -206,7 +208,7 @@ private:
     std::unique_ptr<PlayerPossessions> m_possessions;
     std::unique_ptr<CreationData> m_creation;
     std::unique_ptr<BattleSideTables> m_battleSides;
-    // Members 1 to 31 (5, 6, 29: the story objects; 8: no object; 20, 28: see the .cpp).
+    // Members 1 to 31 (5, 6, 29: the story objects; 8: no object; 20: see the .cpp).
     std::unique_ptr<PartySlots> m_partySlots;                     // 1
     std::unique_ptr<CreationMissionWorkspace> m_missionWorkspace; // 2
     std::unique_ptr<HeroLaboMissionManager> m_heroLaboMissions;   // 3
@@ -230,6 +232,7 @@ private:
     std::unique_ptr<Menu::OnlineMenuCommon> m_onlineMenuCommon;   // 25
     std::unique_ptr<LoadingTips> m_loadingTips;                   // 26
     std::unique_ptr<CreationMissionStore> m_missionStore;         // 27
+    std::unique_ptr<TitleManager> m_titleManager;                 // 28
     std::unique_ptr<Menu::InputIconBinder> m_inputIconBinder;     // 30
     std::unique_ptr<Menu::ButtonGuideBar> m_buttonGuide;          // 31
 };

@@ -188,7 +188,8 @@ TEST(BattleCharaStatsTest, NegativeTargetingOfASideZeroSecretCardNotifiesTheHero
     chara.rarity = "SEC";
     chara.AddInt(20, 5, L::Battle);
     chara.AddInt(20, -5, L::Attack);
-    BattleChara other = chara;
+    BattleChara other;
+    other.rarity = "SEC";
     other.side = 1;
     other.AddInt(20, -5, L::Battle);
     BattleChara common;

@@ -60,7 +60,16 @@ struct BattleTeam {
 // pending stamina extras (0 from channel 13, 1 from channel 7 of the attack layer) that the attack's
 // stamina damage consumes, and the two sides' HP plates.
 struct BattleState {
+    // Bits of flags: a cut-scene runs (0x2, 0x10 also an insert demo), a demo script runs (0x100);
+    // each stops the characters' motion advance.
+    static constexpr uint32_t kCutScene = 0x2;
+    static constexpr uint32_t kInsertDemo = 0x10;
+    static constexpr uint32_t kDemoRunning = 0x100;
+
     uint32_t flags = 0;
+    // The per-unit override table, index side x 9 + column: 1 when the unit's special move is
+    // replaced by an accessory.
+    std::array<uint8_t, 18> unitOverrides{};
     // The camera directors of player views 0 and 1, made when the battle begins.
     std::array<std::shared_ptr<BattleCamera>, 2> directors;
     int32_t pendingStaminaExtras[2] = {0, 0};

@@ -29,6 +29,8 @@ public:
     virtual void SetBattleCamera(int32_t index, Camera* camera) = 0;
     // True in a tournament battle (the game's two tournament values both 1).
     virtual bool IsTournamentBattle() const = 0;
+    // The opponent id of the battle: the selected mission record's id (-1 none).
+    virtual int32_t GetOpponentId() const { return -1; }
     // The game root's fixed-step clock: steps of this frame (1 when unknown).
     virtual int32_t GetStepCount() const = 0;
     // Sets or clears the game root's clockEnabled.

@@ -133,6 +133,7 @@ public:
             battleCameras[static_cast<size_t>(index)] = camera;
         }
     }
+    int32_t GetOpponentId() const override { return selectedMission; }
     int32_t GetStepCount() const override;
     void SetClockEnabled(bool enabled) override;
 

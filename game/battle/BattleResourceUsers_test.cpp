@@ -60,7 +60,7 @@ TEST(BattleResourceUsersTest, OnlyTableEffectsOfTheSlotInManagerOneAreMarked) {
 TEST(BattleResourceUsersTest, MotionEventsAndUnitFlagsOfTheBattle) {
     BattleManager manager;
     manager.Begin();
-    BattleUnit* unit = manager.GetTeam(1)->CreateUnit(2, 5);
+    BattleUnit* unit = manager.GetTeam(1)->AddUnit(2, 5);
     ASSERT_NE(nullptr, unit);
     unit->chara.model = std::make_unique<BattleCharaModel>();
     uint8_t image[32] = {};

@@ -158,7 +158,7 @@ std::vector<std::string> LoadBattleCalls(RecordingContextServices& services) {
     std::unique_ptr<BattleLoadTask> task(BattleLoadTask::Create());
     task->StepLoading(); // begins the battle
     services.calls.clear();
-    for (int step = 0; step < 10 && task->StepLoading() == 0; ++step) {
+    for (int step = 0; step < 40 && task->StepLoading() == 0; ++step) {
     }
     EXPECT_EQ(task->GetStage(), BattleLoadStage::Running);
     std::vector<std::string> calls = services.calls;
@@ -193,7 +193,9 @@ TEST(BattleContextTest, TheLoadTaskLoadsTheBossCueSheetOfTheStageVariant) {
     RecordingContextServices services;
     TestSupport::SimpleBattleSession session;
     std::unique_ptr<BattleLoadTask> task(BattleLoadTask::Create());
-    task->StepLoading();
+    for (int step = 0; step < 40 && task->GetStage() != BattleLoadStage::WaitResources; ++step) {
+        task->StepLoading(); // begins the battle and builds the (empty) teams
+    }
     session.battle->manager->GetTeam(1)->AddUnit(3, 40)->chara.specialKind = BattleChara::kSpecialWishWyrm;
     session.selectedBattleValue = 34;
     task->StepLoading();

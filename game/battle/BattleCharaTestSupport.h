@@ -51,6 +51,7 @@ public:
     int32_t Request(FormResource& resource, const std::string& path) override {
         requests.push_back(path);
         m_pending[&resource] = path;
+        m_arrived.erase(&resource); // a new resource at the address of an old one
         return 0;
     }
     int32_t Poll(FormResource& resource) override { return m_arrived.count(&resource) != 0 ? 1 : 0; }
@@ -97,7 +98,7 @@ protected:
         GameDataFile data;
         ASSERT_TRUE(data.Parse("[CardRules]\nSpecialTypeWord.1 = Plain\nSpecialTypeWord.2 = Huge\n"
                                "SpecialTypeWord.3 = Odd\nDefaultMove.Name = Nothing\n"
-                               "[BattleData]\nGiantCommonType = 2\nWishWyrmMotionFolder = wyr\n"));
+                               "[BattleData]\nGiantCommonType = 2\nWishWyrmMotionFolder = wyr\nGiantSlugCode = KAB\nWishWyrmCode = ODD\n"));
         GameData::Install(std::move(data));
         CardRules::Reload();
         BattleGameData::Reload();

@@ -5,6 +5,7 @@
 #include "game/battle/BattleCore.h"
 #include "game/battle/load/BattleResourceTable.h"
 #include "game/battle/BattleSession.h"
+#include "game/battle/BattleStage.h"
 #include "game/battle/BattleTeamSet.h"
 #include "game/data/GameDataManager.h"
 #include "game/resource/NamedResourceRegistry.h"
@@ -84,6 +85,13 @@ int32_t BattleLoadTask::StepLoading() {
         if (!m_prepared) {
             PrepareBattle(*session, battle);
             m_prepared = true;
+            if (table != nullptr && !table->AreAllSlotsLoaded() && !table->HasFailedSlot()) {
+                return 0; // the stage's battle files load before it is polled
+            }
+        }
+        BattleStage* stage = battle->manager ? battle->manager->GetState().stage.get() : nullptr;
+        if (stage != nullptr && stage->IsReady() != 1) {
+            return 0;
         }
         if (!RunModeLoaders(battle)) {
             return 0;
@@ -132,6 +140,13 @@ void BattleLoadTask::PrepareBattle(const BattleSession& session, BattleContext* 
     if (battle->stageVariant == 0 || battle->stageVariant == 1) {
         GetBattleContextServices().LoadCueSheet(kBossCueSheetSlot, battle->stageVariant == 0 ? kBossCueSheetGiant
                                                                                               : kBossCueSheetWishWyrm);
+    }
+    // The stage of the battle, stage 0 when it does not load.
+    if (BattleStage* stage = battle->manager ? battle->manager->GetState().stage.get() : nullptr) {
+        if (stage->Load(session.GetStageId()) != 0 && session.GetStageId() != 0) {
+            battle->manager->GetState().stage = std::make_unique<BattleStage>();
+            battle->manager->GetState().stage->Load(0);
+        }
     }
     const GameDataManager* gameData = GameDataManager::GetInstance();
     const int32_t mode = gameData != nullptr ? gameData->GetPlayMode() : 0;

@@ -1,6 +1,7 @@
 #include "game/battle/BattleLoadTask.h"
 
 #include "engine/core/Log.h"
+#include "game/battle/AccessoryCards.h"
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
 #include "game/battle/load/BattleResourceTable.h"
@@ -39,6 +40,7 @@ BattleLoadTask::~BattleLoadTask() {
         session->EndBattle();
         session->SetClockEnabled(true);
     }
+    AccessoryCards::Destroy();
 }
 
 int32_t BattleLoadTask::StepLoading() {
@@ -52,6 +54,7 @@ int32_t BattleLoadTask::StepLoading() {
         session->SetClockEnabled(false);
         session->BeginBattle();
         m_begun = true;
+        PrepareAccessoryCards();
         m_stage = BattleLoadStage::LoadUnits;
         return 0;
     case BattleLoadStage::LoadUnits: {
@@ -135,11 +138,26 @@ bool BattleLoadTask::StepUnits(BattleContext* battle) {
     return false;
 }
 
+void BattleLoadTask::PrepareAccessoryCards() {
+    AccessoryCards& accessories = AccessoryCards::Create();
+    for (int32_t side = 0; side < 2; ++side) {
+        accessories.ClearSide(side);
+        accessories.RefreshSideFlag(side);
+        if (accessories.IsSideActive(side) != 0) {
+            accessories.BuildSide(side);
+        }
+    }
+}
+
 void BattleLoadTask::PrepareBattle(const BattleSession& session, BattleContext* battle) {
     battle->SelectStageVariant();
     if (battle->stageVariant == 0 || battle->stageVariant == 1) {
         GetBattleContextServices().LoadCueSheet(kBossCueSheetSlot, battle->stageVariant == 0 ? kBossCueSheetGiant
                                                                                               : kBossCueSheetWishWyrm);
+    }
+    const AccessoryCards* accessories = AccessoryCards::GetInstance();
+    if (accessories != nullptr && (accessories->IsSideActive(0) != 0 || accessories->IsSideActive(1) != 0)) {
+        battle->LoadOnlineMenuSprites();
     }
     // The stage of the battle, stage 0 when it does not load.
     if (BattleStage* stage = battle->manager ? battle->manager->GetState().stage.get() : nullptr) {

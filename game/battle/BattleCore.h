@@ -92,6 +92,8 @@ struct BattleState {
     static constexpr uint32_t kDemoRunning = 0x100;
 
     uint32_t flags = 0;
+    // 1 while the battle is paused (effects do not advance).
+    int32_t paused = 0;
     // The per-unit override table, index side x 9 + column: 1 when the unit's special move is
     // replaced by an accessory.
     std::array<uint8_t, 18> unitOverrides{};

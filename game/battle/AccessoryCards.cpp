@@ -87,6 +87,27 @@ void SetAccessoryText(std::array<char, 128>& buffer, const std::string& text) {
     std::memcpy(buffer.data(), text.data(), std::min(text.size(), buffer.size() - 1));
 }
 
+// Copies the ability record of "Ａｃｃ" + name (or of the name) into a reserved ability row under the
+// prefixed name, series type 20; the name text lives in the given buffer. Returns the prefixed name
+// (also when no record exists and the row is left as it is).
+std::string WriteReservedAbilityRow(CardDatabase& database, int32_t row, const std::string& name,
+                                    std::array<char, 128>& text) {
+    const std::string prefixed = std::string(kAccessoryPrefixText) + name;
+    const CardData::AbilityRecord* source = database.FindAbilityByName(prefixed.c_str());
+    if (source == nullptr) {
+        source = database.FindAbilityByName(name.c_str());
+    }
+    if (source == nullptr || row < 0) {
+        return prefixed; // the row stays unwritten
+    }
+    CardData::AbilityRecord copy = *source;
+    SetAccessoryText(text, prefixed);
+    copy.name = text.data();
+    copy.seriesType = 20;
+    database.ReplaceAbility(row, copy);
+    return prefixed;
+}
+
 } // namespace
 
 std::string MakeAccessoryPrefix() {
@@ -110,6 +131,11 @@ void AccessoryCards::SideTables::Reset() {
     abilityLists.clear();
     for (auto& text : specialNameTexts) {
         text.fill('\0');
+    }
+    for (auto& set : abilityNameTexts) {
+        for (auto& text : set) {
+            text.fill('\0');
+        }
     }
     variantFlag.fill(0);
 }
@@ -334,7 +360,25 @@ void AccessoryCards::BuildSide(int32_t side) {
             items[slot] = item != nullptr && AccessoryKindFits(slot, kinds[slot]) ? item : nullptr;
         }
         const AccessoryTableRecord* extra = items[0];
-        const AccessoryTableRecord* abilityItem = items[1] != nullptr && kinds[1] == 1 ? items[1] : nullptr;
+        const AccessoryTableRecord* abilityItem = nullptr;
+        // 6. A player-made card (or, on side 1, a card of the override range) takes its own ability
+        // names that are ability accessories; an equipped one wins.
+        if (CardDatabase::IsPlayerMadeCardId(source->id) || (side == 1 && database->IsBetweenRangeMarkers(card))) {
+            const AccessoryTables* itemTables = AccessoryTables::GetInstance();
+            for (const char* abilityName : record.abilityNames) {
+                const AccessoryTableRecord* found =
+                    itemTables != nullptr && abilityName != nullptr && abilityName[0] != '\0'
+                        ? itemTables->FindByName(1, abilityName)
+                        : nullptr;
+                if (found != nullptr) {
+                    abilityItem = found;
+                }
+            }
+        }
+        if (items[1] != nullptr && kinds[1] == 1) {
+            abilityItem = items[1];
+        }
+        const int32_t reservedIndex = 7 * side + set;
         const AccessoryTableRecord* bonus = items[2];
         const AccessoryTableRecord* rename = items[3];
         bool variantsAllowed = true;
@@ -364,13 +408,20 @@ void AccessoryCards::BuildSide(int32_t side) {
         }
         // 8-9. The extra ability and the ability accessory.
         if (extra != nullptr) {
-            abilities.push_back(extra->name);
+            std::string name = extra->name;
+            const std::string& deadZone = BattleGameData::Get().deadZoneName;
+            if (!deadZone.empty() && name == deadZone) {
+                name = WriteReservedAbilityRow(*database, CardDatabase::GetAccessoryAbilityRow(reservedIndex), name,
+                                               tables->abilityNameTexts[static_cast<size_t>(set)][0]);
+            }
+            abilities.push_back(name);
         }
         if (abilityItem != nullptr) {
             std::string name = abilityItem->effectName;
             const CardData::AbilityRecord* ability = database->FindAbilityByName(name.c_str());
             if (BattleGameData::Get().IsTransformationName(name) || (ability != nullptr && ability->unread08 == 19)) {
-                name = MakeAccessoryPrefix() + name;
+                name = WriteReservedAbilityRow(*database, CardDatabase::GetAccessorySpecialAbilityRow(reservedIndex),
+                                               name, tables->abilityNameTexts[static_cast<size_t>(set)][1]);
             }
             if (ability != nullptr && ability->unread08 >= 26 && ability->unread08 <= 33) {
                 variantsAllowed = false;

@@ -50,6 +50,8 @@ public:
         std::map<int32_t, std::vector<std::string>> abilityLists; // virtual card -> ability names
         // The set's special-move name text; fixed buffers, so that rows may point at them.
         std::array<std::array<char, 128>, kSets> specialNameTexts{};
+        // The names of the two reserved ability rows of each set (extra ability, ability accessory).
+        std::array<std::array<std::array<char, 128>, 2>, kSets> abilityNameTexts{};
         std::array<int32_t, kSets> variantFlag{};
 
         SideTables() { Reset(); }

@@ -69,11 +69,13 @@ protected:
         avatarCard.characterName = "Alf\xEF\xBC\xA8";                         // race label "AlfＨ"
         writer.AddCard(avatarCard);
         writer.AddCard(AccessoryTestCard(504, 700));           // 5: the player's avatar
+        writer.AddCard(AccessoryTestCard(210001, 500, "Boost")); // 6: player-made, "Boost" is an item
         for (int32_t set = 0; set < 7; ++set) {
-            writer.AddCard(AccessoryTestCard(AccessoryCards::VirtualCardId(0, set), 0)); // 6-12
+            writer.AddCard(AccessoryTestCard(AccessoryCards::VirtualCardId(0, set), 0)); // 7-13
         }
         writer.AddAbility("Plain", 0, 1, "Plain");
         writer.AddAbility("Lasting", 0, 2, "Lasting");
+        writer.AddAbility("Boost", 0, 3, "Boost");
         std::string error;
         ASSERT_TRUE(CardDatabase::OpenImage(writer.Build(), &error)) << error;
         // Ability kinds are the record's field at byte 8: Plain 0 (ordinary), Lasting 50.
@@ -180,6 +182,20 @@ TEST_F(AccessoryCardsTest, BuildSideMovesTheAvatarFirstAndWritesTheVirtualCards)
     EXPECT_STREQ("", row->abilityNames[0]);
     EXPECT_EQ(1, cards.GetBaseCard(0, second));
     EXPECT_EQ(second, cards.GetPositionCard(0, second)); // not a variant card
+}
+
+TEST_F(AccessoryCardsTest, APlayerMadeCardTakesItsOwnAbilityAccessories) {
+    session.decks[0]->Append(6);
+    AccessoryCards::GetSide(0)->order = {0, -1, -1, -1, -1, -1, -1};
+    AccessoryCards& cards = AccessoryCards::Create();
+    cards.RefreshSideFlag(0); // the player-made card makes the side active
+    ASSERT_EQ(1, cards.activeFlags[0]);
+    cards.BuildSide(0);
+    const int32_t virtualCard = session.decks[0]->Get(0);
+    ASSERT_GE(virtualCard, 0);
+    // "Boost" is an ability accessory: the ordinary abilities go, the kind-50 one stays, and the
+    // accessory's name is added.
+    EXPECT_EQ((std::vector<std::string>{"Lasting", "Boost"}), AccessoryCards::GetSide(0)->abilityLists[virtualCard]);
 }
 
 TEST_F(AccessoryCardsTest, APositionWithoutASetOrAMissingAvatarGetsNoVirtualCard) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Vantor::Velk {
@@ -311,6 +312,20 @@ void AccessoryCards::BuildSide(int32_t side) {
         }
     }
     if (avatarPosition > 0) {
+        if (side == 1 && IsAccessoryMissionPlay()) {
+            // The computer profile of opponent record 9000 follows the move (the default profile
+            // record when that record or its profile is missing).
+            const CardData::CpuProfileRecord* profile = database->FindMission(9000) != nullptr
+                                                            ? database->GetCpuProfile(database->GetMissionProfileRow(9000))
+                                                            : nullptr;
+            if (profile == nullptr) {
+                profile = database->GetCpuProfile(0);
+            }
+            if (profile != nullptr && avatarPosition < 8) {
+                auto* ids = const_cast<CardData::CpuProfileRecord*>(profile)->cardIds;
+                std::rotate(ids, ids + avatarPosition, ids + avatarPosition + 1);
+            }
+        }
         MoveToFront(side, avatarPosition);
         const int32_t moved = cards[static_cast<size_t>(avatarPosition)];
         cards.erase(cards.begin() + avatarPosition);

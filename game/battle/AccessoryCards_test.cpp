@@ -76,6 +76,7 @@ protected:
         writer.AddAbility("Plain", 0, 1, "Plain");
         writer.AddAbility("Lasting", 0, 2, "Lasting");
         writer.AddAbility("Boost", 0, 3, "Boost");
+        writer.AddCpuProfile("default", {501, 502, 503, 600, 504, -1, -1, -1});
         std::string error;
         ASSERT_TRUE(CardDatabase::OpenImage(writer.Build(), &error)) << error;
         // Ability kinds are the record's field at byte 8: Plain 0 (ordinary), Lasting 50.
@@ -196,6 +197,21 @@ TEST_F(AccessoryCardsTest, APlayerMadeCardTakesItsOwnAbilityAccessories) {
     // "Boost" is an ability accessory: the ordinary abilities go, the kind-50 one stays, and the
     // accessory's name is added.
     EXPECT_EQ((std::vector<std::string>{"Lasting", "Boost"}), AccessoryCards::GetSide(0)->abilityLists[virtualCard]);
+}
+
+TEST_F(AccessoryCardsTest, InMissionPlayTheOpponentProfileFollowsTheAvatarMove) {
+    GameDataManager modes;
+    modes.SetPlayMode(2);
+    for (int32_t card : {1, 2, 3, 4}) {
+        session.decks[1]->Append(card);
+    }
+    AccessoryCards& cards = AccessoryCards::Create();
+    ASSERT_EQ(1, cards.IsSideActive(1));
+    cards.BuildSide(1);
+    const CardData::CpuProfileRecord* profile = CardDatabase::GetInstance()->GetCpuProfile(0);
+    ASSERT_NE(nullptr, profile);
+    EXPECT_EQ((std::vector<int32_t>{600, 501, 502, 503, 504}),
+              std::vector<int32_t>(profile->cardIds, profile->cardIds + 5));
 }
 
 TEST_F(AccessoryCardsTest, APositionWithoutASetOrAMissingAvatarGetsNoVirtualCard) {

@@ -835,7 +835,8 @@ void BattleChara::LoadBattleFiles(int32_t wantedCard, int32_t loadCharacterFiles
     const int32_t specialCategory = high ? 7 : side + 5;
     if (loadCharacterFiles != 0 && cardInfo && cardInfo->battleType != 3) {
         const std::string name = (characterCode + "_" + database->GetVariantCode(cardIndex)).substr(0, 6);
-        const int32_t row = table->FindFileIndex(charaCategory, name.c_str());
+        // The "BC" rows are searched under the side's category (high slots included).
+        const int32_t row = table->FindFileIndex(side + 2, name.c_str());
         if (row >= 0) {
             table->AssignSlot(charaCategory, column, row, cardIndex);
             table->LoadSlot(charaCategory, column);

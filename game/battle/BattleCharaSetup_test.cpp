@@ -328,3 +328,23 @@ TEST_F(BattleCharaSetupTest, TakeOverSwapsTheLoadedResources) {
 
 } // namespace
 } // namespace Vantor::Velk
+
+namespace Vantor::Velk {
+namespace {
+
+TEST(BattleCharaCameraTest, TooCloseBelowASquaredDistanceOfTen) {
+    BattleChara chara; // no battle: the camera position is the zero vector
+    struct Case {
+        float x, y, z;
+        int32_t close;
+    };
+    const Case cases[] = {{1, 1, 1, 1}, {3, 0, 0, 1}, {0, 3, 1, 0}, {4, 0, 0, 0}, {0, 0, -3.2f, 0}};
+    for (const Case& c : cases) {
+        chara.position = {c.x, c.y, c.z, 1.0f};
+        EXPECT_EQ(c.close, chara.IsTooCloseToCamera(0)) << c.x << "," << c.y << "," << c.z;
+        EXPECT_EQ(c.close, chara.IsTooCloseToCamera(1));
+    }
+}
+
+} // namespace
+} // namespace Vantor::Velk

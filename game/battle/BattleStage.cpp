@@ -50,8 +50,8 @@ bool IsSafeStageCode(const std::string& code) {
            code.find('\\') == std::string::npos;
 }
 
-// The frame of form 0 plus one, wrapped to 0 at the length.
-void StepWrapped(FormPlayer* player) {
+// The group frame plus one: wrapped to 0 at the length, or held at the length minus one.
+void StepStageFrame(FormPlayer* player, bool wrap) {
     if (player == nullptr) {
         return;
     }
@@ -60,8 +60,10 @@ void StepWrapped(FormPlayer* player) {
     player->GetFrame(frame, -1);
     player->GetLength(length, -1);
     float next = frame.frames + 1.0f;
-    if (next >= length.frames) {
+    if (wrap && next >= length.frames) {
         next = 0.0f;
+    } else if (!wrap) {
+        next = std::min(next, length.frames - 1.0f);
     }
     player->SetFrame(FrameTime(next), -1);
 }
@@ -270,21 +272,10 @@ int32_t BattleStage::IsReady() {
     return 1;
 }
 
-void BattleStage::StepHeld(FormPlayer* player) {
-    if (player == nullptr) {
-        return;
-    }
-    FrameTime frame;
-    FrameTime length;
-    player->GetFrame(frame, -1);
-    player->GetLength(length, -1);
-    player->SetFrame(FrameTime(std::min(frame.frames + 1.0f, length.frames - 1.0f)), -1);
-}
-
 void BattleStage::Update() {
-    StepWrapped(GetForm(kMain0));
-    StepWrapped(GetForm(kMain1));
-    StepHeld(GetForm(kTransition));
+    StepStageFrame(GetForm(kMain0), true);
+    StepStageFrame(GetForm(kMain1), true);
+    StepStageFrame(GetForm(kTransition), false);
     for (FormPlayer* looping : {GetForm((flags & kVictory0Shown) != 0 ? kVictory0 : kFlat0),
                                 GetForm((flags & kVictory1Shown) != 0 ? kVictory1 : kFlat1), GetForm(kSky),
                                 GetForm(kStageCharacter)}) {
@@ -292,8 +283,8 @@ void BattleStage::Update() {
             looping->Advance(1);
         }
     }
-    StepHeld(GetForm(kCharaLight));
-    StepHeld(GetForm(kStageLight));
+    StepStageFrame(GetForm(kCharaLight), false);
+    StepStageFrame(GetForm(kStageLight), false);
     UpdateMonitor();
 }
 

@@ -92,7 +92,6 @@ public:
 private:
     // A new form player with the form in group 0, rebound; null when it could not be added.
     std::unique_ptr<FormPlayer> MakeStageForm(const std::string& path) const;
-    static void StepHeld(FormPlayer* player);
 
     std::array<std::unique_ptr<FormPlayer>, kSlotCount> m_forms;
 };

@@ -185,7 +185,7 @@ void BattleStage::LoadStageCharacter() {
     BattleTeam* team = context->manager ? context->manager->GetTeam(1) : nullptr;
     for (int32_t slot = 0; team != nullptr && !code.empty() && slot < BattleTeam::kUnitSlots; ++slot) {
         BattleUnit* unit = team->GetUnit(slot);
-        if (unit == nullptr || unit->chara.characterCode != code) {
+        if (unit == nullptr || unit->chara.GetCharacterCode() != code) {
             continue;
         }
         FormBindingSet bindings;

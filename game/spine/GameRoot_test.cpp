@@ -57,6 +57,7 @@ void RecordStep(const char* step, void* context) {
     static_cast<std::vector<std::string>*>(context)->emplace_back(step);
 }
 
+using Vantor::Testing::LogCount;
 using Vantor::Testing::LogHas;
 
 // Each test runs in a working folder of its own holding the sample resource tree, with Steam, the
@@ -139,29 +140,31 @@ protected:
     CpkBinderManager* m_binders = nullptr;
 };
 
-// The two creation lists of the root, in order (the deck id holder and the default camera holder
-// are not part of this build).
+// The two creation lists of the root, in order.
 const std::vector<std::string> kFirstHalf = {"saveManager",     "addOnManager",  "postEffects",
                                              "formDrawLayer",   "formResources", "formTracks",
-                                             "cardPlayerTable", "phaseState",    "chatStamps"};
+                                             "cardPlayerTable", "phaseState",    "chatStamps",
+                                             "rootHelper"};
 const std::vector<std::string> kSecondHalf = {
-    "soundState",    "gameSystem",      "playerSession",   "menuParts",       "resourceRegistry", "layoutAnims",
-    "soundManager",  "battleResources", "battleLayout",    "battleLoadState", "moviePlayer",      "playStats",
-    "drawResources", "drawResources2",  "textureCache",    "itemIcons",       "characterSlots",   "shaderPack",
-    "battleFiles",   "battleHudState",  "battleHud",       "characterParts",  "avatarTextures",   "screenFade",
-    "modelLoader",   "viewports",       "viewportBinding", "menuCharacters",  "modelSets",        "shaderPackHolder",
-    "soundState2",   "formFlags",       "formDrawList",    "gameData",        "cardEditJobs",     "inputBindings",
-    "spriteSheets",  "bgmSettings"};
+    "soundState",     "gameSystem",      "playerSession",   "menuParts",        "resourceRegistry", "layoutAnims",
+    "soundManager",   "battleResources", "battleLayout",    "battleLoadState",  "moviePlayer",      "playStats",
+    "drawResources",  "drawResources2",  "textureCache",    "itemIcons",        "characterSlots",   "shaderPack",
+    "battleFiles",    "battleHudState",  "battleHud",       "characterParts",   "avatarTextures",   "screenFade",
+    "modelLoader",    "viewports",       "viewportBinding", "defaultCamera",    "menuCharacters",   "modelSets",
+    "shaderPackHolder", "soundState2",   "formFlags",       "formDrawList",     "gameData",         "cardEditJobs",
+    "inputBindings",  "spriteSheets",    "bgmSettings"};
 // The tear-down order: DestroyManagers, then Finalize.
 const std::vector<std::string> kTeardown = {
     "shaderPack", "inputBindings", "spriteSheets", "gameData", "screenFade", "addOnManager", "cardEditJobs",
     "saveManager", "formDrawList", "formFlags", "soundState2", "shaderPackHolder", "modelSets", "menuCharacters",
-    "viewportBinding", "viewports", "modelLoader", "avatarTextures", "characterParts", "battleHud", "battleHudState",
+    "defaultCamera", "viewportBinding", "viewports", "modelLoader", "avatarTextures", "characterParts", "battleHud",
+    "battleHudState",
     "battleFiles", "moviePlayer", "battleLoadState", "battleResources", "battleLayout", "soundManager", "layoutAnims",
     "resourceRegistry", "menuParts", "playerSession", "gameSystem", "soundState", "playStats", "drawResources",
     "drawResources2", "characterSlots", "textureCache", "itemIcons", "bgmSettings",
     // Finalize
-    "chatStamps", "phaseState", "cardPlayerTable", "formTracks", "formDrawLayer", "formResources", "postEffects"};
+    "rootHelper", "chatStamps", "phaseState", "cardPlayerTable", "formTracks", "formDrawLayer", "formResources",
+    "postEffects"};
 
 TEST_F(GameStartTest, ServicesAreCreatedAndDeletedInTheOrderOfTheTables) {
     StartBinders();
@@ -291,6 +294,31 @@ TEST_F(GameStartTest, PrepareReloadsTheCardDataAndRebuildsItsTables) {
     EXPECT_LT(polls, 3000);
     EXPECT_NE(nullptr, root.cardPlayerTable);
     EXPECT_NE(nullptr, root.phaseState);
+    root.DestroyManagers();
+    root.Finalize();
+}
+
+TEST_F(GameStartTest, AFailedReloadOfTheCardDatabaseEndsTheProgramWithMinus7) {
+    StartBinders();
+    GameHost host;
+    GameRoot& root = *host.GetRoot();
+    ASSERT_EQ(0, root.Initialize());
+    // The language change reloads a card database that can no longer be opened.
+    StopBinders();
+    std::filesystem::remove(m_folder / "data_00_win.cpk");
+    StartBinders();
+    EXPECT_TRUE(root.Prepare(true));
+    int polls = 0;
+    while (Application::GetInstance()->GetModeParameter() != -7 && polls < 3000) {
+        EXPECT_FALSE(root.IsPrepared());
+        FileLoader::GetInstance().Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ++polls;
+    }
+    EXPECT_EQ(-7, Application::GetInstance()->GetModeParameter());
+    EXPECT_FALSE(root.IsPrepared()) << "no tables without a database";
+    EXPECT_EQ(nullptr, root.cardPlayerTable);
+    EXPECT_EQ(1, LogCount("Game", "Can not open file.")) << "logged once";
     root.DestroyManagers();
     root.Finalize();
 }

@@ -5,6 +5,7 @@
 #include "engine/graphics/RenderCommandContext.h"
 #include "engine/graphics/ViewState.h"
 
+#include <array>
 #include <cstdint>
 
 namespace Vantor {
@@ -31,6 +32,15 @@ public:
     int32_t viewIndex = 0;
     MaterialSet* currentMaterialSet = nullptr; // the set the current draws take materials from (not owned)
     TexturePack* currentTexturePack = nullptr; // the pack the current draws take textures from (not owned)
+    // Layers that materials move post-effect and blended draws into (entries 34-46; -1: none).
+    std::array<int32_t, 47> bucketTable = MakeEmptyBucketTable();
+
+private:
+    static constexpr std::array<int32_t, 47> MakeEmptyBucketTable() {
+        std::array<int32_t, 47> table{};
+        table.fill(-1);
+        return table;
+    }
 };
 
 } // namespace Vantor::Kestra

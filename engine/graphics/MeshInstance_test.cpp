@@ -207,6 +207,19 @@ TEST_F(MeshInstanceTest, SubmeshesBindTheLastMaterialOfTheirNameAndKeepSamplersP
         EXPECT_NE(GpuHandle::kNone, instance.bindings[0].withMaterial[0]);
         EXPECT_NE(GpuHandle::kNone, instance.bindings[0].withMaterial[1]);
 
+        // Drawing with the set rebinds the mesh when the bound material's version moved, but only
+        // while the material change counter is above 0.
+        RecordingDrawContext recording(4096);
+        recording.draw.currentMaterialSet = set.get();
+        recording.draw.modelDrawFlags = ModelDrawFlag::kExternalMaterials;
+        chosen.renderState.changeCounter = 5;
+        instance.RefreshMaterials(recording.draw);
+        EXPECT_EQ(0u, instance.bindings[0].materialVersion);
+        MeshInstance::MaterialChangeCounter().store(1);
+        instance.RefreshMaterials(recording.draw);
+        EXPECT_EQ(5u, instance.bindings[0].materialVersion);
+        MeshInstance::MaterialChangeCounter().store(0);
+
         model.group->BindMaterials(nullptr);
         EXPECT_EQ(-1, instance.materialIndices[0]);
         EXPECT_EQ(nullptr, instance.bindings[0].material);

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Vantor {
@@ -207,6 +209,40 @@ TEST(ModelDataTest, ParentsMustComeBeforeTheirBones) {
         writer.bones.push_back(TranslatedBone("b", parents[c][1], 0, 0, 0));
         const std::vector<uint8_t> image = writer.Write();
         EXPECT_EQ(accepted[c], ModelData::ComputeSize(image.data(), image.size()) != 0) << "case " << c;
+    }
+}
+
+// Submesh fields that name something the mesh does not have refuse the whole image.
+TEST(ModelDataTest, SubmeshesNamingMissingTablesOrUnendedNamesAreRefused) {
+    ModelImageWriter writer = TwoBoneModel();
+    ModelImageMesh mesh;
+    mesh.textureTables.push_back({{0, 0, 0, 0, 1, 1}});
+    mesh.submeshes.push_back({"findme", 0, {0, 1, 2}, {0}});
+    ModelImageMeshGroup meshGroup;
+    meshGroup.subGroups.push_back({0, {mesh}});
+    writer.groups.push_back({{meshGroup}});
+    const std::vector<uint8_t> whole = writer.Write();
+    const std::string marker = "findme";
+    const auto found = std::search(whole.begin(), whole.end(), marker.begin(), marker.end());
+    ASSERT_NE(whole.end(), found);
+    const size_t submesh = static_cast<size_t>(found - whole.begin());
+    struct Case {
+        const char* what;
+        size_t at;
+        std::vector<uint8_t> bytes;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"table index 0", submesh + ModelImage::kSubmeshTextureTable, {0, 0}, true},
+        {"no table", submesh + ModelImage::kSubmeshTextureTable, {0xFF, 0xFF}, true},
+        {"table index past the tables", submesh + ModelImage::kSubmeshTextureTable, {1, 0}, false},
+        {"name without its end", submesh, std::vector<uint8_t>(ModelImage::kMaterialNameBytes, 'x'), false},
+        {"palette past the image", submesh + ModelImage::kSubmeshBoneCount, {0xFF, 0xFF}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> image = whole;
+        std::copy(c.bytes.begin(), c.bytes.end(), image.begin() + static_cast<long>(c.at));
+        EXPECT_EQ(c.accepted, ModelData::ComputeSize(image.data(), image.size()) != 0) << c.what;
     }
 }
 

@@ -40,9 +40,28 @@ private:
     int64_t m_updates = 0;
 };
 
+// Where a unit stands on the field as the placement tool moves it: its normalised position (0..1
+// across and down), its turn value and its screen position in pixels of the 1280 x 720 screen.
+struct UnitPlacement {
+    float nx = 0.5f;
+    float ny = 0.5f;
+    int32_t turn = 0;
+    float screenX = 0.0f;
+    float screenY = 0.0f;
+};
+
+// An entry of a team's second unit list as the placement tool sees it.
+struct BattleExtraEntry {
+    uint8_t active = 0;
+    UnitPlacement placement;
+};
+
 // One unit of a team: the card it was built from and its battle character.
 struct BattleUnit {
     int32_t cardIndex = -1;
+    // Whether the unit stands on the field (the placement tool moves and keeps only present units).
+    uint8_t present = 1;
+    UnitPlacement placement;
     int32_t typeValue = 0;
     BattleChara chara;
 
@@ -57,6 +76,8 @@ struct BattleTeam {
     int32_t side = 0; // 0 the local player, 1 the opponent
     std::array<std::unique_ptr<BattleUnit>, kUnitSlots> units;
     int32_t extras[kExtraEntries] = {-1, -1, -1, -1, -1, -1, -1};
+    // The second list's entries as the placement tool moves them.
+    std::array<BattleExtraEntry, kExtraEntries> extraEntries{};
 
     // The team's computer-opponent profile (not owned; null none).
     const CardData::CpuProfileRecord* ciProfile = nullptr;

@@ -1,5 +1,6 @@
 #include "game/resource/form/FormSet.h"
 
+#include "game/resource/ResourcePath.h"
 #include "game/resource/form/FormInstance.h"
 #include "game/resource/timeline/FormResource.h"
 #include "game/resource/timeline/TimelineData.h"
@@ -18,6 +19,10 @@ FormLoader*& InstalledFormLoader() {
 int32_t& FormStopFrame::Active() {
     static int32_t active = 0;
     return active;
+}
+
+int32_t FormLoader::Exists(const std::string& path) {
+    return ResourcePath::OpenForm(path);
 }
 
 int32_t FormLoader::Request(FormResource& resource, const std::string& path) {

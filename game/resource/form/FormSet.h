@@ -18,11 +18,13 @@ namespace Vantor::Velk {
 class FormInstance;
 class FormResource;
 
-// How form files are fetched: Request starts loading a file into a resource, Poll answers 1 once
-// it has arrived (XmlResource::RequestLoad and XmlResource::PollLoad in the game).
+// How form files are fetched: Exists answers 1 when a form file is there, Request starts loading a
+// file into a resource, Poll answers 1 once it has arrived (ResourcePath::OpenForm,
+// XmlResource::RequestLoad and XmlResource::PollLoad in the game).
 class FormLoader {
 public:
     virtual ~FormLoader() = default;
+    virtual int32_t Exists(const std::string& path);
     virtual int32_t Request(FormResource& resource, const std::string& path);
     virtual int32_t Poll(FormResource& resource);
 };

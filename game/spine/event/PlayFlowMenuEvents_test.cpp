@@ -8,10 +8,12 @@
 #include "game/data/HeroAvatarData.h"
 #include "game/data/PlayerSession.h"
 #include "game/menu/missionphase/MissionPhaseState.h"
+#include "game/network/NetworkManager.h"
 #include "game/resource/PlayStats.h"
 #include "game/spine/GameSystem.h"
 #include "game/spine/HardwareSettings.h"
 #include "game/spine/event/EventTestSupport.h"
+#include "game/spine/event/StadiumWrapperEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -259,6 +261,40 @@ TEST_F(PlayFlowLeavesTest, SaveAfterAvatarGoesToTownOrContinuesTheFlow) {
     custom.Activate();
     custom.Update();
     EXPECT_EQ(parent.codes, (std::vector<int32_t>{5, 81}));
+}
+
+TEST_F(PlayFlowLeavesTest, TheSaveAfterAStadiumBattleClosesThePeerSessionOutsideFriendAndLocal) {
+    struct Case {
+        int32_t subMode;
+        int32_t index;
+        bool closed;
+    };
+    for (const Case c : {Case{1, 33, true}, Case{5, 37, false}, Case{7, 40, false}}) {
+        SCOPED_TRACE(testing::Message() << "sub-mode " << c.subMode);
+        data.SetPlayMode(4);
+        data.SetSubMode(c.subMode);
+        Vantor::Network::NetworkManager network;
+        Vantor::Network::NetworkManager::SetInstance(&network);
+        network.SetConnection(std::make_unique<Vantor::Network::P2PConnection>());
+        network.GetConnection()->SetSessionState(Vantor::Network::P2PConnection::kSessionConnected);
+        network.sessionValue = 9;
+        Vantor::Network::SteamNetworkManager::GetInstance().sessionValue = 9;
+
+        EventMenuSaveAfterStadium leaf;
+        RecordingListener parent;
+        leaf.AddListener(&parent);
+        leaf.Enter();
+        ASSERT_EQ(leaf.IsReady(), 1);
+        leaf.Activate();
+        leaf.Update(); // the save task runs; no save manager: it ends as failed
+        EXPECT_EQ(parent.codes, (std::vector<int32_t>{c.index, 81}));
+        EXPECT_EQ(network.GetConnection()->GetSessionState(), c.closed ? 0 : 3);
+        EXPECT_EQ(network.sessionValue, c.closed ? 0 : 9);
+        EXPECT_EQ(Vantor::Network::SteamNetworkManager::GetInstance().sessionValue, c.closed ? 0 : 9);
+        leaf.Terminate();
+        Vantor::Network::NetworkManager::SetInstance(nullptr);
+    }
+    Vantor::Network::SteamNetworkManager::GetInstance().sessionValue = 0;
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "engine/graphics/DrawOrderCounter.h"
 #include "engine/graphics/RenderManager.h"
 #include "game/battle/TouchTracker.h"
+#include "game/data/LoadingTipsDisplay.h"
 #include "game/resource/layout/PlayerViewportHolder.h"
+#include "game/spine/event/TitleWrapperEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +97,28 @@ TEST_F(SceneEventDrawTest, ARefusedContextStillBeginsAndEndsTheDraw) {
     EXPECT_EQ(scene.calls, (std::vector<std::string>{"BeginDraw", "EndDraw"}));
     EXPECT_EQ(Vantor::DrawOrderCounter::Get(), 0);
     viewports.GetViewport()->End();
+}
+
+TEST_F(SceneEventDrawTest, TheHeroLabShowsTheLoadingTipsWhileEnteringABattleWithoutItsDisplay) {
+    Vantor::Velk::LoadingTipsDisplay& tips = Vantor::Velk::LoadingTipsDisplay::GetInstance();
+    tips.active = true;
+    tips.drawCount = 0;
+    EventMenuHeroLaboMission leaf;
+    leaf.Enter();
+    ASSERT_EQ(leaf.IsReady(), 1);
+    leaf.Activate();
+    leaf.GetScene()->choice = 3;
+    leaf.Update();
+    EXPECT_EQ(tips.drawCount, 0) << "the display part draws";
+    leaf.GetScene()->ReleaseDisplay();
+    leaf.GetScene()->choice = 4;
+    leaf.Update();
+    EXPECT_EQ(tips.drawCount, 0) << "not on the way to a battle";
+    leaf.GetScene()->choice = 3;
+    leaf.Update();
+    EXPECT_EQ(tips.drawCount, 1);
+    tips.active = false;
+    tips.drawCount = 0;
 }
 
 TEST(SceneEventPauseTest, APausedSceneIsDrawnButNotUpdated) {

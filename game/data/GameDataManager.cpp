@@ -296,6 +296,9 @@ void GameDataManager::Update() {
     if (m_accessIndicator != nullptr) {
         m_accessIndicator->Update();
     }
+    if (m_titleManager != nullptr) {
+        m_titleManager->Update();
+    }
     KeyBindings* bindings = KeyBindings::GetInstance();
     if (m_inputIconBinder != nullptr && bindings != nullptr) {
         m_inputIconBinder->SetControllerGlyphs(bindings->DetectLastDevice() == 0);

@@ -144,7 +144,7 @@ public:
     // result it returns.
     int32_t FinishStartupLoad();
     // Once per frame: the message windows, the current avatar slot's play time (one frame, up to its
-    // limit), the access indicator, then the input icon binder takes the device used last (controller
+    // limit), the access indicator, the title notices, then the input icon binder takes the device used last (controller
     // glyphs when the pad was used last) and refreshes its icons when that changed.
     void Update();
     // The two story-table release steps of the game root's teardown.

@@ -8,7 +8,10 @@
 #include "game/data/SaveDataManager.h"
 #include "game/data/SaveOnlineData.h"
 #include "game/data/SaveTitreData.h"
+#include "game/menu/widgets/SpriteSheetCache.h"
 #include "game/network/api/OnlineBattleFlow.h"
+#include "game/resource/SoundManager.h"
+#include "game/resource/layout/LayoutAnim.h"
 
 #include <algorithm>
 #include <bitset>
@@ -25,6 +28,11 @@ constexpr int32_t kTitleRacesOfGroup16[8] = {0, 2, 4, 3, 1, 5, 6, 7};
 constexpr int32_t kTitleRaceTitleOffsets[8] = {0, 4, 1, 3, 2, 5, 6, 7};
 constexpr int32_t kTitleRaceCount = 8;
 constexpr int32_t kTitleNoRank = 255;
+constexpr int32_t kTitleNoticePriority = 65539;
+constexpr int32_t kTitlePictureScene = 4;
+constexpr int32_t kTitleBannerSheet = 7;
+constexpr int32_t kTitleBannerLayout = 6;
+constexpr int32_t kTitleNoticeSoundSheet = 11;
 
 // The inclusive ranges of the title groups.
 struct TitleRange {
@@ -205,6 +213,9 @@ TitleManager::TitleManager() {
 }
 
 TitleManager::~TitleManager() {
+    m_banner.Release();
+    m_pictureSlot.Release();
+    m_picture.Release();
     m_queue.clear();
     if (g_titleManagerInstance == this) {
         g_titleManagerInstance = nullptr;
@@ -477,6 +488,55 @@ bool TitleManager::AwardRaceTitle() {
         return false;
     }
     return Award(24 + kTitleRaceTitleOffsets[race]);
+}
+
+void TitleManager::Update() {
+    if (m_queue.empty()) {
+        return;
+    }
+    if (!m_bannerShown) {
+        if (m_pictureSlot.IsBusy()) {
+            return;
+        }
+        const Menu::SpriteSheetCache* sheets = Menu::SpriteSheetCache::GetInstance();
+        if (!m_pictureRequested) {
+            m_picture.Release();
+            m_picture.Load(static_cast<uint32_t>(m_queue.front()));
+            m_pictureRequested = true;
+        }
+        if (sheets != nullptr && !sheets->IsLoaded(m_picture.GetSheetHandle())) {
+            return;
+        }
+        // A picture that failed (or has no cache) counts as loaded: the notice goes on without it.
+        m_picture.AcquireTexture();
+        m_picture.CreateAnim(m_pictureSlot, kTitlePictureScene, true);
+        if (m_pictureSlot.handle != 0) {
+            LayoutAnim::SetLayer(m_pictureSlot.handle, kTitleNoticePriority);
+            m_pictureSlot.PlayFrom(0.0f);
+        } else {
+            LogPrint("GameData", "title %d: no picture; the notice shows without it", m_queue.front());
+        }
+        m_pictureRequested = false;
+        m_banner.Create(0, kTitleBannerSheet, kTitleBannerLayout, 0, true);
+        if (m_banner.handle != 0) {
+            LayoutAnim::SetLayer(m_banner.handle, kTitleNoticePriority);
+            m_banner.PlayFrom(0.0f);
+        }
+        if (SoundManager* sound = SoundManager::GetInstance()) {
+            sound->PlaySe(kTitleNoticeSoundSheet, 0, kPlayDuplicate);
+        }
+        m_bannerShown = true;
+        return;
+    }
+    m_pictureSlot.Update();
+    if (m_banner.handle != 0 && !m_banner.IsFinished()) {
+        return;
+    }
+    m_banner.Release();
+    m_bannerShown = false;
+    m_queue.pop_front();
+    m_pictureSlot.Release();
+    m_picture.Release();
 }
 
 } // namespace Vantor::Velk

@@ -8,6 +8,9 @@
 // of the game data manager); the constructor makes it the process-wide instance and the destructor
 // clears it. Main thread only.
 
+#include "game/data/TitleTexture.h"
+#include "game/resource/layout/LayoutAnimSlot.h"
+
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -83,11 +86,25 @@ public:
     // The titles awaiting their notice, oldest first.
     const std::deque<int32_t>& GetQueue() const { return m_queue; }
 
+    // Once per frame: shows the title at the head of the queue, one after another. The picture is
+    // requested first; once its file is loaded (or has failed: then without a picture) the picture
+    // animation and the banner start together with the notice sound; when the banner has played, the
+    // title leaves the queue and the picture is given back. A banner that cannot be made counts as played.
+    void Update();
+    bool IsPictureRequested() const { return m_pictureRequested; }
+    const LayoutAnimSlot& GetPictureSlot() const { return m_pictureSlot; }
+    const LayoutAnimSlot& GetBanner() const { return m_banner; }
+
 private:
     bool TestGroupRange(int32_t first, int32_t last, bool forWonBattle);
     void SaveTitles();
 
     std::deque<int32_t> m_queue;
+    TitleTexture m_picture;
+    bool m_pictureRequested = false;
+    bool m_bannerShown = false;
+    LayoutAnimSlot m_pictureSlot;
+    LayoutAnimSlot m_banner;
     bool m_counting = false;
     int32_t m_battleCount = 0;
 };

@@ -8,6 +8,7 @@
 #include "game/data/SaveDataManager.h"
 #include "game/data/SaveOnlineData.h"
 #include "game/data/SaveTitreData.h"
+#include "game/menu/widgets/SpriteSheetCache.h"
 #include "game/network/api/OnlineBattleFlow.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,24 @@ TEST_F(TitleManagerTest, CompletionMissionPlaysAndTheBattleEndSteps) {
     titles.OnBattleEnd(true);
     EXPECT_TRUE(titles.IsOwned(94)) << "a won battle lowers the goal to 4";
     EXPECT_EQ(Block().Image().Get<uint16_t>(SaveTitreData::kOnlineBattles), 3);
+}
+
+TEST_F(TitleManagerTest, NoticesShowOneAfterTheOtherAndAFailedPictureCountsAsLoaded) {
+    Menu::SpriteSheetCache sheets; // no archives: every picture file fails
+    m_titles.Update();
+    EXPECT_FALSE(m_titles.IsPictureRequested()) << "nothing queued";
+    m_titles.Award(40);
+    m_titles.Award(41);
+    m_titles.Update(); // the first picture is requested, has failed, and the notice starts without it
+    EXPECT_FALSE(m_titles.IsPictureRequested());
+    EXPECT_EQ(m_titles.GetQueue(), (std::deque<int32_t>{40, 41}));
+    EXPECT_EQ(sheets.Count(), 1u) << "one picture asked for";
+    m_titles.Update(); // no banner could be made: played
+    EXPECT_EQ(m_titles.GetQueue(), (std::deque<int32_t>{41}));
+    m_titles.Update();
+    m_titles.Update();
+    EXPECT_TRUE(m_titles.GetQueue().empty());
+    EXPECT_EQ(sheets.GetReferences(1), 0) << "the pictures are given back";
 }
 
 } // namespace

@@ -50,4 +50,8 @@ void PlayerRecord::ClearAvatarSlot(int32_t slot) {
     SetSlotWord(slot, 0);
 }
 
+int32_t PlayerRecord::GetProgressState(int32_t /*entry*/) {
+    return 0;
+}
+
 } // namespace Vantor::Velk

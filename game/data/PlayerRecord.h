@@ -22,6 +22,9 @@ public:
     static int32_t GetSlotLevel(int32_t slot);
     // Clears a slot's licence word.
     static void ClearAvatarSlot(int32_t slot);
+    // The progress state of a growth entry for the current avatar: 0 while its flag is clear, 1 once it
+    // is set, 2 when complete. The growth flags and levels are not read here yet: every entry is 0.
+    static int32_t GetProgressState(int32_t entry);
 };
 
 } // namespace Vantor::Velk

@@ -1,6 +1,7 @@
 #include "game/data/TitleManager.h"
 
 #include "engine/core/Log.h"
+#include "game/data/CardDatabase.h"
 #include "game/data/CreationMissionWorkspace.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/PlayDataFront.h"
@@ -8,6 +9,7 @@
 #include "game/data/SaveDataManager.h"
 #include "game/data/SaveOnlineData.h"
 #include "game/data/SaveTitreData.h"
+#include "game/menu/storymap/StoryBoard.h"
 #include "game/menu/widgets/SpriteSheetCache.h"
 #include "game/network/api/OnlineBattleFlow.h"
 #include "game/resource/SoundManager.h"
@@ -28,6 +30,12 @@ constexpr int32_t kTitleRacesOfGroup16[8] = {0, 2, 4, 3, 1, 5, 6, 7};
 constexpr int32_t kTitleRaceTitleOffsets[8] = {0, 4, 1, 3, 2, 5, 6, 7};
 constexpr int32_t kTitleRaceCount = 8;
 constexpr int32_t kTitleNoRank = 255;
+constexpr int32_t kTitleGrowthComplete = 2;
+// The growth entries of titles 108-135; title 124 (entry 102) also needs entry 232.
+constexpr int32_t kTitleGrowthEntries[28] = {146, 165, 0,  9,   27,  17,  25, 23,  35,  288, 270, 287, 197, 235,
+                                            31,  46,  102, 57, 296, 77,  76, 36, 96, 308, 116, 30,  214, 68};
+constexpr int32_t kTitleWithSecondEntry = 124;
+constexpr int32_t kTitleSecondEntry = 232;
 constexpr int32_t kTitleNoticePriority = 65539;
 constexpr int32_t kTitlePictureScene = 4;
 constexpr int32_t kTitleBannerSheet = 7;
@@ -70,6 +78,7 @@ bool TitleGroupHasText(int32_t first) {
     case 80:
     case 89:
     case 94:
+    case 10:
         return true;
     default:
         return false;
@@ -137,6 +146,31 @@ bool FindTitleGoal(const SaveTitreData& block, int32_t title, bool forWonBattle,
     }
     if (title >= 6 && title <= 9) {
         return pick(6, {10, 50, 100, 500}, TitleWord(block, SaveTitreData::kScoreBonusA));
+    }
+    if (title >= 10 && title <= 12) {
+        const CardDatabase* database = CardDatabase::GetInstance();
+        const int32_t entries = database != nullptr ? database->GetGrowthCount() : 0;
+        int64_t complete = 0;
+        for (int32_t entry = 0; entry < entries; ++entry) {
+            complete += PlayerRecord::GetProgressState(entry) == kTitleGrowthComplete ? 1 : 0;
+        }
+        return pick(10, {10, 50, 100}, complete);
+    }
+    if (title >= 40 && title <= 44) {
+        return pick(40, {1, 1, 1, 1, 1}, StoryProgress::GetInstance().IsChapterCleared(title - 39) ? 1 : 0);
+    }
+    if (title >= 108 && title <= 135) {
+        const int32_t entry = kTitleGrowthEntries[title - 108];
+        int64_t value = PlayerRecord::GetProgressState(entry) == kTitleGrowthComplete ? 1 : 0;
+        if (title == kTitleWithSecondEntry) {
+            value += PlayerRecord::GetProgressState(kTitleSecondEntry) == kTitleGrowthComplete ? 1 : 0;
+            out->value = value;
+            out->goal = 2;
+            return true;
+        }
+        out->value = value;
+        out->goal = 1;
+        return true;
     }
     if (title >= 13 && title <= 15) {
         PlayDataFront* front = PlayDataFront::GetInstance();
@@ -287,7 +321,8 @@ bool TitleManager::TestGroup(int32_t titleId) {
 std::string TitleManager::GetProgressText(int32_t titleId) {
     const TitleRange* range = FindTitleRange(titleId);
     const SaveTitreData* block = SaveTitreData::GetInstance();
-    if (range == nullptr || block == nullptr || !TitleGroupHasText(range->first)) {
+    if (range == nullptr || block == nullptr ||
+        (!TitleGroupHasText(range->first) && !(range->first == 108 && titleId == kTitleWithSecondEntry))) {
         return std::string();
     }
     if (range->first == 16) {

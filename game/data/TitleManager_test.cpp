@@ -72,6 +72,11 @@ TEST_F(TitleManagerTest, ProgressTextsAndGroupsWithoutText) {
     EXPECT_EQ(m_titles.GetProgressText(4), "") << "titles 4-5 have no text";
     EXPECT_EQ(m_titles.GetProgressText(88), "");
     EXPECT_EQ(m_titles.GetProgressText(140), "") << "no goal";
+    EXPECT_EQ(m_titles.GetProgressText(10), "  0/10") << "no growth entry complete";
+    EXPECT_EQ(m_titles.GetProgressText(124), "  0/2") << "entries 102 and 232 over 2";
+    EXPECT_EQ(m_titles.GetProgressText(125), "") << "only title 124 of its group has a text";
+    EXPECT_FALSE(m_titles.TestGroup(40)) << "no chapter cleared";
+    EXPECT_FALSE(m_titles.TestGroup(88)) << "title 88 has no test";
     EXPECT_EQ(m_titles.GetProgressText(300), "");
     EXPECT_TRUE(m_titles.GetQueue().empty()) << "asking for a text awards nothing here";
 }

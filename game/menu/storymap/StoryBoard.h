@@ -66,6 +66,9 @@ public:
     bool IsValue11One() const { return Value(11) == 1; }
     bool IsValue12SetAndNot2() const { return Value(12) != 0 && Value(12) != 2; }
     void SetRoute(int32_t routeId) { route.routeId = routeId; }
+    // Whether every story step of the chapter is cleared. The story steps are not kept here yet: no
+    // chapter reads as cleared.
+    bool IsChapterCleared(int32_t /*chapter*/) const { return false; }
     Route route;
 
     // The persistent state kept in the story save block.

@@ -5,6 +5,7 @@
 #include "game/battle/BattleCore.h"
 #include "game/battle/load/BattleResourceTable.h"
 #include "game/battle/BattleSession.h"
+#include "game/battle/BattleTeamSet.h"
 #include "game/data/GameDataManager.h"
 #include "game/resource/NamedResourceRegistry.h"
 
@@ -12,6 +13,11 @@
 #include <new>
 
 namespace Vantor::Velk {
+
+namespace {
+// The opponent's slots the load prepares (slot 8 is left to the battle).
+constexpr int32_t kPreparedOpponentSlots = 8;
+} // namespace
 
 namespace {
 int64_t g_presentationFrames = 0;
@@ -45,8 +51,19 @@ int32_t BattleLoadTask::StepLoading() {
         session->SetClockEnabled(false);
         session->BeginBattle();
         m_begun = true;
-        m_stage = BattleLoadStage::WaitResources;
+        m_stage = BattleLoadStage::LoadUnits;
         return 0;
+    case BattleLoadStage::LoadUnits: {
+        BattleContext* battle = session != nullptr ? session->GetBattle() : nullptr;
+        if (battle == nullptr) {
+            return 0;
+        }
+        battle->RefreshPeerFlag();
+        if (StepUnits(battle)) {
+            m_stage = BattleLoadStage::WaitResources;
+        }
+        return 0;
+    }
     case BattleLoadStage::WaitResources: {
         BattleResourceTable* table = BattleResourceTable::GetInstance();
         if (table != nullptr && !table->AreAllSlotsLoaded()) {
@@ -80,6 +97,34 @@ int32_t BattleLoadTask::StepLoading() {
         return 1;
     }
     return 0;
+}
+
+bool BattleLoadTask::StepUnits(BattleContext* battle) {
+    BattleTeamSet* teams = battle->manager ? battle->manager->GetState().teamSet.get() : nullptr;
+    if (teams == nullptr) {
+        return true;
+    }
+    if (!m_unitCreated) {
+        if (m_unitSide == 0) {
+            teams->CreatePlayerUnit(m_unitSlot);
+        } else {
+            teams->CreateOpponentUnit(m_unitSlot);
+        }
+        m_unitCreated = true;
+    }
+    if (teams->PrepareUnit(m_unitSide, m_unitSlot) == 0) {
+        return false;
+    }
+    m_unitCreated = false;
+    ++m_unitSlot;
+    if (m_unitSide == 0 && m_unitSlot == BattleTeam::kUnitSlots) {
+        m_unitSide = 1;
+        m_unitSlot = 0;
+    } else if (m_unitSide == 1 && m_unitSlot == kPreparedOpponentSlots) {
+        teams->BuildTeamHud();
+        return true;
+    }
+    return false;
 }
 
 void BattleLoadTask::PrepareBattle(const BattleSession& session, BattleContext* battle) {

@@ -58,8 +58,12 @@ public:
     // True with a connection whose session state is 3 in network mode 3 or 4: a battle begun now is
     // played against the peer.
     bool IsPeerBattleReady() const;
+    // The member id of the current peer (0 none).
+    uint64_t GetPeerId() const { return m_peerId; }
+    void SetPeerId(uint64_t id) { m_peerId = id; }
 
 private:
+    uint64_t m_peerId = 0;
     std::unique_ptr<P2PConnection> m_connection;
     int32_t m_networkMode = 0;
 };

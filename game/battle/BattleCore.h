@@ -3,7 +3,12 @@
 // and the team battle system's end callback. Main thread only.
 
 #include "game/battle/BattleChara.h"
+#include "game/battle/BattleField.h"
+#include "game/battle/CallVoiceSet.h"
+#include "game/battle/EffectPlate.h"
+#include "game/battle/EnergyPlate.h"
 #include "game/battle/HpPlate.h"
+#include "game/battle/UnitStamina.h"
 
 #include <array>
 #include <cstdint>
@@ -13,9 +18,12 @@
 
 namespace Vantor::Velk {
 
+class AbilityBanner;
 class BattleCamera;
 class BattleTeamSet;
+class CardAbility;
 namespace CardData {
+struct AbilityRecord;
 struct CpuProfileRecord;
 }
 
@@ -43,7 +51,48 @@ private:
 struct BattleUnit {
     int32_t cardIndex = -1;
     int32_t typeValue = 0;
+    // The team that holds the unit (set by the team; outlives the character below).
+    struct BattleTeam* team = nullptr;
     BattleChara chara;
+
+    // The unit's place: team 0 or 1 and unit slot 0-8.
+    int32_t teamIndex = 0;
+    int32_t slotIndex = 0;
+    // 0: no active unit.
+    int32_t actionState = 1;
+    // Set while the unit stands in the attack zone, clear in the support zone.
+    int32_t inAttackZone = 0;
+    // Keeps the unit out of its team's current order list until the team's round reset.
+    int32_t hiddenMark = 0;
+    // Stamina code 10 and abilities that write stamina directly leave such a unit unchanged.
+    int32_t staminaImmune = 0;
+    // Non-zero while something in the battle character blocks its attacks.
+    int32_t attackBlocked = 0;
+    // Non-zero while effects on the unit are suppressed.
+    int32_t effectsSuppressed = 0;
+    static constexpr uint32_t kExhaustedTint = 0x66FF0000u;
+    uint32_t tint = 0;
+    UnitStamina stamina;
+    // The card instance's ability records, one per ability slot (not owned; null none).
+    std::array<const CardData::AbilityRecord*, BattleChara::kAbilitySlots> abilityRecords{};
+    // Normalised screen position (0-1).
+    float screenX = 0.0f;
+    float screenY = 0.0f;
+
+    // Present: the unit is active and its character's body state is below 16.
+    bool IsActive() const { return actionState != 0 && chara.specialKind < 16; }
+    // 1 when the unit may attack now: nothing blocks it, stamina above 0 and, with strict, it stands
+    // in the attack zone and its team's energy covers its special move.
+    int32_t CanUseSpecial(int32_t strict, int32_t teamEnergy) const;
+    // System effect 21 with sound 57 (buff) or 22 with sound 58 (debuff) at the unit; nothing in
+    // action states 11-13 or while effects are suppressed, unless forced.
+    void PlayBuffEffect(int32_t force);
+    void PlayDebuffEffect(int32_t force);
+    // Remembers the current motion, plays motion 6 and the unit's voice cue 31, pose state 0 (same
+    // skips).
+    void PlayAbilityPose(int32_t force);
+    // The unit's position as an effect position.
+    void GetWorldPosition(float out[4]) const;
 
     // The per-frame unit update: advances the character's motion.
     void Update() { chara.UpdateMotion(); }
@@ -53,9 +102,21 @@ struct BattleUnit {
 struct BattleTeam {
     static constexpr int32_t kUnitSlots = 9;
     static constexpr int32_t kExtraEntries = 7;
+    BattleTeam() = default;
+    // Marks the team as releasing, then deletes the units in slot order.
+    ~BattleTeam();
+    BattleTeam(const BattleTeam&) = delete;
+    BattleTeam& operator=(const BattleTeam&) = delete;
+
     int32_t side = 0; // 0 the local player, 1 the opponent
     std::array<std::unique_ptr<BattleUnit>, kUnitSlots> units;
+    // Set while the team deletes its units.
+    bool releasing = false;
     int32_t extras[kExtraEntries] = {-1, -1, -1, -1, -1, -1, -1};
+
+    // Set while the team carries a team-wide effect record.
+    int32_t hasTeamEffect = 0;
+    EnergyPlate energy;
 
     // The team's computer-opponent profile (not owned; null none).
     const CardData::CpuProfileRecord* ciProfile = nullptr;
@@ -100,6 +161,32 @@ struct BattleState {
     std::array<HpPlate, 2> hpPlates;
     // The teams of the battle and their per-frame jobs.
     std::unique_ptr<BattleTeamSet> teamSet;
+
+    // The battle's settings the abilities read (filled when the battle is set up).
+    struct Settings {
+        int32_t battleType = 0;        // 1: no system bonuses; 3: no kind-15 warning list
+        int32_t ownTeam = 0;
+        int32_t bannerSheetIds[2] = {0, 0}; // the name banner's sheet of player 1 and player 2
+        int32_t battleMode = 0;        // 4: online battle
+        int32_t avatarLevel = 0;
+    };
+    Settings settings;
+    // 1-based round.
+    int32_t round = 1;
+    BattleField field;
+    // The unit whose attack is running and the unit it aims at (not owned).
+    BattleUnit* currentAttacker = nullptr;
+    BattleUnit* currentTarget = nullptr;
+    EffectPlate effectPlate;
+    std::array<CallVoiceSet, 2> callVoiceSets;
+    std::unique_ptr<AbilityBanner> abilityBanner;
+    int32_t abilityInputFlag = 0;
+    // Abilities that belong to no unit slot: owned here, deleted with the state (before the teams).
+    std::vector<std::unique_ptr<CardAbility>> systemAbilities;
+    std::array<std::vector<std::unique_ptr<CardAbility>>, 2> teamAbilities;
+
+    void DeleteSystemAbilities();
+    void DeleteTeamAbilities();
 };
 
 // Runs one battle: two teams, the scene stack and the battle's step counter.
@@ -115,6 +202,11 @@ public:
     // Side 0 or 1; null for any other side.
     BattleTeam* GetTeam(int32_t side);
     BattleState& GetState() { return m_state; }
+    // Appends an ability to the system-ability list or to a team's list (owned there; a team above
+    // 1 or a null ability is dropped).
+    void AddSystemAbility(std::unique_ptr<CardAbility> ability);
+    void AddTeamAbility(int32_t team, std::unique_ptr<CardAbility> ability);
+    BattleUnit* GetCurrentTarget() { return m_state.currentTarget; }
 
     // One fixed step of the running battle: the teams' per-frame work.
     void Step();
@@ -148,9 +240,14 @@ public:
     bool HasEndCallback() const { return static_cast<bool>(m_endCallback); }
     // Calls the callback with 0 when one is installed.
     void NotifyEnd();
+    // The team battle's ability call for side 0 (own) or 1 (other): one of the side's two calls,
+    // chosen by a random bit. Answers the call 0-3 (-1 for another side).
+    int32_t PlayAbilityCall(int32_t side);
+    int32_t GetLastAbilityCall() const { return m_lastCall; }
 
 private:
     EndCallback m_endCallback;
+    int32_t m_lastCall = -1;
 };
 
 } // namespace Vantor::Velk

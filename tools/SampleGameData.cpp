@@ -100,10 +100,29 @@ void AddModelCodes(GameDataWriter* writer) {
     }
 }
 
+namespace {
+
+// Section "AbilityNames" (game/battle/ability/AbilityNameTables.h): invented names. The sample card
+// database's one ability record, "Power Up" of series 1, is entry 1 of series 1.
+void AddAbilityNames(GameDataWriter* writer) {
+    const char* section = "AbilityNames";
+    writer->Set(section, "1.1", "Power Up");
+    writer->Set(section, "1.2", "Guard Up");
+    writer->Set(section, "20.1", "Ａｃｃ" + std::string("Power Up"));
+    writer->Set(section, "SupportEffect", "Guard Up");
+    const char* bases[] = {"仮体力ボーナス", "仮気力ボーナス", "仮奇跡ボーナス", "仮装備ボーナス", "仮レベルボーナス"};
+    for (int index = 0; index < 5; ++index) {
+        writer->Set(section, "BonusBase." + Number(index + 1), bases[index]);
+    }
+}
+
+} // namespace
+
 void AddSampleGameData(GameDataWriter* writer) {
     AddHeroAvatar(writer);
     AddCardRules(writer);
     AddModelCodes(writer);
+    AddAbilityNames(writer);
 }
 
 bool WriteSampleGameData(const std::filesystem::path& resourceRoot, std::string* error) {

@@ -4,7 +4,9 @@
 #include "game/battle/BattleTeamSet.h"
 #include "game/battle/ability/AbilityBanner.h"
 #include "game/battle/ability/AbilityServices.h"
+#include "game/battle/BattleContext.h"
 #include "game/battle/ability/CardAbility.h"
+#include "game/battle/ability/CardAbilityFactory.h"
 #include "game/resource/GlobalRandom.h"
 #include "engine/core/RandomGenerator.h"
 
@@ -70,6 +72,17 @@ void BattleUnit::GetWorldPosition(float out[4]) const {
     for (size_t i = 0; i < 4; ++i) {
         out[i] = chara.position[i];
     }
+}
+
+void BattleUnit::CreateAbilities() {
+    BattleManager* manager = GetBattleManager();
+    const bool full = manager != nullptr && teamIndex >= 0 && teamIndex <= 1 &&
+                      manager->GetState().settings.fullAbilitySet[teamIndex] != 0;
+    CardAbilityFactory::FillUnitSlots(*this, full);
+}
+
+void BattleUnit::BecomeSummonedApp() {
+    CardAbilityFactory::FillSummonedApp(*this);
 }
 
 void BattleUnit::PlayBuffEffect(int32_t force) {

@@ -93,6 +93,11 @@ struct BattleUnit {
     void PlayAbilityPose(int32_t force);
     // The unit's position as an effect position.
     void GetWorldPosition(float out[4]) const;
+    // Fills the ability slots from the card (all ten from the card instance when the unit's side
+    // takes full ability sets, else slots 0-6 by slot).
+    void CreateAbilities();
+    // Turns the unit into the summoned support app: its only ability is the support effect in slot 0.
+    void BecomeSummonedApp();
 
     // The per-frame unit update: advances the character's motion.
     void Update() { chara.UpdateMotion(); }
@@ -169,6 +174,8 @@ struct BattleState {
         int32_t bannerSheetIds[2] = {0, 0}; // the name banner's sheet of player 1 and player 2
         int32_t battleMode = 0;        // 4: online battle
         int32_t avatarLevel = 0;
+        // Per side: non-zero when the side's units take all ten ability records of their card instance.
+        int32_t fullAbilitySet[2] = {0, 0};
     };
     Settings settings;
     // 1-based round.

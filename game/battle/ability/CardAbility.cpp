@@ -1,5 +1,7 @@
 #include "game/battle/ability/CardAbility.h"
 
+#include "engine/core/Heap.h"
+
 #include "game/battle/AbilityLinkEffect.h"
 #include "game/battle/AccessoryCards.h"
 #include "game/battle/BattleContext.h"
@@ -16,6 +18,7 @@
 #include "game/resource/layout/LayoutAnim.h"
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 
 namespace Vantor::Velk {
@@ -30,6 +33,13 @@ constexpr int32_t kCardAbilityOnlineMode = 4;
 constexpr int32_t kCardAbilityOwnCallCue = 39;
 constexpr int32_t kCardAbilityOtherCallCue = 40;
 constexpr int32_t kCardAbilityTargetRuleChannel = 29;
+
+constexpr uint64_t kCardAbilityAlignment = 16;
+
+std::atomic<int64_t>& CardAbilityLiveBlocks() {
+    static std::atomic<int64_t> live{0};
+    return live;
+}
 
 BattleState* CardAbilityStateOf(BattleManager* manager) {
     return manager != nullptr ? &manager->GetState() : nullptr;
@@ -54,6 +64,25 @@ BattleManager* BattleSideObject::GetBattleManager() {
         battleManager = Velk::GetBattleManager();
     }
     return battleManager;
+}
+
+void* CardAbility::operator new(std::size_t size) noexcept {
+    void* block = Vantor::Allocate(size, kCardAbilityAlignment, 0, -1, 0);
+    if (block != nullptr) {
+        ++CardAbilityLiveBlocks();
+    }
+    return block;
+}
+
+void CardAbility::operator delete(void* block) noexcept {
+    if (block != nullptr) {
+        --CardAbilityLiveBlocks();
+        Vantor::Free(block);
+    }
+}
+
+int64_t CardAbility::GetLiveBlocks() {
+    return CardAbilityLiveBlocks().load();
 }
 
 CardAbility::CardAbility(BattleUnit* owner, const CardData::AbilityRecord* record, int32_t activationKind)

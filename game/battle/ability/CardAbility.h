@@ -5,6 +5,7 @@
 // derive from it and override what they need; a battle character's ten ability slots own them, or
 // the battle state's system and team lists. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -66,6 +67,13 @@ public:
     CardAbility(BattleUnit* owner, const CardData::AbilityRecord* record, int32_t activationKind);
     // Releases the effects and clears every link mark of the owner's team that names this ability.
     ~CardAbility() override;
+
+    // Abilities live on the engine heap (alignment 16). A failed allocation makes the new-expression
+    // yield null without constructing; a constructor that throws has its block freed.
+    static void* operator new(std::size_t size) noexcept;
+    static void operator delete(void* block) noexcept;
+    // The number of ability blocks allocated and not yet freed.
+    static int64_t GetLiveBlocks();
 
     // 6 (no objection) in the base.
     virtual int32_t CheckCondition();

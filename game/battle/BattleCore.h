@@ -66,6 +66,13 @@ struct BattleUnit {
     int32_t hiddenMark = 0;
     // Stamina code 10 and abilities that write stamina directly leave such a unit unchanged.
     int32_t staminaImmune = 0;
+    // Set for the round: the unit takes no part (aimed abilities skip it).
+    int32_t roundExcluded = 0;
+    // Set once the battle core linked the team-1 unit's primary link ability in the placement; the
+    // unit then lines up with the ally over lineUpFrames frames at lineUpX.
+    int32_t teamOneLinkDone = 0;
+    int32_t lineUpFrames = 0;
+    float lineUpX = 0.0f;
     // Non-zero while something in the battle character blocks its attacks.
     int32_t attackBlocked = 0;
     // Non-zero while effects on the unit are suppressed.

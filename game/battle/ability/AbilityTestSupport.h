@@ -90,6 +90,7 @@ public:
         : CardAbility(owner, record, kind) {}
 
     int32_t CheckCondition() override { return condition; }
+    int32_t HasLinkPriority() override { return linkPriority; }
     int32_t IsTiming(int32_t code) override { return code == timing ? timingAnswer : 0; }
     void OnTiming(int32_t code) override {
         ++onTimingCalls;
@@ -101,6 +102,7 @@ public:
     }
 
     int32_t condition = 6;
+    int32_t linkPriority = 0;
     int32_t timing = -1;
     int32_t timingAnswer = 1;
     int32_t onTimingCalls = 0;

@@ -114,35 +114,9 @@ void CardAbility::Reset() {
     randomValue = static_cast<int32_t>(NextBattleRandom());
 }
 
-void CardAbility::DrawLinkEffect(Kestra::EmDrawContext* context) {
-    if (linkEffect) {
-        linkEffect->Draw(context);
-    }
-}
-
 void CardAbility::ReleaseLink() {
     ReleaseEffects();
     linkTarget = nullptr;
-}
-
-void CardAbility::CreateLinkEffect(int32_t useWorldPosition) {
-    if (owner == nullptr || linkTarget == nullptr) {
-        return;
-    }
-    std::array<float, 4> from = CardAbilityPositionOf(*owner);
-    std::array<float, 4> to = CardAbilityPositionOf(*linkTarget);
-    if (useWorldPosition == 0) {
-        // The character's own position, offset included.
-        for (size_t i = 0; i < 3; ++i) {
-            from[i] += owner->chara.positionOffset[i];
-            to[i] += linkTarget->chara.positionOffset[i];
-        }
-    }
-    if (linkEffect) {
-        linkEffect->SetEnds(from, to);
-    } else {
-        linkEffect = std::make_unique<AbilityLinkEffect>(from, to);
-    }
 }
 
 void CardAbility::PlayActivationEffects() {

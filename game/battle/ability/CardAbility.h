@@ -86,8 +86,9 @@ public:
     virtual int32_t IsReady(Kestra::EmDrawContext* /*context*/) { return 1; }
     virtual int32_t IsDemoFinished() { return 1; }
     virtual void EndDemo() {}
-    // The per-frame step the owner unit calls.
-    virtual void UpdateLink() {}
+    // The per-frame step the owner unit calls: the owner's ability pose, the link effect's animation
+    // and, for a support link, the link mark and the markers.
+    virtual void UpdateLink();
     // Draws the link effect when there is one.
     virtual void DrawLinkEffect(Kestra::EmDrawContext* context);
     virtual void DrawPassA(Kestra::EmDrawContext* /*context*/) {}
@@ -95,12 +96,13 @@ public:
     virtual void OnDemoClosing() {}
     virtual int32_t HasLinkPriority() { return 0; }
     virtual void ClearLinkTarget() { linkTarget = nullptr; }
-    // The aiming step of the aimed kinds.
-    virtual void UpdateTargeting() {}
+    // The aiming step of the aimed kinds (one frame of the unit aim state).
+    virtual void UpdateTargeting();
     virtual void ExtraHook() {}
     virtual void ReleaseEffectsSlot() { ReleaseEffects(); }
     virtual void ReleaseLink();
-    // Builds the link effect from the owner towards the link target (world or character position).
+    // Builds the link effect from the owner to the link target (the owner's world point with the
+    // argument or on team 1, else its screen point), nothing without a target or with an effect.
     virtual void CreateLinkEffect(int32_t useWorldPosition);
     virtual void OnDemoActor() {}
     virtual void OnCreated() {}
@@ -134,6 +136,15 @@ public:
     // that fire at the code; answers the count.
     int32_t CollectSameNameAbilities(std::vector<CardAbility*>* list, int32_t code);
     void SetGroupTargetRule(BattleUnit* unit, int32_t rule);
+    // Kind 3: chooses the ally the support link lands on (the primary link ability of the unit
+    // chooses, the others share its target).
+    void ChooseSupportLink();
+    // Kind 3: the support line effect when the link may act and none exists.
+    void CreateSupportLinkEffect();
+    // The two marker animations over the link target (team 0 only), and their release.
+    void CreateMarkers();
+    void ReleaseMarkers();
+    void PlaceMarkers();
     // Buff (flag 1) or debuff effects on every present unit of a team.
     void PlayTeamEffect(int32_t team, int32_t flag);
 
@@ -179,6 +190,17 @@ bool IsInActingOrder(BattleUnit* unit);
 bool IsCurrentTarget(BattleUnit* unit);
 // Buff effect then ability pose on every present unit of a team.
 void PlayTeamActivationEffects(int32_t team);
+// The strategy scene's refresh: ChooseSupportLink on every ability of the present units of team 0 or 1,
+// or of both for 2; nothing while the tutorial suppresses every ability.
+void RefreshSupportLinks(int32_t team);
+// The unit aim state: on entry every ability clears its target, every frame UpdateTargeting, on exit
+// ReleaseEffectsSlot.
+void BeginUnitAim(BattleUnit& unit);
+void UpdateUnitAim(BattleUnit& unit);
+void EndUnitAim(BattleUnit& unit);
+// The battle core's link of a team-1 support unit in the strategy placement: once, its primary link
+// ability links to the first standing attack-zone ally not marked by another unit. True when linked.
+bool LinkTeamOneSupportUnit(BattleUnit& unit);
 // The decimal digits of a value as full-width characters.
 std::string FormatFullWidthNumber(int32_t value);
 

@@ -140,7 +140,7 @@ TEST_F(CardAbilityTest, DeletingAnAbilityClearsTheLinkMarksThatNameIt) {
     ScriptedAbility* link = AddAbility(unit, 0, 3, -1);
     link->linkTarget = target;
     target->chara.linkedAbility = link;
-    link->linkEffect = std::make_unique<AbilityLinkEffect>(std::array<float, 4>{}, std::array<float, 4>{});
+    link->linkEffect = std::make_unique<AbilityLinkEffect>(0, 0, 0.0f, 0.0f, 0.0f, link, 0);
     unit->chara.SetAbility(0, nullptr); // a slot rebuild
     EXPECT_EQ(nullptr, target->chara.linkedAbility);
 
@@ -343,11 +343,18 @@ TEST_F(CardAbilityTest, EffectHelpersPlayAtTheUnitsAndTouchNoMissingTarget) {
     plain.PlayActivationEffects();
     EXPECT_EQ(1u, services.poses.size());
 
+    owner->chara.position = {-2.0f, 0.0f, -3.0f, 1.0f};
+    target->chara.position[2] = -4.0f;
     ability.CreateLinkEffect(1);
     ASSERT_NE(nullptr, ability.linkEffect);
-    EXPECT_FLOAT_EQ(5.0f, ability.linkEffect->GetTo()[0]);
+    EXPECT_EQ((std::array<float, 2>{-2.0f, -3.0f}), ability.linkEffect->GetStart());
+    EXPECT_EQ((std::array<float, 2>{5.0f, -4.0f}), ability.linkEffect->GetEnd());
+    EXPECT_TRUE(ability.linkEffect->IsShown());
     ability.DrawLinkEffect(nullptr);
-    EXPECT_EQ(1, ability.linkEffect->GetDrawCount());
+    EXPECT_EQ(1, ability.linkEffect->GetLineDraws());
+    ability.linkEffect->Hide();
+    ability.DrawLinkEffect(nullptr);
+    EXPECT_EQ(1, ability.linkEffect->GetDraws());
     ability.ReleaseLink();
     EXPECT_EQ(nullptr, ability.linkEffect);
     EXPECT_EQ(nullptr, ability.linkTarget);

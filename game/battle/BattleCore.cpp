@@ -47,6 +47,12 @@ BattleTeam::~BattleTeam() {
     }
 }
 
+void BattleTeam::AddInt(int32_t channel, int32_t value, StatLayer layer) {
+    if (channel == 8) {
+        energy.AddInt(channel, value, layer);
+    }
+}
+
 int32_t BattleUnit::CanUseSpecial(int32_t strict, int32_t teamEnergy) const {
     if (attackBlocked != 0 || stamina.value <= 0) {
         return 0;
@@ -243,6 +249,12 @@ int32_t TeamBattleSystem::PlayAbilityCall(int32_t side) {
     const int32_t bit = random != nullptr ? static_cast<int32_t>(random->NextUInt() & 1u) : 0;
     m_lastCall = side * 2 + bit;
     return m_lastCall;
+}
+
+void TeamBattleSystem::ResendTeamState(int32_t side) {
+    if (side == 0) {
+        ++m_resends;
+    }
 }
 
 } // namespace Vantor::Velk

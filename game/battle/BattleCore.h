@@ -64,8 +64,6 @@ struct BattleUnit {
     int32_t inAttackZone = 0;
     // Keeps the unit out of its team's current order list until the team's round reset.
     int32_t hiddenMark = 0;
-    // Stamina code 10 and abilities that write stamina directly leave such a unit unchanged.
-    int32_t staminaImmune = 0;
     // Set for the round: the unit takes no part (aimed abilities skip it).
     int32_t roundExcluded = 0;
     // Set once the battle core linked the team-1 unit's primary link ability in the placement; the
@@ -111,12 +109,14 @@ struct BattleUnit {
 };
 
 // A team: nine unit slots (empty or one unit each) and a second list of seven entries.
-struct BattleTeam {
+struct BattleTeam : public StatTarget {
     static constexpr int32_t kUnitSlots = 9;
     static constexpr int32_t kExtraEntries = 7;
     BattleTeam() = default;
     // Marks the team as releasing, then deletes the units in slot order.
-    ~BattleTeam();
+    ~BattleTeam() override;
+    // Code 8: the team's energy stocks (a negative value takes them away).
+    void AddInt(int32_t channel, int32_t value, StatLayer layer) override;
     BattleTeam(const BattleTeam&) = delete;
     BattleTeam& operator=(const BattleTeam&) = delete;
 
@@ -145,6 +145,19 @@ struct BattleTeam {
     int32_t powerSum = 0;
     // The unit of a slot, or null for an empty slot or a slot outside 0-8.
     BattleUnit* GetUnit(int32_t slot) const;
+};
+
+// One item of the battle HUD that abilities drive: its state and its layout animation.
+struct BattleHudItem {
+    int32_t state = 0;
+    uint64_t anim = 0;
+};
+
+// The battle timer as far as abilities read it: the turn-side code, 2 while side 0 has the turn and
+// 3 while side 1 has it.
+struct BattleTimer {
+    int32_t turnSide = 2;
+    int32_t GetTurnSide() const { return turnSide; }
 };
 
 // The battle state of one battle, as far as the character stats reach it: a flag word, the two
@@ -192,6 +205,11 @@ struct BattleState {
     BattleUnit* currentAttacker = nullptr;
     BattleUnit* currentTarget = nullptr;
     EffectPlate effectPlate;
+    BattleTimer timer;
+    // HUD items 1-5 (index 0 unused).
+    std::array<BattleHudItem, 6> hudItems{};
+    // The battle manager's mode value (3 blocks the mode-locked abilities).
+    int32_t modeValue = 0;
     std::array<CallVoiceSet, 2> callVoiceSets;
     std::unique_ptr<AbilityBanner> abilityBanner;
     int32_t abilityInputFlag = 0;
@@ -257,11 +275,15 @@ public:
     // The team battle's ability call for side 0 (own) or 1 (other): one of the side's two calls,
     // chosen by a random bit. Answers the call 0-3 (-1 for another side).
     int32_t PlayAbilityCall(int32_t side);
+    // Sends side 0's team-battle state packet again (after its hit points changed).
+    void ResendTeamState(int32_t side);
+    int32_t GetResendCount() const { return m_resends; }
     int32_t GetLastAbilityCall() const { return m_lastCall; }
 
 private:
     EndCallback m_endCallback;
     int32_t m_lastCall = -1;
+    int32_t m_resends = 0;
 };
 
 } // namespace Vantor::Velk

@@ -176,7 +176,7 @@ int32_t CardAbility::CanActivate(int32_t mode, int32_t checkTeam) {
     case 4:
     case 14: {
         BattleTeam* team = GetTeam();
-        const int32_t energy = team != nullptr ? team->energy.points : 0;
+        const int32_t energy = team != nullptr ? team->energy.targetStocks : 0;
         const int32_t canAttack = owner->CanUseSpecial(1, energy);
         if (!attackZone) {
             return canAttack == 1 ? AbilityAnswer::kWrongPlace : AbilityAnswer::kBlocked;

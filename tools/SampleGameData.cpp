@@ -110,9 +110,12 @@ void AddAbilityNames(GameDataWriter* writer) {
     writer->Set(section, "1.2", "Guard Up");
     writer->Set(section, "20.1", "Ａｃｃ" + std::string("Power Up"));
     writer->Set(section, "SupportEffect", "Guard Up");
-    const char* bases[] = {"仮体力ボーナス", "仮気力ボーナス", "仮奇跡ボーナス", "仮装備ボーナス", "仮レベルボーナス"};
-    for (int index = 0; index < 5; ++index) {
-        writer->Set(section, "BonusBase." + Number(index + 1), bases[index]);
+    const char* bonuses[][2] = {{"HitPoints", "仮体力ボーナス"},     {"Energy", "仮気力ボーナス"},
+                                {"Miracle", "仮奇跡ボーナス"},       {"Blessing", "仮加護"},
+                                {"AvatarLevel", "仮レベルボーナス"}, {"QuellanLevel", "仮玉レベル"},
+                                {"QuellanExplosion", "仮玉爆発"}};
+    for (const auto& bonus : bonuses) {
+        writer->Set(section, std::string("Bonus.") + bonus[0], bonus[1]);
     }
 }
 

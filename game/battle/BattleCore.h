@@ -8,6 +8,7 @@
 #include "game/battle/EffectPlate.h"
 #include "game/battle/EnergyPlate.h"
 #include "game/battle/HpPlate.h"
+#include "game/battle/ItemBox.h"
 #include "game/battle/UnitStamina.h"
 
 #include <array>
@@ -80,6 +81,8 @@ struct BattleUnit {
     UnitStamina stamina;
     // The card instance's ability records, one per ability slot (not owned; null none).
     std::array<const CardData::AbilityRecord*, BattleChara::kAbilitySlots> abilityRecords{};
+    // Set while the unit holds a Quellan ball.
+    int32_t holdsBall = 0;
     // Normalised screen position (0-1).
     float screenX = 0.0f;
     float screenY = 0.0f;
@@ -128,6 +131,15 @@ struct BattleTeam : public StatTarget {
 
     // Set while the team carries a team-wide effect record.
     int32_t hasTeamEffect = 0;
+    // The Quellan-ball level record: level 1-3, disabled, used flags per level and of the explosion.
+    struct QuellanLevel {
+        int32_t level = 0;
+        bool disabled = false;
+        std::array<bool, 4> levelUsed{};
+        bool explosionUsed = false;
+    };
+    bool hasQuellanLevel = false;
+    QuellanLevel quellanLevel;
     EnergyPlate energy;
 
     // The team's computer-opponent profile (not owned; null none).
@@ -196,6 +208,9 @@ struct BattleState {
         int32_t avatarLevel = 0;
         // Per side: non-zero when the side's units take all ten ability records of their card instance.
         int32_t fullAbilitySet[2] = {0, 0};
+        // Side 0's equipped items and the totals stored for the opponent.
+        std::vector<ItemEffectValues> ownEquippedItems;
+        ItemEffectValues opponentItemTotals;
     };
     Settings settings;
     // 1-based round.

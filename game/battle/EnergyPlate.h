@@ -21,6 +21,8 @@ public:
     // flag is set and a gain while the no-gain flag is set. With countLoss a loss adds to lostStocks.
     void AddStocks(int32_t count, int32_t countLoss);
 
+    // -1 built, 0 intro running, 1 running (shown).
+    int32_t state = -1;
     int32_t targetStocks = 0;
     int32_t lostStocks = 0;
     int32_t noLossBattle = 0;

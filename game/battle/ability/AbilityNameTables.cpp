@@ -4,6 +4,7 @@
 #include "game/resource/GameDataFile.h"
 
 #include <memory>
+#include <utility>
 
 namespace Vantor::Velk {
 
@@ -39,9 +40,18 @@ AbilityNameTables ReadAbilityNameTables() {
     if (const std::string* support = data.Find(kAbilityNamesSection, "SupportEffect")) {
         read.supportEffectName = *support;
     }
-    for (int32_t index = 0; index < AbilityNameTables::kBonusBaseCount; ++index) {
-        if (const std::string* base = data.Find(kAbilityNamesSection, "BonusBase." + std::to_string(index + 1))) {
-            read.bonusBaseNames[static_cast<size_t>(index)] = *base;
+    const std::pair<const char*, std::string*> bonuses[] = {
+        {"Bonus.HitPoints", &read.hitPointBonusName},
+        {"Bonus.Energy", &read.energyBonusName},
+        {"Bonus.Miracle", &read.miracleBonusName},
+        {"Bonus.Blessing", &read.blessingName},
+        {"Bonus.AvatarLevel", &read.avatarLevelName},
+        {"Bonus.QuellanLevel", &read.quellanLevelName},
+        {"Bonus.QuellanExplosion", &read.quellanExplosionName},
+    };
+    for (const auto& [key, field] : bonuses) {
+        if (const std::string* name = data.Find(kAbilityNamesSection, key)) {
+            *field = *name;
         }
     }
     return read;

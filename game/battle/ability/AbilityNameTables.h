@@ -8,9 +8,13 @@
 //                         or 101-105; each list is read until the first missing entry number. Lists
 //                         may hold equal names: the first one is found.
 //   SupportEffect         the ability the summoned support app gets in slot 0
-//   BonusBase.<n>         base names of the system bonus records: 1 hit points, 2 hero energy,
-//                         3 miracle, 4 item bonus, 5 avatar level (the counts are appended to them in
-//                         full-width digits)
+//   Bonus.HitPoints       base names of the system bonus records; the bonus builder appends the
+//   Bonus.Energy          count or level in full-width digits (or "ＭＡＸ") where the bonus has
+//   Bonus.Miracle         one: hit points 1-10, energy 1-5, miracle 1-4, blessing 1-7 or MAX,
+//   Bonus.Blessing        Quellan level none, 1, 2 or MAX; the avatar-level name (also the item
+//   Bonus.AvatarLevel     bonus's record) and the Quellan explosion name are used as they are
+//   Bonus.QuellanLevel
+//   Bonus.QuellanExplosion
 //
 // Built on first use from GameData::Get(); Reload rebuilds after the game data changed (tests, tools).
 // Main thread only.
@@ -23,8 +27,6 @@
 namespace Vantor::Velk {
 
 struct AbilityNameTables {
-    static constexpr int32_t kBonusBaseCount = 5;
-
     static const AbilityNameTables& Get();
     static void Reload();
 
@@ -38,7 +40,13 @@ struct AbilityNameTables {
 
     std::map<int32_t, std::vector<std::string>> lists;
     std::string supportEffectName;
-    std::vector<std::string> bonusBaseNames = std::vector<std::string>(kBonusBaseCount);
+    std::string hitPointBonusName;
+    std::string energyBonusName;
+    std::string miracleBonusName;
+    std::string blessingName;
+    std::string avatarLevelName;
+    std::string quellanLevelName;
+    std::string quellanExplosionName;
 };
 
 } // namespace Vantor::Velk

@@ -87,6 +87,10 @@ bool PassesActivation(CardAbility& ability, int32_t teamCheck) {
     return !(GetAbilitySuppression().kinds4To27 && kind >= 4 && kind <= 27);
 }
 
+bool PassesFilter(CardAbility& ability, int32_t code, int32_t teamCheck) {
+    return PassesActivation(ability, teamCheck) && TimingAccepts(ability, code, TimingAccept::AnyNonZero);
+}
+
 void GetTeamOrder(int32_t code, int32_t* first, int32_t* second) {
     int32_t lead = 0;
     BattleManager* manager = GetBattleManager();
@@ -167,15 +171,23 @@ int32_t CollectFiringAbilities(std::vector<CardAbility*>* list, int32_t code) {
     if (GetAbilitySuppression().all || manager == nullptr) {
         return 0;
     }
+    if (code == Timing::kStartBonuses) {
+        CreateSystemBonuses(list);
+    }
     int32_t order[2];
     GetTeamOrder(code, &order[0], &order[1]);
     for (int32_t side : order) {
         TimingVisitTeam(manager->GetTeam(side), true, [&](CardAbility& ability) {
-            if (PassesActivation(ability, kTimingTeamCheck) && TimingAccepts(ability, code, TimingAccept::AnyNonZero)) {
+            if (PassesFilter(ability, code, kTimingTeamCheck)) {
                 list->push_back(&ability);
             }
             return false;
         });
+    }
+    if (code == Timing::kAfterCapsuleLate || code == Timing::kAttackOrderFirst) {
+        std::vector<CardAbility*> specials;
+        CollectSpecialAbilities(&specials, code);
+        list->insert(list->end(), specials.begin(), specials.end());
     }
     return static_cast<int32_t>(list->size());
 }

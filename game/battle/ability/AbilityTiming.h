@@ -75,6 +75,8 @@ namespace AbilityTiming {
 // Steps 1 and 2 of the firing filter: kind 18 untested, any other kind CanActivate(0, teamCheck) and
 // CheckCondition both 6; kinds 4-27 refused while the tutorial suppresses them.
 bool PassesActivation(CardAbility& ability, int32_t teamCheck);
+// The whole firing filter: PassesActivation, then IsTiming(code) non-zero (OnTiming on an answer of 1).
+bool PassesFilter(CardAbility& ability, int32_t code, int32_t teamCheck);
 // The team scan order of a code (without the end-of-round rule): first and second team.
 void GetTeamOrder(int32_t code, int32_t* first, int32_t* second);
 // The next firing ability after (resume unit, resume index): null for the first from the start.
@@ -83,6 +85,14 @@ void GetTeamOrder(int32_t code, int32_t* first, int32_t* second);
 CardAbility* NextFiringAbility(int32_t code, BattleUnit* resumeUnit, int32_t resumeIndex);
 // Every firing ability in team order; answers the count.
 int32_t CollectFiringAbilities(std::vector<CardAbility*>* list, int32_t code);
+// The system bonus abilities of the battle start (code 3), appended to the list and owned by the
+// battle state's system-ability list.
+void CreateSystemBonuses(std::vector<CardAbility*>* list);
+// The Quellan-ball special abilities of code 14 (levels) or 17 (explosion): the list is emptied and
+// filled, the abilities owned by the battle state's team lists; answers the count.
+int32_t CollectSpecialAbilities(std::vector<CardAbility*>* list, int32_t code);
+// True under the Quellan-ball rule while a ball holder's team at level 3 has its explosion unused.
+bool IsQuellanExplosionReady();
 // Aimed abilities (kinds 4 and 14) in the attack zone still without a target, team 0 then team 1.
 int32_t CollectPendingAims(std::vector<CardAbility*>* list);
 // Team 0's kind-15 abilities whose CanActivate(1, 1) answers 2 or 6 (nothing in battle type 3).

@@ -2,6 +2,7 @@
 
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
+#include "game/battle/ability/AbilityTeamScan.h"
 #include "game/battle/ability/AbilityTiming.h"
 #include "game/resource/MessageTable.h"
 #include "game/resource/layout/LayoutAnim.h"
@@ -53,18 +54,6 @@ bool FamilyOtherStandingIn(CardAbility& ability, bool attackZone) {
         }
     }
     return false;
-}
-
-template <typename Visit>
-void FamilyVisitPresent(BattleTeam* team, Visit&& visit) {
-    if (team == nullptr) {
-        return;
-    }
-    for (const std::unique_ptr<BattleUnit>& unit : team->units) {
-        if (unit && unit->IsActive()) {
-            visit(*unit);
-        }
-    }
 }
 
 bool FamilyOwnerInCurrentEntry(CardAbility& ability) {
@@ -215,7 +204,7 @@ void PresentOwner(CardAbility& ability) {
 }
 
 void PresentOwnTeam(CardAbility& ability) {
-    FamilyVisitPresent(ability.GetTeam(), [](BattleUnit& unit) { unit.PlayBuffEffect(0); });
+    ForEachPresentUnit(ability.GetTeam(), [](BattleUnit& unit) { unit.PlayBuffEffect(0); });
 }
 
 void PresentOwnTeamPose(CardAbility& ability) {
@@ -226,7 +215,7 @@ void PresentOwnTeamPose(CardAbility& ability) {
 }
 
 void PresentEnemyTeam(CardAbility& ability) {
-    FamilyVisitPresent(ability.GetOpposingTeam(), [](BattleUnit& unit) { unit.PlayDebuffEffect(0); });
+    ForEachPresentUnit(ability.GetOpposingTeam(), [](BattleUnit& unit) { unit.PlayDebuffEffect(0); });
 }
 
 void PresentEnemyTeamPose(CardAbility& ability) {
@@ -238,7 +227,7 @@ void PresentEnemyTeamPose(CardAbility& ability) {
 
 void PresentTeamOrOwner(CardAbility& ability, int32_t parameter) {
     if (parameter != 0) {
-        FamilyVisitPresent(ability.GetTeam(), [](BattleUnit& unit) {
+        ForEachPresentUnit(ability.GetTeam(), [](BattleUnit& unit) {
             unit.PlayBuffEffect(0);
             unit.PlayAbilityPose(0);
         });
@@ -249,7 +238,7 @@ void PresentTeamOrOwner(CardAbility& ability, int32_t parameter) {
 }
 
 void PresentOwnerAndTeam(CardAbility& ability, int32_t secondFlag) {
-    FamilyVisitPresent(ability.GetTeam(), [&](BattleUnit& unit) {
+    ForEachPresentUnit(ability.GetTeam(), [&](BattleUnit& unit) {
         if (&unit == ability.owner) {
             unit.PlayBuffEffect(0);
             unit.PlayAbilityPose(0);

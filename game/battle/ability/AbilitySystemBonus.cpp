@@ -7,6 +7,7 @@
 #include "game/battle/ability/AbilityFamilies.h"
 #include "game/battle/ability/AbilityNameTables.h"
 #include "game/battle/ability/AbilityRecipeRegistry.h"
+#include "game/battle/ability/AbilityTeamScan.h"
 #include "game/battle/ability/AbilityTiming.h"
 #include "game/data/CardDatabase.h"
 #include "game/data/PlayerSession.h"
@@ -64,18 +65,6 @@ const CardData::AbilityRecord* BonusRecord(const std::string& name) {
 
 std::string BonusMax() {
     return ToFullWidth("MAX");
-}
-
-template <typename Visit>
-void BonusVisitPresent(BattleTeam* team, Visit&& visit) {
-    if (team == nullptr) {
-        return;
-    }
-    for (const std::unique_ptr<BattleUnit>& unit : team->units) {
-        if (unit && unit->IsActive()) {
-            visit(*unit);
-        }
-    }
 }
 
 // The unit in slot 0 of a team when it is present, else null.
@@ -220,13 +209,13 @@ void AbilitySystemBonus::PlayActivationEffects() {
 
 int32_t AbilitySystemBonus::OnExecute() {
     AbilityFamily::RaiseTeamHp(teamIndex, hitPointBonus);
-    BonusVisitPresent(GetTeam(), [this](BattleUnit& unit) {
+    ForEachPresentUnit(GetTeam(), [this](BattleUnit& unit) {
         unit.chara.AddInt(27, statBonus27, StatLayer::Battle);
         unit.chara.AddInt(0, powerBonus, StatLayer::Battle);
         unit.chara.AddInt(2, guardBonus, StatLayer::Battle);
         unit.chara.MulFloat(12, stat12Factor, StatLayer::Battle);
     });
-    BonusVisitPresent(GetOpposingTeam(),
+    ForEachPresentUnit(GetOpposingTeam(),
                       [this](BattleUnit& unit) { unit.chara.MulFloat(8, enemyDamageTakenFactor, StatLayer::Battle); });
     return 0;
 }
@@ -310,13 +299,13 @@ void AbilityItemBonus::PlayActivationEffects() {
     }
     plateText = bonusText;
     ShowEffectPlate(3, 0, nullptr);
-    BonusVisitPresent(GetTeam(), [](BattleUnit& unit) { unit.PlayBuffEffect(0); });
+    ForEachPresentUnit(GetTeam(), [](BattleUnit& unit) { unit.PlayBuffEffect(0); });
 }
 
 int32_t AbilityItemBonus::OnExecute() {
     const ItemEffectValues totals = GetTotals();
     AbilityFamily::RaiseTeamHp(teamIndex, totals.hitPoints);
-    BonusVisitPresent(GetTeam(), [&totals](BattleUnit& unit) {
+    ForEachPresentUnit(GetTeam(), [&totals](BattleUnit& unit) {
         unit.chara.AddInt(0, totals.power, StatLayer::Battle);
         unit.chara.AddInt(2, totals.guard, StatLayer::Battle);
     });

@@ -25,13 +25,7 @@ protected:
         data.Set("AbilityNames", "Bonus.AvatarLevel", "LVL");
         data.Set("AbilityNames", "Bonus.QuellanLevel", "QLV");
         data.Set("AbilityNames", "Bonus.QuellanExplosion", "QEX");
-        std::string text;
-        std::string error;
-        ASSERT_TRUE(data.Build(&text, &error)) << error;
-        GameDataFile file;
-        ASSERT_TRUE(file.Parse(text));
-        GameData::Install(std::move(file));
-        AbilityNameTables::Reload();
+        gameData = std::make_unique<TestSupport::AbilityGameDataScope>(data);
         TestSupport::AbilityBattleFixture::SetUp();
         owner = AddUnit(0, 0);
         enemy = AddUnit(1, 0);
@@ -40,9 +34,7 @@ protected:
     void TearDown() override {
         TestSupport::AbilityBattleFixture::TearDown();
         Menu::HeroTownData::Get().battleBoosts.clear();
-        GameData::Install(GameDataFile());
-        AbilityNameTables::Reload();
-        GameData::Reset();
+        gameData.reset();
     }
     void AddRecords(::Velk::Tools::CardDatabaseWriter& writer) override {
         TestSupport::AbilityBattleFixture::AddRecords(writer);
@@ -57,6 +49,7 @@ protected:
         return list;
     }
 
+    std::unique_ptr<TestSupport::AbilityGameDataScope> gameData;
     BattleUnit* owner = nullptr;
     BattleUnit* enemy = nullptr;
 };

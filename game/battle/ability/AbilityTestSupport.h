@@ -13,8 +13,12 @@
 #include "game/battle/ability/CardAbility.h"
 #include "game/data/CardDatabase.h"
 #include "game/data/CardDatabaseFormat.h"
+#include "game/battle/ability/AbilityNameTables.h"
+#include "game/resource/GameData.h"
+#include "game/resource/GameDataFile.h"
 #include "game/resource/layout/LayoutAnim.h"
 #include "tools/CardDatabaseWriter.h"
+#include "tools/GameDataWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +28,28 @@
 #include <vector>
 
 namespace Vantor::Velk::TestSupport {
+
+// Installs the game data the writer holds and rebuilds the ability name tables; the destructor
+// restores empty game data.
+class AbilityGameDataScope {
+public:
+    explicit AbilityGameDataScope(const ::Velk::Tools::GameDataWriter& data) {
+        std::string text;
+        std::string error;
+        EXPECT_TRUE(data.Build(&text, &error)) << error;
+        GameDataFile file;
+        EXPECT_TRUE(file.Parse(text));
+        GameData::Install(std::move(file));
+        AbilityNameTables::Reload();
+    }
+    ~AbilityGameDataScope() {
+        GameData::Install(GameDataFile());
+        AbilityNameTables::Reload();
+        GameData::Reset();
+    }
+    AbilityGameDataScope(const AbilityGameDataScope&) = delete;
+    AbilityGameDataScope& operator=(const AbilityGameDataScope&) = delete;
+};
 
 // Records every sound, effect, pose and layout animation; layout animations are records of its own.
 class RecordingAbilityServices : public AbilityServices {

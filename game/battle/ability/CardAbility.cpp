@@ -11,6 +11,7 @@
 #include "game/battle/BattleRootValues.h"
 #include "game/battle/ability/AbilityBanner.h"
 #include "game/battle/ability/AbilityServices.h"
+#include "game/battle/ability/AbilityTeamScan.h"
 #include "game/battle/ability/AbilityTiming.h"
 #include "game/data/CardDatabase.h"
 #include "game/data/CardDatabaseFormat.h"
@@ -380,34 +381,21 @@ void CardAbility::PlayLinkEffects() {
 
 void PlayTeamActivationEffects(int32_t team) {
     BattleManager* manager = GetBattleManager();
-    BattleTeam* members = manager != nullptr ? manager->GetTeam(team) : nullptr;
-    if (members == nullptr) {
-        return;
-    }
-    for (const std::unique_ptr<BattleUnit>& unit : members->units) {
-        if (unit && unit->IsActive()) {
-            unit->PlayBuffEffect(0);
-            unit->PlayAbilityPose(0);
-        }
-    }
+    ForEachPresentUnit(manager != nullptr ? manager->GetTeam(team) : nullptr, [](BattleUnit& unit) {
+        unit.PlayBuffEffect(0);
+        unit.PlayAbilityPose(0);
+    });
 }
 
 void CardAbility::PlayTeamEffect(int32_t team, int32_t flag) {
     BattleManager* manager = GetBattleManager();
-    BattleTeam* members = manager != nullptr ? manager->GetTeam(team) : nullptr;
-    if (members == nullptr) {
-        return;
-    }
-    for (const std::unique_ptr<BattleUnit>& unit : members->units) {
-        if (!unit || !unit->IsActive()) {
-            continue;
-        }
+    ForEachPresentUnit(manager != nullptr ? manager->GetTeam(team) : nullptr, [flag](BattleUnit& unit) {
         if (flag == 1) {
-            unit->PlayBuffEffect(0);
+            unit.PlayBuffEffect(0);
         } else {
-            unit->PlayDebuffEffect(0);
+            unit.PlayDebuffEffect(0);
         }
-    }
+    });
 }
 
 int32_t CardAbility::CollectSameNameAbilities(std::vector<CardAbility*>* list, int32_t code) {

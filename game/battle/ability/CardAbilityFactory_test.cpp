@@ -68,13 +68,7 @@ protected:
         data.Set("AbilityNames", "5.2", "Power Up");
         data.Set("AbilityNames", "19.1", "Power Up");
         data.Set("AbilityNames", "SupportEffect", "Link Heal");
-        std::string text;
-        std::string error;
-        ASSERT_TRUE(data.Build(&text, &error)) << error;
-        GameDataFile file;
-        ASSERT_TRUE(file.Parse(text));
-        GameData::Install(std::move(file));
-        AbilityNameTables::Reload();
+        gameData = std::make_unique<TestSupport::AbilityGameDataScope>(data);
 
         AbilityRecipeRegistry& registry = AbilityRecipeRegistry::GetInstance();
         registry.Clear();
@@ -115,9 +109,7 @@ protected:
         TestSupport::AbilityBattleFixture::TearDown();
         AbilityRecipeRegistry::GetInstance().Clear();
         AvatarStatus::GetInstance().ClearSides();
-        GameData::Install(GameDataFile());
-        AbilityNameTables::Reload();
-        GameData::Reset();
+        gameData.reset();
     }
 
     void AddRecords(::Velk::Tools::CardDatabaseWriter& writer) override {
@@ -143,6 +135,8 @@ protected:
         writer.AddAbility("Unbuilt", 3, 7, "Unbuilt caption");
         writer.AddAbility("Breaks", 3, 8, "Breaks caption");
     }
+
+    std::unique_ptr<TestSupport::AbilityGameDataScope> gameData;
 
     // An ability record of the given series, for name tests.
     CardData::AbilityRecord MakeRecord(int32_t series) {

@@ -10,6 +10,7 @@
 #include "game/battle/CameraWork.h"
 #include "game/battle/UnitCameraWork.h"
 #include "game/battle/ability/AbilityServices.h"
+#include "game/battle/ability/AbilityTeamScan.h"
 #include "game/battle/ability/AbilityTiming.h"
 #include "game/data/GameDataManager.h"
 #include "game/resource/layout/LayoutAnim.h"
@@ -88,17 +89,6 @@ bool LinkTeamOneChoosesItself() {
     return bothHuman || localMode;
 }
 
-void LinkVisitPresent(BattleTeam* team, const std::function<void(BattleUnit&)>& visit) {
-    if (team == nullptr) {
-        return;
-    }
-    for (const std::unique_ptr<BattleUnit>& unit : team->units) {
-        if (unit && unit->IsActive()) {
-            visit(*unit);
-        }
-    }
-}
-
 } // namespace
 
 void CardAbility::UpdateLink() {
@@ -142,7 +132,7 @@ void CardAbility::UpdateLink() {
         float y = 0.0f;
         LinkStartOf(*owner, owner->teamIndex == 1, &x, &y);
         linkEffect->SetStart(x, y, LinkFacingAngle(*owner));
-        LinkVisitPresent(team, [this](BattleUnit& unit) {
+        ForEachPresentUnit(team, [this](BattleUnit& unit) {
             if (&unit == linkTarget) {
                 unit.chara.linkedAbility = this;
             } else if (unit.chara.linkedAbility == this) {
@@ -222,7 +212,7 @@ void CardAbility::ChooseSupportLink() {
     } else if (isPrimary) {
         const float column = teamOne ? LinkWorldX(*owner) / kLinkTeamOneColumnScale : owner->screenX;
         float bestY = 0.0f;
-        LinkVisitPresent(owner->team, [&](BattleUnit& unit) {
+        ForEachPresentUnit(owner->team, [&](BattleUnit& unit) {
             if (&unit == owner || !LinkIsStanding(unit) || unit.inAttackZone == 0) {
                 return;
             }
@@ -335,12 +325,12 @@ void CardAbility::UpdateTargeting() {
             } else {
                 BattleTeam* enemies = GetOpposingTeam();
                 bool anyInAttackZone = false;
-                LinkVisitPresent(enemies, [&](BattleUnit& unit) {
+                ForEachPresentUnit(enemies, [&](BattleUnit& unit) {
                     if (LinkIsStanding(unit) && unit.roundExcluded == 0 && unit.inAttackZone != 0) {
                         anyInAttackZone = true;
                     }
                 });
-                LinkVisitPresent(enemies, [&](BattleUnit& unit) {
+                ForEachPresentUnit(enemies, [&](BattleUnit& unit) {
                     const bool zoneFits = (unit.inAttackZone != 0) == anyInAttackZone;
                     if (chosen == nullptr && LinkIsStanding(unit) && unit.roundExcluded == 0 && zoneFits &&
                         AimWithin(unit, aimX)) {
@@ -397,7 +387,7 @@ void RefreshSupportLinks(int32_t team) {
         if (team != 2 && team != side) {
             continue;
         }
-        LinkVisitPresent(manager->GetTeam(side), [](BattleUnit& unit) {
+        ForEachPresentUnit(manager->GetTeam(side), [](BattleUnit& unit) {
             for (int32_t slot = 0; slot < BattleChara::kAbilitySlots; ++slot) {
                 if (CardAbility* ability = unit.chara.GetAbility(slot)) {
                     ability->ChooseSupportLink();

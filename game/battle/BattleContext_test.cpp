@@ -177,6 +177,8 @@ TEST(BattleContextTest, TheLoadTaskPicksTheModeSpritesAndTheBossCueSheet) {
     const std::string stadiumSheet = "load 19 resource/sound/CueSheet_BBBTL_VEX";
 
     EXPECT_TRUE(LoadBattleCalls(services).empty()); // mode 0: none
+    gameData.SetPlayMode(2); // mission play: side 1 has accessory cards, so the online menu sprites
+    EXPECT_EQ(LoadBattleCalls(services), (std::vector<std::string>{online}));
     gameData.SetPlayMode(3);
     EXPECT_EQ(LoadBattleCalls(services), (std::vector<std::string>{online, stamp, deck}));
     gameData.SetPlayMode(4);

@@ -1,6 +1,7 @@
 #include "game/battle/BattleCore.h"
 
 #include "game/battle/BattleCamera.h"
+#include "game/battle/BattleStage.h"
 #include "game/battle/BattleTeamSet.h"
 #include "game/battle/ability/AbilityBanner.h"
 #include "game/battle/ability/AbilityServices.h"
@@ -18,7 +19,8 @@
 namespace Vantor::Velk {
 
 BattleState::BattleState()
-    : teamSet(std::make_unique<BattleTeamSet>()), field(teamSet.get()), abilityBanner(std::make_unique<AbilityBanner>()) {}
+    : teamSet(std::make_unique<BattleTeamSet>()), stage(std::make_unique<BattleStage>()), field(teamSet.get()),
+      abilityBanner(std::make_unique<AbilityBanner>()) {}
 
 BattleState::~BattleState() {
     // The abilities may name units of the teams: they go first.
@@ -185,6 +187,9 @@ void BattleManager::Step() {
     ++m_steps;
     if (m_state.teamSet) {
         m_state.teamSet->Update();
+    }
+    if (m_state.stage && (m_state.stage->flags & BattleStage::kReady) != 0) {
+        m_state.stage->Update();
     }
 }
 

@@ -21,6 +21,7 @@ namespace Vantor::Velk {
 
 class AbilityBanner;
 class BattleCamera;
+class BattleStage;
 class BattleTeamSet;
 class CardAbility;
 namespace CardData {
@@ -48,9 +49,28 @@ private:
     int64_t m_updates = 0;
 };
 
+// Where a unit stands on the field as the placement tool moves it: its normalised position (0..1
+// across and down), its turn value and its screen position in pixels of the 1280 x 720 screen.
+struct UnitPlacement {
+    float nx = 0.5f;
+    float ny = 0.5f;
+    int32_t turn = 0;
+    float screenX = 0.0f;
+    float screenY = 0.0f;
+};
+
+// An entry of a team's second unit list as the placement tool sees it.
+struct BattleExtraEntry {
+    uint8_t active = 0;
+    UnitPlacement placement;
+};
+
 // One unit of a team: the card it was built from and its battle character.
 struct BattleUnit {
     int32_t cardIndex = -1;
+    // Whether the unit stands on the field (the placement tool moves and keeps only present units).
+    uint8_t present = 1;
+    UnitPlacement placement;
     int32_t typeValue = 0;
     // The team that holds the unit (set by the team; outlives the character below).
     struct BattleTeam* team = nullptr;
@@ -128,6 +148,8 @@ struct BattleTeam : public StatTarget {
     // Set while the team deletes its units.
     bool releasing = false;
     int32_t extras[kExtraEntries] = {-1, -1, -1, -1, -1, -1, -1};
+    // The second list's entries as the placement tool moves them.
+    std::array<BattleExtraEntry, kExtraEntries> extraEntries{};
 
     // Set while the team carries a team-wide effect record.
     int32_t hasTeamEffect = 0;
@@ -176,7 +198,7 @@ struct BattleTimer {
 // pending stamina extras (0 from channel 13, 1 from channel 7 of the attack layer) that the attack's
 // stamina damage consumes, and the two sides' HP plates.
 struct BattleState {
-    // Creates the team set (both teams and their job groups).
+    // Creates the team set (both teams and their job groups) and the empty stage.
     BattleState();
     ~BattleState();
     BattleState(BattleState&&) noexcept;
@@ -189,6 +211,8 @@ struct BattleState {
     static constexpr uint32_t kDemoRunning = 0x100;
 
     uint32_t flags = 0;
+    // 1 while the battle is paused (effects do not advance).
+    int32_t paused = 0;
     // The per-unit override table, index side x 9 + column: 1 when the unit's special move is
     // replaced by an accessory.
     std::array<uint8_t, 18> unitOverrides{};
@@ -198,6 +222,8 @@ struct BattleState {
     std::array<HpPlate, 2> hpPlates;
     // The teams of the battle and their per-frame jobs.
     std::unique_ptr<BattleTeamSet> teamSet;
+    // The stage background, loaded by the load task once both teams exist.
+    std::unique_ptr<BattleStage> stage;
 
     // The battle's settings the abilities read (filled when the battle is set up).
     struct Settings {
@@ -255,7 +281,7 @@ public:
     void AddTeamAbility(int32_t team, std::unique_ptr<CardAbility> ability);
     BattleUnit* GetCurrentTarget() { return m_state.currentTarget; }
 
-    // One fixed step of the running battle: the teams' per-frame work.
+    // One fixed step of the running battle: the teams' per-frame work and the ready stage's advance.
     void Step();
     int64_t GetStepCount() const { return m_steps; }
 

@@ -47,6 +47,8 @@ public:
 
 private:
     void PrepareBattle(const BattleSession& session, BattleContext* battle);
+    // Creates the accessory owner and builds the virtual cards of each active side.
+    static void PrepareAccessoryCards();
     // True once every mode loader has run and the registry is idle.
     bool RunModeLoaders(BattleContext* battle);
     // One step of the unit loading; true once both teams are built.

@@ -1,5 +1,7 @@
 #include "game/resource/form/FormPlayer.h"
 
+#include "game/resource/form/RenderStateStack.h"
+
 #include "game/resource/FormBinding.h"
 #include "game/resource/form/TimelineTrack.h"
 #include "game/resource/timeline/FormResource.h"
@@ -354,7 +356,7 @@ void FormPlayer::DrawSetup(Kestra::EmDrawContext& context) {
     if (group == nullptr || group->empty() || !group->front().instance) {
         return;
     }
-    context.commandContext.ResetToDefaults();
+    ResetRenderStateStack(&context);
 }
 
 int32_t FormPlayer::Draw(Kestra::EmDrawContext& context) {

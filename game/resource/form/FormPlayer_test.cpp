@@ -25,6 +25,7 @@ public:
     int32_t Request(FormResource& resource, const std::string& path) override {
         requests.push_back(path);
         m_pending[&resource] = path;
+        m_arrived.erase(&resource); // a new resource at the address of an old one
         return 0;
     }
     int32_t Poll(FormResource& resource) override { return m_arrived.count(&resource) != 0 ? 1 : 0; }

@@ -3,6 +3,7 @@
 #include "engine/core/EngineSettings.h"
 #include "engine/graphics/BlockHeap.h"
 #include "engine/graphics/CommandWriter.h"
+#include "engine/graphics/D3DResourceCreators.h"
 #include "engine/graphics/FrameCommandSet.h"
 #include "engine/graphics/GpuObjectManager.h"
 #include "engine/graphics/MergeCmdPool.h"
@@ -626,6 +627,20 @@ void D3D11Device::PublishDeviceInfo() {
         m_info.colourTargets[i] = m_outputs[i].colourView.Get();
         m_info.depthTargets[i] = m_outputs[i].depthView.Get();
     }
+    // The resource creators work on the same device; textures sized from the screen need display
+    // 0's back-buffer size.
+    NativeDevice native;
+    native.device = m_device.Get();
+    native.context = m_context.Get();
+    native.backBufferWidth = m_outputs[0].desc.bufferDesc.width;
+    native.backBufferHeight = m_outputs[0].desc.bufferDesc.height;
+    if (m_outputs[0].backBuffer) {
+        Gpu::Texture2DDesc backDesc;
+        m_outputs[0].backBuffer->GetDesc(&backDesc);
+        native.backBufferWidth = backDesc.width;
+        native.backBufferHeight = backDesc.height;
+    }
+    PublishNativeDevice(native);
 }
 
 void D3D11Device::Shutdown() {

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/BlockHeap.h"
 #include "engine/graphics/CommandWriter.h"
+#include "engine/graphics/D3DResourceCreators.h"
 #include "engine/graphics/FrameCommandSet.h"
 #include "engine/graphics/FrameResources.h"
 #include "engine/graphics/GpuObject.h"
@@ -251,6 +252,22 @@ TEST_F(D3D11DeviceTest, StartMakesASwapChainAndTargetsPerWindow) {
     EXPECT_EQ(0u, desc.bufferDesc.refreshRate.numerator);
     EXPECT_EQ(2u, desc.bufferCount);
     EXPECT_EQ(m_device.GetDisplayColorTarget(0), m_device.GetDeviceInfo()->colourTargets[0]);
+}
+
+TEST_F(D3D11DeviceTest, TheCreatorsWorkOnTheDevicesNativeDeviceUntilShutdown) {
+    StartDevice(WindowedSettings());
+    const NativeDevice native = CurrentNativeDevice();
+    EXPECT_EQ(m_device.GetDeviceInfo()->device, native.device);
+    EXPECT_EQ(m_device.GetDeviceInfo()->context, native.context);
+    EXPECT_EQ(1280u, native.backBufferWidth);
+    EXPECT_EQ(720u, native.backBufferHeight);
+    BufferDescription description;
+    description.byteSize = 64;
+    Gpu::Ref<Gpu::Buffer> buffer;
+    EXPECT_EQ(0, CreateD3DVertexBuffer(description, buffer.Put()));
+    m_device.Shutdown();
+    EXPECT_EQ(nullptr, CurrentNativeDevice().device);
+    EXPECT_EQ(-3, CreateD3DVertexBuffer(description, buffer.Put()));
 }
 
 TEST_F(D3D11DeviceTest, PresentPacesEachRenderedFrameToTheFrameInterval) {

@@ -162,6 +162,11 @@ int32_t D3D11Device::Create(const DeviceCreateParams& params) {
     m_settings.displays[0] = m_desktopMode;
 
     QueryCaps(params);
+    if (!m_loadersRegistered && GetImageLoaders() != nullptr) {
+        GetImageLoaders()->Append(&m_generalLoader);
+        GetImageLoaders()->Append(&m_ddsLoader);
+        m_loadersRegistered = true;
+    }
     PublishDeviceInfo();
     return 0;
 }
@@ -658,6 +663,11 @@ void D3D11Device::Shutdown() {
         GetMergeCmdPool()->Terminate();
     }
     DestroyCreatedHeap();
+    if (m_loadersRegistered && GetImageLoaders() != nullptr) {
+        GetImageLoaders()->Remove(&m_generalLoader);
+        GetImageLoaders()->Remove(&m_ddsLoader);
+    }
+    m_loadersRegistered = false;
     m_state = State::NotRunning;
     PublishDeviceInfo();
 }

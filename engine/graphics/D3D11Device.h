@@ -7,6 +7,7 @@
 #include "engine/graphics/FrameConstantBuffers.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/PipelineState.h"
+#include "engine/graphics/TextureDecoders.h"
 
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
@@ -94,6 +95,11 @@ private:
     // The video-memory block heap that Create made for the command pool's frame regions (also the
     // process-wide heap while it lives); destroyed by Shutdown after the pool gave its regions back.
     BlockHeap* m_createdHeap = nullptr;
+    // The texture-file formats appended to the image loader list by Create: the general decoder
+    // first, then the DDS reader.
+    GeneralImageLoader m_generalLoader;
+    DdsImageLoader m_ddsLoader;
+    bool m_loadersRegistered = false;
 };
 
 } // namespace Vantor

@@ -1,5 +1,6 @@
 #include "tools/SampleSpine.h"
 
+#include "tools/BuiltInShaderManifest.h"
 #include "tools/DdsImageWriter.h"
 #include "tools/InputIconWriter.h"
 #include "tools/LayoutFileWriter.h"
@@ -80,6 +81,9 @@ bool WriteSampleSpritePackages(const std::filesystem::path& root, std::string* e
 } // namespace
 
 bool WriteSampleSpineData(const std::filesystem::path& root, std::string* error) {
+    if (!WriteBuiltInShaderData(root, error)) {
+        return false;
+    }
     const bool shaders = WriteShaderPack(root, {{"Sample_VS.hlsl", SampleShaderBlob(Platform::Gpu::ShaderStage::Vertex)}},
                                          {{"Sample_PS.hlsl", SampleShaderBlob(Platform::Gpu::ShaderStage::Pixel)}},
                                          {"> Sample_VS\tSample_PS\t/MtxP WVP"}, error);

@@ -7,6 +7,7 @@
 #include "tools/ShaderPackWriter.h"
 
 #include "platform/gpu/ShaderBlob.h"
+#include "platform/image/Image.h"
 
 #include <vector>
 
@@ -94,7 +95,13 @@ bool WriteSampleSpineData(const std::filesystem::path& root, std::string* error)
     if (!WriteBinaryFile(root / "resource" / "mox7" / "card" / "mask.dds", BuildDdsImage(8, 8, 0xFFFFFFFF), error)) {
         return false;
     }
-    if (!WriteInputIcons(root, {Bytes("sample input icon 0"), Bytes("sample input icon 1")}, error)) {
+    // Two tiny PNG icons (white and grey, opaque).
+    const std::vector<uint8_t> white = Platform::Image::EncodePng(4, 4, 4, std::vector<uint8_t>(64, 0xFF));
+    std::vector<uint8_t> grey(64, 0x80);
+    for (size_t i = 3; i < grey.size(); i += 4) {
+        grey[i] = 0xFF;
+    }
+    if (!WriteInputIcons(root, {white, Platform::Image::EncodePng(4, 4, 4, grey)}, error)) {
         return false;
     }
     return WriteSampleSpritePackages(root, error);

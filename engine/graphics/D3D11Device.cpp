@@ -1,6 +1,7 @@
 #include "engine/graphics/D3D11Device.h"
 
 #include "engine/core/EngineSettings.h"
+#include "engine/core/Log.h"
 #include "engine/graphics/BlockHeap.h"
 #include "engine/graphics/CommandWriter.h"
 #include "engine/graphics/D3DResourceCreators.h"
@@ -62,13 +63,30 @@ D3D11Device::~D3D11Device() {
 
 int32_t D3D11Device::Create(const DeviceCreateParams& params) {
     m_params = params;
-
-    if (Gpu::Failed(Gpu::CreateFactory(m_factory.Put()))) {
-        return DeviceError::kNoDirectX11;
+    if (!BuildRegisterMaps()) {
+        LogPrint("Graphics", "constant buffer layouts exceed %u registers", kRegisterCount);
+        return -3;
     }
-    Gpu::Status status = m_factory->EnumAdapters(static_cast<uint32_t>(params.adapter), m_adapter.Put());
-    if (Gpu::Failed(status)) {
-        return -1;
+
+    m_attached = (params.flags & static_cast<uint32_t>(DeviceCreateFlag::AttachedDevice)) != 0;
+    Gpu::Status status = Gpu::Status::Ok;
+    if (m_attached) {
+        Gpu::Ref<Gpu::DxgiDevice> dxgi;
+        if (!m_device || Gpu::Failed(m_device->QueryDxgiDevice(dxgi.Put()))) {
+            return DeviceError::kNoDirectX11;
+        }
+        if (Gpu::Failed(dxgi->GetAdapter(m_adapter.Put()))) {
+            return -1;
+        }
+        m_adapter->GetParent(m_factory.Put());
+    } else {
+        if (Gpu::Failed(Gpu::CreateFactory(m_factory.Put()))) {
+            return DeviceError::kNoDirectX11;
+        }
+        status = m_factory->EnumAdapters(static_cast<uint32_t>(params.adapter), m_adapter.Put());
+        if (Gpu::Failed(status)) {
+            return -1;
+        }
     }
 
     // The command pool's frame regions come from the video-memory block heap. A device configured
@@ -91,6 +109,25 @@ int32_t D3D11Device::Create(const DeviceCreateParams& params) {
         }
     }
 
+    if (!m_loadersRegistered && GetImageLoaders() != nullptr) {
+        GetImageLoaders()->Append(&m_generalLoader);
+        GetImageLoaders()->Append(&m_ddsLoader);
+        m_loadersRegistered = true;
+    }
+
+    if (!m_attached) {
+        if (int32_t result = CreateNativeDevice(params)) {
+            return result;
+        }
+    }
+    QueryCaps(params);
+    if (m_caps.vertexShaderMajor < 5) {
+        return DeviceError::kNoShaderModel5;
+    }
+    return ListModes();
+}
+
+int32_t D3D11Device::CreateNativeDevice(const DeviceCreateParams& params) {
     Gpu::Adapter* adapter = nullptr;
     Gpu::DriverType driverType = Gpu::DriverType::Unknown;
     if (params.deviceType == 0) {
@@ -106,15 +143,15 @@ int32_t D3D11Device::Create(const DeviceCreateParams& params) {
     }
     const Gpu::FeatureLevel levels[] = {Gpu::FeatureLevel::Level11_0, Gpu::FeatureLevel::Level10_1,
                                         Gpu::FeatureLevel::Level10_0, Gpu::FeatureLevel::Level9_3};
-    status = Gpu::CreateDevice(adapter, driverType, flags, levels, 4, Gpu::kSdkVersion, m_device.Put(), &m_featureLevel,
-                               m_context.Put());
+    const Gpu::Status status = Gpu::CreateDevice(adapter, driverType, flags, levels, 4, Gpu::kSdkVersion,
+                                                 m_device.Put(), &m_featureLevel, m_context.Put());
     if (Gpu::Failed(status)) {
         return DeviceError::kCreateFailed;
     }
-    if (static_cast<uint32_t>(m_featureLevel) < static_cast<uint32_t>(Gpu::FeatureLevel::Level11_0)) {
-        return DeviceError::kNoShaderModel5;
-    }
+    return 0;
+}
 
+int32_t D3D11Device::ListModes() {
     m_outputCount = 0;
     for (;;) {
         Gpu::Ref<Gpu::Output> probe;
@@ -160,15 +197,104 @@ int32_t D3D11Device::Create(const DeviceCreateParams& params) {
         }
     }
     m_settings.displays[0] = m_desktopMode;
-
-    QueryCaps(params);
-    if (!m_loadersRegistered && GetImageLoaders() != nullptr) {
-        GetImageLoaders()->Append(&m_generalLoader);
-        GetImageLoaders()->Append(&m_ddsLoader);
-        m_loadersRegistered = true;
-    }
+    m_caps.outputCount = m_outputCount;
     PublishDeviceInfo();
     return 0;
+}
+
+void D3D11Device::AttachDevice(Gpu::Device* device, Gpu::DeviceContext* context) {
+    m_device = Gpu::Ref<Gpu::Device>(device);
+    m_context = Gpu::Ref<Gpu::DeviceContext>(context);
+    m_featureLevel = device != nullptr ? device->GetFeatureLevel() : Gpu::FeatureLevel::Level9_1;
+    PublishDeviceInfo();
+}
+
+bool D3D11Device::BuildRegisterMaps() {
+    const ConstantBufferLayout* layouts[2] = {m_params.vertexConstantBuffers, m_params.pixelConstantBuffers};
+    RegisterMap* maps[2] = {&m_vertexRegisters, &m_pixelRegisters};
+    for (int stage = 0; stage < 2; ++stage) {
+        uint32_t total = 0;
+        for (int32_t k = 0; k < kConstantBufferSlots; ++k) {
+            total += layouts[stage][k].size;
+        }
+        if (total > kRegisterCount) {
+            return false;
+        }
+    }
+    for (int stage = 0; stage < 2; ++stage) {
+        RegisterMap& map = *maps[stage];
+        map = RegisterMap();
+        uint16_t start = 0;
+        for (int32_t k = 0; k < kConstantBufferSlots; ++k) {
+            const uint16_t size = layouts[stage][k].size;
+            map.start[k] = start;
+            map.length[k] = size;
+            for (uint32_t r = start; r < static_cast<uint32_t>(start) + size; ++r) {
+                map.bufferOf[r] = static_cast<uint8_t>(k);
+            }
+            start = static_cast<uint16_t>(start + size);
+        }
+    }
+    return true;
+}
+
+void D3D11Device::CreateTimestampRing() {
+    m_timestampCount = 0;
+    m_timestampCursor = 0;
+    Gpu::QueryDesc timestamp;
+    timestamp.query = Gpu::QueryType::Timestamp;
+    Gpu::QueryDesc disjoint;
+    disjoint.query = Gpu::QueryType::TimestampDisjoint;
+    Gpu::Ref<Gpu::Query> probe;
+    Gpu::Ref<Gpu::Query> probeDisjoint;
+    if (Gpu::Failed(m_device->CreateQuery(&timestamp, probe.Put())) ||
+        Gpu::Failed(m_device->CreateQuery(&disjoint, probeDisjoint.Put()))) {
+        return;
+    }
+    const int32_t count = std::min(std::max(0, m_params.bufferCount) + 2, kMaxTimestampSlots);
+    for (int32_t i = 0; i < count; ++i) {
+        TimestampSlot& slot = m_timestamps[i];
+        if (Gpu::Failed(m_device->CreateQuery(&timestamp, slot.start.Put())) ||
+            Gpu::Failed(m_device->CreateQuery(&timestamp, slot.end.Put())) ||
+            Gpu::Failed(m_device->CreateQuery(&disjoint, slot.disjoint.Put()))) {
+            for (TimestampSlot& made : m_timestamps) {
+                made = TimestampSlot();
+            }
+            return;
+        }
+    }
+    m_timestampCount = count;
+}
+
+int32_t D3D11Device::BeginGpuTiming() {
+    if (m_timestampCount == 0) {
+        m_gpuFrameTime = 0.0f;
+        return -1;
+    }
+    m_timestampCursor = (m_timestampCursor + 1) % m_timestampCount;
+    TimestampSlot& read = m_timestamps[m_timestampCursor];
+    uint64_t start = 0;
+    uint64_t end = 0;
+    Gpu::QueryDataTimestampDisjoint disjoint;
+    const bool ready = m_context->GetData(read.start.Get(), &start, sizeof(start), 0) == Gpu::Status::Ok &&
+                       m_context->GetData(read.end.Get(), &end, sizeof(end), 0) == Gpu::Status::Ok &&
+                       m_context->GetData(read.disjoint.Get(), &disjoint, sizeof(disjoint), 0) == Gpu::Status::Ok;
+    // A zero frequency would divide by zero: it reads as no measurement.
+    m_gpuFrameTime = ready && disjoint.disjoint == 0 && disjoint.frequency != 0
+                         ? static_cast<float>(static_cast<double>(end - start) / static_cast<double>(disjoint.frequency))
+                         : 0.0f;
+    const int32_t slot = (m_timestampCursor + m_timestampCount - 1) % m_timestampCount;
+    m_context->Begin(m_timestamps[slot].disjoint.Get());
+    m_context->End(m_timestamps[slot].start.Get());
+    return slot;
+}
+
+void D3D11Device::EndGpuTiming(int32_t slot) {
+    if (slot < 0) {
+        return;
+    }
+    m_context->End(m_timestamps[slot].end.Get());
+    m_context->End(m_timestamps[slot].disjoint.Get());
 }
 
 void D3D11Device::QueryCaps(const DeviceCreateParams& params) {
@@ -287,6 +413,7 @@ int32_t D3D11Device::CreateTargets() {
     }
     m_frameBuffers.Release();
     m_frameBuffers.Create(m_device.Get(), sizes);
+    CreateTimestampRing();
     return 0;
 }
 
@@ -305,6 +432,11 @@ void D3D11Device::ReleaseTargets() {
         output.colourView.Reset();
         output.backBuffer.Reset();
     }
+    for (TimestampSlot& slot : m_timestamps) {
+        slot = TimestampSlot();
+    }
+    m_timestampCount = 0;
+    m_timestampCursor = 0;
 }
 
 void D3D11Device::ReleaseSwapChains() {
@@ -319,6 +451,9 @@ void D3D11Device::ReleaseSwapChains() {
 int32_t D3D11Device::Initialize() {
     if (!m_device) {
         return DeviceError::kDeviceError;
+    }
+    if (GpuObjectManager* manager = GetObjectManager()) {
+        manager->CreateSamplerCache();
     }
     BuildSwapChainDescs();
     CreateSwapChains();
@@ -336,8 +471,8 @@ int32_t D3D11Device::Initialize() {
 void D3D11Device::ExecuteFrame() {
     const std::vector<uint64_t>& words = m_commandContext.GetClosedFrame();
     FixedCommandWriter* blocks = GetFrameCommandSet() != nullptr ? GetFrameCommandSet()->GetExecutableList() : nullptr;
-    if (!m_context || m_state != State::Running || m_lateness > m_threshold) {
-        // The frame is dropped: only the references its packets hold are released.
+    if (!m_context || m_state != State::Running) {
+        // Nothing runs: only the references the frame's packets hold are released.
         if (blocks != nullptr) {
             ReleaseList(blocks->BlocksBegin(), blocks->BlocksEnd());
         }
@@ -349,14 +484,21 @@ void D3D11Device::ExecuteFrame() {
     m_frameBuffers.Switch();
     m_frameBuffers.ReleaseRetired();
     m_context->ClearState();
-    m_cachePairs.ResetFront();
-    ExecuteWords(words);
-    if (blocks != nullptr) {
-        ExecuteList(blocks->BlocksBegin(), blocks->BlocksEnd());
+    const int32_t timingSlot = BeginGpuTiming();
+    if (m_threshold >= m_lateness) {
+        m_cachePairs.ResetFront();
+        ExecuteWords(words);
+        if (blocks != nullptr) {
+            ExecuteList(blocks->BlocksBegin(), blocks->BlocksEnd());
+        }
+        m_cachePairs.Swap();
+    } else if (blocks != nullptr) {
+        // A late frame is dropped: only the references its packets hold are released.
+        ReleaseList(blocks->BlocksBegin(), blocks->BlocksEnd());
     }
-    m_cachePairs.Swap();
     Gpu::RenderTargetView* views[1] = {m_outputs[0].colourView.Get()};
     m_context->SetRenderTargets(1, views, nullptr);
+    EndGpuTiming(timingSlot);
 }
 
 void D3D11Device::Repaint(const DeviceInfo* output) {
@@ -540,6 +682,9 @@ bool D3D11Device::IsPresentReady() {
 }
 
 int32_t D3D11Device::IsResetReady() {
+    if (m_attached) {
+        return 0;
+    }
     if (m_state == State::ResetPending) {
         return 1;
     }
@@ -554,10 +699,13 @@ int32_t D3D11Device::Reset() {
         return DeviceError::kResetNotReady;
     }
     ReleaseTargets();
+    if (GpuObjectManager* manager = GetObjectManager()) {
+        manager->BroadcastDeviceEvent();
+    }
     BuildSwapChainDescs();
     for (Output& output : m_outputs) {
         if (!output.swapChain) {
-            continue;
+            continue; // a display whose swap chain could not be made
         }
         const Gpu::SwapChainDesc& desc = output.desc;
         if (Gpu::Failed(output.swapChain->ResizeBuffers(desc.bufferCount, desc.bufferDesc.width, desc.bufferDesc.height,
@@ -584,6 +732,9 @@ int32_t D3D11Device::Reset() {
     }
     if (CreateTargets() != 0) {
         ReleaseTargets();
+        return DeviceError::kResetFailed;
+    }
+    if (GpuObjectManager* manager = GetObjectManager(); manager != nullptr && manager->QueryDeviceEvent() != 0) {
         return DeviceError::kResetFailed;
     }
     m_state = State::ResetDone;
@@ -648,12 +799,26 @@ void D3D11Device::PublishDeviceInfo() {
     PublishNativeDevice(native);
 }
 
-void D3D11Device::Shutdown() {
+void D3D11Device::Terminate() {
     if (m_context) {
         m_context->ClearState();
     }
     ReleaseTargets();
-    ReleaseSwapChains();
+    if (GpuObjectManager* manager = GetObjectManager()) {
+        manager->Shutdown();
+    }
+    if (!m_attached) {
+        m_context.Reset();
+    }
+    m_state = State::NotRunning;
+    PublishDeviceInfo();
+}
+
+void D3D11Device::Shutdown() {
+    Terminate();
+    if (!m_attached) {
+        ReleaseSwapChains();
+    }
     m_context.Reset();
     m_device.Reset();
     m_adapter.Reset();

@@ -42,6 +42,12 @@ public:
     // Presents every output's swap chain once more, without waiting for a vertical blank.
     void Repaint(const DeviceInfo* output) override;
     void Shutdown() override;
+    // Clears the context's state, releases the targets and every object of the object manager, the
+    // context too unless the device is attached; state NotRunning.
+    void Terminate();
+    // Takes a device owned by a host (used with DeviceCreateFlag::AttachedDevice): stores both,
+    // reads the feature level and publishes the device information.
+    void AttachDevice(Platform::Gpu::Device* device, Platform::Gpu::DeviceContext* context);
 
     uint64_t GetExternalTarget(int32_t index) const { return index == 0 ? m_externalTargets[0] : m_externalTargets[1]; }
     Platform::Gpu::SwapChain* GetSwapChain(int32_t displayIndex) const;
@@ -50,6 +56,21 @@ public:
     FrameCachePairs& GetFrameCachePairs() { return m_cachePairs; }
     // The lazy pipeline state the frame's draws and dispatches apply.
     GE::PipelineStateApplier& GetPipelineState() { return m_pipeline; }
+
+    // Constant registers of one stage: each buffer's first register and length, and for each of
+    // the 256 registers the buffer that holds it.
+    struct RegisterMap {
+        uint16_t start[kConstantBufferSlots] = {};
+        uint16_t length[kConstantBufferSlots] = {};
+        uint8_t bufferOf[256] = {};
+    };
+    static constexpr uint32_t kRegisterCount = 256;
+    const RegisterMap& GetVertexRegisterMap() const { return m_vertexRegisters; }
+    const RegisterMap& GetPixelRegisterMap() const { return m_pixelRegisters; }
+    // Slots of the timestamp ring (min(bufferCount + 2, 16) when timestamps work, else 0).
+    static constexpr int32_t kMaxTimestampSlots = 16;
+    int32_t GetTimestampSlotCount() const { return m_timestampCount; }
+    bool IsAttached() const { return m_attached; }
 
 private:
     struct Output {
@@ -77,6 +98,17 @@ private:
     void ExecuteWords(const std::vector<uint64_t>& words);
     // Destroys the video-memory block heap made by Create, if any.
     void DestroyCreatedHeap();
+    // The register maps from the layouts of the parameters; false when a stage's sizes add up to
+    // more than 256 registers.
+    bool BuildRegisterMaps();
+    // Create's device creation (without an attached device) and the mode listing of output 0.
+    int32_t CreateNativeDevice(const DeviceCreateParams& params);
+    int32_t ListModes();
+    void CreateTimestampRing();
+    // Reads the GPU time of the slot the cursor advances to and starts timing this frame's slot
+    // (returned; null without a ring).
+    int32_t BeginGpuTiming();
+    void EndGpuTiming(int32_t slot);
 
     int32_t m_outputCount = 0;
 
@@ -100,6 +132,18 @@ private:
     GeneralImageLoader m_generalLoader;
     DdsImageLoader m_ddsLoader;
     bool m_loadersRegistered = false;
+
+    bool m_attached = false;
+    RegisterMap m_vertexRegisters;
+    RegisterMap m_pixelRegisters;
+    struct TimestampSlot {
+        Platform::Gpu::Ref<Platform::Gpu::Query> start;
+        Platform::Gpu::Ref<Platform::Gpu::Query> end;
+        Platform::Gpu::Ref<Platform::Gpu::Query> disjoint;
+    };
+    TimestampSlot m_timestamps[kMaxTimestampSlots];
+    int32_t m_timestampCount = 0;
+    int32_t m_timestampCursor = 0;
 };
 
 } // namespace Vantor

@@ -270,6 +270,89 @@ TEST_F(D3D11DeviceTest, TheCreatorsWorkOnTheDevicesNativeDeviceUntilShutdown) {
     EXPECT_EQ(-3, CreateD3DVertexBuffer(description, buffer.Put()));
 }
 
+TEST_F(D3D11DeviceTest, TheTimestampRingGivesTheGpuTimeOfAnEarlierFrame) {
+    for (const auto& [bufferCount, slots] : {std::pair{3, 5}, std::pair{14, 16}, std::pair{30, 16}}) {
+        DeviceCreateParams params;
+        params.bufferCount = bufferCount;
+        ASSERT_EQ(0, m_device.Create(params));
+        m_device.SetPresentSettings(WindowedSettings());
+        m_device.SetWindow(0, kWindow);
+        ASSERT_EQ(0, m_device.Initialize());
+        EXPECT_EQ(slots, m_device.GetTimestampSlotCount()) << bufferCount;
+        m_device.Shutdown();
+    }
+
+    DeviceCreateParams params;
+    params.bufferCount = 3;
+    ASSERT_EQ(0, m_device.Create(params));
+    m_device.SetPresentSettings(WindowedSettings());
+    m_device.SetWindow(0, kWindow);
+    ASSERT_EQ(0, m_device.Initialize());
+    GpuHarness::SetTimestampFrequency(1000);
+    GpuHarness::SetGpuTimestampStep(4); // start and end of a frame lie 4 ticks apart: 4 ms
+    for (int frame = 0; frame < 4; ++frame) {
+        m_device.ExecuteFrame();
+        EXPECT_FLOAT_EQ(0.0f, m_device.GetGpuFrameTime()) << frame; // no slot measured yet
+    }
+    m_device.ExecuteFrame(); // reads the first frame's slot
+    EXPECT_FLOAT_EQ(0.004f, m_device.GetGpuFrameTime());
+    GpuHarness::SetTimestampDisjoint(true);
+    for (int frame = 0; frame < 5; ++frame) {
+        m_device.ExecuteFrame();
+    }
+    EXPECT_FLOAT_EQ(0.0f, m_device.GetGpuFrameTime());
+    GpuHarness::SetTimestampDisjoint(false);
+    GpuHarness::SetTimestampFrequency(0);
+    for (int frame = 0; frame < 5; ++frame) {
+        m_device.ExecuteFrame();
+    }
+    EXPECT_FLOAT_EQ(0.0f, m_device.GetGpuFrameTime()); // a zero frequency measures nothing
+}
+
+TEST_F(D3D11DeviceTest, RegisterMapsFollowTheLayoutsAndOversizedLayoutsAreRefused) {
+    DeviceCreateParams params;
+    for (int k = 0; k < 4; ++k) {
+        params.vertexConstantBuffers[k].size = 64;
+    }
+    params.pixelConstantBuffers[1].size = 10;
+    ASSERT_EQ(0, m_device.Create(params));
+    const D3D11Device::RegisterMap& vertex = m_device.GetVertexRegisterMap();
+    for (const auto& [reg, buffer] : {std::pair{0, 0}, std::pair{63, 0}, std::pair{64, 1}, std::pair{127, 1},
+                                      std::pair{128, 2}, std::pair{255, 3}}) {
+        EXPECT_EQ(buffer, vertex.bufferOf[reg]) << reg;
+    }
+    EXPECT_EQ(192, vertex.start[3]);
+    EXPECT_EQ(64, vertex.length[3]);
+    EXPECT_EQ(256, vertex.start[4]);
+    EXPECT_EQ(0, vertex.length[4]);
+    EXPECT_EQ(0, m_device.GetPixelRegisterMap().start[1]);
+    EXPECT_EQ(1, m_device.GetPixelRegisterMap().bufferOf[9]);
+    m_device.Shutdown();
+
+    params.pixelConstantBuffers[2].size = 247; // 257 registers
+    EXPECT_EQ(-3, m_device.Create(params));
+}
+
+TEST_F(D3D11DeviceTest, AnAttachedDeviceIsUsedAsGivenAndNeverReset) {
+    Gpu::Ref<Gpu::Device> host;
+    Gpu::Ref<Gpu::DeviceContext> hostContext;
+    ASSERT_EQ(Gpu::Status::Ok, Gpu::CreateDevice(nullptr, Gpu::DriverType::Hardware, 0, nullptr, 0, Gpu::kSdkVersion,
+                                                 host.Put(), nullptr, hostContext.Put()));
+    DeviceCreateParams params;
+    params.flags = static_cast<uint32_t>(DeviceCreateFlag::AttachedDevice);
+    EXPECT_EQ(DeviceError::kNoDirectX11, m_device.Create(params)); // nothing attached
+    m_device.AttachDevice(host.Get(), hostContext.Get());
+    EXPECT_EQ(host.Get(), m_device.GetDeviceInfo()->device);
+    GpuHarness::FailNext(GpuHarness::Fault::InterfaceQuery, 1, Gpu::Status::NoInterface);
+    EXPECT_EQ(DeviceError::kNoDirectX11, m_device.Create(params));
+    ASSERT_EQ(0, m_device.Create(params));
+    EXPECT_EQ(host.Get(), CurrentNativeDevice().device);
+    EXPECT_EQ(5u, m_device.GetDisplayModes().size());
+    EXPECT_EQ(0, m_device.IsResetReady());
+    m_device.Shutdown();
+    EXPECT_EQ(nullptr, CurrentNativeDevice().device);
+}
+
 TEST_F(D3D11DeviceTest, PresentPacesEachRenderedFrameToTheFrameInterval) {
     ManualClock time;
     ScopedClock scope(time);
@@ -331,10 +414,11 @@ TEST_F(D3D11DeviceTest, LateFramesBuildADebtThatSkipsPresentsUntilPaid) {
     EXPECT_EQ(1, m_device.GetDropState());
     EXPECT_EQ(2u, GpuHarness::Presents().size());
 
-    // While in debt: nothing is executed or presented, and nothing waits.
+    // While in debt: the frame's commands are not executed, nothing is presented and nothing
+    // waits; the context is still cleared and display 0's target bound.
     const size_t clears = GpuHarness::CountCalls(Gpu::Call::ClearState);
     m_device.ExecuteFrame();
-    EXPECT_EQ(clears, GpuHarness::CountCalls(Gpu::Call::ClearState));
+    EXPECT_EQ(clears + 1, GpuHarness::CountCalls(Gpu::Call::ClearState));
     const int64_t before = Platform::Os::QueryPerformanceCounter();
     m_device.EndSubStep(0.0f);
     EXPECT_EQ(before, Platform::Os::QueryPerformanceCounter());

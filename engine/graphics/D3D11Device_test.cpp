@@ -507,6 +507,22 @@ TEST_F(D3D11DeviceTest, ResetFailuresGiveTheirCodes) {
     StartDevice(WindowedSettings());
     GpuHarness::FailNext(GpuHarness::Fault::ResizeBuffers, 1, Gpu::Status::Fail);
     EXPECT_EQ(-196610, m_device.Reset());
+
+    // Live objects hear of the reset twice: release before, restore after (a refusal fails it).
+    struct RestoringObject final : GpuObject {
+        RestoringObject() : GpuObject(GpuObjectKind::Texture) {}
+        void OnDeviceEvent() override { ++released; }
+        int32_t QueryDeviceEvent() override { return answer; }
+        int released = 0;
+        int32_t answer = 0;
+    };
+    auto* object = new RestoringObject();
+    m_device.GetObjectManager()->Register(object);
+    EXPECT_EQ(0, m_device.Reset());
+    EXPECT_EQ(1, object->released);
+    object->answer = 5;
+    EXPECT_EQ(-196610, m_device.Reset());
+    EXPECT_EQ(2, object->released);
 }
 
 TEST_F(D3D11DeviceTest, EachExecutedFrameStartsFromTheDefaultStateWithNothingApplied) {

@@ -6,9 +6,13 @@
 #include "engine/graphics/CommandWriter.h"
 #include "engine/graphics/D3DResourceCreators.h"
 #include "engine/graphics/FrameCommandSet.h"
+#include "engine/graphics/BufferTables.h"
 #include "engine/graphics/GpuObjectManager.h"
+#include "engine/graphics/GpuTexture.h"
 #include "engine/graphics/MergeCmdPool.h"
 #include "engine/graphics/RenderCommand.h"
+#include "engine/graphics/RenderCommandContext.h"
+#include "engine/graphics/RenderCommandPackets.h"
 
 #include "platform/gpu/Enums.h"
 #include "platform/gpu/Formats.h"
@@ -19,6 +23,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 
 namespace Vantor {
 
@@ -405,6 +410,8 @@ int32_t D3D11Device::CreateTargets() {
         }
         Gpu::RenderTargetView* views[1] = {output.colourView.Get()};
         m_context->SetRenderTargets(1, views, output.depthView.Get());
+        m_colourRecords[i] = TargetRecord{output.colourView.Get(), nullptr, output.backBuffer.Get()};
+        m_depthRecords[i] = TargetRecord{nullptr, output.depthView.Get(), output.depthBuffer.Get()};
     }
     ConstantBufferLayout sizes[2 * kConstantBufferSlots];
     for (int32_t i = 0; i < kConstantBufferSlots; ++i) {
@@ -414,13 +421,132 @@ int32_t D3D11Device::CreateTargets() {
     m_frameBuffers.Release();
     m_frameBuffers.Create(m_device.Get(), sizes);
     CreateTimestampRing();
+    // Scene targets take the back buffer's size: publish it first.
+    PublishDeviceInfo();
+    return CreateFrameResources();
+}
+
+int32_t D3D11Device::CreateFrameResources() {
+    m_compositionPackets = static_cast<uint64_t*>(
+        ::operator new(kCompositionPacketBytes, std::align_val_t(4096), std::nothrow));
+    m_compositionBlocks = static_cast<CommandBlockEntry*>(
+        ::operator new(kCompositionBlockBytes, std::align_val_t(4096), std::nothrow));
+    if (m_compositionPackets == nullptr || m_compositionBlocks == nullptr) {
+        return GpuResult::kOutOfMemory;
+    }
+    m_compositionWriter.SetBuffers(m_compositionPackets, m_compositionBlocks);
+    GpuObjectManager* manager = GetObjectManager();
+    for (int32_t i = 0; i < kMaxDisplays; ++i) {
+        if (!m_outputs[i].swapChain) {
+            continue; // a display without a swap chain has no scene to show
+        }
+        auto* texture = new GpuTexture();
+        auto* view = new GpuSurfaceView();
+        if (texture == nullptr || view == nullptr) {
+            delete texture;
+            delete view;
+            return GpuResult::kOutOfMemory;
+        }
+        m_sceneTextures[i] = texture;
+        m_sceneViews[i] = view;
+        if (manager != nullptr) {
+            manager->Register(texture);
+            manager->Register(view);
+        }
+        TextureDesc desc;
+        desc.formatCode = 1; // R8G8B8A8_UNORM
+        desc.mipLevels = 1;
+        desc.arraySize = 1;
+        desc.flags = TextureFlag::kRenderTarget;
+        desc.scale = 1.0f; // the back buffer's size
+        if (int32_t result = texture->Create(desc)) {
+            return result;
+        }
+        if (int32_t result = view->Create(texture)) {
+            return result;
+        }
+    }
+    Gpu::SamplerDesc sampler;
+    sampler.filter = Gpu::Filter::MinMagMipPoint;
+    sampler.addressU = sampler.addressV = sampler.addressW = Gpu::TextureAddressMode::Wrap;
+    if (Gpu::Failed(m_device->CreateSamplerState(&sampler, m_compositionSampler.Put()))) {
+        return -1;
+    }
     return 0;
+}
+
+void D3D11Device::ReleaseFrameResources() {
+    m_compositionSampler.Reset();
+    for (int32_t i = 0; i < kMaxDisplays; ++i) {
+        if (m_sceneViews[i] != nullptr) {
+            m_sceneViews[i]->Release();
+            m_sceneViews[i] = nullptr;
+        }
+        if (m_sceneTextures[i] != nullptr) {
+            m_sceneTextures[i]->Release();
+            m_sceneTextures[i] = nullptr;
+        }
+        m_colourRecords[i] = TargetRecord();
+        m_depthRecords[i] = TargetRecord();
+    }
+    m_compositionWriter.SetBuffers(nullptr, nullptr);
+    ::operator delete(m_compositionPackets, std::align_val_t(4096), std::nothrow);
+    ::operator delete(m_compositionBlocks, std::align_val_t(4096), std::nothrow);
+    m_compositionPackets = nullptr;
+    m_compositionBlocks = nullptr;
+}
+
+void D3D11Device::RecordCompositionPass() {
+    FixedCommandWriter& writer = m_compositionWriter;
+    writer.Reset();
+    if (writer.PacketBase() == nullptr) {
+        return;
+    }
+    uint32_t key = 0xFFFFFFFFu;
+    writer.BeginBlock(key);
+    RenderPackets::WriteSetDepthTest(writer, 0);
+    RenderPackets::WriteSetDepthWrite(writer, 0);
+    RenderPackets::WriteSetBlend(writer, 0, 0x01220122u);
+    if (m_compositionSampler) {
+        RenderPackets::WriteSetSamplerNative(writer, 4, 0, m_compositionSampler.Get());
+    }
+    const float gamma = m_settings.gammaBias;
+    const float gammaConstant[4] = {gamma, gamma, gamma, 1.0f};
+    RenderPackets::WriteSetPixelConstant(writer, 0, gammaConstant);
+    if (const ShaderSet* set = DefaultShaderSet::GetInstance().Get(7)) {
+        RenderPackets::WriteSetInputLayout(writer, set->inputLayout);
+        RenderPackets::WriteSetVertexShader(writer, set->vertexShader);
+        RenderPackets::WriteSetPixelShader(writer, set->pixelShader);
+    }
+    PacketSink sink;
+    sink.keyWord = &key;
+    sink.writer = &writer;
+    for (int32_t i = 0; i < m_settings.displayCount && i < kMaxDisplays; ++i) {
+        if (m_sceneTextures[i] == nullptr) {
+            continue; // a display whose swap chain could not be made
+        }
+        RenderPackets::WriteSetRenderTargetView(writer, 0, &m_colourRecords[i]);
+        RenderPackets::WriteSetDepthTargetView(writer, &m_depthRecords[i]);
+        RenderPackets::WriteApplyTargets(writer);
+        const float width = m_settings.displays[i].width != 0 ? static_cast<float>(m_settings.displays[i].width) : 1.0f;
+        const float height =
+            m_settings.displays[i].height != 0 ? static_cast<float>(m_settings.displays[i].height) : 1.0f;
+        const float matrix[16] = {2.0f / width, 0.0f, 0.0f, -1.0f, 0.0f, -2.0f / height, 0.0f, 1.0f,
+                                  0.0f,         0.0f, 1.0f, 0.0f,  0.0f, 0.0f,           0.0f, 1.0f};
+        sink.SetVertexConstants(0, matrix, 4);
+        RenderPackets::WriteSetShaderResource(writer, 4, 0, m_sceneTextures[i]);
+        const float rect[4] = {0.0f, 0.0f, width, height};
+        const float texRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        sink.DrawTexturedRect(rect, texRect, 0xFF000000u);
+    }
+    RenderPackets::WriteEndBlock(writer);
 }
 
 void D3D11Device::ReleaseTargets() {
     if (m_context) {
         m_context->SetRenderTargets(0, nullptr, nullptr);
     }
+    ReleaseFrameResources();
     m_frameBuffers.Release();
     m_pipeline.Rasterizers().Release();
     m_pipeline.DepthStencils().Release();
@@ -491,6 +617,11 @@ void D3D11Device::ExecuteFrame() {
         if (blocks != nullptr) {
             ExecuteList(blocks->BlocksBegin(), blocks->BlocksEnd());
         }
+        RecordCompositionPass();
+        ExecuteList(m_compositionWriter.BlocksBegin(), m_compositionWriter.BlocksEnd());
+        // The pass's packets hold references (the scene targets) that no executor takes over yet.
+        ReleaseList(m_compositionWriter.BlocksBegin(), m_compositionWriter.BlocksEnd());
+        m_compositionWriter.Reset();
         m_cachePairs.Swap();
     } else if (blocks != nullptr) {
         // A late frame is dropped: only the references its packets hold are released.
@@ -528,7 +659,7 @@ void D3D11Device::ExecuteWords(const std::vector<uint64_t>& words) {
         case static_cast<uint32_t>(PacketOpcode::SetViewTargets): {
             const uint64_t display = packet[1] & 0xFFFFFFFFu;
             if (display < static_cast<uint64_t>(kMaxDisplays)) {
-                colour = m_outputs[display].colourView.Get();
+                colour = static_cast<Gpu::RenderTargetView*>(GetDisplayColorTarget(static_cast<int32_t>(display)));
                 depth = m_outputs[display].depthView.Get();
                 Gpu::RenderTargetView* views[1] = {colour};
                 m_context->SetRenderTargets(1, views, depth);
@@ -746,6 +877,11 @@ void* D3D11Device::GetDisplayColorTarget(int32_t displayIndex) {
     if (displayIndex < 0 || displayIndex >= kMaxDisplays) {
         return nullptr;
     }
+    // The scene of a display is drawn into its scene target; the composition pass brings it to
+    // the back buffer.
+    if (GpuSurfaceView* view = m_sceneViews[displayIndex]; view != nullptr && view->GetHolder() != nullptr) {
+        return view->GetHolder()->renderTargetView.Get();
+    }
     return m_outputs[displayIndex].colourView.Get();
 }
 
@@ -780,7 +916,7 @@ void D3D11Device::PublishDeviceInfo() {
     m_info.featureLevel = static_cast<int32_t>(m_featureLevel);
     for (int32_t i = 0; i < kMaxDisplays; ++i) {
         m_info.swapChains[i] = m_outputs[i].swapChain.Get();
-        m_info.colourTargets[i] = m_outputs[i].colourView.Get();
+        m_info.colourTargets[i] = GetDisplayColorTarget(i);
         m_info.depthTargets[i] = m_outputs[i].depthView.Get();
     }
     // The resource creators work on the same device; textures sized from the screen need display

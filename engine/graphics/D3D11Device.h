@@ -4,6 +4,7 @@
 // clamping, the update sub-steps and frame pacing on the performance counter, and the reset of a
 // lost or reconfigured device. Threads: see GraphicsDevice.h.
 
+#include "engine/graphics/CommandWriter.h"
 #include "engine/graphics/FrameConstantBuffers.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/PipelineState.h"
@@ -22,6 +23,8 @@
 namespace Vantor {
 
 class BlockHeap;
+class GpuSurfaceView;
+class GpuTexture;
 
 class D3D11Device : public GraphicsDevice {
 public:
@@ -72,6 +75,26 @@ public:
     int32_t GetTimestampSlotCount() const { return m_timestampCount; }
     bool IsAttached() const { return m_attached; }
 
+    // A display's target record: the view pair the packets name, then the texture.
+    struct TargetRecord {
+        Platform::Gpu::RenderTargetView* renderTarget = nullptr;
+        Platform::Gpu::DepthStencilView* depthStencil = nullptr;
+        Platform::Gpu::Texture2D* texture = nullptr;
+    };
+    const TargetRecord& GetColourRecord(int32_t display) const { return m_colourRecords[display]; }
+    const TargetRecord& GetDepthRecord(int32_t display) const { return m_depthRecords[display]; }
+    // The off-screen target display i's scene is drawn into (null without one).
+    GpuTexture* GetSceneTexture(int32_t display) const { return m_sceneTextures[display]; }
+    GpuSurfaceView* GetSceneView(int32_t display) const { return m_sceneViews[display]; }
+    Platform::Gpu::SamplerState* GetCompositionSampler() const { return m_compositionSampler.Get(); }
+    // Bytes of the composition writer's packet and block buffers.
+    static constexpr size_t kCompositionPacketBytes = 2048;
+    static constexpr size_t kCompositionBlockBytes = 256;
+    // Records the composition pass (each display's scene target drawn onto its back buffer with
+    // the gamma bias) into the composition writer, which it resets first.
+    void RecordCompositionPass();
+    const FixedCommandWriter& GetCompositionWriter() const { return m_compositionWriter; }
+
 private:
     struct Output {
         void* window = nullptr;
@@ -105,6 +128,9 @@ private:
     int32_t CreateNativeDevice(const DeviceCreateParams& params);
     int32_t ListModes();
     void CreateTimestampRing();
+    // The composition writer's buffers, the scene targets and the composition sampler.
+    int32_t CreateFrameResources();
+    void ReleaseFrameResources();
     // Reads the GPU time of the slot the cursor advances to and starts timing this frame's slot
     // (returned; null without a ring).
     int32_t BeginGpuTiming();
@@ -144,6 +170,15 @@ private:
     TimestampSlot m_timestamps[kMaxTimestampSlots];
     int32_t m_timestampCount = 0;
     int32_t m_timestampCursor = 0;
+
+    TargetRecord m_colourRecords[kMaxDisplays];
+    TargetRecord m_depthRecords[kMaxDisplays];
+    GpuTexture* m_sceneTextures[kMaxDisplays] = {};
+    GpuSurfaceView* m_sceneViews[kMaxDisplays] = {};
+    Platform::Gpu::Ref<Platform::Gpu::SamplerState> m_compositionSampler;
+    FixedCommandWriter m_compositionWriter;
+    uint64_t* m_compositionPackets = nullptr;
+    CommandBlockEntry* m_compositionBlocks = nullptr;
 };
 
 } // namespace Vantor

@@ -6,6 +6,7 @@
 #include "engine/graphics/FrameCommandSet.h"
 #include "engine/graphics/FrameResources.h"
 #include "engine/graphics/GpuObject.h"
+#include "engine/graphics/GpuTexture.h"
 #include "engine/graphics/MergeCmdPool.h"
 #include "engine/graphics/RenderCommand.h"
 #include "engine/graphics/RenderCommandPackets.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace Vantor {
@@ -351,6 +353,105 @@ TEST_F(D3D11DeviceTest, AnAttachedDeviceIsUsedAsGivenAndNeverReset) {
     EXPECT_EQ(0, m_device.IsResetReady());
     m_device.Shutdown();
     EXPECT_EQ(nullptr, CurrentNativeDevice().device);
+}
+
+// The opcodes of the packets of a writer's first block, in order.
+std::vector<uint32_t> CompositionOpcodes(const FixedCommandWriter& writer, std::vector<const uint64_t*>* packets) {
+    std::vector<uint32_t> opcodes;
+    if (writer.BlockCount() == 0) {
+        return opcodes;
+    }
+    for (const uint64_t* packet = writer.BlocksBegin()->start; packet < writer.PacketPosition();) {
+        const uint32_t opcode = PacketOpcodeOf(*packet);
+        opcodes.push_back(opcode);
+        if (packets != nullptr) {
+            packets->push_back(packet);
+        }
+        if (opcode == static_cast<uint32_t>(PacketOpcode::EndBlock) || PacketLengthOf(*packet) == 0) {
+            break;
+        }
+        packet += PacketLengthOf(*packet);
+    }
+    return opcodes;
+}
+
+TEST_F(D3D11DeviceTest, EachDisplayDrawsIntoASceneTargetThatTheCompositionPassBringsToItsBackBuffer) {
+    DisplaySettings settings = WindowedSettings();
+    settings.displayCount = 2;
+    settings.displays[1] = DisplayMode{800, 600, 60.0f};
+    settings.gammaBias = 1.125f;
+    ASSERT_EQ(0, m_device.Create(DeviceCreateParams{}));
+    m_device.SetPresentSettings(settings);
+    m_device.SetWindow(0, kWindow);
+    m_device.SetWindow(1, reinterpret_cast<void*>(0x20000));
+    ASSERT_EQ(0, m_device.Initialize());
+
+    for (int32_t display = 0; display < 2; ++display) {
+        ASSERT_NE(nullptr, m_device.GetSceneView(display));
+        EXPECT_NE(m_device.GetColourRecord(display).renderTarget, m_device.GetDisplayColorTarget(display));
+        EXPECT_EQ(m_device.GetSceneView(display)->GetHolder()->renderTargetView.Get(),
+                  m_device.GetDisplayColorTarget(display));
+        EXPECT_EQ(m_device.GetDisplayColorTarget(display), m_device.GetDeviceInfo()->colourTargets[display]);
+        EXPECT_EQ(1280u, m_device.GetSceneTexture(display)->GetDesc().width); // display 0's back buffer
+    }
+    EXPECT_EQ(nullptr, m_device.GetSceneView(2));
+    ASSERT_NE(nullptr, m_device.GetCompositionSampler());
+
+    m_device.RecordCompositionPass();
+    const FixedCommandWriter& writer = m_device.GetCompositionWriter();
+    ASSERT_EQ(1u, writer.BlockCount());
+    EXPECT_EQ(0xFFFFFFFFu, writer.BlocksBegin()->key);
+    std::vector<const uint64_t*> packets;
+    const std::vector<uint32_t> opcodes = CompositionOpcodes(writer, &packets);
+    // The Skip packet aligns the rectangle's inline vertices.
+    const std::vector<uint32_t> perDisplay = {0x41, 0x42, 0x06, 0x2E, 0x38, 0x00, 0x24};
+    std::vector<uint32_t> expected = {0x10, 0x11, 0x1C, 0x43, 0x33};
+    for (int display = 0; display < 2; ++display) {
+        expected.insert(expected.end(), perDisplay.begin(), perDisplay.end());
+    }
+    expected.push_back(0x01);
+    ASSERT_EQ(expected, opcodes);
+    EXPECT_EQ(0x01220122u, static_cast<uint32_t>(packets[2][2]));
+    EXPECT_EQ(reinterpret_cast<uint64_t>(m_device.GetCompositionSampler()), packets[3][3]);
+    float gamma[4];
+    std::memcpy(gamma, &packets[4][4], sizeof(gamma));
+    EXPECT_FLOAT_EQ(1.125f, gamma[0]);
+    EXPECT_FLOAT_EQ(1.0f, gamma[3]);
+    EXPECT_EQ(reinterpret_cast<uint64_t>(&m_device.GetColourRecord(1)), packets[12][2]);
+    EXPECT_EQ(reinterpret_cast<uint64_t>(&m_device.GetDepthRecord(1)), packets[13][1]);
+    float matrix[16];
+    std::memcpy(matrix, &packets[15][4], sizeof(matrix));
+    EXPECT_FLOAT_EQ(2.0f / 800.0f, matrix[0]);
+    EXPECT_FLOAT_EQ(-1.0f, matrix[3]);
+    EXPECT_FLOAT_EQ(-2.0f / 600.0f, matrix[5]);
+    EXPECT_EQ(reinterpret_cast<uint64_t>(m_device.GetSceneTexture(1)), packets[16][3]);
+    const size_t twoDisplayWords = static_cast<size_t>(writer.PacketPosition() - writer.PacketBase());
+
+    // Four displays fit the writer's 2,048 bytes.
+    const size_t perDisplayWords = static_cast<size_t>(packets[12] - packets[5]);
+    EXPECT_LE((twoDisplayWords + 2 * perDisplayWords) * 8, D3D11Device::kCompositionPacketBytes);
+
+    // Executing the frame runs the pass and drops the references its packets held.
+    const int32_t before = m_device.GetSceneTexture(0)->GetRefCount();
+    m_device.ExecuteFrame();
+    EXPECT_EQ(before, m_device.GetSceneTexture(0)->GetRefCount());
+    EXPECT_EQ(0u, m_device.GetCompositionWriter().BlockCount());
+}
+
+TEST_F(D3D11DeviceTest, FourDisplaysOfCompositionFitTheWriter) {
+    DisplaySettings settings = WindowedSettings();
+    settings.displayCount = 4;
+    ASSERT_EQ(0, m_device.Create(DeviceCreateParams{}));
+    m_device.SetPresentSettings(settings);
+    for (int32_t display = 0; display < 4; ++display) {
+        m_device.SetWindow(display, reinterpret_cast<void*>(0x10000 * (display + 1)));
+    }
+    ASSERT_EQ(0, m_device.Initialize());
+    m_device.RecordCompositionPass();
+    const FixedCommandWriter& writer = m_device.GetCompositionWriter();
+    EXPECT_EQ(5u + 4 * 7 + 1, CompositionOpcodes(writer, nullptr).size());
+    EXPECT_LE(static_cast<size_t>(writer.PacketPosition() - writer.PacketBase()) * 8,
+              D3D11Device::kCompositionPacketBytes);
 }
 
 TEST_F(D3D11DeviceTest, PresentPacesEachRenderedFrameToTheFrameInterval) {

@@ -20,6 +20,7 @@
 #include "platform/os/Clock.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -53,7 +54,25 @@ float WordFloat(uint64_t word) {
 
 } // namespace
 
+namespace GE {
+
+const PacketHandlerTable::Executor* PacketHandlerTable::Entries() {
+    static const auto entries = [] {
+        std::array<Executor, GraphicsDevice::kHandlerSlots> table{};
+        for (int32_t opcode = 60; opcode <= 64; ++opcode) {
+            table[static_cast<size_t>(opcode)] = &D3D11Device::ExecuteNothing;
+        }
+        table[78] = &D3D11Device::ExecuteNothing;
+        return table;
+    }();
+    return entries.data();
+}
+
+} // namespace GE
+
 D3D11Device::D3D11Device() = default;
+
+void D3D11Device::ExecuteNothing(const uint64_t*) {}
 
 void D3D11Device::DestroyCreatedHeap() {
     if (m_createdHeap != nullptr) {
@@ -67,6 +86,12 @@ D3D11Device::~D3D11Device() {
 }
 
 int32_t D3D11Device::Create(const DeviceCreateParams& params) {
+    const GE::PacketHandlerTable::Executor* executors = GE::PacketHandlerTable::Entries();
+    for (int32_t opcode = 0; opcode < kHandlerSlots; ++opcode) {
+        if (executors[opcode] != nullptr) {
+            BindExecuteHandler(opcode, this, executors[opcode]);
+        }
+    }
     m_params = params;
     if (!BuildRegisterMaps()) {
         LogPrint("Graphics", "constant buffer layouts exceed %u registers", kRegisterCount);

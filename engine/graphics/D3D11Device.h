@@ -26,8 +26,23 @@ class BlockHeap;
 class GpuSurfaceView;
 class GpuTexture;
 
+class D3D11Device;
+
+namespace GE {
+// The device's packet executors by opcode (0-78): Create binds every set entry into the execute
+// table. Opcodes 60-64 and 78 do nothing; the others have no executor yet.
+struct PacketHandlerTable {
+    using Executor = void (D3D11Device::*)(const uint64_t* packet);
+    // kHandlerSlots entries, null where none is set.
+    static const Executor* Entries();
+};
+} // namespace GE
+
 class D3D11Device : public GraphicsDevice {
 public:
+    // The executor of opcodes that do nothing on this device.
+    void ExecuteNothing(const uint64_t* packet);
+
     D3D11Device();
     ~D3D11Device() override;
 

@@ -109,6 +109,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CreateFailureCase{"NoSuchAdapter", [](DeviceCreateParams& p) { p.adapter = 3; }, -1}),
     [](const ::testing::TestParamInfo<CreateFailureCase>& info) { return info.param.name; });
 
+TEST_F(D3D11DeviceTest, CreateBindsTheDevicesExecutorsIntoTheExecuteTable) {
+    EXPECT_FALSE(m_device.HasExecuteHandler(60));
+    ASSERT_EQ(0, m_device.Create(DeviceCreateParams{}));
+    for (int32_t opcode : {60, 61, 62, 63, 64, 78}) {
+        EXPECT_TRUE(m_device.HasExecuteHandler(opcode)) << opcode;
+    }
+    for (int32_t opcode : {4, 30, 59, 65, 77}) {
+        EXPECT_FALSE(m_device.HasExecuteHandler(opcode)) << opcode; // no executor yet
+    }
+}
+
 TEST_F(D3D11DeviceTest, ReferenceDeviceStillListsTheAdaptersModes) {
     DeviceCreateParams params;
     params.deviceType = 1;

@@ -322,6 +322,49 @@ TEST_F(D3D11DeviceTest, TheTimestampRingGivesTheGpuTimeOfAnEarlierFrame) {
     EXPECT_FLOAT_EQ(0.0f, m_device.GetGpuFrameTime()); // a zero frequency measures nothing
 }
 
+TEST_F(D3D11DeviceTest, ExecuteFrameRunsItsStepsInOrder) {
+    StartDevice(WindowedSettings());
+    GpuHarness::ClearLogs();
+    m_device.ExecuteFrame();
+    std::vector<Gpu::Call> order;
+    for (const Gpu::CallRecord& record : GpuHarness::Calls()) {
+        if (record.call == Gpu::Call::ClearState || record.call == Gpu::Call::GetData ||
+            record.call == Gpu::Call::Begin || record.call == Gpu::Call::End ||
+            record.call == Gpu::Call::SetRenderTargets) {
+            order.push_back(record.call);
+        }
+    }
+    // Clear, read the slot the cursor reached, time this frame, bind display 0, end the timing.
+    const std::vector<Gpu::Call> expected = {Gpu::Call::ClearState, Gpu::Call::GetData, Gpu::Call::Begin,
+                                             Gpu::Call::End, Gpu::Call::SetRenderTargets, Gpu::Call::End,
+                                             Gpu::Call::End};
+    EXPECT_EQ(expected, order);
+    const auto targets = GpuHarness::CallsOf(Gpu::Call::SetRenderTargets);
+    ASSERT_FALSE(targets.empty());
+    ASSERT_EQ(2u, targets.back().objects.size());
+    EXPECT_EQ(0u, targets.back().objects[1]); // no depth view
+}
+
+TEST_F(D3D11DeviceTest, ALateFrameRecordsNoCompositionAndDropsItsReferences) {
+    ManualClock time;
+    ScopedClock scope(time);
+    DisplaySettings settings = WindowedSettings();
+    settings.dropFrameCount = 2;
+    StartDevice(settings);
+    m_device.EndSubStep(0.0f);
+    time.AdvanceMilliseconds(40);
+    m_device.EndSubStep(0.0f);
+    ASSERT_GT(m_device.GetLateness(), m_device.GetLatenessThreshold());
+    GpuHarness::ClearLogs();
+    const int32_t references = m_device.GetSceneTexture(0)->GetRefCount();
+    m_device.ExecuteFrame();
+    EXPECT_EQ(0u, m_device.GetCompositionWriter().BlockCount());
+    EXPECT_EQ(references, m_device.GetSceneTexture(0)->GetRefCount());
+    EXPECT_EQ(0u, GpuHarness::CountCalls(Gpu::Call::Draw));
+    m_device.EndSubStep(0.0f);
+    EXPECT_TRUE(GpuHarness::Presents().empty());
+}
+
 TEST_F(D3D11DeviceTest, RegisterMapsFollowTheLayoutsAndOversizedLayoutsAreRefused) {
     DeviceCreateParams params;
     for (int k = 0; k < 4; ++k) {

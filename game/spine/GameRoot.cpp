@@ -51,6 +51,7 @@
 #include "game/resource/layout/LayoutAnimPool.h"
 #include "game/resource/MessageTable.h"
 #include "game/resource/ModelResourceLoader.h"
+#include "game/resource/GamepadTextInput.h"
 #include "game/resource/MessageWindow.h"
 #include "game/resource/MoviePlayer.h"
 #include "game/resource/NamedResourceRegistry.h"
@@ -440,6 +441,7 @@ int32_t GameRoot::CreateManagers() {
     gameData = new GameDataManager();
     Created(gameData, "gameData");
     gameData->AttachMember(std::make_unique<SharedMessageWindows>());
+    gameData->AttachMember(std::make_unique<GamepadTextInput>());
     cardEditJobs = new CardEditJobs();
     Created(cardEditJobs, "cardEditJobs");
     inputBindings = new KeyBindings();

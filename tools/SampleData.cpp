@@ -3,6 +3,7 @@
 #include "tools/SampleArchives.h"
 #include "tools/SampleBattleTables.h"
 #include "tools/SampleCardData.h"
+#include "tools/SampleCharacters.h"
 #include "tools/SampleEffects.h"
 #include "tools/SampleForms.h"
 #include "tools/SampleGameData.h"
@@ -31,8 +32,9 @@ bool SampleData::Write(const std::filesystem::path& root, std::string* error) {
     // message archive is written whole afterwards and replaces the one packed from loose files.
     return WriteSampleSound(root, error) && WriteSampleGameData(root, error) && WriteSampleCardData(root, error) &&
            WriteSampleWordLists(root / "resource", error) && WriteSampleBattleTables(root, error) &&
-           WriteSampleSpineData(root, error) && WriteSampleTextData(root, error) && WriteSampleGameSystemTables(root, error) &&
-           WriteSampleForms(root, error) && WriteSampleEffects(root, error) && WriteSampleMasterTables(root, error) &&
+           WriteSampleSpineData(root, error) && WriteSampleTextData(root, error) &&
+           WriteSampleGameSystemTables(root, error) && WriteSampleForms(root, error) &&
+           WriteSampleCharacters(root, error) && WriteSampleEffects(root, error) && WriteSampleMasterTables(root, error) &&
            WriteSampleArchives(root, error) && WriteSampleMessages(root, error);
 }
 

@@ -100,8 +100,20 @@ void AddModelCodes(GameDataWriter* writer) {
     }
 }
 
+// Section "CardCharacterCounts": the 21 rows of the card number display's character counts (invented
+// placeholder names; three rows count 2).
+void AddCardCharacterCounts(GameDataWriter* writer) {
+    for (int row = 1; row <= 21; ++row) {
+        const std::string prefix = "Row." + Number(row) + ".";
+        writer->Set("CardCharacterCounts", prefix + "Name", "仮キャラ" + Number(row));
+        writer->Set("CardCharacterCounts", prefix + "Kind", Number(row % 4));
+        writer->Set("CardCharacterCounts", prefix + "Count", row == 5 || row == 11 || row == 17 ? "2" : "1");
+    }
+}
+
 void AddSampleGameData(GameDataWriter* writer) {
     AddHeroAvatar(writer);
+    AddCardCharacterCounts(writer);
     AddCardRules(writer);
     AddModelCodes(writer);
 }

@@ -18,7 +18,6 @@
 #include "platform/os/Clock.h"
 
 #include <cstring>
-#include <limits>
 
 namespace Vantor::Velk {
 
@@ -42,24 +41,6 @@ void MovieKitFree(void*, void* memory) {
     Free(memory);
 }
 
-// A plain linear sampler clamped in U and V, wrapped in W.
-SamplerDescription MovieSamplerDescription() {
-    SamplerDescription description;
-    description.minFilter = 2;
-    description.magFilter = 2;
-    description.mipFilter = 2;
-    description.anisotropic = 0;
-    description.addressU = 3;
-    description.addressV = 3;
-    description.addressW = 1;
-    description.mipLodBias = 0.0f;
-    description.maxAnisotropy = 1;
-    description.comparison = 1;
-    description.borderColour = 0xFFFFFFFFu;
-    description.minLod = -std::numeric_limits<float>::max();
-    description.maxLod = std::numeric_limits<float>::max();
-    return description;
-}
 
 Platform::Movie::PlaneBuffer MapMoviePlane(GpuTexture* texture, uint32_t height, bool* mapped) {
     Platform::Movie::PlaneBuffer buffer;
@@ -162,7 +143,7 @@ int32_t MoviePlayer::Initialize() {
     const float volume = common != nullptr ? static_cast<float>(common->GetBgmVolume()) * 0.01f : 1.0f;
     Platform::Movie::SetVolume(m_player, volume);
     if (SamplerStatePool* pool = SamplerStatePool::GetInstance()) {
-        m_sampler = pool->Create(MovieSamplerDescription());
+        m_sampler = pool->Create(LinearClampSamplerDescription());
     }
     stepRequest = 0;
     uploadRequest = 0;

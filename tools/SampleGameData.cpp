@@ -111,8 +111,16 @@ void AddCardCharacterCounts(GameDataWriter* writer) {
     }
 }
 
+// Section "SpecialCardCodes": the character codes of the special cards 220000 to 220007 (invented codes).
+void AddSpecialCardCodes(GameDataWriter* writer) {
+    for (int card = 0; card < 8; ++card) {
+        writer->Set("SpecialCardCodes", "Card." + Number(220000 + card), "QS" + std::string(1, static_cast<char>('A' + card)));
+    }
+}
+
 void AddSampleGameData(GameDataWriter* writer) {
     AddHeroAvatar(writer);
+    AddSpecialCardCodes(writer);
     AddCardCharacterCounts(writer);
     AddCardRules(writer);
     AddModelCodes(writer);

@@ -139,8 +139,28 @@ void AddAbilityNames(GameDataWriter* writer) {
 
 } // namespace
 
+// Section "CardCharacterCounts": the 21 rows of the card number display's character counts (invented
+// placeholder names; three rows count 2).
+void AddCardCharacterCounts(GameDataWriter* writer) {
+    for (int row = 1; row <= 21; ++row) {
+        const std::string prefix = "Row." + Number(row) + ".";
+        writer->Set("CardCharacterCounts", prefix + "Name", "仮キャラ" + Number(row));
+        writer->Set("CardCharacterCounts", prefix + "Kind", Number(row % 4));
+        writer->Set("CardCharacterCounts", prefix + "Count", row == 5 || row == 11 || row == 17 ? "2" : "1");
+    }
+}
+
+// Section "SpecialCardCodes": the character codes of the special cards 220000 to 220007 (invented codes).
+void AddSpecialCardCodes(GameDataWriter* writer) {
+    for (int card = 0; card < 8; ++card) {
+        writer->Set("SpecialCardCodes", "Card." + Number(220000 + card), "QS" + std::string(1, static_cast<char>('A' + card)));
+    }
+}
+
 void AddSampleGameData(GameDataWriter* writer) {
     AddHeroAvatar(writer);
+    AddSpecialCardCodes(writer);
+    AddCardCharacterCounts(writer);
     AddCardRules(writer);
     AddModelCodes(writer);
     AddBattleData(writer);

@@ -52,6 +52,8 @@
 #include "game/resource/layout/LayoutAnimPool.h"
 #include "game/resource/MessageTable.h"
 #include "game/resource/ModelResourceLoader.h"
+#include "game/resource/GamepadTextInput.h"
+#include "game/resource/MessageWindow.h"
 #include "game/resource/MoviePlayer.h"
 #include "game/resource/NamedResourceRegistry.h"
 #include "game/resource/PlayStats.h"
@@ -293,6 +295,10 @@ void GameRoot::ReleaseRepeatSource() {
     if (m_repeatSource != nullptr && Input::GetRepeatSource() == m_repeatSource.get()) {
         Input::SetRepeatSource(nullptr);
     }
+    if (m_repeatSource != nullptr && GameInput::GetTriggerSource() == m_repeatSource.get()) {
+        GameInput::SetTriggerSource(nullptr);
+        ControllerKeyMap::SetQuery(nullptr);
+    }
     m_repeatSource.reset();
 }
 
@@ -442,12 +448,16 @@ int32_t GameRoot::CreateManagers() {
     Created(formDrawList, "formDrawList");
     gameData = new GameDataManager();
     Created(gameData, "gameData");
+    gameData->AttachMember(std::make_unique<SharedMessageWindows>());
+    gameData->AttachMember(std::make_unique<GamepadTextInput>());
     cardEditJobs = new CardEditJobs();
     Created(cardEditJobs, "cardEditJobs");
     inputBindings = new KeyBindings();
     Created(inputBindings, "inputBindings");
     m_repeatSource = std::make_unique<GameRepeatSource>(*inputBindings, InputManager::GetInstance());
     Input::SetRepeatSource(m_repeatSource.get());
+    GameInput::SetTriggerSource(m_repeatSource.get());
+    ControllerKeyMap::SetQuery(m_repeatSource.get());
     spriteSheets = new Menu::SpriteSheetCache();
     Created(spriteSheets, "spriteSheets");
     bgmSettings = new BgmSettings();
@@ -544,7 +554,10 @@ void GameRoot::Update() {
         gameSystem->FinishStart();
     }
     UpdateService(playerSession, "playerSession");
-    UpdateService(moviePlayer, "moviePlayer");
+    if (moviePlayer != nullptr) {
+        Step("moviePlayer");
+        moviePlayer->Tick();
+    }
     if (UpdateService(drawResources, "drawResources")) {
         drawResources->PurgeUnused();
     }

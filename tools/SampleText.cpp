@@ -1,6 +1,7 @@
 #include "tools/SampleText.h"
 
 #include "tools/DdsImageWriter.h"
+#include "tools/MovieFileWriter.h"
 #include "tools/ShaderPackWriter.h"
 
 #include <vector>
@@ -80,6 +81,16 @@ BmFontWriter SampleRubyFont() {
     return writer;
 }
 
+std::vector<uint8_t> SampleMovie() {
+    MovieFileSpec spec;
+    spec.width = 128;
+    spec.height = 72;
+    spec.frameRate = 30;
+    spec.frameCount = 30;
+    spec.pattern = true;
+    return BuildMovieFile(spec);
+}
+
 bool WriteSampleTextData(const std::filesystem::path& root, std::string* error) {
     const std::filesystem::path mox7 = root / "resource" / "mox7";
     const uint32_t mainHeight = kSampleTextPageHeight + kSampleTextSymbolRows + kSampleTextCyrillicRows;
@@ -90,7 +101,8 @@ bool WriteSampleTextData(const std::filesystem::path& root, std::string* error) 
                            error) &&
            WriteBinaryFile(mox7 / "font" / "ruby_font0_0.dds", BuildDdsImage(256, 128, 0xFFFFFFFF), error) &&
            WriteBinaryFile(mox7 / "test" / "CMN_WIN.dds", BuildDdsImage(64, 64, 0xE0202040), error) &&
-           WriteBinaryFile(mox7 / "test" / "CMN_WIN_ERROR.dds", BuildDdsImage(64, 64, 0xE0202080), error);
+           WriteBinaryFile(mox7 / "test" / "CMN_WIN_ERROR.dds", BuildDdsImage(64, 64, 0xE0202080), error) &&
+           WriteBinaryFile(root / "resource" / "movie" / "sample_movie.usm", SampleMovie(), error);
 }
 
 } // namespace Velk::Tools

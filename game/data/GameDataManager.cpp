@@ -32,6 +32,7 @@
 #include "game/menu/widgets/OnlineMenuCommon.h"
 #include "game/network/api/OnlineBattleFlow.h"
 #include "game/network/api/OnlineRewardTable.h"
+#include "game/resource/GamepadTextInput.h"
 #include "game/resource/MessageWindow.h"
 #include "game/resource/model/CharacterModelResources.h"
 
@@ -157,7 +158,7 @@ void GameDataManager::MakeMembers() {
     MakeMember(m_accessIndicator, 17);
     MakeMember(m_commonWindow, 18);
     MakeMember(m_noticeWindow, 19);
-    // 20, the on-screen text entry, has no object in this build.
+    MakeMember(m_textInput, 20);
     MakeMember(m_charaSelectList, 21);
     MakeMember(m_characterModels, 22);
     MakeMember(m_onlineBattleFlow, 23);
@@ -184,6 +185,7 @@ void GameDataManager::DropMembers() {
     if (MessageWindow::GetCommon() == m_commonWindow.get() && MessageWindow::GetNotice() == m_noticeWindow.get()) {
         MessageWindow::SetShared(nullptr, nullptr);
     }
+    DropMember(m_textInput, 20);
     DropMember(m_noticeWindow, 19);
     DropMember(m_commonWindow, 18);
     DropMember(m_accessIndicator, 17);
@@ -289,6 +291,9 @@ void GameDataManager::Update() {
         if (window != nullptr) {
             window->Update();
         }
+    }
+    if (m_textInput != nullptr) {
+        m_textInput->Update();
     }
     if (m_playData != nullptr) {
         m_playData->CountFrame();

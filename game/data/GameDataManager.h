@@ -24,6 +24,7 @@ class CharacterModelResources;
 class CreationData;
 class CreationMissionStore;
 class CreationMissionWorkspace;
+class GamepadTextInput;
 class HeroLaboMissionManager;
 class LoadingTips;
 class MessageWindow;
@@ -143,7 +144,7 @@ public:
     // table, (9) the button guide's input icon texture set, (10) the card editor's start-up check, whose
     // result it returns.
     int32_t FinishStartupLoad();
-    // Once per frame: the message windows, the current avatar slot's play time (one frame, up to its
+    // Once per frame: the message windows, the text entry, the current avatar slot's play time (one frame, up to its
     // limit), the access indicator, the title notices, then the input icon binder takes the device used last (controller
     // glyphs when the pad was used last) and refreshes its icons when that changed.
     void Update();
@@ -176,6 +177,7 @@ public:
     Menu::AccessIndicator* GetAccessIndicator() const { return m_accessIndicator.get(); }
     MessageWindow* GetCommonWindow() const { return m_commonWindow.get(); }
     MessageWindow* GetNoticeWindow() const { return m_noticeWindow.get(); }
+    GamepadTextInput* GetTextInput() const { return m_textInput.get(); }
     CharaSelectListState* GetCharaSelectListState() const { return m_charaSelectList.get(); }
     CharacterModelResources* GetCharacterModelResources() const { return m_characterModels.get(); }
     OnlineBattleFlow* GetOnlineBattleFlow() const { return m_onlineBattleFlow.get(); }
@@ -208,7 +210,7 @@ private:
     std::unique_ptr<PlayerPossessions> m_possessions;
     std::unique_ptr<CreationData> m_creation;
     std::unique_ptr<BattleSideTables> m_battleSides;
-    // Members 1 to 31 (5, 6, 29: the story objects; 8: no object; 20: see the .cpp).
+    // Members 1 to 31 (5, 6, 29: the story objects; 8: no object).
     std::unique_ptr<PartySlots> m_partySlots;                     // 1
     std::unique_ptr<CreationMissionWorkspace> m_missionWorkspace; // 2
     std::unique_ptr<HeroLaboMissionManager> m_heroLaboMissions;   // 3
@@ -225,6 +227,7 @@ private:
     std::unique_ptr<Menu::AccessIndicator> m_accessIndicator;     // 17
     std::unique_ptr<MessageWindow> m_commonWindow;                // 18
     std::unique_ptr<MessageWindow> m_noticeWindow;                // 19
+    std::unique_ptr<GamepadTextInput> m_textInput;                // 20
     std::unique_ptr<CharaSelectListState> m_charaSelectList;      // 21
     std::unique_ptr<CharacterModelResources> m_characterModels;   // 22
     std::unique_ptr<OnlineBattleFlow> m_onlineBattleFlow;         // 23

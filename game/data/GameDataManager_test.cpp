@@ -58,9 +58,9 @@ public:
 };
 
 // The numbered members the manager makes, in order (5, 6 and 29 are the story folder's objects, 8 has
-// no object, 20 is not made here).
-const std::vector<int32_t> kGameDataManagerMembers = {1,  2,  3,  4,  7,  9,  10, 11, 12, 13, 14, 15, 16,
-                                                      17, 18, 19, 21, 22, 23, 24, 25, 26, 27, 28, 30, 31};
+// no object).
+const std::vector<int32_t> kGameDataManagerMembers = {1,  2,  3,  4,  7,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                                                      18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 30, 31};
 
 TEST(GameDataManagerTest, PlayModeStartsAtZeroAndOnlyModeFourSubModeThreeIsTheTeamBattle) {
     GameDataManager manager;

@@ -14,7 +14,6 @@
 #include "game/resource/FileHandle.h"
 
 #include <array>
-#include <limits>
 
 namespace Vantor::Velk {
 
@@ -71,24 +70,6 @@ bool ReadFontFile(const std::string& path, std::vector<uint8_t>* out) {
     return ok;
 }
 
-// The font's sampler: linear filtering with mipmaps, clamped addressing.
-SamplerDescription FontSamplerDescription() {
-    SamplerDescription description;
-    description.minFilter = 2;
-    description.magFilter = 2;
-    description.mipFilter = 2;
-    description.anisotropic = 0;
-    description.addressU = 3;
-    description.addressV = 3;
-    description.addressW = 1;
-    description.mipLodBias = 0.0f;
-    description.maxAnisotropy = 1;
-    description.comparison = 1;
-    description.borderColour = 0xFFFFFFFFu;
-    description.minLod = -std::numeric_limits<float>::max();
-    description.maxLod = std::numeric_limits<float>::max();
-    return description;
-}
 
 const FontGlyph& EmptyMarkupGlyph() {
     static const FontGlyph glyph;
@@ -246,7 +227,7 @@ void BitmapFont::EnsureSampler() {
         return;
     }
     if (SamplerStatePool* pool = SamplerStatePool::GetInstance()) {
-        m_sampler = pool->Create(FontSamplerDescription());
+        m_sampler = pool->Create(LinearClampSamplerDescription());
     }
 }
 

@@ -147,6 +147,8 @@ public:
     float GetHeight() const { return m_height; }
     float GetTargetWidth() const { return m_targetWidth; }
     float GetTargetHeight() const { return m_targetHeight; }
+    // Raises the width the window grows to (nothing when it is already wider).
+    void EnsureTargetWidth(float minimum) { m_targetWidth = m_targetWidth < minimum ? minimum : m_targetWidth; }
     int32_t GetDuration() const { return m_duration; }
     int32_t GetFrameIndex() const { return m_frameIndex; }
     int32_t GetButtonCount() const { return m_buttonCount; }

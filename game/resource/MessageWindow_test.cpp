@@ -9,7 +9,15 @@
 #include "game/resource/FileLoaderTestSupport.h"
 #include "game/resource/MessageTable.h"
 #include "game/resource/TextTestSupport.h"
+#include "game/resource/SoundKit.h"
+#include "game/resource/SoundManager.h"
 #include "game/resource/layout/GameInput.h"
+#include "platform/archive/ArchiveHarness.h"
+#include "platform/archive/FileSystem.h"
+#include "platform/audio/AudioHarness.h"
+#include "platform/os/TempFolder.h"
+#include "tools/CueSheetWriter.h"
+#include "tools/SampleSound.h"
 
 #include <gtest/gtest.h>
 
@@ -482,6 +490,95 @@ TEST_F(MessageWindowFramesTest, AFailedFrameFileCountsAsFinishedAndIsNotBuilt) {
     EXPECT_EQ(64u, window.GetFrame(0)->GetTexture()->width);
     EXPECT_FLOAT_EQ(0.19f, window.GetFrame(0)->uEdges[0][1]);
     EXPECT_TRUE(Vantor::Testing::LogHas("MessageWindow", "CMN_WIN_ERROR.dds"));
+}
+
+} // namespace
+} // namespace Vantor::Velk
+
+// ---- Menu sounds through the sound manager and the audio kit's playback log ----
+
+namespace Vantor::Velk {
+namespace {
+
+class MessageWindowSoundTest : public MessageWindowTest {
+protected:
+    void SetUp() override {
+        MessageWindowTest::SetUp();
+        Platform::Audio::Harness::Reset();
+        ASSERT_TRUE(Platform::Archive::Harness::Reset());
+        Platform::Archive::Harness::SetManualServer(true);
+        int32_t size = 0;
+        Platform::Archive::LibraryConfig config;
+        ASSERT_EQ(Platform::Archive::CalculateLibraryWorkSize(config, &size), Platform::Archive::Result::Ok);
+        m_archiveWork.assign(static_cast<size_t>(size), 0);
+        ASSERT_EQ(Platform::Archive::InitializeLibrary(config, m_archiveWork.data(), size),
+                  Platform::Archive::Result::Ok);
+        m_previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(m_folder.Path());
+        std::string error;
+        ASSERT_TRUE(::Velk::Tools::WriteSampleSound(m_folder.Path(), &error)) << error;
+        ::Velk::Tools::CueSheetWriter writer;
+        for (int32_t cue = 0; cue < 4; ++cue) {
+            writer.Add({cue, "menu" + std::to_string(cue), 100, false});
+        }
+        ASSERT_TRUE(writer.WriteFiles("resource/sound/test/CueSheet_MENU", &error)) << error;
+        m_sound = std::make_unique<SoundManager>();
+        m_sound->LoadSystemSheets();
+        ASSERT_TRUE(m_sound->LoadCueSheet(MessageWindow::kMenuSoundSheet, "resource/sound/test/CueSheet_MENU"));
+        Platform::Audio::Harness::ClearPlaybackLog();
+    }
+    void TearDown() override {
+        m_sound.reset();
+        Platform::Audio::Harness::Reset();
+        if (Platform::Archive::Harness::IsInitialized()) {
+            Platform::Archive::FinalizeLibrary();
+        }
+        Platform::Archive::Harness::Reset();
+        std::filesystem::current_path(m_previousFolder);
+        MessageWindowTest::TearDown();
+    }
+    // The cues started since the last call, in order.
+    std::vector<int32_t> StartedCues() {
+        RunAudioKitServer();
+        std::vector<int32_t> cues;
+        for (const auto& record : Platform::Audio::Harness::PlaybackLog()) {
+            if (record.event == Platform::Audio::Harness::PlaybackEvent::Started) {
+                cues.push_back(record.cueId);
+            }
+        }
+        Platform::Audio::Harness::ClearPlaybackLog();
+        return cues;
+    }
+
+    Platform::Os::TestSupport::TempFolder m_folder;
+    std::filesystem::path m_previousFolder;
+    std::vector<uint8_t> m_archiveWork;
+    std::unique_ptr<SoundManager> m_sound;
+};
+
+TEST_F(MessageWindowSoundTest, CursorDecideCancelAndRefusedSounds) {
+    OpenToInput(1);
+    EXPECT_TRUE(StartedCues().empty()); // the default selection makes no sound
+    Press(GameInput::kRight);
+    EXPECT_EQ(std::vector<int32_t>{MessageWindow::kSoundCursor}, StartedCues());
+    Menu::TutorialManager tutorial;
+    tutorial.active = 1;
+    tutorial.allowedWindowSlots = {0};
+    Press(GameInput::kDecide); // slot 1 refused
+    EXPECT_EQ(std::vector<int32_t>{MessageWindow::kSoundRefused}, StartedCues());
+    tutorial.active = 0;
+    Press(GameInput::kCancel); // button 1: cancel sound
+    EXPECT_EQ(std::vector<int32_t>{MessageWindow::kSoundCancel}, StartedCues());
+
+    MessageWindowDouble styleZero;
+    OpenToInput(styleZero, 0);
+    Press(styleZero, GameInput::kCancel); // button 2 with the decide sound
+    EXPECT_EQ(std::vector<int32_t>{MessageWindow::kSoundDecide}, StartedCues());
+    MessageWindowDouble styleFive;
+    OpenToInput(styleFive, 5);
+    Press(styleFive, GameInput::kCancel); // button 8 without sound
+    EXPECT_TRUE(StartedCues().empty());
+    EXPECT_EQ(3, styleFive.GetSubStep());
 }
 
 } // namespace

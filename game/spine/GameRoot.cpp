@@ -551,7 +551,10 @@ void GameRoot::Update() {
         gameSystem->FinishStart();
     }
     UpdateService(playerSession, "playerSession");
-    UpdateService(moviePlayer, "moviePlayer");
+    if (moviePlayer != nullptr) {
+        Step("moviePlayer");
+        moviePlayer->Tick();
+    }
     if (UpdateService(drawResources, "drawResources")) {
         drawResources->PurgeUnused();
     }

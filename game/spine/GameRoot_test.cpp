@@ -35,8 +35,8 @@
 #include "platform/steam/SteamHarness.h"
 #include "tools/SampleArchives.h"
 #include "tools/SampleData.h"
-#include "game/resource/MessageWindow.h"
 #include "game/resource/BitmapFont.h"
+#include "game/resource/MessageWindow.h"
 #include "engine/core/LogTestSupport.h"
 
 #include <gtest/gtest.h>

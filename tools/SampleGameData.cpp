@@ -100,10 +100,23 @@ void AddModelCodes(GameDataWriter* writer) {
     }
 }
 
+namespace {
+
+// Battle stadium texts (section "Stadium", keys in game/menu/stadium/BattleStadiumManager.h): invented
+// shop names marked as placeholders.
+void AddStadium(GameDataWriter* writer) {
+    for (int shop = 0; shop < 5; ++shop) {
+        writer->Set("Stadium", "DefaultShopName." + Number(shop), "仮の店舗" + Number(shop + 1));
+    }
+}
+
+} // namespace
+
 void AddSampleGameData(GameDataWriter* writer) {
     AddHeroAvatar(writer);
     AddCardRules(writer);
     AddModelCodes(writer);
+    AddStadium(writer);
 }
 
 bool WriteSampleGameData(const std::filesystem::path& resourceRoot, std::string* error) {

@@ -27,6 +27,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <deque>
 #include <fstream>
@@ -506,6 +507,8 @@ FakeGameServer::FakeGameServer(Security security, const std::filesystem::path& f
     : m_state(std::make_unique<State>()) {
     State& state = *m_state;
     state.security = security;
+    // A client that goes away mid-reply must not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
     state.listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (state.listener < 0) {
         throw std::runtime_error("fake server: no socket");

@@ -77,6 +77,15 @@ float Matrix44::PerspectiveFov(Matrix44* out, float fov, float aspect, float nea
     return range;
 }
 
+Matrix44 Matrix44::OrthoOffCenter(float left, float right, float bottom, float top, float nearDepth, float farDepth) {
+    const float rows[4][4] = {{2.0f / (right - left), 0, 0, 0},
+                              {0, 2.0f / (top - bottom), 0, 0},
+                              {0, 0, 1.0f / (farDepth - nearDepth), 0},
+                              {(left + right) / (left - right), (top + bottom) / (bottom - top),
+                               nearDepth / (nearDepth - farDepth), 1.0f}};
+    return MatrixFromRows(rows);
+}
+
 Matrix44 Matrix44::operator*(const Matrix44& other) const {
     Matrix44 result;
     for (int r = 0; r < 4; ++r) {

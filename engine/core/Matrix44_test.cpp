@@ -262,3 +262,28 @@ TEST(Matrix44Test, AxisRotationMatchesTheAxisMatrices) {
 
 } // namespace
 } // namespace Vantor
+
+namespace Vantor {
+namespace {
+
+TEST(Matrix44Test, OrthoOffCenterMapsAYDownScreenToClipSpace) {
+    const Matrix44 m = Matrix44::OrthoOffCenter(0.0f, 1280.0f, 720.0f, 0.0f, 0.25f, 0.75f);
+    const struct {
+        Vector4 point;
+        float x, y, z;
+    } cases[] = {
+        {{0.0f, 0.0f, 0.25f, 1.0f}, -1.0f, 1.0f, 0.0f},
+        {{1280.0f, 720.0f, 0.75f, 1.0f}, 1.0f, -1.0f, 1.0f},
+        {{640.0f, 360.0f, 0.5f, 1.0f}, 0.0f, 0.0f, 0.5f},
+    };
+    for (const auto& c : cases) {
+        const Vector4 r = TransformPointByMatrix(c.point, m);
+        EXPECT_NEAR(c.x, r.x, 1e-5f);
+        EXPECT_NEAR(c.y, r.y, 1e-5f);
+        EXPECT_NEAR(c.z, r.z, 1e-5f);
+        EXPECT_FLOAT_EQ(1.0f, r.w);
+    }
+}
+
+} // namespace
+} // namespace Vantor

@@ -39,6 +39,8 @@ constexpr size_t kHttpPauseThreshold = 1u << 20;
 constexpr long kHttpMaxRedirects = 10;
 // How often the worker looks at its time-outs while waiting (ms).
 constexpr int kHttpPollMs = 20;
+// How long the worker stays without open requests before it ends (ms).
+constexpr int kHttpIdleMs = 2000;
 
 thread_local uint32_t t_httpLastError = 0;
 
@@ -177,6 +179,7 @@ public:
     std::vector<std::shared_ptr<Handle>> active;
     std::thread worker;
     bool workerRunning = false;
+    bool stopWhenIdle = false;
     CURLM* multi = nullptr;
 
     bool TakeFault(Harness::Call call) {
@@ -632,6 +635,8 @@ void HttpLayer::Run() {
         std::lock_guard<std::mutex> lock(mutex);
         multi = engine;
     }
+    bool idle = false;
+    HttpClock::time_point idleSince;
     for (;;) {
         std::vector<HttpJob> work;
         {
@@ -717,7 +722,14 @@ void HttpLayer::Run() {
                     break;
                 }
             }
-            if (!busy && active.empty()) {
+            if (busy || !active.empty()) {
+                idle = false;
+            } else if (!idle) {
+                idle = true;
+                idleSince = HttpClock::now();
+            }
+            // The worker ends once nothing has been open for a while (at once when asked to stop).
+            if (idle && (stopWhenIdle || HttpClock::now() - idleSince >= std::chrono::milliseconds(kHttpIdleMs))) {
                 multi = nullptr;
                 workerRunning = false;
                 break;
@@ -1122,6 +1134,40 @@ uint32_t GetLastError() {
     return t_httpLastError;
 }
 
+void EndIdleWorker() {
+    HttpLayer& layer = HttpLayer::Get();
+    std::thread ended;
+    {
+        std::lock_guard<std::mutex> lock(layer.mutex);
+        layer.stopWhenIdle = true;
+        if (layer.multi != nullptr) {
+            curl_multi_wakeup(layer.multi);
+        }
+    }
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(layer.mutex);
+            if (!layer.workerRunning) {
+                ended = std::move(layer.worker);
+                break;
+            }
+            bool open = false;
+            for (const auto& entry : layer.handles) {
+                open = open || (entry.second->kind == HandleKind::Request && entry.second->sent);
+            }
+            if (open) {
+                break; // requests still open: the worker stays
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (ended.joinable()) {
+        ended.join();
+    }
+    std::lock_guard<std::mutex> lock(layer.mutex);
+    layer.stopWhenIdle = false;
+}
+
 namespace Harness {
 
 namespace {
@@ -1149,33 +1195,12 @@ void Attach() {
 
 void Detach() {
     HttpLayer& layer = HttpLayer::Get();
-    std::thread ended;
     {
         std::lock_guard<std::mutex> lock(layer.mutex);
         HttpResetLocked(layer);
         layer.attached = false;
     }
-    // Once every request is closed the worker ends by itself: wait for it.
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> lock(layer.mutex);
-            if (!layer.workerRunning) {
-                ended = std::move(layer.worker);
-                break;
-            }
-            bool open = false;
-            for (const auto& entry : layer.handles) {
-                open = open || (entry.second->kind == HandleKind::Request && entry.second->sent);
-            }
-            if (open) {
-                break;
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (ended.joinable()) {
-        ended.join();
-    }
+    EndIdleWorker();
 }
 
 bool IsAttached() {

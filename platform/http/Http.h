@@ -164,4 +164,9 @@ bool CloseHandle(Handle* handle);
 // The last error of a failed call on the calling thread.
 uint32_t GetLastError();
 
+// The layer keeps its thread for a while after the last request closed, so that the next request
+// starts at once. Ends that thread now when no request is open (waits for it); call when the program
+// stops making requests.
+void EndIdleWorker();
+
 } // namespace Platform::Http

@@ -35,6 +35,7 @@ HttpTransport::~HttpTransport() {
         }
     }
     Close();
+    Layer::EndIdleWorker();
 }
 
 bool HttpTransport::IsRunning() const {

@@ -107,6 +107,28 @@ TEST(WebApiClientTest, OutcomeTable) {
     }
 }
 
+TEST(WebApiClientTest, UnknownEndpointOrNoServerFailsThroughTheCallback) {
+    ServerTestEnvironment env;
+    for (bool noServer : {false, true}) {
+        SCOPED_TRACE(noServer);
+        if (noServer) {
+            WebApi::SetDefaultApiHost("");
+        }
+        Vantor::LogChannelRegistry::GetInstance()->ClearAllHistories();
+        std::optional<ServerTestReply> reply;
+        auto callback = env.MakeCallback(&reply);
+        EXPECT_TRUE(env.client->SendRequest(noServer ? 9 : 52, {}, callback));
+        EXPECT_FALSE(reply.has_value());
+        env.client->Update();
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_FALSE(reply->ok);
+        EXPECT_EQ(reply->status, 0u);
+        EXPECT_EQ(ClientTestDocument(env.client->GetResponse()), "{\"error\":\"INTERNAL_ERROR\"}");
+        EXPECT_TRUE(Vantor::Testing::LogHas("Network", noServer ? "no game server configured" : "no such endpoint"));
+    }
+    EXPECT_EQ(env.server.RequestCount(), 0u);
+}
+
 TEST(WebApiClientTest, BusyClientRefusesAndKeepsTheFirstCallback) {
     ServerTestEnvironment env;
     std::optional<ServerTestReply> first;

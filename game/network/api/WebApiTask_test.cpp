@@ -74,18 +74,18 @@ protected:
     Velk::Menu::AccessIndicator m_indicator;
 };
 
-using Calls = std::vector<std::pair<int32_t, int32_t>>;
+using TaskTestCalls = std::vector<std::pair<int32_t, int32_t>>;
 
 TEST_F(WebApiTaskTest, SuccessReadsTheServerTimeAndShowsTheIndicatorWhileBusy) {
     m_env.server.SetServerTime(123456);
     TaskTestUserList task;
     Http::UserSearchParams search;
-    Calls calls;
+    TaskTestCalls calls;
     task.RequestList(search, [&calls](int32_t ok, int32_t status) { calls.push_back({ok, status}); });
     EXPECT_EQ(task.IsDone(), 0);
     EXPECT_EQ(m_indicator.GetKind(), 3);
     m_env.PumpUntil([&] { return task.IsDone() != 0; });
-    EXPECT_EQ(calls, (Calls{{1, 200}}));
+    EXPECT_EQ(calls, (TaskTestCalls{{1, 200}}));
     EXPECT_EQ(task.GetServerTime(), 123456);
     EXPECT_EQ(task.GetErrorCode(), 0);
     EXPECT_EQ(task.Size(), 1u);
@@ -99,9 +99,9 @@ TEST_F(WebApiTaskTest, BusyClientCompletesAtOnceWithoutAnError) {
     auto callback = m_env.MakeCallback(&other);
     ASSERT_TRUE(m_env.client->Post(2, callback));
     TaskTestUserList task;
-    Calls calls;
+    TaskTestCalls calls;
     task.RequestList({}, [&calls](int32_t ok, int32_t status) { calls.push_back({ok, status}); });
-    EXPECT_EQ(calls, (Calls{{0, 0}}));
+    EXPECT_EQ(calls, (TaskTestCalls{{0, 0}}));
     EXPECT_EQ(task.IsDone(), 1);
     EXPECT_EQ(task.GetErrorCode(), 0);
     m_env.PumpUntil([&] { return other.has_value(); });
@@ -110,8 +110,8 @@ TEST_F(WebApiTaskTest, BusyClientCompletesAtOnceWithoutAnError) {
 TEST_F(WebApiTaskTest, RequestIdRecoveryPostsRequestDataThenTheSameRequest) {
     m_env.server.Script(TaskTestError("REQUEST_ID_IS_INVALID"));
     TaskTestUserList task;
-    const Calls calls = Run(task, "again");
-    EXPECT_EQ(calls, (Calls{{1, 200}}));
+    const TaskTestCalls calls = Run(task, "again");
+    EXPECT_EQ(calls, (TaskTestCalls{{1, 200}}));
     EXPECT_EQ(task.GetErrorCode(), 0);
     EXPECT_EQ(Endpoints(), (std::vector<std::string>{"user/get/list", "request/get/data", "user/get/list"}));
     const auto requests = m_env.server.Requests();
@@ -127,7 +127,7 @@ TEST_F(WebApiTaskTest, FailedSaveDataIdRecoveryCompletesWithItsCode) {
     down.status = 503;
     m_env.server.Script(down);
     TaskTestUserList task;
-    EXPECT_EQ(Run(task), (Calls{{0, 503}}));
+    EXPECT_EQ(Run(task), (TaskTestCalls{{0, 503}}));
     EXPECT_EQ(task.GetErrorCode(), -2);
     EXPECT_EQ(Endpoints(), (std::vector<std::string>{"user/get/list", "user/get/save_data_id"}));
 }
@@ -136,13 +136,13 @@ TEST_F(WebApiTaskTest, AuthenticationErrorRepeatsOnce) {
     m_env.server.Script(TaskTestError("NSA_ID_AUTHENTICATION_ERROR"));
     m_env.server.Script(TaskTestError("NSA_ID_AUTHENTICATION_ERROR"));
     TaskTestUserList twice;
-    EXPECT_EQ(Run(twice), (Calls{{0, 200}}));
+    EXPECT_EQ(Run(twice), (TaskTestCalls{{0, 200}}));
     EXPECT_EQ(twice.GetErrorCode(), -4);
     EXPECT_EQ(m_env.server.RequestCount(), 2u);
 
     m_env.server.Script(TaskTestError("NSA_ID_AUTHENTICATION_ERROR"));
     TaskTestUserList once;
-    EXPECT_EQ(Run(once), (Calls{{1, 200}}));
+    EXPECT_EQ(Run(once), (TaskTestCalls{{1, 200}}));
     EXPECT_EQ(once.GetErrorCode(), -4);
     EXPECT_EQ(m_env.server.RequestCount(), 4u);
 }
@@ -166,7 +166,7 @@ TEST_F(WebApiTaskTest, ErrorTextsAndTheirCodes) {
         }
         m_env.server.Script(reply);
         TaskTestUserList task;
-        EXPECT_EQ(Run(task), (Calls{{0, 200}}));
+        EXPECT_EQ(Run(task), (TaskTestCalls{{0, 200}}));
         EXPECT_EQ(task.GetErrorCode(), test.code);
     }
     // The client's own texts: a time-out reads -8.
@@ -175,7 +175,7 @@ TEST_F(WebApiTaskTest, ErrorTextsAndTheirCodes) {
     late.delayBeforeHeadersMs = 300;
     m_env.server.Script(late);
     TaskTestUserList timedOut;
-    EXPECT_EQ(Run(timedOut), (Calls{{0, 408}}));
+    EXPECT_EQ(Run(timedOut), (TaskTestCalls{{0, 408}}));
     EXPECT_EQ(timedOut.GetErrorCode(), -8);
 }
 
@@ -200,7 +200,7 @@ TEST_F(WebApiTaskTest, ServerTimeOnlyFromAnIntegerWithinInt32) {
 }
 
 TEST_F(WebApiTaskTest, DestroyedTaskIsNotCalledAndTheNextRequestGoesOut) {
-    Calls calls;
+    TaskTestCalls calls;
     {
         TaskTestUserList task;
         task.RequestList({}, [&calls](int32_t ok, int32_t status) { calls.push_back({ok, status}); });
@@ -208,7 +208,7 @@ TEST_F(WebApiTaskTest, DestroyedTaskIsNotCalledAndTheNextRequestGoesOut) {
     ASSERT_TRUE(m_env.PumpUntil([&] { return !m_env.client->IsBusy(); }));
     EXPECT_TRUE(calls.empty());
     TaskTestUserList next;
-    EXPECT_EQ(Run(next), (Calls{{1, 200}}));
+    EXPECT_EQ(Run(next), (TaskTestCalls{{1, 200}}));
 }
 
 TEST_F(WebApiTaskTest, RecoveriesAreBoundedPerRequest) {
@@ -220,13 +220,13 @@ TEST_F(WebApiTaskTest, RecoveriesAreBoundedPerRequest) {
     }
     TaskTestUserList task;
     Vantor::LogChannelRegistry::GetInstance()->ClearAllHistories();
-    EXPECT_EQ(Run(task), (Calls{{0, 200}}));
+    EXPECT_EQ(Run(task), (TaskTestCalls{{0, 200}}));
     EXPECT_EQ(task.GetErrorCode(), -3);
     EXPECT_EQ(m_env.server.RequestCount(), 7u);
     EXPECT_TRUE(Vantor::Testing::LogHas("Network", "giving up"));
     // A new request operation may recover again.
     m_env.server.Script(TaskTestError("REQUEST_ID_IS_INVALID"));
-    EXPECT_EQ(Run(task), (Calls{{1, 200}}));
+    EXPECT_EQ(Run(task), (TaskTestCalls{{1, 200}}));
     EXPECT_EQ(m_env.server.RequestCount(), 10u);
 }
 
@@ -234,7 +234,7 @@ TEST_F(WebApiTaskTest, ReaderExceptionCompletesWithFailure) {
     TaskTestUserList task;
     task.throwOnRead = true;
     Vantor::LogChannelRegistry::GetInstance()->ClearAllHistories();
-    EXPECT_EQ(Run(task), (Calls{{0, 200}}));
+    EXPECT_EQ(Run(task), (TaskTestCalls{{0, 200}}));
     EXPECT_EQ(task.GetErrorCode(), -1);
     EXPECT_TRUE(Vantor::Testing::LogHas("Network", "invalid stoi argument"));
 }
@@ -255,7 +255,7 @@ TEST_F(WebApiTaskTest, LostRequesterKeyIsRecoveredThroughRequestData) {
     ASSERT_TRUE(m_env.PumpUntil([&] { return !m_env.client->IsBusy(); }));
     m_env.server.SetRequireRequestId(true);
     TaskTestUserList task;
-    EXPECT_EQ(Run(task), (Calls{{1, 200}}));
+    EXPECT_EQ(Run(task), (TaskTestCalls{{1, 200}}));
     EXPECT_EQ(Endpoints(),
               (std::vector<std::string>{"user/get/list", "user/get/list", "request/get/data", "user/get/list"}));
     EXPECT_EQ(m_env.server.Requests().back().form.at("request_id"), m_env.server.RequestId());

@@ -9,7 +9,7 @@
 
 namespace Vantor::Network::Http {
 
-namespace Layer = Platform::Http;
+namespace HttpApi = Platform::Http;
 
 namespace {
 
@@ -25,17 +25,17 @@ HttpTransport::HttpTransport(const WebApiClient& client) : m_client(client) {
 HttpTransport::~HttpTransport() {
     // A notification on the layer's thread may be closing the request right now: whoever takes the
     // request handle closes it; the other side waits until that close has finished.
-    Layer::Handle* request = m_request.exchange(nullptr);
+    HttpApi::Handle* request = m_request.exchange(nullptr);
     if (request != nullptr) {
-        Layer::SetStatusCallback(request, nullptr, 0);
-        Layer::CloseHandle(request);
+        HttpApi::SetStatusCallback(request, nullptr, 0);
+        HttpApi::CloseHandle(request);
     } else if (m_started) {
         while (!m_complete.load(std::memory_order_acquire)) {
             std::this_thread::yield();
         }
     }
     Close();
-    Layer::EndIdleWorker();
+    HttpApi::EndIdleWorker();
 }
 
 bool HttpTransport::IsRunning() const {
@@ -52,14 +52,14 @@ void HttpTransport::Start(int32_t index, const WebApi::ParamMap& params) {
     m_httpStatus = 0;
     m_response.clear();
 
-    Layer::ProxyConfig proxy;
-    const bool haveProxy = Layer::GetUserProxyConfig(&proxy) && !proxy.proxy.empty();
-    Layer::Handle* session =
-        haveProxy ? Layer::OpenSession(kUserAgent, Layer::kAccessNamedProxy, proxy.proxy.c_str(),
-                                       proxy.proxyBypass.empty() ? nullptr : proxy.proxyBypass.c_str(), Layer::kFlagAsync)
-                  : Layer::OpenSession(kUserAgent, Layer::kAccessDefaultProxy, nullptr, nullptr, Layer::kFlagAsync);
+    HttpApi::ProxyConfig proxy;
+    const bool haveProxy = HttpApi::GetUserProxyConfig(&proxy) && !proxy.proxy.empty();
+    HttpApi::Handle* session =
+        haveProxy ? HttpApi::OpenSession(kUserAgent, HttpApi::kAccessNamedProxy, proxy.proxy.c_str(),
+                                       proxy.proxyBypass.empty() ? nullptr : proxy.proxyBypass.c_str(), HttpApi::kFlagAsync)
+                  : HttpApi::OpenSession(kUserAgent, HttpApi::kAccessDefaultProxy, nullptr, nullptr, HttpApi::kFlagAsync);
     if (session == nullptr) {
-        Fail(kErrorSession, Layer::GetLastError());
+        Fail(kErrorSession, HttpApi::GetLastError());
         return;
     }
     m_session.store(session);
@@ -76,55 +76,55 @@ void HttpTransport::Start(int32_t index, const WebApi::ParamMap& params) {
     }
     char16_t host[kTransportUrlBufferLength];
     char16_t path[kTransportUrlBufferLength];
-    Layer::UrlComponents parts;
+    HttpApi::UrlComponents parts;
     parts.hostName = host;
     parts.hostNameLength = kTransportUrlBufferLength;
     parts.urlPath = path;
     parts.urlPathLength = kTransportUrlBufferLength;
-    if (!Layer::CrackUrl(url.c_str(), static_cast<uint32_t>(url.size()), &parts)) {
-        Fail(kErrorUrl, Layer::GetLastError());
+    if (!HttpApi::CrackUrl(url.c_str(), static_cast<uint32_t>(url.size()), &parts)) {
+        Fail(kErrorUrl, HttpApi::GetLastError());
         return;
     }
-    Layer::Handle* connection = Layer::Connect(session, host, parts.port);
+    HttpApi::Handle* connection = HttpApi::Connect(session, host, parts.port);
     if (connection == nullptr) {
-        Fail(kErrorConnect, Layer::GetLastError());
+        Fail(kErrorConnect, HttpApi::GetLastError());
         return;
     }
     m_connection.store(connection);
 
     WebApiRequest request = m_client.BuildRequest(index, std::u16string(path, parts.urlPathLength), params);
     m_body = std::move(request.body);
-    Layer::Handle* handle =
-        Layer::OpenRequest(connection, u"POST", request.objectName.c_str(), nullptr, nullptr, nullptr,
-                           parts.scheme == Layer::kSchemeHttps ? Layer::kFlagSecure : 0);
+    HttpApi::Handle* handle =
+        HttpApi::OpenRequest(connection, u"POST", request.objectName.c_str(), nullptr, nullptr, nullptr,
+                           parts.scheme == HttpApi::kSchemeHttps ? HttpApi::kFlagSecure : 0);
     if (handle == nullptr) {
-        Fail(kErrorOpenRequest, Layer::GetLastError());
+        Fail(kErrorOpenRequest, HttpApi::GetLastError());
         return;
     }
     m_request.store(handle);
-    if (Layer::SetStatusCallback(handle, &HttpTransport::OnStatus, Layer::kAllCompletions) ==
-        Layer::kInvalidStatusCallback) {
-        Fail(kErrorCallback, Layer::GetLastError());
+    if (HttpApi::SetStatusCallback(handle, &HttpTransport::OnStatus, HttpApi::kAllCompletions) ==
+        HttpApi::kInvalidStatusCallback) {
+        Fail(kErrorCallback, HttpApi::GetLastError());
         return;
     }
     const uint32_t bodyLength = static_cast<uint32_t>(m_body.size());
-    if (!Layer::SendRequest(handle, request.headers.c_str(), static_cast<uint32_t>(request.headers.size()),
+    if (!HttpApi::SendRequest(handle, request.headers.c_str(), static_cast<uint32_t>(request.headers.size()),
                             m_body.data(), bodyLength, bodyLength, reinterpret_cast<uintptr_t>(this))) {
-        Fail(kErrorSend, Layer::GetLastError());
+        Fail(kErrorSend, HttpApi::GetLastError());
     }
 }
 
 void HttpTransport::Close() {
-    Layer::Handle* request = m_request.exchange(nullptr);
+    HttpApi::Handle* request = m_request.exchange(nullptr);
     if (request != nullptr) {
-        Layer::SetStatusCallback(request, nullptr, 0);
-        Layer::CloseHandle(request);
+        HttpApi::SetStatusCallback(request, nullptr, 0);
+        HttpApi::CloseHandle(request);
     }
-    if (Layer::Handle* connection = m_connection.exchange(nullptr)) {
-        Layer::CloseHandle(connection);
+    if (HttpApi::Handle* connection = m_connection.exchange(nullptr)) {
+        HttpApi::CloseHandle(connection);
     }
-    if (Layer::Handle* session = m_session.exchange(nullptr)) {
-        Layer::CloseHandle(session);
+    if (HttpApi::Handle* session = m_session.exchange(nullptr)) {
+        HttpApi::CloseHandle(session);
     }
     m_body.clear();
     m_readBuffer.reset();
@@ -132,14 +132,14 @@ void HttpTransport::Close() {
 }
 
 void HttpTransport::Fail(int32_t code, uint32_t error) {
-    if (error == Layer::kErrorTimeout) {
+    if (error == HttpApi::kErrorTimeout) {
         m_httpStatus = kTimeoutStatus;
     }
     m_errorCode = code;
     Close();
 }
 
-void HttpTransport::OnStatus(Layer::Handle* handle, uintptr_t context, uint32_t status, void* info,
+void HttpTransport::OnStatus(HttpApi::Handle* handle, uintptr_t context, uint32_t status, void* info,
                              uint32_t infoLength) {
     if (context == 0) {
         return;
@@ -147,29 +147,29 @@ void HttpTransport::OnStatus(Layer::Handle* handle, uintptr_t context, uint32_t 
     reinterpret_cast<HttpTransport*>(context)->HandleStatus(handle, status, info, infoLength);
 }
 
-void HttpTransport::HandleStatus(Layer::Handle* request, uint32_t status, void* info, uint32_t infoLength) {
+void HttpTransport::HandleStatus(HttpApi::Handle* request, uint32_t status, void* info, uint32_t infoLength) {
     switch (status) {
-    case Layer::kStatusSendRequestComplete:
-        if (!Layer::ReceiveResponse(request)) {
-            Fail(kErrorReceive, Layer::GetLastError());
+    case HttpApi::kStatusSendRequestComplete:
+        if (!HttpApi::ReceiveResponse(request)) {
+            Fail(kErrorReceive, HttpApi::GetLastError());
         }
         break;
-    case Layer::kStatusHeadersAvailable: {
+    case HttpApi::kStatusHeadersAvailable: {
         uint32_t code = 0;
-        if (!Layer::QueryStatusCode(request, &code)) {
-            Fail(kErrorReceive, Layer::GetLastError());
+        if (!HttpApi::QueryStatusCode(request, &code)) {
+            Fail(kErrorReceive, HttpApi::GetLastError());
             break;
         }
         m_httpStatus = code;
         if (code != 200) {
             m_errorCode = kFinished;
             Close();
-        } else if (!Layer::QueryDataAvailable(request)) {
-            Fail(kErrorQueryData, Layer::GetLastError());
+        } else if (!HttpApi::QueryDataAvailable(request)) {
+            Fail(kErrorQueryData, HttpApi::GetLastError());
         }
         break;
     }
-    case Layer::kStatusDataAvailable: {
+    case HttpApi::kStatusDataAvailable: {
         const uint32_t available = info != nullptr ? *static_cast<const uint32_t*>(info) : 0;
         if (available == 0) {
             m_errorCode = kFinished;
@@ -184,24 +184,24 @@ void HttpTransport::HandleStatus(Layer::Handle* request, uint32_t status, void* 
             break;
         }
         m_readBuffer = std::make_unique<uint8_t[]>(static_cast<size_t>(available) + 1);
-        if (!Layer::ReadData(request, m_readBuffer.get(), available)) {
-            const uint32_t error = Layer::GetLastError();
+        if (!HttpApi::ReadData(request, m_readBuffer.get(), available)) {
+            const uint32_t error = HttpApi::GetLastError();
             m_readBuffer.reset();
             Fail(kErrorRead, error);
         }
         break;
     }
-    case Layer::kStatusReadComplete:
+    case HttpApi::kStatusReadComplete:
         if (m_readBuffer != nullptr && infoLength > 0) {
             m_response.insert(m_response.end(), m_readBuffer.get(), m_readBuffer.get() + infoLength);
             m_readBuffer.reset();
-            if (!Layer::QueryDataAvailable(request)) {
-                Fail(kErrorQueryData, Layer::GetLastError());
+            if (!HttpApi::QueryDataAvailable(request)) {
+                Fail(kErrorQueryData, HttpApi::GetLastError());
             }
         }
         break;
-    case Layer::kStatusRequestError: {
-        const auto* result = static_cast<const Layer::AsyncResult*>(info);
+    case HttpApi::kStatusRequestError: {
+        const auto* result = static_cast<const HttpApi::AsyncResult*>(info);
         Fail(kErrorSend, result != nullptr ? result->error : 0);
         break;
     }

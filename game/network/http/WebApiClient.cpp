@@ -36,7 +36,7 @@ void StoreClientText(std::string* target, std::string value) {
     *target = std::move(value);
 }
 
-bool IsValidUtf8(const std::string& text) {
+bool ClientIsValidUtf8(const std::string& text) {
     size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
@@ -265,7 +265,7 @@ bool WebApiClient::ParseResponse() {
         const rapidjson::Value* url = server != nullptr ? ClientMember(*server, "url", rapidjson::kStringType) : nullptr;
         if (url != nullptr) {
             const std::string value = ClientString(*url);
-            if (!IsValidUtf8(value) || value.rfind("https://", 0) != 0 || value.find('\0') != std::string::npos) {
+            if (!ClientIsValidUtf8(value) || value.rfind("https://", 0) != 0 || value.find('\0') != std::string::npos) {
                 LogPrint("Network", "game server address refused (not https): %s", WebApi::LogText(value).c_str());
             } else {
                 WebApi::SetGameServerBase(Platform::Os::Utf8ToUtf16(value));

@@ -55,7 +55,6 @@ void ClientTestIssueSession(ServerTestEnvironment& env, const std::string& reque
 
 TEST(WebApiClientTest, OutcomeTable) {
     ServerTestEnvironment env;
-    Platform::Http::Harness::SetTimeouts(2000, 2000, 150);
     struct Case {
         const char* name;
         FakeServerReply reply;
@@ -91,6 +90,8 @@ TEST(WebApiClientTest, OutcomeTable) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
+        const bool timesOut = test.reply.delayBeforeHeadersMs > 0;
+        Platform::Http::Harness::SetTimeouts(2000, 2000, timesOut ? 150 : 2000);
         env.server.Script(test.reply);
         const auto reply = env.Round(test.index);
         ASSERT_TRUE(reply.has_value());

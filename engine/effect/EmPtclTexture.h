@@ -8,7 +8,7 @@
 #include <cstdint>
 
 namespace Vantor {
-struct MaterialSlot;
+class Material;
 class MaterialSet;
 } // namespace Vantor
 
@@ -28,7 +28,7 @@ public:
     void Initialize(const uint8_t* entry, int32_t position, MaterialSet* materials, int32_t materialIndex);
 
     int32_t samplerHandle = -1;
-    const MaterialSlot* material = nullptr; // the material of the node in its set
+    const Material* material = nullptr; // the material of the node in its set
     uint32_t materialValue = 0;
     int16_t materialIndex = -1;
     int32_t created = 0;

@@ -219,7 +219,7 @@ float LayoutNode::SegmentFactor(const LayoutNodeTrack& track) {
 
 void LayoutNode::Update() {
     if ((m_nodeFlags & LayoutNodeFlag::kPaused) == 0) {
-        const int64_t step = SpriteRenderer::GetInstance().GetFrameStep();
+        const int64_t step = SpriteRenderer::GetInstance().GetFrameStepFixed();
         for (LayoutNodeTrack& track : m_tracks) {
             if (track.keys != nullptr) {
                 track.time += LayoutNodeFixedMultiply(track.speed, step);

@@ -65,7 +65,7 @@ public:
     bool IsDrawable() const override { return (m_state & kStateQuad) != 0; }
     bool IsFinished() const override { return (m_state & kStateFinished) != 0 || (m_nodeFlags & LayoutNodeFlag::kPaused) != 0; }
     // Draw-list item: the node draws its own quad, a strip of two triangles with 28-byte vertices.
-    const SpriteDrawState& GetDrawState() const override { return m_drawState; }
+    const SpriteMaterial& GetDrawState() const override { return m_drawState; }
     const SpriteVertex* GetVertices() const override { return m_quad; }
     bool DrawsItself() const override { return true; }
     void DrawSelf(Kestra::EmDrawContext& context) override;
@@ -108,7 +108,7 @@ private:
     float m_position[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     float m_scale[5] = {1.0f, 1.0f, 1.0f, 1.0f, 0.0f}; // position scale x, y, size scale x, y, angle
     SpriteHitArea m_hitArea;
-    SpriteDrawState m_drawState;
+    SpriteMaterial m_drawState;
     int32_t m_techniques[3] = {-1, -1, -1};
     uint32_t m_nodeFlags = 0;
     uint32_t m_state = 0;

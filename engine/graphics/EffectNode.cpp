@@ -314,7 +314,7 @@ void EffectNodeGroup::RemoveNode(EffectNode* node) {
 
 void EffectNodeGroup::Update(uint32_t mask, int32_t mode) {
     EffectNodeLockScope lock;
-    const int64_t step = SpriteRenderer::GetInstance().GetFrameStep();
+    const int64_t step = SpriteRenderer::GetInstance().GetFrameStepFixed();
     for (GroupEntry* entry = m_head->next; entry != m_tail;) {
         GroupEntry* next = entry->next;
         if (Selects(entry->mask, mask, mode)) {

@@ -3,7 +3,7 @@
 // renderer's emitter pool and built from a package's emitter record. Which kind of emitter a package
 // makes is decided by the creator installed for it (SetEmitterCreator).
 
-#include "engine/graphics/SpriteDrawState.h"
+#include "engine/graphics/SpriteMaterial.h"
 
 #include <cstdint>
 

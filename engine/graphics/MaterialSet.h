@@ -5,27 +5,151 @@
 // own fall back to it. Loading, clearing and building run on the thread that owns the set; the
 // count is changed atomically.
 
+#include "engine/graphics/MaterialParam.h"
+
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
 namespace Vantor {
 
 class TechniqueRegistry;
+struct SamplerDescription;
 
-// One material of a set: its name (what meshes look for) and the technique it draws with.
-struct MaterialSlot {
+// What Material::Begin reports.
+namespace MaterialBegin {
+constexpr uint32_t kTwoSided = 1;   // BackFace and TwoSidedRender: no cull packet written
+constexpr uint32_t kSkip = 2;       // do not draw and do not call End; the state is restored
+constexpr uint32_t kSortedPass = 4; // the blend word is left to the pass class
+} // namespace MaterialBegin
+
+// Render-state switches of a material.
+namespace MaterialFlag {
+constexpr uint32_t kBackFace = 0x1;
+constexpr uint32_t kTwoSidedRender = 0x2;
+constexpr uint32_t kAlphaTest = 0x4;
+constexpr uint32_t kAlphaBlend = 0x8;
+constexpr uint32_t kZTestMask = 0x20;
+constexpr uint32_t kZWriteMask = 0x40;
+constexpr uint32_t kGlare = 0x80;
+constexpr uint32_t kNoEdge = 0x100;
+constexpr uint32_t kShimmer = 0x200;
+constexpr uint32_t kBlur = 0x400;
+constexpr uint32_t kLowRez = 0x800;
+constexpr uint32_t kLowRezSmoke = 0x1000;
+constexpr uint32_t kAlphaSortMask = 0x2000;
+constexpr uint32_t kBillboard = 0x4000;
+constexpr uint32_t kHidden = 0x10000; // Begin skips the draw; set by owners only
+} // namespace MaterialFlag
+
+struct MaterialRenderState {
+    uint32_t flags = 0;
+    uint8_t alphaReference = 0;
+    uint8_t blendType = 0;     // 0, 1, 2
+    uint8_t billboardType = 0; // 0 full, 1 vertical axis
+    uint16_t filterMask = 0;   // bit n: texture filter n set
+    uint8_t filters[4] = {};
+    uint32_t mipLodMask = 0; // bit n: mip LOD n set
+    float mipLods[4] = {};
+    uint32_t animationChannel = 0;
+    uint32_t customFlag = 0;
+    uint32_t changeCounter = 0; // +1 whenever a filter or LOD mask bit or value changes
+};
+
+class Material;
+
+// Called at the four stages of Begin/End (0 after the pass is chosen, 1 at the end of Begin, 2 at
+// the start of End, 3 at its end).
+class MaterialStageCallback {
+public:
+    virtual ~MaterialStageCallback() = default;
+    virtual void Invoke(Kestra::EmDrawContext& context, Material& material, int32_t stage) = 0;
+};
+
+// One material: a technique of the registry with the values of its parameters (the binding lists
+// built from the technique's masks) and a block of render-state switches. Drawing brackets each
+// draw with Apply, Begin and End. A material belongs to the thread that draws with it.
+class Material {
+public:
     static constexpr uint32_t kNameLength = 32; // at most 31 characters kept
+    static constexpr int32_t kRenderStateNameCount = 26;
+
+    Material();
+    virtual ~Material();
+    Material(const Material&) = delete;
+    Material& operator=(const Material&) = delete;
+
+    // Names the material and its technique and looks the technique up (by name, the last of that
+    // name): 0, or -3 when the registry has none (the technique index stays -1). On success the
+    // technique's six mask words are copied and the binding lists built from them. The one-registry
+    // form uses the process-wide registry.
+    int32_t InitByName(const char* materialName, const char* technique, int32_t index);
+    int32_t InitByName(const char* materialName, const char* technique, int32_t index,
+                       const TechniqueRegistry& registry);
+    // One material-file parameter: kind 0 sets a value channel (found by name ignoring case, first
+    // match; an integer value is converted to float) on every value binding; kind 1 sets a
+    // render-state switch. Unknown names and kinds are ignored.
+    void SetParameter(const ParamRecord& record);
+    // Binds the technique, then applies every scene and value binding in list order. Without a
+    // technique only the bindings are applied.
+    void Apply(Kestra::EmDrawContext& context) const;
+    // Chooses the pass and depth key and sets the render states the switches ask for; returns the
+    // MaterialBegin bits. `point` (x, y, z in object space) or null; mesh and frame are opaque and
+    // only tell whether the draw is skinned (unused so far).
+    uint32_t Begin(Kestra::EmDrawContext& context, const float* point, const void* mesh, int32_t subMesh,
+                   const void* frame);
+    // Restores what a Begin without the skip bit changed.
+    void End(Kestra::EmDrawContext& context);
+    // Filter and LOD-bias overrides of texture slot `slot` (0-3) written into a description.
+    void FillSamplerDescription(SamplerDescription& description, int32_t slot) const;
+    // The version of the material's sampler settings (its change counter): meshes rebuild their
+    // sampler states when it moves.
+    uint32_t GetVersion() const { return renderState.changeCounter; }
+    // Bit k: the material sets the filters of texture slot k itself (the mesh's filter byte is
+    // then not used).
+    uint16_t GetSamplerOverrideMask() const { return renderState.filterMask; }
+    // The view-space depth of an object-space point under the context's world x view.
+    static float ViewDepth(Kestra::EmDrawContext& context, const float* point);
+
+    // Registers a stage callback under a key (replacing one of the same key); null removes it.
+    void SetStageCallback(int32_t stage, uint64_t key, MaterialStageCallback* callback);
 
     char name[kNameLength] = {};
+    char techniqueName[kNameLength] = {};
+    int32_t variantFlag = 0;
+    int32_t variantKind = 0;
+    uint8_t variantKey[16] = {};
     int32_t techniqueIndex = -1;
+    int32_t materialIndex = 0;
+    uint32_t masks[6] = {};
+    MaterialParamList params;
+    MaterialRenderState renderState;
+    uint32_t inheritedValue = 0; // the vertex format value of the mesh last bound to it
+    // The context's sort fields as Begin found them (pass, layer, group, order; -1 before).
+    int32_t savedSort[4] = {-1, -1, -1, -1};
+    int32_t sortedPass = 1;
+    int32_t savedCull = 2;
+    int32_t savedAlphaTestEnable = 0;
+    int32_t savedAlphaFunction = 7;
+    int32_t savedAlphaReference = 0;
+    int32_t savedDepthTest = 1;
+    int32_t savedDepthWrite = 1;
+
+private:
+    uint32_t SelectPass(Kestra::EmDrawContext& context, const float* point);
+    void RunStage(Kestra::EmDrawContext& context, int32_t stage);
+    void RestoreSort(Kestra::EmDrawContext& context) const;
+
+    const TechniqueRegistry* m_registry = nullptr; // the registry InitByName found the technique in
+    std::map<uint64_t, MaterialStageCallback*> m_stageCallbacks[4];
 };
 
 // The shared part of a set.
 struct MaterialSetBody {
     std::atomic<int32_t> referenceCount{1};
-    std::vector<std::unique_ptr<MaterialSlot>> slots;
+    std::vector<std::unique_ptr<Material>> slots;
 };
 
 class MaterialSet {
@@ -45,8 +169,9 @@ public:
     // Releases every material of the default set, then destroys the set; the next GetDefault makes
     // a new one.
     static void DestroyDefault();
-    // Rebuilds the default set from the registry: one slot per technique in registry order. 0, or -3
-    // when there is no default set.
+    // Rebuilds the default set from the registry: one material per technique in registry order,
+    // each initialised by the technique's name (material index = its position). 0, or -3 when there
+    // is no default set.
     static int32_t BuildDefault(const TechniqueRegistry& registry);
 
     ~MaterialSet();
@@ -55,11 +180,14 @@ public:
 
     // Deletes every slot; the set is empty.
     void ClearMaterials();
-    // Appends a slot; returns its index.
+    // Appends a material with that name and technique index (no bindings); returns its index.
     int32_t AddSlot(const char* name, int32_t techniqueIndex);
+    // Appends a material made by the caller (owned from now on); returns its index, -1 for null.
+    int32_t AddMaterial(std::unique_ptr<Material> material);
     // Index of the first slot with that name (case-sensitive), or -1.
     int32_t FindSlot(const char* name) const;
-    const MaterialSlot* GetSlot(int32_t index) const;
+    const Material* GetSlot(int32_t index) const;
+    Material* GetMaterial(int32_t index);
     int32_t GetSlotCount() const { return m_body != nullptr ? static_cast<int32_t>(m_body->slots.size()) : 0; }
     MaterialSetBody* GetBody() const { return m_body.get(); }
     // Takes one more reference on the body.

@@ -1,9 +1,15 @@
 #include "engine/graphics/MaterialSet.h"
 
+#include "engine/graphics/D3DResourceCreators.h"
+#include "engine/graphics/DrawContextTestSupport.h"
 #include "engine/graphics/ShaderTable.h"
 #include "engine/graphics/TechniqueRegistry.h"
+#include "engine/graphics/tests/support/ConstantUploads.h"
 
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
 
 namespace Vantor {
 namespace {
@@ -62,6 +68,194 @@ TEST(MaterialSetTest, TheLastReleaseDestroysASet) {
     MaterialSet* defaultSet = MaterialSet::GetDefault();
     MaterialSet::Release(defaultSet);
     EXPECT_EQ(nullptr, MaterialSet::PeekDefault());
+}
+
+} // namespace
+} // namespace Vantor
+
+namespace Vantor {
+namespace {
+
+// Shader tables and a registry with one technique naming all four parameter groups.
+class MaterialTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(0, InitSceneParamPool(8));
+        ASSERT_EQ(0, InitValueParamPool(8));
+        VertexShaderTable::GetInstance().Initialize();
+        PixelShaderTable::GetInstance().Initialize();
+        VertexShaderTable::GetInstance().AddEntry(nullptr, "Model_VS", 1);
+        PixelShaderTable::GetInstance().AddEntry(nullptr, "Model_PS", 0);
+        m_registry.Initialize();
+        ASSERT_EQ(0, m_registry.AddTechnique("Lit Model_VS Model_PS /MtxP WVP WV /GblP EyePos_VS /VsP MatDif0_VS "
+                                             "Edge_VS /PsP MatDif0_PS Rim_PS"));
+        ASSERT_EQ(0, m_registry.AddTechnique("White Model_VS Model_PS"));
+    }
+    void TearDown() override {
+        m_registry.ClearTechniques();
+        VertexShaderTable::GetInstance().ClearTable();
+        PixelShaderTable::GetInstance().ClearTable();
+        DestroySceneParamPool();
+        DestroyValueParamPool();
+    }
+
+    static ParamRecord Record(const char* name, uint16_t kind, uint16_t type, uint32_t value) {
+        ParamRecord record{};
+        std::strncpy(record.name, name, sizeof(record.name));
+        record.kind = kind;
+        record.valueType = type;
+        record.value = value;
+        return record;
+    }
+
+    TechniqueRegistry m_registry;
+    RecordingDrawContext m_context{4096};
+};
+
+TEST_F(MaterialTest, InitByNameCopiesTheMasksAndBuildsTheLists) {
+    Material material;
+    EXPECT_EQ(-3, material.InitByName("Skin", "Missing", 4, m_registry));
+    EXPECT_EQ(-1, material.techniqueIndex);
+    EXPECT_EQ(4, material.materialIndex);
+    EXPECT_STREQ("Missing", material.techniqueName);
+
+    Material lit;
+    ASSERT_EQ(0, lit.InitByName("Skin with a name longer than thirty-one characters", "lit", 2, m_registry));
+    EXPECT_EQ(0, lit.techniqueIndex);
+    EXPECT_EQ(31u, std::strlen(lit.name));
+    EXPECT_EQ(m_registry.GetTechnique(0)->masks[4], lit.masks[4]);
+    EXPECT_EQ(3, lit.params.CountScene());
+    EXPECT_EQ(4, lit.params.CountValue());
+}
+
+TEST_F(MaterialTest, SetParameterReachesValueBindingsAndRenderStates) {
+    Material material;
+    ASSERT_EQ(0, material.InitByName("Skin", "Lit", 0, m_registry));
+    material.SetParameter(Record("matdifr", 0, 1, 3)); // integer 3 becomes 3.0
+    material.SetParameter(Record("RimCoeff", 0, 0, std::bit_cast<uint32_t>(0.5f)));
+    material.SetParameter(Record("NoSuchChannel", 0, 0, 1));
+    material.SetParameter(Record("AlphaTest", 1, 1, 0));
+    material.SetParameter(Record("alphablend", 1, 1, 1));
+    material.SetParameter(Record("AlphaBlendType", 1, 1, 0x102));
+    material.SetParameter(Record("BackFace", 2, 1, 1)); // unknown kind
+    EXPECT_EQ(MaterialFlag::kAlphaTest | MaterialFlag::kAlphaBlend, material.renderState.flags);
+    EXPECT_EQ(0, material.renderState.alphaReference);
+    EXPECT_EQ(2, material.renderState.blendType);
+    material.SetParameter(Record("AlphaBlend", 1, 1, 0));
+    EXPECT_EQ(MaterialFlag::kAlphaTest, material.renderState.flags);
+
+    material.SetParameter(Record("TextureFilter1", 1, 1, 3));
+    EXPECT_EQ(2u, material.renderState.changeCounter);
+    material.SetParameter(Record("TextureFilter1", 1, 1, 3));
+    EXPECT_EQ(2u, material.renderState.changeCounter);
+    material.SetParameter(Record("MipMapLod1", 1, 0, std::bit_cast<uint32_t>(-0.5f)));
+    EXPECT_EQ(4u, material.renderState.changeCounter);
+
+    SamplerDescription description;
+    material.FillSamplerDescription(description, 1);
+    EXPECT_EQ(2, description.minFilter);
+    EXPECT_EQ(2, description.mipFilter);
+    EXPECT_EQ(1, description.anisotropic);
+    EXPECT_EQ(8, description.maxAnisotropy);
+    EXPECT_EQ(-8.0f, description.mipLodBias);
+    SamplerDescription untouched;
+    material.FillSamplerDescription(untouched, 0);
+    EXPECT_EQ(SamplerDescription().minFilter, untouched.minFilter);
+    EXPECT_EQ(0.0f, untouched.mipLodBias);
+
+    material.Apply(m_context.draw);
+    const auto uploads = TestSupport::DecodeConstantUploads(m_context.packets.data());
+    // Three scene bindings, four value bindings (the test shaders have no objects to bind).
+    ASSERT_EQ(7u, uploads.size());
+    EXPECT_EQ(59u, uploads[3].reg); // MatDif0_VS with R = 3
+    EXPECT_EQ(3.0f, uploads[3].At(0));
+    EXPECT_EQ(35u, uploads[6].reg); // Rim_PS
+    EXPECT_EQ(0.5f, uploads[6].At(0));
+}
+
+TEST_F(MaterialTest, BeginChoosesThePassAndEndRestores) {
+    std::vector<CommandBlockEntry> blocks(64);
+    m_context.fixed->SetBuffers(m_context.packets.data(), blocks.data());
+    Material material;
+    ASSERT_EQ(0, material.InitByName("Glass", "White", 0, m_registry));
+    material.renderState.flags = MaterialFlag::kAlphaBlend;
+    RenderCommandContext& commands = m_context.draw.commandContext;
+
+    // A pass class outside 0, 2, 6, 7, 8: no sort field changes, the blend word is the material's.
+    commands.SetGroup(3);
+    EXPECT_EQ(0u, material.Begin(m_context.draw, nullptr, nullptr, -1, nullptr));
+    EXPECT_EQ(3u, commands.GetState().group);
+    EXPECT_EQ(0x06250625u, commands.GetState().blendWords[0]);
+    material.End(m_context.draw);
+    EXPECT_EQ(0x01220122u, commands.GetState().blendWords[0]);
+
+    // A normal context: pass class 6, sorted pass, no blend word.
+    commands.SetGroup(0);
+    commands.SetBlend(0, 0x11111111u);
+    EXPECT_EQ(MaterialBegin::kSortedPass, material.Begin(m_context.draw, nullptr, nullptr, -1, nullptr));
+    EXPECT_EQ(6u, commands.GetState().group);
+    EXPECT_EQ(0x11111111u, commands.GetState().blendWords[0]);
+    material.End(m_context.draw);
+    EXPECT_EQ(0u, commands.GetState().group);
+
+    // Single-pass blending: class 5 and the blend word.
+    m_context.draw.viewSettings.flags |= 0x400u;
+    EXPECT_EQ(0u, material.Begin(m_context.draw, nullptr, nullptr, -1, nullptr));
+    EXPECT_EQ(5u, commands.GetState().group);
+    EXPECT_EQ(0x06250625u, commands.GetState().blendWords[0]);
+    material.End(m_context.draw);
+
+    material.renderState.flags |= MaterialFlag::kHidden;
+    EXPECT_EQ(MaterialBegin::kSkip, material.Begin(m_context.draw, nullptr, nullptr, -1, nullptr));
+    material.renderState.flags = MaterialFlag::kBlur;
+    m_context.draw.viewSettings.flags &= ~0x80u;
+    EXPECT_EQ(MaterialBegin::kSkip | MaterialBegin::kSortedPass,
+              material.Begin(m_context.draw, nullptr, nullptr, -1, nullptr));
+    EXPECT_EQ(0u, commands.GetState().group);
+}
+
+TEST_F(MaterialTest, DepthKeysFollowTheDrawOrder) {
+    std::vector<CommandBlockEntry> blocks(64);
+    m_context.fixed->SetBuffers(m_context.packets.data(), blocks.data());
+    Material material;
+    ASSERT_EQ(0, material.InitByName("Solid", "White", 0, m_registry));
+    ViewState& view = m_context.draw.viewState;
+    view.world = Matrix44::Identity();
+    view.view = Matrix44::Identity();
+    view.matrixDirty = ViewDirty::kAllMatrices;
+    Matrix44::PerspectiveFov(&view.projection, 1.0f, 1.0f, 1.0f, 101.0f);
+    RenderCommandContext& commands = m_context.draw.commandContext;
+    struct Case {
+        uint32_t blendFlags;
+        float z;
+        uint32_t key;
+    };
+    const Case cases[] = {
+        {0, 1.0f, 10486},                               // near-first
+        {MaterialFlag::kAlphaBlend, 1.0f, 1048574},     // far-first
+        {0, 500.0f, 1048574},                           // beyond the far plane
+        {MaterialFlag::kAlphaBlend, 500.0f, 1},
+    };
+    for (const Case& c : cases) {
+        material.renderState.flags = c.blendFlags;
+        commands.SetGroup(0);
+        const float point[3] = {0.0f, 0.0f, c.z};
+        material.Begin(m_context.draw, point, nullptr, -1, nullptr);
+        EXPECT_EQ(c.key, commands.GetState().order) << c.z;
+        material.End(m_context.draw);
+    }
+}
+
+TEST_F(MaterialTest, TheDefaultSetReleasesEveryBinding) {
+    ASSERT_EQ(0, MaterialSet::BuildDefault(m_registry));
+    MaterialSet* set = MaterialSet::GetDefault();
+    ASSERT_EQ(2, set->GetSlotCount());
+    EXPECT_EQ(3, set->GetSlot(0)->params.CountScene());
+    EXPECT_EQ(1, set->GetSlot(1)->materialIndex);
+    EXPECT_GT(GetSceneParamPool()->table.GetUsed(), 0);
+    MaterialSet::DestroyDefault();
+    EXPECT_EQ(0, GetSceneParamPool()->table.GetUsed());
+    EXPECT_EQ(0, GetValueParamPool()->table.GetUsed());
 }
 
 } // namespace

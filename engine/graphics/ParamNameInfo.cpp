@@ -1,5 +1,8 @@
 #include "engine/graphics/ParamNameInfo.h"
 
+#include <cctype>
+#include <cstddef>
+
 namespace Vantor {
 
 const ParamNameInfo kMatrixParamNames[kMatrixParamCount] = {
@@ -36,5 +39,140 @@ const ParamNameInfo kPixelValueParamNames[kPixelValueParamCount] = {
     {"Fade_PS", 2},       {"Incd_PS", 2},       {"Grad_PS", 3},       {"GlareCol_PS", 4},   {"Brush_PS", 4},
     {"Edge_PS", 5},
 };
+
+} // namespace Vantor
+
+namespace Vantor {
+
+const ParamChannelInfo kParamChannels[kParamChannelCount] = {
+    {"MatDifR", 0, 100, 100, 0.01f, 1},
+    {"MatDifG", 0, 100, 100, 0.01f, 1},
+    {"MatDifB", 0, 100, 100, 0.01f, 1},
+    {"MatDifScale", 0, 1000, 100, 0.01f, 1},
+    {"MatSpcR", 0, 100, 100, 0.01f, 1},
+    {"MatSpcG", 0, 100, 100, 0.01f, 1},
+    {"MatSpcB", 0, 100, 100, 0.01f, 1},
+    {"MatAmbR", 0, 100, 100, 0.01f, 1},
+    {"MatAmbG", 0, 100, 100, 0.01f, 1},
+    {"MatAmbB", 0, 100, 100, 0.01f, 1},
+    {"MatAmbScale", 0, 1000, 100, 0.01f, 1},
+    {"SpcCoeff", 0, 10000, 100, 0.01f, 1},
+    {"SpcPower", 1, 12800, 800, 0.01f, 100},
+    {"RimCoeff", -1000, 1000, 0, 0.01f, 1},
+    {"RimPower", 1, 12800, 800, 0.01f, 100},
+    {"SssR", 0, 100, 100, 0.01f, 1},
+    {"SssG", 0, 100, 50, 0.01f, 1},
+    {"SssB", 0, 100, 50, 0.01f, 1},
+    {"SssA", 0, 100, 50, 0.01f, 1},
+    {"TexScrl0U", -10000, 10000, 0, 0.01f, 1},
+    {"TexScrl0V", -10000, 10000, 0, 0.01f, 1},
+    {"TexScrl1U", -10000, 10000, 0, 0.01f, 1},
+    {"TexScrl1V", -10000, 10000, 0, 0.01f, 1},
+    {"TexScrl2U", -10000, 10000, 0, 0.01f, 1},
+    {"TexScrl2V", -10000, 10000, 0, 0.01f, 1},
+    {"TexScrl3U", -10000, 10000, 0, 0.01f, 1},
+    {"TexScrl3V", -10000, 10000, 0, 0.01f, 1},
+    {"MatCol0R", 0, 100, 100, 0.01f, 1},
+    {"MatCol0G", 0, 100, 100, 0.01f, 1},
+    {"MatCol0B", 0, 100, 100, 0.01f, 1},
+    {"MatCol0A", 0, 100, 100, 0.01f, 1},
+    {"MatCol1R", 0, 100, 100, 0.01f, 1},
+    {"MatCol1G", 0, 100, 100, 0.01f, 1},
+    {"MatCol1B", 0, 100, 100, 0.01f, 1},
+    {"MatCol1A", 0, 100, 100, 0.01f, 1},
+    {"MatCol2R", 0, 100, 100, 0.01f, 1},
+    {"MatCol2G", 0, 100, 100, 0.01f, 1},
+    {"MatCol2B", 0, 100, 100, 0.01f, 1},
+    {"MatCol2A", 0, 100, 100, 0.01f, 1},
+    {"MatCol3R", 0, 100, 100, 0.01f, 1},
+    {"MatCol3G", 0, 100, 100, 0.01f, 1},
+    {"MatCol3B", 0, 100, 100, 0.01f, 1},
+    {"MatCol3A", 0, 100, 100, 0.01f, 1},
+    {"MatCol4R", 0, 100, 100, 0.01f, 1},
+    {"MatCol4G", 0, 100, 100, 0.01f, 1},
+    {"MatCol4B", 0, 100, 100, 0.01f, 1},
+    {"MatCol4A", 0, 100, 100, 0.01f, 1},
+    {"MatCol5R", 0, 100, 100, 0.01f, 1},
+    {"MatCol5G", 0, 100, 100, 0.01f, 1},
+    {"MatCol5B", 0, 100, 100, 0.01f, 1},
+    {"MatCol5A", 0, 100, 100, 0.01f, 1},
+    {"MatCol6R", 0, 100, 100, 0.01f, 1},
+    {"MatCol6G", 0, 100, 100, 0.01f, 1},
+    {"MatCol6B", 0, 100, 100, 0.01f, 1},
+    {"MatCol6A", 0, 100, 100, 0.01f, 1},
+    {"MatCol7R", 0, 100, 100, 0.01f, 1},
+    {"MatCol7G", 0, 100, 100, 0.01f, 1},
+    {"MatCol7B", 0, 100, 100, 0.01f, 1},
+    {"MatCol7A", 0, 100, 100, 0.01f, 1},
+    {"MatScale0X", -1000000, 1000000, 1000, 0.001f, 1},
+    {"MatScale0Y", -1000000, 1000000, 1000, 0.001f, 1},
+    {"MatScale0Z", -1000000, 1000000, 1000, 0.001f, 1},
+    {"MatScale0W", -1000000, 1000000, 1000, 0.001f, 1},
+    {"MatScale1X", -1000000, 1000000, 1000, 0.001f, 1},
+    {"MatScale1Y", -1000000, 1000000, 1000, 0.001f, 1},
+    {"MatScale1Z", -1000000, 1000000, 1000, 0.001f, 1},
+    {"MatScale1W", -1000000, 1000000, 1000, 0.001f, 1},
+    {"MatOffset0X", -1000000, 1000000, 0, 0.001f, 1},
+    {"MatOffset0Y", -1000000, 1000000, 0, 0.001f, 1},
+    {"MatOffset0Z", -1000000, 1000000, 0, 0.001f, 1},
+    {"MatOffset0W", -1000000, 1000000, 0, 0.001f, 1},
+    {"MatOffset1X", -1000000, 1000000, 0, 0.001f, 1},
+    {"MatOffset1Y", -1000000, 1000000, 0, 0.001f, 1},
+    {"MatOffset1Z", -1000000, 1000000, 0, 0.001f, 1},
+    {"MatOffset1W", -1000000, 1000000, 0, 0.001f, 1},
+    {"VsFlag0", 0, 1, 0, 1.0f, 1},
+    {"VsFlag1", 0, 1, 0, 1.0f, 1},
+    {"VsFlag2", 0, 1, 0, 1.0f, 1},
+    {"VsFlag3", 0, 1, 0, 1.0f, 1},
+    {"ReflectCoeff", 0, 100, 100, 0.01f, 1},
+    {"ReflectFresnelBias", 0, 100, 0, 0.01f, 1},
+    {"ReflectFresnelCoeff", 1, 12800, 100, 0.01f, 1},
+    {"FadeInit", -200, 200, 0, 0.01f, 1},
+    {"FadeSpeed", -500, 500, 0, 0.01f, 1},
+    {"IncidencePower", 1, 128, 8, 1.0f, 1},
+    {"IncidenceAlphaBias", 0, 100, 100, 0.01f, 1},
+    {"IncidenceAlphaPower", 1, 128, 8, 1.0f, 1},
+    {"GradientInit", -200, 200, 0, 0.01f, 1},
+    {"GradientSpeed", -500, 500, 0, 0.01f, 1},
+    {"GlareColR", 0, 10000, 100, 0.01f, 1},
+    {"GlareColG", 0, 10000, 100, 0.01f, 1},
+    {"GlareColB", 0, 10000, 100, 0.01f, 1},
+    {"GlareColA", 0, 10000, 100, 0.01f, 1},
+    {"BrushA", 0, 10000, 200, 0.01f, 1},
+    {"BrushB", 0, 10000, 100, 0.01f, 1},
+    {"BrushC", 0, 10000, 260, 0.01f, 1},
+    {"BrushD", 0, 10000, 150, 0.01f, 1},
+    {"EdgeR", 0, 10000, 100, 0.01f, 1},
+    {"EdgeG", 0, 10000, 100, 0.01f, 1},
+    {"EdgeB", 0, 10000, 100, 0.01f, 1},
+    {"EdgeScale", -10000, 10000, 100, 0.01f, 1},
+    {"EdgeOffset", -10000, 10000, 100, 0.01f, 1},
+};
+
+int32_t FindParamChannel(const char* name) {
+    if (name == nullptr) {
+        return -1;
+    }
+    for (int32_t channel = 0; channel < kParamChannelCount; ++channel) {
+        const char* row = kParamChannels[channel].name;
+        size_t i = 0;
+        while (i < sizeof(kParamChannels[channel].name) &&
+               std::tolower(static_cast<unsigned char>(row[i])) == std::tolower(static_cast<unsigned char>(name[i])) &&
+               row[i] != '\0') {
+            ++i;
+        }
+        if (i == sizeof(kParamChannels[channel].name) || (row[i] == '\0' && name[i] == '\0')) {
+            return channel;
+        }
+    }
+    return -1;
+}
+
+float ParamChannelDefault(int32_t channel) {
+    if (channel < 0 || channel >= kParamChannelCount) {
+        return 0.0f;
+    }
+    return static_cast<float>(kParamChannels[channel].defaultValue) * kParamChannels[channel].scale;
+}
 
 } // namespace Vantor

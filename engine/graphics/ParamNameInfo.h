@@ -24,3 +24,31 @@ extern const ParamNameInfo kVertexValueParamNames[kVertexValueParamCount]; // "/
 extern const ParamNameInfo kPixelValueParamNames[kPixelValueParamCount];   // "/PsP"
 
 } // namespace Vantor
+
+namespace Vantor {
+
+// One value channel of the material value bindings: the scalar a material file sets by name.
+// Minimum, maximum and default are integer steps of `scale`; a binding starts at default x scale.
+// Minimum, maximum and step describe the editing range for tools only.
+struct ParamChannelInfo {
+    char name[32]; // zero-padded
+    int32_t minimum;
+    int32_t maximum;
+    int32_t defaultValue;
+    float scale;
+    int32_t step;
+};
+
+constexpr int32_t kParamChannelCount = 102;
+// Channels 103-122 address whole constants; 102 belongs to no family.
+constexpr int32_t kFirstVectorChannel = 103;
+
+extern const ParamChannelInfo kParamChannels[kParamChannelCount];
+
+// The channel whose name equals `name` ignoring case (first match; at most 32 bytes of `name` are
+// read), or -1.
+int32_t FindParamChannel(const char* name);
+// default x scale of a channel (0 for a channel outside the table).
+float ParamChannelDefault(int32_t channel);
+
+} // namespace Vantor

@@ -1,11 +1,14 @@
 #include "engine/graphics/RenderManager.h"
 
+#include "engine/graphics/MaterialParam.h"
+
 #include "engine/core/Heap.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/BufferTables.h"
 #include "engine/graphics/GpuObject.h"
 #include "engine/graphics/GpuTexture.h"
 #include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/MaterialParam.h"
 #include "engine/graphics/MergeCmdPool.h"
 #include "engine/graphics/RenderTargetTable.h"
 #include "engine/graphics/SamplerStatePool.h"
@@ -248,17 +251,24 @@ void RenderManager::Initialize(const RenderManagerParams& params) {
     CreateTable(m_spareB, params.spareTableBSize, HandleTag::kSpareSecond);
     InitValueParamPool(params.valueParameterPoolSize);
     InitSceneParamPool(params.sceneParameterPoolSize);
+    m_paramPools = true;
     m_modelInstances = std::make_unique<ModelInstancePool>(static_cast<uint32_t>(params.modelInstancePoolSize), 0);
 }
 
 void RenderManager::InitValueParamPool(int32_t sizeExponent) {
-    m_valueParams =
-        std::make_unique<HandleTable<void*>>(static_cast<uint32_t>(sizeExponent), HandleTag::kMaterialValueParameters);
+    Vantor::InitValueParamPool(sizeExponent);
 }
 
 void RenderManager::InitSceneParamPool(int32_t sizeExponent) {
-    m_sceneParams =
-        std::make_unique<HandleTable<void*>>(static_cast<uint32_t>(sizeExponent), HandleTag::kMaterialSceneParameters);
+    Vantor::InitSceneParamPool(sizeExponent);
+}
+
+ValueParamPool* RenderManager::GetValueParamPool() const {
+    return m_paramPools ? Vantor::GetValueParamPool() : nullptr;
+}
+
+SceneParamPool* RenderManager::GetSceneParamPool() const {
+    return m_paramPools ? Vantor::GetSceneParamPool() : nullptr;
 }
 
 void RenderManager::Shutdown() {
@@ -276,8 +286,11 @@ void RenderManager::Shutdown() {
     m_indexBuffers.reset();
     m_spareA.reset();
     m_spareB.reset();
-    m_valueParams.reset();
-    m_sceneParams.reset();
+    if (m_paramPools) {
+        DestroyValueParamPool();
+        DestroySceneParamPool();
+        m_paramPools = false;
+    }
     m_modelInstances.reset();
     // The sampler pool queued what it still held; nothing may outlive the shutdown.
     FlushReleases();

@@ -26,6 +26,8 @@ class VertexBufferTable;
 struct RenderTarget;
 struct Texture;
 class SamplerStatePool;
+class SceneParamPool;
+class ValueParamPool;
 struct DeviceInfo;
 
 namespace Kestra {
@@ -196,8 +198,9 @@ public:
     TexturePoolTable* GetTextureTable() const { return m_textures.get(); }
     VertexBufferTable* GetVertexBufferTable() const { return m_vertexBuffers.get(); }
     IndexBufferTable* GetIndexBufferTable() const { return m_indexBuffers.get(); }
-    HandleTable<void*>* GetValueParamPool() const { return m_valueParams.get(); }
-    HandleTable<void*>* GetSceneParamPool() const { return m_sceneParams.get(); }
+    // The process-wide material parameter pools while this manager is started.
+    ValueParamPool* GetValueParamPool() const;
+    SceneParamPool* GetSceneParamPool() const;
     ModelInstancePool* GetModelInstancePool() const { return m_modelInstances.get(); }
     SamplerStatePool* GetSamplerPool() const { return m_samplerPool.get(); }
 
@@ -221,9 +224,8 @@ private:
     std::unique_ptr<IndexBufferTable> m_indexBuffers;
     std::unique_ptr<HandleTable<GpuObject*>> m_spareA;
     std::unique_ptr<HandleTable<GpuObject*>> m_spareB;
-    std::unique_ptr<HandleTable<void*>> m_valueParams;
-    std::unique_ptr<HandleTable<void*>> m_sceneParams;
     std::unique_ptr<ModelInstancePool> m_modelInstances;
+    bool m_paramPools = false; // this manager made the material parameter pools
 };
 
 } // namespace Vantor

@@ -6,6 +6,7 @@
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/GpuObject.h"
 #include "engine/graphics/GraphicsDeviceTestSupport.h"
+#include "engine/graphics/MaterialParam.h"
 #include "engine/graphics/MergeCmdPool.h"
 #include "engine/graphics/RenderTargetTable.h"
 #include "engine/graphics/SamplerStatePool.h"
@@ -93,9 +94,9 @@ TEST_F(RenderManagerTest, InitializeMakesOneDrawContextWithItsOwnWriterPerView) 
     EXPECT_EQ(64u, m_manager.GetReleaseQueue(6).GetCapacity());
     // The material parameter pools and the model-instance pool come last.
     ASSERT_NE(nullptr, m_manager.GetValueParamPool());
-    EXPECT_EQ(1u << 17, m_manager.GetValueParamPool()->GetCapacity());
-    EXPECT_EQ(HandleTag::kMaterialValueParameters, m_manager.GetValueParamPool()->GetTag());
-    EXPECT_EQ(HandleTag::kMaterialSceneParameters, m_manager.GetSceneParamPool()->GetTag());
+    EXPECT_EQ(1u << 17, m_manager.GetValueParamPool()->table.GetCapacity());
+    EXPECT_EQ(HandleTag::kMaterialValueParameters, m_manager.GetValueParamPool()->table.GetTag());
+    EXPECT_EQ(HandleTag::kMaterialSceneParameters, m_manager.GetSceneParamPool()->table.GetTag());
     ASSERT_NE(nullptr, m_manager.GetModelInstancePool());
     EXPECT_EQ(1u << 12, m_manager.GetModelInstancePool()->GetCapacity());
 }

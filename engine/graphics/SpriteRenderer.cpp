@@ -11,11 +11,20 @@
 #include "engine/graphics/TechniqueRegistry.h"
 #include "engine/graphics/SamplerStatePool.h"
 
+#include "engine/core/Log.h"
+#include "engine/graphics/VertexFormatList.h"
+
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace Vantor {
+
+namespace {
+constexpr const char* kSpriteRendererLog = "SpriteRenderer";
+} // namespace
 
 // ---- SpritePool --------------------------------------------------------------------------------
 
@@ -133,12 +142,23 @@ int32_t SpriteRenderer::Initialize(const SpritePoolSizes* sizes) {
     m_pointers.assign(static_cast<size_t>(std::max(0, chosen.pointerTable)), nullptr);
     ReserveItems(chosen.drawList);
     CreateSamplerStates();
+    m_droppedPushes = 0;
+    m_world = Matrix44::Identity();
     SetScreen(nullptr);
     SetViewportRect(nullptr);
     SetFrameStep(1.0f);
     SetDepthModes(nullptr);
     for (int32_t i = 0; i < kTechniqueCount; ++i) {
         SetTechnique(-1, i);
+    }
+    m_userValue = 0;
+    SpriteCamera defaults;
+    defaults.matrix = Matrix44::Identity();
+    m_camera = defaults;
+    const float length = std::sqrt(m_camera.axis[0] * m_camera.axis[0] + m_camera.axis[1] * m_camera.axis[1] +
+                                   m_camera.axis[2] * m_camera.axis[2]);
+    for (float& component : m_camera.axis) {
+        component /= length;
     }
     return 0;
 }
@@ -285,14 +305,14 @@ void SpriteRenderer::DrawItems(Kestra::EmDrawContext& context) {
     }
     BeginDraw(context);
     RenderCommandContext& commands = context.commandContext;
-    const SpriteDrawState* previous = nullptr; // neutral: matches no real state
+    const SpriteMaterial* previous = nullptr; // neutral: matches no real state
     const size_t count = m_items.size();
     size_t i = 0;
     while (i < count) {
         SpriteDrawItem* first = m_items[i];
-        const SpriteDrawState& state = first->GetDrawState();
+        const SpriteMaterial& state = first->GetDrawState();
         if (first->DrawsItself()) {
-            state.Apply(context, previous);
+            state.BindChanges(context, previous);
             first->DrawSelf(context);
             previous = nullptr;
             ++i;
@@ -302,7 +322,7 @@ void SpriteRenderer::DrawItems(Kestra::EmDrawContext& context) {
         while (end < count && !m_items[end]->DrawsItself() && m_items[end]->GetDrawState().DrawsLike(state)) {
             ++end;
         }
-        state.Apply(context, previous);
+        state.BindChanges(context, previous);
         const uint32_t run = static_cast<uint32_t>(end - i);
         const uint32_t vertexCount = 6 * run - 2;
         CommandWriter* writer = commands.GetWriter();
@@ -337,6 +357,8 @@ void SpriteRenderer::BeginDraw(Kestra::EmDrawContext& context) {
         RenderPackets::WriteSetDepthFunc(*writer, static_cast<uint32_t>(m_depthModes[2]));
     }
     commands.SetCullMode(0);
+    const VertexFormatList& formats = VertexFormatList::GetInstance();
+    formats.Bind(context, kSpriteVertexFormat);
     commands.GetSink().SetVertexConstants(0, &m_combined.m[0][0], 4);
 }
 
@@ -371,9 +393,31 @@ void SpriteRenderer::GetDepthModes(int32_t* out) const {
 }
 
 int32_t SpriteRenderer::GetTechnique(int32_t index) const {
-    const uint32_t slot = static_cast<uint32_t>(index) % kTechniqueCount;
-    const int32_t id = m_techniques[slot];
-    return id >= 0 ? id : TechniqueRegistry::GetInstance().Find(kTechniqueNames[slot]);
+    if (index < 0 || index >= kTechniqueCount) {
+        return -1;
+    }
+    const int32_t id = m_techniques[index];
+    return id >= 0 ? id : TechniqueRegistry::GetInstance().Find(kTechniqueNames[index]);
+}
+
+void SpriteRenderer::SetTechnique(int32_t id, int32_t index) {
+    if (index < 0 || index >= kTechniqueCount) {
+        LogPrint(kSpriteRendererLog, "technique index %d outside the table", index);
+        return;
+    }
+    m_techniques[index] = id;
+}
+
+void SpriteRenderer::SetTechniqueByName(const char* name, int32_t index) {
+    SetTechnique(TechniqueRegistry::GetInstance().Find(name), index);
+}
+
+void SpriteRenderer::SetSampler(int32_t index, uint32_t handle) {
+    if (index < 0 || index >= kSamplerCount) {
+        LogPrint(kSpriteRendererLog, "sampler table index %d outside the table", index);
+        return;
+    }
+    m_samplers[index] = handle;
 }
 
 void SpriteRenderer::GetStatistics(SpriteStatistics* out) const {
@@ -411,13 +455,15 @@ void SpriteRenderer::GetScreen(float out[4]) const {
 void SpriteRenderer::SetScreen(const float screen[4]) {
     static constexpr float kDefaultScreen[4] = {1280.0f, 720.0f, 0.0f, 0.0f};
     std::copy(screen != nullptr ? screen : kDefaultScreen, (screen != nullptr ? screen : kDefaultScreen) + 4, m_screen);
+    // Sprite matrices carry their translation in the last column: the shaders read each register
+    // as one row dotted with (x, y, z, 1).
     const float w = m_screen[0];
     const float h = m_screen[1];
     m_projection = Matrix44::Identity();
     m_projection.m[0][0] = 2.0f / w;
     m_projection.m[1][1] = -2.0f / h;
-    m_projection.m[3][0] = m_screen[2] * 2.0f / w - 1.0f;
-    m_projection.m[3][1] = 1.0f - m_screen[3] * 2.0f / h;
+    m_projection.m[0][3] = m_screen[2] * 2.0f / w - 1.0f;
+    m_projection.m[1][3] = 1.0f - m_screen[3] * 2.0f / h;
     m_combined = m_world * m_projection;
     RecomputeMargins();
 }
@@ -442,8 +488,73 @@ void SpriteRenderer::RecomputeMargins() {
     m_margins[5] = (m_screen[1] - m_viewport[3] - m_viewport[1]) * 0.5f;
 }
 
+float SpriteRenderer::GetFrameStep() const {
+    return static_cast<float>(static_cast<double>(static_cast<uint32_t>(m_frameStep)) / 4294967296.0 +
+                              static_cast<double>(m_frameStep >> 32));
+}
+
 void SpriteRenderer::SetFrameStep(float step) {
-    m_frameStep = static_cast<int64_t>(static_cast<double>(step) * 4294967296.0);
+    m_frameStep = SpriteFixedFromFloat(step);
+}
+
+int64_t SpriteFixedFromFloat(float value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    const double scaled = static_cast<double>(value) * 4294967296.0;
+    if (scaled >= 9223372036854775807.0) {
+        return std::numeric_limits<int64_t>::max();
+    }
+    if (scaled <= -9223372036854775808.0) {
+        return std::numeric_limits<int64_t>::min();
+    }
+    return static_cast<int64_t>(scaled);
+}
+
+void SpriteRenderer::SetCamera(const SpriteCamera& camera) {
+    const float leading[4] = {m_camera.leading[0], m_camera.leading[1], m_camera.leading[2], m_camera.leading[3]};
+    m_camera = camera;
+    std::copy(leading, leading + 4, m_camera.leading);
+    RebuildCamera();
+}
+
+void SpriteRenderer::RebuildCamera() {
+    const float w = m_screen[0];
+    const float h = m_screen[1];
+    SpriteCamera& c = m_camera;
+    auto flipY = [](Matrix44& m) {
+        for (auto& row : m.m) {
+            row[1] = -row[1];
+        }
+    };
+    Matrix44 m = Matrix44::Identity();
+    Matrix44::Translate(&m, m, c.translation[0], c.translation[1], 0.0f);
+    Matrix44::Translate(&m, m, -c.pivot[0], -c.pivot[1], 0.0f);
+    flipY(m);
+    Matrix44 rotation;
+    const Vector4 axis{c.axis[0], c.axis[1], c.axis[2], c.axis[3]};
+    MakeRotationAxisSinCos(rotation, axis, std::sin(c.angle), std::cos(c.angle));
+    m.Multiply(rotation);
+    flipY(m);
+    Matrix44::Translate(&m, m, c.pivot[0], c.pivot[1], 0.0f);
+    const float d = std::max(h * 0.5f / std::tan(c.fieldOfView * 0.5f), 2.0f);
+    const float n = std::max(d - w, 1.0f);
+    const float f = w + d;
+    Matrix44::Translate(&m, m, -c.eye[0], -c.eye[1], d);
+    flipY(m);
+    Matrix44 perspective;
+    perspective.m[0][0] = 2.0f * n / ((n / d) * w);
+    perspective.m[1][1] = 2.0f * n / ((n / d) * h);
+    perspective.m[2][2] = f / (f - n);
+    perspective.m[2][3] = 1.0f;
+    perspective.m[3][2] = -(f * n) / (f - n);
+    m.Multiply(perspective);
+    Matrix44::Translate(&m, m, (c.eye[0] - w * 0.5f + m_screen[2]) * 2.0f / w,
+                        (h * 0.5f - c.eye[1] - m_screen[3]) * 2.0f / h, 0.0f);
+    c.matrix = m.Transpose();
+    m_cameraDepth[0] = d;
+    m_cameraDepth[1] = n;
+    m_cameraDepth[2] = f;
 }
 
 void SpriteRenderer::SetWorldMatrix(const Matrix44& world) {
@@ -455,6 +566,7 @@ void SpriteRenderer::SetWorldMatrix(const Matrix44& world) {
 
 void SpriteRenderer::PushTransform() {
     if (m_transformCount >= m_transformCapacity) {
+        ++m_droppedPushes;
         return;
     }
     const SpriteTransform& top =
@@ -464,6 +576,10 @@ void SpriteRenderer::PushTransform() {
 }
 
 void SpriteRenderer::PopTransform() {
+    if (m_droppedPushes > 0) {
+        --m_droppedPushes;
+        return;
+    }
     if (m_transformCount > 0) {
         --m_transformCount;
     }

@@ -10,8 +10,9 @@
 
 #include "engine/core/Matrix44.h"
 #include "engine/core/RecursiveLock.h"
+#include "engine/graphics/HandleTable.h"
 #include "engine/graphics/SpriteTransform.h"
-#include "engine/graphics/SpriteDrawState.h"
+#include "engine/graphics/SpriteMaterial.h"
 
 #include <cstdint>
 #include <vector>
@@ -87,6 +88,23 @@ private:
     RecursiveLock m_lock;
 };
 
+// The perspective 2D camera of the sprite renderer. SetCamera rebuilds `matrix` (stored transposed)
+// from the other fields and the current screen.
+struct SpriteCamera {
+    float leading[4] = {};    // neither copied nor read
+    float translation[2] = {};
+    float pivot[2] = {640.0f, 360.0f};
+    float block[4] = {0.0f, 1.0f, 0.0f, 1.0f}; // copied, not read
+    float axis[4] = {0.0f, 1.0f, 0.0f, 1.0f};  // rotation axis, normalised by its first three
+    float angle = 0.0f;                        // radians
+    float eye[2] = {640.0f, 360.0f};
+    float fieldOfView = 1.5707964f; // vertical, radians
+    Matrix44 matrix;
+};
+
+// value x 2^32 as 32.32 fixed point, saturating; NaN gives 0.
+int64_t SpriteFixedFromFloat(float value);
+
 class SpriteRenderer {
 public:
     static constexpr uint32_t kEmitterBytes = 1104;
@@ -94,6 +112,8 @@ public:
     static constexpr uint32_t kListNodeBytes = 64;
     static constexpr int32_t kSamplerCount = 17;
     static constexpr int32_t kTechniqueCount = 3;
+    // The vertex format whose input layout a sprite pass binds.
+    static constexpr int32_t kSpriteVertexFormat = 6;
     // The technique names of ids 0, 1 and 2.
     static constexpr const char* kTechniqueNames[kTechniqueCount] = {"Sprite", "SpriteFillColor", "SpriteLine"};
 
@@ -151,16 +171,21 @@ public:
     void CreateSamplerStates();
     // Releases the table's handles through the sampler-state pool and clears the ready flag.
     void DestroySamplerStates();
-    uint32_t GetSampler(int32_t index) const { return m_samplers[static_cast<uint32_t>(index) % kSamplerCount]; }
-    void SetSampler(int32_t index, uint32_t handle) {
-        m_samplers[static_cast<uint32_t>(index) % kSamplerCount] = handle;
+    // Entry `index`, GpuHandle::kNone outside the table.
+    uint32_t GetSampler(int32_t index) const {
+        return index >= 0 && index < kSamplerCount ? m_samplers[index] : GpuHandle::kNone;
     }
+    // An index outside the table is refused (logged).
+    void SetSampler(int32_t index, uint32_t handle);
     int32_t IsSamplerTableReady() const { return m_samplersReady; }
 
     // The stored id of technique index 0-2, or, while it is negative, the registry's index of the
-    // index's name (not stored; -1 when the registry lacks it).
+    // index's name (not stored; -1 when the registry lacks it). -1 for an index outside 0-2.
     int32_t GetTechnique(int32_t index) const;
-    void SetTechnique(int32_t id, int32_t index) { m_techniques[static_cast<uint32_t>(index) % kTechniqueCount] = id; }
+    // Stores the id of index 0-2; another index is refused (logged).
+    void SetTechnique(int32_t id, int32_t index);
+    // SetTechnique with the registry's index of the name.
+    void SetTechniqueByName(const char* name, int32_t index);
 
     void GetStatistics(SpriteStatistics* out) const;
     // Pointer-table entry, or null when index is outside the table.
@@ -183,17 +208,30 @@ public:
     // height, half of (screen width - viewport width - viewport x), half of the same for heights.
     const float* GetMargins() const { return m_margins; }
     // The step node groups add to delayed clocks per update, 32.32 fixed point (1.0 by default).
-    int64_t GetFrameStep() const { return m_frameStep; }
+    int64_t GetFrameStepFixed() const { return m_frameStep; }
+    float GetFrameStep() const;
+    // Stores step x 2^32, saturating; NaN stores 0.
     void SetFrameStep(float step);
+    const Matrix44* GetWorldMatrix() const { return &m_world; }
     void SetWorldMatrix(const Matrix44& world);
+    int32_t GetUserValue() const { return m_userValue; }
+    void SetUserValue(int32_t value) { m_userValue = value; }
+    SpriteCamera* GetCamera() { return &m_camera; }
+    // The last camera rebuild's eye distance d, near plane n and far plane F.
+    const float* GetCameraDepths() const { return m_cameraDepth; }
+    // Copies everything after the leading block, then rebuilds the camera matrix (overwriting the
+    // copied one).
+    void SetCamera(const SpriteCamera& camera);
     const Matrix44& GetProjection() const { return m_projection; }
     const Matrix44& GetCombined() const { return m_combined; }
     // ---- transform stack (under the sprite lock, see PushSpriteTransform) ----
     RecursiveLock& GetSpriteLock() { return m_spriteLock; }
-    // Copies the top (or the default record) into the next slot; dropped when the stack is full.
+    // Copies the top (or the default record) into the next slot; dropped (and counted) when the
+    // stack is full.
     void PushTransform();
-    // Drops the top; nothing when the stack is empty.
+    // Takes back a dropped push first; else drops the top; nothing when the stack is empty.
     void PopTransform();
+    int32_t GetDroppedPushes() const { return m_droppedPushes; }
     // The top record, or null when the stack is empty.
     SpriteTransform* TopTransform();
     int32_t GetTransformCount() const { return m_transformCount; }
@@ -230,6 +268,11 @@ private:
     RecursiveLock m_spriteLock;
     std::vector<SpriteTransform> m_transforms;
     int32_t m_transformCount = 0;
+    int32_t m_droppedPushes = 0;
+    int32_t m_userValue = 0;
+    SpriteCamera m_camera;
+    float m_cameraDepth[3] = {};
+    void RebuildCamera();
 };
 
 } // namespace Vantor

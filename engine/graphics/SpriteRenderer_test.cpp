@@ -107,9 +107,9 @@ TEST(SpriteRendererTest, TheDrawListRefusesEmittersBeyondItsCapacity) {
     const SpritePoolSizes sizes{1, 1, 1, 2, 1, 1};
     renderer.Initialize(&sizes);
     struct NoItem final : SpriteDrawItem {
-        SpriteDrawState state;
+        SpriteMaterial state;
         SpriteVertex vertices[4];
-        const SpriteDrawState& GetDrawState() const override { return state; }
+        const SpriteMaterial& GetDrawState() const override { return state; }
         const SpriteVertex* GetVertices() const override { return vertices; }
         bool DrawsItself() const override { return false; }
         void DrawSelf(Kestra::EmDrawContext&) override {}
@@ -179,14 +179,14 @@ namespace GpuHarness = Platform::Gpu::Harness;
 
 class SpriteListItem final : public SpriteDrawItem {
 public:
-    SpriteListItem(int32_t id, const SpriteDrawState& drawState, bool self = false, int64_t first = 0,
+    SpriteListItem(int32_t id, const SpriteMaterial& drawState, bool self = false, int64_t first = 0,
                    int64_t second = 0)
         : id(id), state(drawState), self(self), first(first), second(second) {
         for (int i = 0; i < 4; ++i) {
             vertices[i].x = static_cast<float>(id * 10 + i);
         }
     }
-    const SpriteDrawState& GetDrawState() const override { return state; }
+    const SpriteMaterial& GetDrawState() const override { return state; }
     const SpriteVertex* GetVertices() const override { return vertices; }
     bool DrawsItself() const override { return self; }
     void DrawSelf(Kestra::EmDrawContext& context) override {
@@ -197,7 +197,7 @@ public:
     int64_t GetSecondKey() const override { return second; }
 
     int32_t id;
-    SpriteDrawState state;
+    SpriteMaterial state;
     bool self;
     int64_t first;
     int64_t second;
@@ -294,7 +294,7 @@ TEST_F(SpriteDrawListTest, TheSamplerTableHoldsSeventeenStatesMadeFromTheCodes) 
 
 TEST_F(SpriteDrawListTest, SortingIsStableInAllThreeOrdersAndOtherOrdersKeepTheList) {
     SpriteRenderer& renderer = SpriteRenderer::GetInstance();
-    const SpriteDrawState state;
+    const SpriteMaterial state;
     // id, first key, second key
     SpriteListItem items[] = {{0, state, false, 5, 1}, {1, state, false, 7, 3}, {2, state, false, 5, 2},
                               {3, state, false, 1, 3}, {4, state, false, 7, 0}, {5, state, false, 5, 3}};
@@ -323,7 +323,9 @@ TEST_F(SpriteDrawListTest, SortingIsStableInAllThreeOrdersAndOtherOrdersKeepTheL
 
 TEST_F(SpriteDrawListTest, RunsOfEqualStateShareOneStripAndASelfDrawingItemResetsThePreviousState) {
     SpriteRenderer& renderer = SpriteRenderer::GetInstance();
-    SpriteDrawState state;
+    GpuObject* const emptySlot = nullptr;
+    SpriteMaterial state;
+    state.texture = &emptySlot; // a holder without a texture: no texture packet, the sampler is bound
     state.blend = 0x12345678;
     state.alphaReference = 128;
     state.matrix[12] = 3.0f;
@@ -373,10 +375,12 @@ TEST_F(SpriteDrawListTest, RunsOfEqualStateShareOneStripAndASelfDrawingItemReset
         }
         return n;
     };
-    for (PacketOpcode op : {PacketOpcode::SetBlend, PacketOpcode::SetSampler, PacketOpcode::SetAlphaTest,
-                            PacketOpcode::SetVertexConstants, PacketOpcode::SetShaderResourceNative}) {
+    for (PacketOpcode op : {PacketOpcode::SetBlend, PacketOpcode::SetSampler, PacketOpcode::SetVertexConstants}) {
         EXPECT_EQ(1u, countBetween(marker, draws[1], op)) << static_cast<uint32_t>(op);
     }
+    // The alpha test is set, then set again from what the context remembers.
+    EXPECT_EQ(2u, countBetween(marker, draws[1], PacketOpcode::SetAlphaTest));
+    EXPECT_EQ(0u, countBetween(marker, draws[1], PacketOpcode::SetShaderResourceNative));
     // C's state equals the run before it: nothing is set for it.
     EXPECT_EQ(0u, countBetween(draws[0], marker, PacketOpcode::SetBlend));
     EXPECT_EQ(0u, countBetween(draws[0], marker, PacketOpcode::SetSampler));
@@ -399,25 +403,25 @@ TEST_F(SpriteDrawListTest, RunsOfEqualStateShareOneStripAndASelfDrawingItemReset
 
 TEST_F(SpriteDrawListTest, RunsBreakOnAnyDifferingFieldAndNaNNeverMatches) {
     SpriteRenderer& renderer = SpriteRenderer::GetInstance();
-    const SpriteDrawState base;
+    const SpriteMaterial base;
     struct Case {
         const char* name;
-        void (*change)(SpriteDrawState&);
+        void (*change)(SpriteMaterial&);
         size_t draws;
     };
     const Case cases[] = {
-        {"equal", [](SpriteDrawState&) {}, 1},
-        {"blend", [](SpriteDrawState& s) { s.blend ^= 1; }, 2},
-        {"technique", [](SpriteDrawState& s) { s.technique = 2; }, 2},
-        {"address U", [](SpriteDrawState& s) { s.addressU = 3; }, 2},
-        {"mag filter", [](SpriteDrawState& s) { s.magFilter = 1; }, 2},
-        {"alpha", [](SpriteDrawState& s) { s.alphaReference = 10; }, 2},
-        {"matrix", [](SpriteDrawState& s) { s.matrix[5] = 2.0f; }, 2},
-        {"NaN in both", [](SpriteDrawState& s) { s.matrix[0] = NAN; }, 2},
+        {"equal", [](SpriteMaterial&) {}, 1},
+        {"blend", [](SpriteMaterial& s) { s.blend ^= 1; }, 2},
+        {"technique", [](SpriteMaterial& s) { s.technique = 2; }, 2},
+        {"address U", [](SpriteMaterial& s) { s.addressU = 3; }, 2},
+        {"mag filter", [](SpriteMaterial& s) { s.magFilter = 1; }, 2},
+        {"alpha", [](SpriteMaterial& s) { s.alphaReference = 10; }, 2},
+        {"matrix", [](SpriteMaterial& s) { s.matrix[5] = 2.0f; }, 2},
+        {"NaN in both", [](SpriteMaterial& s) { s.matrix[0] = NAN; }, 2},
     };
     for (const Case& c : cases) {
-        SpriteDrawState first = base;
-        SpriteDrawState second = base;
+        SpriteMaterial first = base;
+        SpriteMaterial second = base;
         c.change(second);
         if (std::string(c.name) == "NaN in both") {
             c.change(first);
@@ -452,14 +456,16 @@ TEST_F(SpriteDrawListTest, AnInvalidSamplerCodeBindsNothingAndAnExplicitHandleWi
         {"filter outside point and linear", 0, 3, false, false},
         {"explicit handle", 1, 3, true, true},
     };
+    GpuObject* const emptySlot = nullptr; // a holder without a texture still binds its sampler
     for (const Case& c : cases) {
-        SpriteDrawState state;
+        SpriteMaterial state;
+        state.texture = &emptySlot;
         state.mipFilter = c.mip;
         state.minFilter = c.minFilter;
         state.sampler = c.explicitHandle ? renderer.GetSampler(5) : GpuHandle::kNone;
         m_writer->Reset();
         std::fill(m_packets.begin(), m_packets.begin() + 512, 0);
-        state.Apply(m_context, nullptr);
+        state.Bind(m_context);
         std::vector<uint64_t> samplers;
         for (const TestSupport::DecodedPacket& packet : Packets()) {
             if (packet.Is(PacketOpcode::SetSampler)) {
@@ -504,6 +510,168 @@ TEST(SpriteSamplerCodeTest, EncodesAndDecodesTheFiveFields) {
     EXPECT_EQ(-1, mip.mipFilter);
     EXPECT_EQ(3, mip.addressU);
     EXPECT_EQ(2, mip.magFilter);
+}
+
+} // namespace
+} // namespace Vantor
+
+namespace Vantor {
+namespace {
+
+TEST(SpriteRendererTest, CameraStepsAndStoredValues) {
+    SpriteRenderer renderer;
+    renderer.Initialize(nullptr);
+    EXPECT_EQ(1.0f, renderer.GetCamera()->axis[1]); // (0, 1, 0, 1) divided by the length of (0, 1, 0)
+    SpriteCamera camera = *renderer.GetCamera();
+    camera.leading[0] = 9.0f;          // never copied
+    camera.matrix.m[0][0] = 12345.0f;  // overwritten by the rebuild
+    renderer.SetCamera(camera);
+    EXPECT_EQ(0.0f, renderer.GetCamera()->leading[0]);
+    EXPECT_NE(12345.0f, renderer.GetCamera()->matrix.m[0][0]);
+    const float* depths = renderer.GetCameraDepths();
+    EXPECT_FLOAT_EQ(360.0f, depths[0]);
+    EXPECT_FLOAT_EQ(1.0f, depths[1]);
+    EXPECT_FLOAT_EQ(1640.0f, depths[2]);
+    // The default camera maps the eye point (640, 360) at depth 0 to the screen centre.
+    const Matrix44& m = renderer.GetCamera()->matrix; // transposed: rows dot (x, y, z, 1)
+    const float p[4] = {640.0f, 360.0f, 0.0f, 1.0f};
+    float clip[4] = {};
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            clip[r] += m.m[r][c] * p[c];
+        }
+    }
+    EXPECT_NEAR(0.0f, clip[0] / clip[3], 1e-5f);
+    EXPECT_NEAR(0.0f, clip[1] / clip[3], 1e-5f);
+
+    // Indexes outside their tables are refused.
+    renderer.SetTechnique(7, 3);
+    renderer.SetTechnique(7, -1);
+    EXPECT_EQ(-1, renderer.GetTechnique(3));
+    renderer.SetTechnique(7, 2);
+    EXPECT_EQ(7, renderer.GetTechnique(2));
+    const uint32_t before = renderer.GetSampler(0);
+    renderer.SetSampler(17, 5);
+    renderer.SetSampler(-1, 5);
+    EXPECT_EQ(before, renderer.GetSampler(0));
+    EXPECT_EQ(GpuHandle::kNone, renderer.GetSampler(17));
+    renderer.SetPointer(256, &renderer);
+    EXPECT_EQ(nullptr, renderer.GetPointer(256));
+
+    struct StepCase {
+        float in;
+        int64_t fixed;
+    };
+    const StepCase steps[] = {
+        {1.5f, int64_t{3} << 31},
+        {-0.25f, -(int64_t{1} << 30)},
+        {std::nanf(""), 0},
+        {1.0e30f, INT64_MAX},
+        {-1.0e30f, INT64_MIN},
+    };
+    for (const StepCase& c : steps) {
+        renderer.SetFrameStep(c.in);
+        EXPECT_EQ(c.fixed, renderer.GetFrameStepFixed()) << c.in;
+    }
+    renderer.SetFrameStep(2.75f);
+    EXPECT_EQ(2.75f, renderer.GetFrameStep());
+    renderer.SetUserValue(42);
+    EXPECT_EQ(42, renderer.GetUserValue());
+    renderer.Initialize(nullptr);
+    EXPECT_EQ(0, renderer.GetUserValue());
+    EXPECT_EQ(1.0f, renderer.GetFrameStep());
+}
+
+TEST_F(SpriteDrawListTest, BeginDrawAndSetDefaultStateWriteTheirStates) {
+    SpriteRenderer& renderer = SpriteRenderer::GetInstance();
+    const int32_t modes[3] = {1, 0, 3};
+    renderer.SetDepthModes(modes);
+    renderer.BeginDraw(m_context);
+    renderer.SetDepthModes(nullptr);
+    renderer.SetDefaultState(m_context);
+    const auto packets = Packets();
+    std::vector<uint32_t> opcodes;
+    for (const TestSupport::DecodedPacket& packet : packets) {
+        opcodes.push_back(packet.opcode);
+    }
+    using Op = PacketOpcode;
+    const std::vector<Op> expected = {Op::SetDepthTest,  Op::SetDepthWrite,    Op::SetDepthFunc,  Op::SetCullMode,
+                                      Op::SetVertexConstants, Op::SetDepthTest, Op::SetDepthWrite, Op::SetDepthFunc,
+                                      Op::SetCullMode,   Op::SetBlend,         Op::SetSampler,    Op::SetPixelConstant,
+                                      Op::SetAlphaTest,  Op::SetPixelConstant};
+    ASSERT_EQ(expected.size(), opcodes.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(static_cast<uint32_t>(expected[i]), opcodes[i]) << i;
+    }
+    EXPECT_EQ(3u, packets[2].Word(1));
+    EXPECT_EQ(0u, packets[3].Word(1));
+    EXPECT_EQ(0x01220122u, static_cast<uint32_t>(packets[9].Word(2)));
+    EXPECT_EQ(2u, packets[8].Word(1));
+    const RenderCommandContext::State& state = m_context.commandContext.GetState();
+    EXPECT_EQ(1, state.depthTest);
+    EXPECT_EQ(4, state.depthFunction);
+    EXPECT_EQ(0, state.alphaTestEnabled);
+    EXPECT_EQ(8, state.alphaTestFunction);
+}
+
+TEST_F(SpriteDrawListTest, BindFollowsItsSixStepsAndBindChangesOnlyWhatDiffers) {
+    GpuObject* const emptySlot = nullptr;
+    SpriteMaterial material;
+    material.texture = &emptySlot;
+    material.blend = 0x02250225u;
+    material.alphaReference = 255; // greater than 255 never passes, but the test stays on
+    material.Bind(m_context);
+    std::vector<uint32_t> opcodes;
+    for (const TestSupport::DecodedPacket& packet : Packets()) {
+        opcodes.push_back(packet.opcode);
+    }
+    using Op = PacketOpcode;
+    // The empty holder binds no texture; sampler, blend, alpha test (on, greater, refresh, again), matrix.
+    const std::vector<uint32_t> expected = {
+        static_cast<uint32_t>(Op::SetSampler),       static_cast<uint32_t>(Op::SetBlend),
+        static_cast<uint32_t>(Op::SetPixelConstant), static_cast<uint32_t>(Op::SetAlphaTest),
+        static_cast<uint32_t>(Op::SetPixelConstant), static_cast<uint32_t>(Op::SetPixelConstant),
+        static_cast<uint32_t>(Op::SetAlphaTest),     static_cast<uint32_t>(Op::SetPixelConstant),
+        static_cast<uint32_t>(Op::SetVertexConstants)};
+    EXPECT_EQ(expected, opcodes);
+    EXPECT_EQ(1, m_context.commandContext.GetState().alphaTestEnabled);
+    EXPECT_EQ(5, m_context.commandContext.GetState().alphaTestFunction);
+
+    // No holder: the texture slot is unbound. An equal material changes nothing.
+    SpriteMaterial bare;
+    m_writer->Reset();
+    bare.Bind(m_context);
+    EXPECT_TRUE(Packets().front().Is(Op::SetShaderResourceNative));
+    m_writer->Reset();
+    bare.BindChanges(m_context, &bare);
+    EXPECT_TRUE(Packets().empty());
+    SpriteMaterial moved = bare;
+    moved.matrix[3] = 5.0f;
+    moved.alphaReference = 256;
+    m_writer->Reset();
+    moved.BindChanges(m_context, &bare);
+    const auto changes = Packets();
+    ASSERT_FALSE(changes.empty());
+    EXPECT_TRUE(changes.back().Is(Op::SetVertexConstants));
+    EXPECT_EQ(0, m_context.commandContext.GetState().alphaTestEnabled);
+    EXPECT_EQ(8, m_context.commandContext.GetState().alphaTestFunction);
+}
+
+TEST_F(SpriteDrawListTest, AQuadDrawsOneStripOfFourVertices) {
+    SpriteQuad quad;
+    EXPECT_EQ(1.0f, quad.vertices[1].u);
+    EXPECT_EQ(1.0f, quad.vertices[2].v);
+    EXPECT_EQ(0x00FFFFFFu, quad.vertices[3].secondColour);
+    quad.vertices[3].x = 7.0f;
+    quad.Draw(m_context);
+    const auto packets = Packets();
+    ASSERT_EQ(1u, packets.size());
+    ASSERT_TRUE(packets[0].Is(PacketOpcode::DrawUser));
+    EXPECT_EQ(5u, packets[0].Word(1));
+    EXPECT_EQ(2u, packets[0].Word(2));
+    EXPECT_EQ(28u, packets[0].Word(4));
+    const auto* vertices = reinterpret_cast<const SpriteVertex*>(static_cast<uintptr_t>(packets[0].Word(5)));
+    EXPECT_EQ(7.0f, vertices[3].x);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/graphics/SpriteTransform.h"
 
+#include "engine/core/Log.h"
 #include "engine/graphics/SpriteRenderer.h"
 
 #include <algorithm>
@@ -153,6 +154,10 @@ void PushSpriteTransform() {
 
 void PopSpriteTransform() {
     SpriteRenderer& renderer = SpriteRenderer::GetInstance();
+    if (!renderer.GetSpriteLock().IsHeldByCurrentThread()) {
+        LogPrint("SpriteRenderer", "transform pop on a thread that does not hold the sprite lock");
+        return;
+    }
     renderer.PopTransform();
     renderer.GetSpriteLock().Release();
 }

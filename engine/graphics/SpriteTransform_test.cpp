@@ -95,11 +95,21 @@ TEST(SpriteTransformTest, TheStackCopiesTheTopAndDropsPushesWhenFull) {
     EXPECT_EQ(CurrentSpriteTransform()->x, 4.0f);
     CurrentSpriteTransform()->x = 8.0f;
     PushSpriteTransform();
-    PushSpriteTransform(); // full: dropped, the lock is still taken
+    PushSpriteTransform(); // full: dropped and counted, the lock is still taken
     EXPECT_EQ(renderer.GetTransformCount(), 3);
+    EXPECT_EQ(renderer.GetDroppedPushes(), 1);
     EXPECT_EQ(renderer.GetSpriteLock().Depth(), 3);
+    PopSpriteTransform(); // takes back the dropped push: the parent's record stays on top
+    EXPECT_EQ(renderer.GetTransformCount(), 3);
+    EXPECT_EQ(CurrentSpriteTransform()->x, 8.0f);
     PopSpriteTransform();
+    EXPECT_EQ(CurrentSpriteTransform()->x, 8.0f);
     PopSpriteTransform();
+    EXPECT_EQ(CurrentSpriteTransform()->x, 4.0f);
+    EXPECT_EQ(renderer.GetSpriteLock().Depth(), 0);
+    PopSpriteTransform(); // without the lock: nothing
+    EXPECT_EQ(renderer.GetTransformCount(), 1);
+    AcquireSpriteLock();
     PopSpriteTransform();
     EXPECT_EQ(renderer.GetTransformCount(), 0);
     EXPECT_EQ(CurrentSpriteTransform(), nullptr);
@@ -118,9 +128,11 @@ TEST(SpriteTransformTest, ScreenProjectionAndMargins) {
     const float screen[4] = {960.0f, 720.0f, 0.0f, 0.0f};
     renderer.SetScreen(screen);
     const Matrix44& p = renderer.GetProjection();
-    EXPECT_FLOAT_EQ(0.0f * p.m[0][0] + p.m[3][0], -1.0f);
-    EXPECT_FLOAT_EQ(960.0f * p.m[0][0] + p.m[3][0], 1.0f);
-    EXPECT_FLOAT_EQ(720.0f * p.m[1][1] + p.m[3][1], -1.0f);
+    // Rows dotted with (x, y, 0, 1): (0, 0) maps to (-1, 1) and (960, 720) to (1, -1).
+    EXPECT_FLOAT_EQ(0.0f * p.m[0][0] + p.m[0][3], -1.0f);
+    EXPECT_FLOAT_EQ(0.0f * p.m[1][1] + p.m[1][3], 1.0f);
+    EXPECT_FLOAT_EQ(960.0f * p.m[0][0] + p.m[0][3], 1.0f);
+    EXPECT_FLOAT_EQ(720.0f * p.m[1][1] + p.m[1][3], -1.0f);
     const float viewport[4] = {10.0f, 20.0f, 800.0f, 600.0f};
     renderer.SetViewportRect(viewport);
     const float* margins = renderer.GetMargins();

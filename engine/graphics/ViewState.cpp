@@ -109,6 +109,7 @@ void ViewState::ResetViewState() {
         colourOverrides[i] = {};
         scrollOverrides[i] = {};
     }
+    overrideMask = 0;
     ambientA = {0.8f, 0.8f, 0.8f, 1};
     ambientB = {0.5f, 0.5f, 0.5f, 1};
     ambientC = {0.2f, 0.2f, 0.2f, 1};
@@ -210,6 +211,26 @@ void GetWorldViewProjectionTransposed(ViewState& state, Matrix44* out) {
             out->m[r][c] = state.cachedWorldViewProjection.m[c][r];
         }
     }
+}
+
+void GetWorldViewTransposed(ViewState& state, Matrix44* out) {
+    *out = state.GetWorldView().Transpose();
+}
+
+const Matrix44& GetLightViewProjectionPM(ViewState& state) {
+    if ((state.matrixDirty & ViewDirty::kProjectedMapLight) != 0) {
+        state.cachedProjectedMapLight = state.projectedMapLightView * state.projectedMapLightProjection;
+        state.matrixDirty &= ~ViewDirty::kProjectedMapLight;
+    }
+    return state.cachedProjectedMapLight;
+}
+
+const Matrix44& GetLightViewProjectionSM(ViewState& state) {
+    if ((state.matrixDirty & ViewDirty::kShadowMapLight) != 0) {
+        state.cachedShadowMapLight = state.shadowMapLightView * state.shadowMapLightProjection;
+        state.matrixDirty &= ~ViewDirty::kShadowMapLight;
+    }
+    return state.cachedShadowMapLight;
 }
 
 void ViewState::UploadWorldViewProjection() {

@@ -101,6 +101,9 @@ public:
     int32_t userFlags[4] = {};
     Vector4 colourOverrides[4];
     Vector4 scrollOverrides[4];
+    // Bit i (0-7) replaces material colour i by colour override i (0-3 only exist), bit 16 + i
+    // (0-3) material scroll i by scroll override i.
+    uint32_t overrideMask = 0;
     Matrix44 projectedMapLightView;
     Matrix44 projectedMapLightProjection;
     Matrix44 projectedMapBias;
@@ -135,6 +138,13 @@ public:
 // The cached W x V x P (recomputed when its dirty bit is set, which is then cleared), written
 // transposed: out row k = column k.
 void GetWorldViewProjectionTransposed(ViewState& state, Matrix44* out);
+
+// The cached W x V written transposed (the same cache and dirty bit as ViewState::GetWorldView).
+void GetWorldViewTransposed(ViewState& state, Matrix44* out);
+// The cached light view x light projection of the projected-map and the shadow-map light
+// (dirty bits 4 and 8), untransposed.
+const Matrix44& GetLightViewProjectionPM(ViewState& state);
+const Matrix44& GetLightViewProjectionSM(ViewState& state);
 
 // 1 inside, -1 intersecting, 0 outside. The bounds centre transformed by world then view is
 // written to outPoint.

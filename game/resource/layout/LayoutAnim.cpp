@@ -17,17 +17,7 @@ namespace {
 
 // frame x 2^32 as 32.32 fixed point; NaN gives 0 and values beyond the range are clamped.
 int64_t LayoutAnimFrameToFixed(float frame) {
-    if (std::isnan(frame)) {
-        return 0;
-    }
-    const double value = static_cast<double>(frame) * 4294967296.0;
-    if (value >= 9.2233720368547758e18) {
-        return std::numeric_limits<int64_t>::max();
-    }
-    if (value <= -9.2233720368547758e18) {
-        return std::numeric_limits<int64_t>::min();
-    }
-    return static_cast<int64_t>(value);
+    return SpriteFixedFromFloat(frame);
 }
 
 Vantor::LayoutNode* LayoutAnimNodeOf(const Vantor::EffectNode* node) {

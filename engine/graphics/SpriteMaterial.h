@@ -51,9 +51,14 @@ uint32_t EncodeSpriteSampler(const SpriteSamplerFields& fields);
 // The fields of the code's low five bits; a mip bit gives -1 for the mip filter.
 SpriteSamplerFields DecodeSpriteSampler(uint32_t code);
 
-struct SpriteDrawState {
-    GpuObject* texture = nullptr; // used, not owned; the draw command takes its own reference
+// The material of one sprite draw (an emitter as the binder sees it): texture holder, blend word,
+// technique, the five sampler bytes (U, V, minification, magnification, mip), alpha reference and
+// draw matrix, with an optional sampler handle that overrides the bytes.
+struct SpriteMaterial {
+    // Pointer to the texture slot (null: no texture, unbound when bound; a null slot binds nothing).
+    GpuObject* const* texture = nullptr;
     uint32_t blend = 0x01220122u;
+    uint32_t extraBlends[4] = {}; // carried for the sprite techniques' shaders
     int16_t technique = 0;
     uint8_t addressU = SpriteSampler::kAddressWrap;
     uint8_t addressV = SpriteSampler::kAddressWrap;
@@ -61,26 +66,53 @@ struct SpriteDrawState {
     uint8_t magFilter = SpriteSampler::kFilterLinear;
     uint8_t mipFilter = SpriteSampler::kFilterNone;
     uint32_t alphaReference = 256; // 256 or more: alpha test off
+    uint32_t word = 0;             // carried for the shaders
     float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    uint32_t sampler = 0xFFFFFFFFu; // explicit sampler handle; -1: the five bytes choose
+    uint32_t sampler = 0xFFFFFFFFu; // sampler handle override; -1: the five bytes choose
 
+    // A previous material that forces every step of BindChanges.
+    static SpriteMaterial Neutral();
+
+    GpuObject* GetTexture() const { return texture != nullptr ? *texture : nullptr; }
     SpriteSamplerFields GetSamplerFields() const {
         return SpriteSamplerFields{addressU, addressV, minFilter, magFilter, mipFilter};
     }
     // True when a run may share one draw: equal texture, technique and U/V addressing, blend word,
     // the other sampler bytes, alpha reference and every matrix element (as floats: a NaN never
     // matches).
-    bool DrawsLike(const SpriteDrawState& other) const;
-    // Sets on the context only what differs from `previous` (null: everything): texture, blend
-    // word, technique, sampler, alpha reference and matrix.
-    void Apply(Kestra::EmDrawContext& context, const SpriteDrawState* previous) const;
+    bool DrawsLike(const SpriteMaterial& other) const;
+    // Texture (or unbinding), sampler, blend word, technique, alpha test and draw matrix, in that
+    // order.
+    void Bind(Kestra::EmDrawContext& context) const;
+    // The steps of Bind whose inputs differ from `previous` (null: as Neutral()).
+    void BindChanges(Kestra::EmDrawContext& context, const SpriteMaterial* previous) const;
+    // The override handle at pixel sampler slot 0, else the renderer's table entry of the sampler
+    // bytes; nothing without a sampler pool or for bytes without a table entry.
+    void BindSampler(Kestra::EmDrawContext& context) const;
+    // Releases the override handle through the sampler pool; the override becomes -1.
+    void ReleaseSampler();
+};
+
+// out = in moved half a pixel left and up for the render manager's current size (transpose,
+// translate by (-1/W, 1/H, 0), transpose back). out may be in.
+void ApplyHalfPixelOffset(float out[16], const float in[16]);
+
+// Four vertices in strip order with UVs (0, 0), (1, 0), (0, 1), (1, 1).
+struct SpriteQuad {
+    SpriteVertex vertices[4];
+    uint64_t extra[2] = {};
+
+    SpriteQuad() { Reset(); }
+    void Reset();
+    // The four vertices copied into command memory and drawn as a strip of two triangles.
+    void Draw(Kestra::EmDrawContext& context) const;
 };
 
 // One entry of the sprite renderer's draw list (an effect emitter). The list holds it, not owns it.
 class SpriteDrawItem {
 public:
     virtual ~SpriteDrawItem() = default;
-    virtual const SpriteDrawState& GetDrawState() const = 0;
+    virtual const SpriteMaterial& GetDrawState() const = 0;
     // The item's four vertices in strip order.
     virtual const SpriteVertex* GetVertices() const = 0;
     // True when the item draws itself (DrawSelf) instead of joining a run.

@@ -1,5 +1,8 @@
 #include "game/resource/ViewportCamera.h"
 
+#include "engine/graphics/DrawContext.h"
+#include "engine/graphics/RenderManager.h"
+
 namespace Vantor::Velk {
 
 void CameraControllerBase::Attach(const std::shared_ptr<CameraHolder>& holder, int32_t value) {
@@ -29,9 +32,42 @@ void ViewportCamera::Update() {
 }
 
 void ViewportCamera::Apply() {
-    if (Camera* camera = GetCamera(); camera != nullptr && !camera->IsLocked()) {
+    Camera* camera = GetCamera();
+    if (camera == nullptr) {
+        return;
+    }
+    if (!camera->IsLocked()) {
         camera->Update();
     }
+    RenderManager& renderer = RenderManager::GetInstance();
+    const int32_t index = m_viewportIndex < renderer.GetViewCount() ? m_viewportIndex : 0;
+    if (Kestra::EmDrawContext* view = renderer.GetView(index)) {
+        ApplyTo(*view);
+    }
+}
+
+void ViewportCamera::ApplyTo(Kestra::EmDrawContext& view) {
+    Camera* camera = GetCamera();
+    if (camera == nullptr) {
+        return;
+    }
+    constexpr uint32_t kFrustumTest = 0x8;
+    ViewSettings& settings = view.viewSettings;
+    if (viewMode == 0) {
+        settings.flags &= ~kFrustumTest;
+    } else {
+        settings.flags |= kFrustumTest;
+        settings.frustum = camera->viewVolume;
+        settings.matrix = camera->view;
+    }
+    ViewState& state = view.viewState;
+    state.previousWorld = Matrix44::Identity();
+    state.previousView = state.view;
+    state.previousProjection = state.projection;
+    state.world = Matrix44::Identity();
+    state.view = camera->view;
+    state.projection = camera->projection;
+    state.matrixDirty |= 0x1 | 0x2 | 0x10;
 }
 
 void ViewportCamera::SetController(std::shared_ptr<CameraControllerBase> controller) {

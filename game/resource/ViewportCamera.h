@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <memory>
 
+namespace Vantor::Kestra {
+class EmDrawContext;
+} // namespace Vantor::Kestra
+
 namespace Vantor::Velk {
 
 // Owns one engine camera; shared between a viewport camera and its controllers.
@@ -45,8 +49,12 @@ public:
 
     // Forwards to the controller's update when there is one.
     virtual void Update();
-    // Brings the camera's matrices up to date (dirty and not locked) for the viewport.
+    // Brings the camera's matrices up to date (dirty and not locked) and writes them into the render
+    // manager's view of the viewport (the first view when the index is beyond the views).
     virtual void Apply();
+    // Writes the camera into a view: the frustum test by the view mode, the previous matrices, an
+    // identity world, the camera's view and projection, and their changed marks.
+    void ApplyTo(Kestra::EmDrawContext& view);
 
     // Stores the controller and, when not empty, attaches it with the viewport index as its value.
     void SetController(std::shared_ptr<CameraControllerBase> controller);

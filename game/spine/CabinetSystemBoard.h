@@ -27,8 +27,9 @@ public:
     static constexpr int32_t kNetworkModeKeepalive = 2;
     static constexpr int32_t kNetworkModeOffline = 3;
     int32_t GetNetworkMode() const { return kNetworkModeOffline; }
-    // Stores a state value (nothing reads it back).
+    // The device status value the game sets (the licence view sets 3 on its way into a play).
     void SetStateValue(int32_t value) { m_stateValue = value; }
+    int32_t GetStateValue() const { return m_stateValue; }
 
     CabinetDateTime GetLocalDateTime() const { return CabinetClock::GetLocalDateTime(); }
     int64_t DateTimeToValue(const CabinetDateTime& local) const { return CabinetClock::DateTimeToValue(local); }

@@ -78,14 +78,17 @@ float Matrix44::PerspectiveFov(Matrix44* out, float fov, float aspect, float nea
 }
 
 Matrix44 Matrix44::operator*(const Matrix44& other) const {
+    // Row by row: each result row is a sum of the other's rows, which the compiler keeps in vector
+    // registers. The sums are taken in the order k = 0..3.
     Matrix44 result;
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) {
-                sum += m[r][k] * other.m[k][c];
+            result.m[r][c] = m[r][0] * other.m[0][c];
+        }
+        for (int k = 1; k < 4; ++k) {
+            for (int c = 0; c < 4; ++c) {
+                result.m[r][c] += m[r][k] * other.m[k][c];
             }
-            result.m[r][c] = sum;
         }
     }
     return result;

@@ -3,6 +3,7 @@
 #include "tools/SampleArchives.h"
 #include "tools/SampleBattleTables.h"
 #include "tools/SampleCardData.h"
+#include "tools/SampleCharacters.h"
 #include "tools/SampleEffects.h"
 #include "tools/SampleForms.h"
 #include "tools/SampleGameData.h"
@@ -31,8 +32,8 @@ bool SampleData::Write(const std::filesystem::path& root, std::string* error) {
     return WriteSampleSound(root, error) && WriteSampleGameData(root, error) && WriteSampleCardData(root, error) &&
            WriteSampleWordLists(root / "resource", error) && WriteSampleBattleTables(root, error) &&
            WriteSampleSpineData(root, error) && WriteSampleGameSystemTables(root, error) &&
-           WriteSampleForms(root, error) && WriteSampleEffects(root, error) && WriteSampleMasterTables(root, error) &&
-           WriteSampleArchives(root, error) && WriteSampleMessages(root, error);
+           WriteSampleForms(root, error) && WriteSampleCharacters(root, error) && WriteSampleEffects(root, error) &&
+           WriteSampleMasterTables(root, error) && WriteSampleArchives(root, error) && WriteSampleMessages(root, error);
 }
 
 } // namespace Velk::Tools

@@ -2,8 +2,6 @@
 
 namespace Velk::Tools {
 
-namespace {
-
 std::string EscapeXmlTableValue(const std::string& value) {
     std::string out;
     out.reserve(value.size());
@@ -28,8 +26,6 @@ std::string EscapeXmlTableValue(const std::string& value) {
     }
     return out;
 }
-
-} // namespace
 
 XmlTableWriter& XmlTableWriter::Row(Columns columns) {
     m_rows.push_back(std::move(columns));

@@ -8,6 +8,9 @@
 
 namespace Velk::Tools {
 
+// The text with '&', '<', '>' and '"' written as entities (for attribute values and element texts).
+std::string EscapeXmlTableValue(const std::string& value);
+
 class XmlTableWriter {
 public:
     using Columns = std::vector<std::pair<std::string, std::string>>;

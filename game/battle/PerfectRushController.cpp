@@ -16,7 +16,17 @@ void PerfectRushController::Setup() {
         for (int32_t scene = 0; scene < kAnimCount; ++scene) {
             const LayoutAnimHandle handle =
                 manager->Create(0, static_cast<int32_t>(SpriteSheetId::Battle), kLayoutFile, scene);
+            // Held at frame 0: paused, no play range.
+            if (LayoutAnim* record = LayoutAnim::FromHandle(handle)) {
+                record->frame = 0.0f;
+                record->flags |= LayoutAnimFlag::Paused;
+                record->rangeStart = -1.0f;
+                record->rangeEnd = -1.0f;
+            }
             LayoutAnim::Hide(handle);
+            if (scene >= kFirstCentredScene) {
+                LayoutAnim::SetOffset(handle, kCentreOffsetX, kCentreOffsetY, 0.0f);
+            }
             m_anims[static_cast<size_t>(scene)] = handle;
         }
     }

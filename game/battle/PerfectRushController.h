@@ -16,14 +16,19 @@ public:
 
     virtual ~PerfectRushController();
 
-    // Creates the ten animations, hidden and held at frame 0, through the layout animation pool; phase
-    // idle. Animations of an earlier Setup are released first.
+    // Creates the ten animations, hidden and held at frame 0, through the layout animation pool (scenes
+    // 6 to 9 placed at the screen centre offset); phase idle. Animations of an earlier Setup are released
+    // first.
     void Setup();
     // Releases the ten animations, last first.
     void ReleaseAnims();
 
     // The layout file of the battle sprite sheet that holds the ten scenes.
     static constexpr int32_t kLayoutFile = 31;
+    // Scenes from this one on are drawn at the offset (640, 360).
+    static constexpr int32_t kFirstCentredScene = 6;
+    static constexpr float kCentreOffsetX = 640.0f;
+    static constexpr float kCentreOffsetY = 360.0f;
 
     // The handle of scene i (0 when none).
     uint64_t GetAnim(int32_t i) const { return i >= 0 && i < kAnimCount ? m_anims[static_cast<size_t>(i)] : 0; }

@@ -96,6 +96,13 @@ TEST_F(RushDisplayHolderTest, PrepareTwiceMakesOneStateAndKeepsTenHiddenAnims) {
         EXPECT_EQ(record->fileIndex, PerfectRushController::kLayoutFile);
         EXPECT_EQ(record->sceneIndex, scene);
         EXPECT_NE(record->flags & LayoutAnimFlag::Hidden, 0u);
+        EXPECT_NE(record->flags & LayoutAnimFlag::Paused, 0u); // held at frame 0
+        EXPECT_EQ(record->frame, 0.0f);
+        // Scenes 6 to 9 sit at the screen centre offset; the others have none.
+        const bool centred = scene >= PerfectRushController::kFirstCentredScene;
+        EXPECT_EQ((record->flags & LayoutAnimFlag::Offset) != 0, centred) << scene;
+        EXPECT_EQ(record->offset[0], centred ? 640.0f : 0.0f) << scene;
+        EXPECT_EQ(record->offset[1], centred ? 360.0f : 0.0f) << scene;
         firstRecords.push_back(record);
     }
     first->phase = 3;

@@ -11,14 +11,13 @@ namespace {
 constexpr int32_t kBgNoData = -5;
 constexpr int32_t kBgNotFound = -4;
 
-// Sets field from the text of node's first child element of that name, when there is one.
-void ReadBgText(const XmlNode& node, const char* name, std::string& field) {
+} // namespace
+
+void ReadModelChildText(const XmlNode& node, const char* name, std::string& field) {
     if (const XmlNode* child = FindXmlChild(node, name)) {
         field.assign(child->value(), child->value_size());
     }
 }
-
-} // namespace
 
 BgResourceData::BgResourceData() {
     for (std::array<float, 4>& vector : baseVectors) {
@@ -26,23 +25,18 @@ BgResourceData::BgResourceData() {
     }
 }
 
-int32_t ReadBgResourceDocument(BgResourceData& data, XmlDocument& document) {
-    const XmlNode* root = FindXmlChild(document, "BgResourceAdapter");
-    if (root == nullptr) {
-        return kBgNotFound;
+void ReadModelEntryElements(const XmlNode& root, std::vector<BgModelEntry>& mainEntries, ModelGroupCounts& counts,
+                            ModelGroupEntries& entries) {
+    for (const XmlNode* main = root.first_node("MainInfo"); main != nullptr; main = main->next_sibling("MainInfo")) {
+        BgModelEntry& entry = mainEntries.emplace_back();
+        ReadModelChildText(*main, "Group", entry.group);
+        ReadModelChildText(*main, "Connect", entry.connect);
+        ReadModelChildText(*main, "Pattern", entry.pattern);
+        ReadModelChildText(*main, "Model", entry.model);
+        ReadModelChildText(*main, "Material", entry.material);
+        ReadModelChildText(*main, "Texture", entry.texture);
     }
-    ReadBgText(*root, "Name", data.name);
-    ReadBgText(*root, "Skeleton", data.skeleton);
-    for (const XmlNode* main = root->first_node("MainInfo"); main != nullptr; main = main->next_sibling("MainInfo")) {
-        BgModelEntry& entry = data.mainEntries.emplace_back();
-        ReadBgText(*main, "Group", entry.group);
-        ReadBgText(*main, "Connect", entry.connect);
-        ReadBgText(*main, "Pattern", entry.pattern);
-        ReadBgText(*main, "Model", entry.model);
-        ReadBgText(*main, "Material", entry.material);
-        ReadBgText(*main, "Texture", entry.texture);
-    }
-    for (const XmlNode* info = root->first_node("Info"); info != nullptr; info = info->next_sibling("Info")) {
+    for (const XmlNode* info = root.first_node("Info"); info != nullptr; info = info->next_sibling("Info")) {
         const XmlNode* group = FindXmlChild(*info, "Group");
         const XmlNode* connect = FindXmlChild(*info, "Connect");
         const XmlNode* pattern = FindXmlChild(*info, "Pattern");
@@ -51,15 +45,49 @@ int32_t ReadBgResourceDocument(BgResourceData& data, XmlDocument& document) {
         }
         std::string groupText(group->value(), group->value_size());
         std::string patternText(pattern->value(), pattern->value_size());
-        ++data.groupCounts[groupText];
-        BgModelEntry& entry = data.groupEntries[{groupText, patternText}];
+        ++counts[groupText];
+        BgModelEntry& entry = entries[{groupText, patternText}];
         entry.group = std::move(groupText);
         entry.connect.assign(connect->value(), connect->value_size());
         entry.pattern = std::move(patternText);
-        ReadBgText(*info, "Model", entry.model);
-        ReadBgText(*info, "Material", entry.material);
-        ReadBgText(*info, "Texture", entry.texture);
+        ReadModelChildText(*info, "Model", entry.model);
+        ReadModelChildText(*info, "Material", entry.material);
+        ReadModelChildText(*info, "Texture", entry.texture);
     }
+}
+
+int32_t ModelGroupCount(const ModelGroupCounts& counts, const std::string& group) {
+    const auto found = counts.find(group);
+    return found != counts.end() ? found->second : 0;
+}
+
+int32_t FindModelGroupEntry(const ModelGroupCounts& counts, const ModelGroupEntries& entries, const std::string& group,
+                            int32_t index, BgModelEntry* out) {
+    if (index < 0 || index >= ModelGroupCount(counts, group)) {
+        return kBgNotFound;
+    }
+    // The group's own entries, in pattern order.
+    int32_t number = 0;
+    for (auto it = entries.lower_bound({group, std::string()}); it != entries.end() && it->first.first == group;
+         ++it, ++number) {
+        if (number == index) {
+            if (out != nullptr) {
+                *out = it->second;
+            }
+            return 0;
+        }
+    }
+    return kBgNotFound;
+}
+
+int32_t ReadBgResourceDocument(BgResourceData& data, XmlDocument& document) {
+    const XmlNode* root = FindXmlChild(document, "BgResourceAdapter");
+    if (root == nullptr) {
+        return kBgNotFound;
+    }
+    ReadModelChildText(*root, "Name", data.name);
+    ReadModelChildText(*root, "Skeleton", data.skeleton);
+    ReadModelEntryElements(*root, data.mainEntries, data.groupCounts, data.groupEntries);
     return 0;
 }
 
@@ -76,32 +104,12 @@ int32_t BgResourceAdapter::CheckData() {
 }
 
 int32_t BgResourceAdapter::GetGroupEntryCount(const std::string& group) const {
-    if (m_data == nullptr) {
-        return 0;
-    }
-    const auto found = m_data->groupCounts.find(group);
-    return found != m_data->groupCounts.end() ? found->second : 0;
+    return m_data != nullptr ? ModelGroupCount(m_data->groupCounts, group) : 0;
 }
 
 int32_t BgResourceAdapter::GetGroupEntry(const std::string& group, int32_t index, BgModelEntry* out) const {
-    if (m_data == nullptr) {
-        return kBgNoData;
-    }
-    if (index < 0 || index >= GetGroupEntryCount(group)) {
-        return kBgNotFound;
-    }
-    // The group's own entries, in pattern order.
-    int32_t number = 0;
-    for (auto it = m_data->groupEntries.lower_bound({group, std::string()});
-         it != m_data->groupEntries.end() && it->first.first == group; ++it, ++number) {
-        if (number == index) {
-            if (out != nullptr) {
-                *out = it->second;
-            }
-            return 0;
-        }
-    }
-    return kBgNotFound;
+    return m_data != nullptr ? FindModelGroupEntry(m_data->groupCounts, m_data->groupEntries, group, index, out)
+                             : kBgNoData;
 }
 
 void BgResourceAdapter::Assign(const BgResourceAdapter& other) {

@@ -26,6 +26,26 @@ struct BgModelEntry {
     std::string texture;
 };
 
+// Sets field from the text of node's first child element of that name (exactly, no trimming), when there
+// is one; otherwise field is left as it is.
+void ReadModelChildText(const XmlNode& node, const char* name, std::string& field);
+
+// "Info" elements taken per group, and the switchable models by (group, pattern).
+using ModelGroupCounts = std::map<std::string, int32_t>;
+using ModelGroupEntries = std::map<std::pair<std::string, std::string>, BgModelEntry>;
+
+// Appends one entry per "MainInfo" child of root (document order), and takes every "Info" child that has
+// "Group", "Connect" and "Pattern": its group's count rises by 1 and the (group, pattern) entry is made or
+// updated ("Model", "Material" and "Texture" only from the children present).
+void ReadModelEntryElements(const XmlNode& root, std::vector<BgModelEntry>& mainEntries, ModelGroupCounts& counts,
+                            ModelGroupEntries& entries);
+// Entry `index` of the group's own entries (in pattern order), checked against the group's count: 0 with
+// *out set, else -4 (out unchanged).
+int32_t FindModelGroupEntry(const ModelGroupCounts& counts, const ModelGroupEntries& entries, const std::string& group,
+                            int32_t index, BgModelEntry* out);
+// The group's count; 0 for an unknown group.
+int32_t ModelGroupCount(const ModelGroupCounts& counts, const std::string& group);
+
 // The parsed description.
 class BgResourceData {
 public:
@@ -40,9 +60,9 @@ public:
     std::array<std::array<float, 4>, 4> baseVectors;
     std::vector<BgModelEntry> mainEntries;
     // "Info" elements taken per group.
-    std::map<std::string, int32_t> groupCounts;
+    ModelGroupCounts groupCounts;
     // Switchable models by (group, pattern).
-    std::map<std::pair<std::string, std::string>, BgModelEntry> groupEntries;
+    ModelGroupEntries groupEntries;
 };
 
 // Reads the document's first top-level "BgResourceAdapter" element into data: 0, or -4 (data unchanged)

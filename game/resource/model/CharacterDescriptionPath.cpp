@@ -14,16 +14,18 @@ constexpr const char* kCharacterCSuffix = "_C";
 constexpr const char* kCharacterTSuffix = "_T";
 constexpr const char* kModelCodesSection = "ModelCodes";
 
-std::string LowerCaseModelCode(std::string text) {
+} // namespace
+
+std::string ModelCodeCase(std::string text, bool upper) {
+    const char from = upper ? 'a' : 'A';
+    const char to = upper ? 'A' : 'a';
     for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
+        if (c >= from && c <= from + 25) {
+            c = static_cast<char>(c - from + to);
         }
     }
     return text;
 }
-
-} // namespace
 
 std::string CharacterVariantSuffix(int32_t number, int32_t kind) {
     if (static_cast<uint32_t>(number) >= 256u) {
@@ -61,7 +63,7 @@ const std::array<SpriteCodePair, 7>& SpriteCodePairs() {
         } order[7] = {{"mgh", 2}, {"mfh", 4}, {"mnb", 3}, {"mmh", 7}, {"mkh", 6}, {"mdh", 8}, {"mjh", 5}};
         std::array<SpriteCodePair, 7> built;
         for (size_t index = 0; index < built.size(); ++index) {
-            built[index] = {order[index].model, LowerCaseModelCode(codes[order[index].code - 1])};
+            built[index] = {order[index].model, ModelCodeCase(codes[order[index].code - 1], false)};
         }
         return built;
     }();

@@ -8,6 +8,9 @@
 
 namespace Vantor::Velk {
 
+// The text with its ASCII letters in upper case (upper) or lower case.
+std::string ModelCodeCase(std::string text, bool upper);
+
 // "_C" (kind other than 1) or "_T" (kind 1) followed by the number as two upper-case hexadecimal digits;
 // empty when the number, taken as unsigned, is 256 or more.
 std::string CharacterVariantSuffix(int32_t number, int32_t kind);

@@ -1,6 +1,7 @@
 #include "game/resource/model/CharacterDescriptionPath.h"
 
 #include "game/resource/GameData.h"
+#include "game/resource/model/ModelCodesTestData.h"
 
 #include <gtest/gtest.h>
 
@@ -32,15 +33,8 @@ TEST(CharacterDescriptionPathTest, PathsAndSuffixes) {
 }
 
 TEST(CharacterDescriptionPathTest, HeroSwitchCodesAndSpritePairsComeFromTheGameData) {
-    GameDataFile data;
     std::string error;
-    ASSERT_TRUE(data.Parse("[ModelCodes]\n"
-                           "HeroSwitchCode.1 = Qaa\nHeroSwitchCode.2 = QBB\nHeroSwitchCode.3 = qcc\n"
-                           "HeroSwitchCode.4 = qdd\nHeroSwitchCode.5 = qee\nHeroSwitchCode.6 = qff\n"
-                           "HeroSwitchCode.7 = qgg\nHeroSwitchCode.9 = qii\nHeroSwitchCode.10 = qjj\n",
-                           &error))
-        << error;
-    GameData::Install(std::move(data));
+    ASSERT_TRUE(Testing::InstallTestModelCodes(&error)) << error;
     const std::array<std::string, 10>& codes = HeroSwitchCodes();
     EXPECT_EQ(codes[0], "Qaa");
     EXPECT_EQ(codes[7], ""); // missing key

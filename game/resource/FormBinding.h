@@ -1,0 +1,124 @@
+#pragma once
+// Form bindings: the characters a scene hands to its forms, slot by slot (names, four values, the
+// object each slot stands for, and an owned model), grouped as two rows of four in a binding set.
+// Holders own what they point to; copies are deep and never share bindings or models. Also the
+// render-target pair of the mission select scenes and the base of the scene-form flag handlers.
+// Main thread only.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Vantor::Velk {
+
+class CharacterResourceHolder;
+
+class FormBinding {
+public:
+    static constexpr int32_t kSlotCount = 8;
+
+    // The values CopyValues moves (never the models).
+    struct Values {
+        std::array<std::string, kSlotCount> names;
+        std::array<int32_t, kSlotCount> first{};
+        std::array<int32_t, kSlotCount> second{};
+        std::array<int32_t, kSlotCount> third{};
+        std::array<int32_t, kSlotCount> fourth{};
+        std::array<void*, kSlotCount> subjects{}; // not owned
+    };
+
+    FormBinding();
+    virtual ~FormBinding();
+    FormBinding(const FormBinding&) = delete;
+    FormBinding& operator=(const FormBinding&) = delete;
+
+    // A copy of the names and values; each model of `other` attached to the copy (AttachModel).
+    static std::unique_ptr<FormBinding> Copy(const FormBinding& other);
+    void CopyValues(const Values& values) { this->values = values; }
+    // For every slot named as the model's resource (an empty name for a model without one): the
+    // slot's model replaced by a deep copy. Returns the name when a slot matched, else "".
+    std::string AttachModel(const CharacterResourceHolder& model);
+    CharacterResourceHolder* GetModel(int32_t slot) const;
+
+    Values values;
+
+private:
+    std::array<std::unique_ptr<CharacterResourceHolder>, kSlotCount> m_models;
+};
+
+// Owns one binding (a new empty one when made); a copied or assigned holder owns a deep copy.
+class FormBindingHolder {
+public:
+    FormBindingHolder();
+    // A holder without a binding copies to a holder without one.
+    FormBindingHolder(const FormBindingHolder& other);
+    // Unless both are the same: a copy of the other's binding replaces this one's.
+    FormBindingHolder& operator=(const FormBindingHolder& other);
+    ~FormBindingHolder();
+
+    // CopyValues into the binding: 0, or -1 without a binding.
+    int32_t SetValues(const FormBinding::Values& values);
+    FormBinding* Get() const { return m_binding.get(); }
+    // Drops the binding (the holder then holds none).
+    void Reset() { m_binding.reset(); }
+
+private:
+    std::unique_ptr<FormBinding> m_binding;
+};
+
+class FormBindingSet {
+public:
+    static constexpr int32_t kRows = 2;
+    static constexpr int32_t kPerRow = 4;
+
+    FormBindingSet() = default; // eight new empty bindings
+    virtual ~FormBindingSet() = default;
+
+    FormBindingHolder& At(int32_t row, int32_t index) { return m_rows[row][index]; }
+    const FormBindingHolder& At(int32_t row, int32_t index) const { return m_rows[row][index]; }
+
+private:
+    std::array<std::array<FormBindingHolder, kPerRow>, kRows> m_rows;
+};
+
+// Owns one set; passed by value, every copy deep. A holder without a set copies to an empty holder.
+class FormBindingSetHolder {
+public:
+    // A holder owning a new set (FormBindingSet::Create).
+    static FormBindingSetHolder Create();
+
+    FormBindingSetHolder() = default; // no set
+    FormBindingSetHolder(const FormBindingSetHolder& other);
+    FormBindingSetHolder& operator=(const FormBindingSetHolder& other);
+    FormBindingSetHolder(FormBindingSetHolder&&) noexcept = default;
+    FormBindingSetHolder& operator=(FormBindingSetHolder&&) noexcept = default;
+    ~FormBindingSetHolder();
+
+    // The binding assigned (deep copy) to holder 0 of row 0 / row 1: 0, or -5 without a set.
+    int32_t SetFirstOfRow0(const FormBindingHolder& binding);
+    int32_t SetFirstOfRow1(const FormBindingHolder& binding);
+
+    FormBindingSet* Get() const { return m_set.get(); }
+
+private:
+    std::unique_ptr<FormBindingSet> m_set;
+};
+
+// The colour and depth render targets (1280 x 720) of the mission select scenes.
+struct SceneRenderTargets {
+    uint32_t colour = 0xFFFFFFFFu;
+    uint32_t depth = 0xFFFFFFFFu;
+};
+
+// Through the render manager's render-target table: a sampleable colour target (format 0) and a
+// depth target (kind 3, format 7); a handle that could not be made is -1.
+void CreateSceneRenderTargets(SceneRenderTargets& out);
+
+// The base of the flag handlers that scene forms register by name.
+class FormFlagHandler {
+public:
+    virtual ~FormFlagHandler() = default;
+};
+
+} // namespace Vantor::Velk

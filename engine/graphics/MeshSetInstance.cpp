@@ -105,17 +105,6 @@ size_t MeshSetElementArrays(const MeshSetElementView& view) {
     return MeshSetAlign(bytes, 16);
 }
 
-int32_t MeshSetFormatIndex(uint32_t formatId) {
-    const VertexFormatList& formats = VertexFormatList::GetInstance();
-    for (int32_t i = 0; i < formats.GetCount(); ++i) {
-        const VertexFormat* format = formats.Get(i);
-        if (format != nullptr && static_cast<uint32_t>(format->index) == formatId) {
-            return i;
-        }
-    }
-    return -3;
-}
-
 // The first bin below the palette size with the highest non-zero count of the fourth blend-index
 // byte over the list's indices, or -1. Indices past the vertex count and blend bytes past the
 // stride are not read; values of 24 and above are not counted.
@@ -232,7 +221,7 @@ MeshSetInstance* InstantiateMeshSet(void* destination, size_t capacity, const ui
             vertexTable != nullptr && vertexView.vertexCount > 0
                 ? vertexTable->Add(element->vertexDescription, vertexView.vertexCount, vertexView.stride)
                 : GpuHandle::kNone;
-        element->formatIndex = MeshSetFormatIndex(view.formatId);
+        element->formatIndex = FindVertexFormatIndex(view.formatId);
         const int32_t blendOffset = VertexFormatList::GetBlendIndexOffset(view.formatId);
         for (uint32_t i = 0; i < view.listCount; ++i) {
             const uint8_t* list = data + recordAt + MeshSetU32(data + view.listTable + 4 * i);

@@ -130,17 +130,6 @@ struct GeometryLayout {
 constexpr GeometryLayout kOlderGeometryLayout = {76, 52, 54, 56, 60, 64, 65, 66, 68, 72, false, 12, 0, 2, 4, 8};
 constexpr GeometryLayout kNewerGeometryLayout = {80, 52, 56, 60, 64, 68, 69, 70, 72, 76, true, 16, 0, 4, 8, 12};
 
-int32_t GeometryFormatIndex(uint32_t formatId) {
-    const VertexFormatList& formats = VertexFormatList::GetInstance();
-    for (int32_t i = 0; i < formats.GetCount(); ++i) {
-        const VertexFormat* format = formats.Get(i);
-        if (format != nullptr && static_cast<uint32_t>(format->index) == formatId) {
-            return i;
-        }
-    }
-    return -3;
-}
-
 // One walk over the block: sizing (arena without memory) or building. `make` allows buffer handles.
 class GeometryWalk {
 public:
@@ -300,7 +289,7 @@ private:
             part->byteA = byteA;
             part->entryCount = entryCount;
             part->indexListCount = listCount;
-            part->formatIndex = GeometryFormatIndex(formatId);
+            part->formatIndex = FindVertexFormatIndex(formatId);
             part->name = name;
             part->entries = entryCopy;
             if (entryCopy != nullptr) {
@@ -414,6 +403,17 @@ void ReleaseGeometryHandles(ModelGeometry& geometry) {
 }
 
 } // namespace
+
+int32_t FindVertexFormatIndex(uint32_t formatId) {
+    const VertexFormatList& formats = VertexFormatList::GetInstance();
+    for (int32_t i = 0; i < formats.GetCount(); ++i) {
+        const VertexFormat* format = formats.Get(i);
+        if (format != nullptr && static_cast<uint32_t>(format->index) == formatId) {
+            return i;
+        }
+    }
+    return -3;
+}
 
 bool IsNewerGeometryLayout(uint16_t major, uint16_t minor) {
     return major > 1 || (major == 1 && minor == 1);

@@ -88,6 +88,9 @@ private:
     std::map<uint32_t, ModelGeometry*> m_instances;
 };
 
+// The position of the first vertex-format-list entry whose id is `formatId`, or -3.
+int32_t FindVertexFormatIndex(uint32_t formatId);
+
 // True when (major, minor) reads the newer part and index-list layout: major above 1, or 1.1.
 bool IsNewerGeometryLayout(uint16_t major, uint16_t minor);
 

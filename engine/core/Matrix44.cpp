@@ -210,7 +210,7 @@ void Matrix44::Inverse(Matrix44& destination, const Matrix44& source) {
     }
 }
 
-void Matrix44::Transpose3x3(Matrix44& destination, const Matrix44& source) {
+void Matrix44::TransposeRotation(Matrix44& destination, const Matrix44& source) {
     const Matrix44 old = source;
     destination = old;
     for (int r = 0; r < 3; ++r) {
@@ -222,7 +222,7 @@ void Matrix44::Transpose3x3(Matrix44& destination, const Matrix44& source) {
 
 void Matrix44::InvertRigid() {
     const float t[3] = {m[3][0], m[3][1], m[3][2]};
-    Transpose3x3(*this, *this);
+    TransposeRotation(*this, *this);
     // New translation = -t x R^T, t the old translation row.
     for (int c = 0; c < 3; ++c) {
         m[3][c] = -(t[0] * m[0][c] + t[1] * m[1][c] + t[2] * m[2][c]);

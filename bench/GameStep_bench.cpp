@@ -1,5 +1,5 @@
 // One 60 Hz game step with the game idle on its first screen ("EventMenuAdvertiseMenu"): the
-// start-up task system's run, the game root's update (clock, input, sound, services, the event
+// start-up task system's run, the unit placement tool's step, the game root's update (clock, input, sound, services, the event
 // tree) and the file loader's step, as the game and engine layers run them every frame. The
 // sample resource tree is written into a temporary folder, which is the working folder while the
 // benchmark runs. The counter "frame_share_percent" is the step's mean time as a share of one
@@ -10,6 +10,7 @@
 #include "game/resource/FileLoader.h"
 #include "game/spine/GameHost.h"
 #include "game/spine/GameRoot.h"
+#include "game/spine/UnitPlacementTool.h"
 
 #include "platform/steam/Steam.h"
 #include "tools/SampleData.h"
@@ -39,6 +40,9 @@ bool TitleIsActive() {
 void Step(GameRoot& root) {
     if (root.userTaskSystem != nullptr) {
         root.userTaskSystem->Run();
+    }
+    if (root.rootHelper != nullptr && root.rootHelper->GetTool() != nullptr) {
+        root.rootHelper->GetTool()->Update();
     }
     root.Update();
     FileLoader::GetInstance().Update();

@@ -42,8 +42,20 @@ bool WriteSampleForms(const std::filesystem::path& root, std::string* error) {
     const std::vector<TimelineFileLine> nested = {
         {"NestedMovie", "Movie", {{"MovieInfo", {{"Start", "0"}, {"End", "30"}, {"Name", "nested_movie"}}}}},
     };
-    return WriteTimelineFile(root / kSampleTimelinePath, sample, error) &&
-           WriteTimelineFile(root / kSampleNestedTimelinePath, nested, error);
+    if (!WriteTimelineFile(root / kSampleTimelinePath, sample, error) ||
+        !WriteTimelineFile(root / kSampleNestedTimelinePath, nested, error)) {
+        return false;
+    }
+    // The goodbye forms: the outro plays frames 0 to 301.
+    const std::vector<TimelineFileLine> byebye = {
+        {"ByeByeMovie", "Movie", {{"MovieInfo", {{"Start", "0"}, {"End", "301"}, {"Name", "byebye"}}}}},
+    };
+    for (const char* path : kSampleByeByeForms) {
+        if (!WriteTimelineFile(root / path, byebye, error)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace Velk::Tools

@@ -11,8 +11,15 @@ namespace Velk::Tools {
 
 inline constexpr const char* kSampleTimelinePath = "resource/form/sample/TimelineSample.xml";
 inline constexpr const char* kSampleNestedTimelinePath = "resource/form/sample/TimelineNested.xml";
+// The four forms of the goodbye screen (two around the goodbye scene, two of its outro).
+inline constexpr const char* kSampleByeByeForms[4] = {
+    "resource/form/scene/event/game_over/byebye/byebye_main.xml",
+    "resource/form/scene/event/game_over/byebye/byebye_sub.xml",
+    "resource/form/scene/event/game_over/byebye/byebye_out_main.xml",
+    "resource/form/scene/event/game_over/byebye/byebye_out_sub.xml",
+};
 
-// Writes both sample forms below root (the folder that holds "resource"). False with *error when a
+// Writes both sample forms and the goodbye forms below root (the folder that holds "resource"). False with *error when a
 // file cannot be written.
 bool WriteSampleForms(const std::filesystem::path& root, std::string* error);
 

@@ -7,6 +7,7 @@
 
 #include "platform/gpu/ShaderBlob.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace Velk::Tools {
@@ -68,13 +69,29 @@ bool WriteSampleSpritePackages(const std::filesystem::path& root, std::string* e
     for (size_t i = 0; i < title.size(); ++i) {
         title[i] = NumberedScenes("Title" + std::to_string(i) + "_", 2);
     }
+    // Layout 7 shows a player's title: scenes 0 to 4.
+    title[7] = NumberedScenes("Shougou_", 5);
     const bool packages = WriteSpritePackage(root, "Battle/sprite/battle_sprite", battle, error) &&
                           WriteSpritePackage(root, "Menu/sprite/menu_sprite_cmn", menuCommon, error) &&
                           WriteSpritePackage(root, "common/sprite/common_sprite_win", window, error) &&
                           WriteSpritePackage(root, "Menu/sprite/menu_sprite", {NumberedScenes("Menu", 4)}, error) &&
                           WriteSpritePackage(root, "mox7/common/mox7_common_sprite", title, error);
-    return packages && WriteBinaryFile((root / "resource" / "Battle/waza/sprite/BW_WAZA_CMN.ems").string(),
-                                       WriteLayoutFile(MakeSimpleLayout({"Waza"}, 100)), error);
+    if (!packages || !WriteBinaryFile((root / "resource" / "Battle/waza/sprite/BW_WAZA_CMN.ems").string(),
+                                      WriteLayoutFile(MakeSimpleLayout({"Waza"}, 100)), error)) {
+        return false;
+    }
+    // Title images of the first three titles in every language folder.
+    for (const char* language : {"ja", "en", "it", "fr", "ge", "es", "ns", "br", "ru"}) {
+        const std::filesystem::path folder = root / "resource/mox7/common/texture/shougou" / language;
+        for (int title = 1; title <= 3; ++title) {
+            char name[32];
+            std::snprintf(name, sizeof(name), "shougou_%03d.dds", title);
+            if (!WriteBinaryFile(folder / name, BuildDdsImage(16, 4, 0xFF000000u | (0x404040u * title)), error)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "engine/core/input/InputManager.h"
 #include "engine/core/input/MouseDevice.h"
 #include "engine/graphics/D3D11Device.h"
+#include "engine/graphics/DrawOrderCounter.h"
 #include "engine/graphics/FrameCommandSet.h"
 #include "engine/graphics/GraphicsDevice.h"
 
@@ -341,6 +342,8 @@ void Application::WriteDefaultSceneClear() {
 }
 
 void Application::Frame() {
+    // A new frame's scene draws count their layout draw order from 0 again.
+    DrawOrderCounter::Reset();
     if (m_device) {
         m_device->GetCommandContext().AppendPool(&m_frameResources);
         for (int32_t i = 0; i < kMaxViewports; ++i) {

@@ -23,4 +23,19 @@ inline bool LogHas(const char* channelName, const std::string& text) {
     return false;
 }
 
+// The number of messages of the named channel that contain the text; 0 when the channel does not exist.
+inline int LogCount(const char* channelName, const std::string& text) {
+    LogChannel* channel = LogChannelRegistry::GetInstance()->Find(channelName);
+    if (channel == nullptr) {
+        return 0;
+    }
+    int count = 0;
+    for (const std::string& message : channel->Queue().Messages()) {
+        if (message.find(text) != std::string::npos) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 } // namespace Vantor::Testing

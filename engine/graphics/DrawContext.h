@@ -9,8 +9,19 @@
 #include <cstdint>
 
 namespace Vantor {
+
 class MaterialSet;
 class TexturePack;
+
+// What model drawing does for a context (EmDrawContext::modelDrawFlags).
+namespace ModelDrawFlag {
+constexpr uint32_t kBindTextures = 1u << 0;
+constexpr uint32_t kExternalMaterials = 1u << 1; // use currentMaterialSet
+constexpr uint32_t kCull = 1u << 3;
+constexpr uint32_t kPreviousPose = 1u << 5; // also the previous world matrix and skinning palette
+constexpr uint32_t kTargetTexture = 1u << 9; // bind the render target's texture (targetTextureHandle)
+} // namespace ModelDrawFlag
+
 } // namespace Vantor
 
 namespace Vantor::Kestra {
@@ -34,6 +45,18 @@ public:
     TexturePack* currentTexturePack = nullptr; // the pack the current draws take textures from (not owned)
     // Layers that materials move post-effect and blended draws into (entries 34-46; -1: none).
     std::array<int32_t, 47> bucketTable = MakeEmptyBucketTable();
+
+    // Model drawing: the work it does (ModelDrawFlag bits); the eight material parameters a pose
+    // buffer's material record overrides and whether it did; the default material list entry for
+    // draws without the external set; 1 while the world matrix is the pose's own (skinned); the
+    // render target (handle, 0: none) and slot whose texture kTargetTexture binds.
+    uint32_t modelDrawFlags = 0;
+    Vector4 materialParameters[8];
+    int32_t materialParametersOverride = 0;
+    int32_t defaultMaterialIndex = 0;
+    int32_t worldFromPose = 0;
+    uint32_t targetTextureHandle = 0;
+    uint32_t targetTextureSlot = 0;
 
 private:
     static constexpr std::array<int32_t, 47> MakeEmptyBucketTable() {

@@ -12,9 +12,9 @@ namespace Vantor {
 
 class RecordingDrawContext {
 public:
-    explicit RecordingDrawContext(size_t words = 64) : packets(words, 0) {
+    explicit RecordingDrawContext(size_t words = 64) : packets(words, 0), blocks(words / 4 + 1) {
         auto writer = std::make_unique<FixedCommandWriter>();
-        writer->SetBuffers(packets.data(), nullptr);
+        writer->SetBuffers(packets.data(), blocks.data());
         fixed = writer.get();
         draw.commandContext.AttachWriter(std::move(writer));
     }
@@ -26,6 +26,7 @@ public:
     size_t Words() const { return static_cast<size_t>(fixed->PacketPosition() - packets.data()); }
 
     std::vector<uint64_t> packets;
+    std::vector<CommandBlockEntry> blocks; // the blocks the context opens (ApplyState)
     Kestra::EmDrawContext draw;
     FixedCommandWriter* fixed = nullptr;
 };

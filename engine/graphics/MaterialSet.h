@@ -104,6 +104,12 @@ public:
     void End(Kestra::EmDrawContext& context);
     // Filter and LOD-bias overrides of texture slot `slot` (0-3) written into a description.
     void FillSamplerDescription(SamplerDescription& description, int32_t slot) const;
+    // The version of the material's sampler settings (its change counter): meshes rebuild their
+    // sampler states when it moves.
+    uint32_t GetVersion() const { return renderState.changeCounter; }
+    // Bit k: the material sets the filters of texture slot k itself (the mesh's filter byte is
+    // then not used).
+    uint16_t GetSamplerOverrideMask() const { return renderState.filterMask; }
     // The view-space depth of an object-space point under the context's world x view.
     static float ViewDepth(Kestra::EmDrawContext& context, const float* point);
 
@@ -120,7 +126,7 @@ public:
     uint32_t masks[6] = {};
     MaterialParamList params;
     MaterialRenderState renderState;
-    uint32_t inheritedValue = 0;
+    uint32_t inheritedValue = 0; // the vertex format value of the mesh last bound to it
     // The context's sort fields as Begin found them (pass, layer, group, order; -1 before).
     int32_t savedSort[4] = {-1, -1, -1, -1};
     int32_t sortedPass = 1;

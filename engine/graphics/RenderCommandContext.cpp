@@ -1,8 +1,12 @@
 #include "engine/graphics/RenderCommandContext.h"
 
 #include "engine/core/Heap.h"
+#include "engine/graphics/DrawContext.h"
 #include "engine/graphics/FrameResources.h"
 #include "engine/graphics/RenderCommandPackets.h"
+#include "engine/graphics/RenderManager.h"
+#include "engine/graphics/RenderTargetTable.h"
+#include "engine/graphics/ViewState.h"
 
 #include <bit>
 #include <cstring>
@@ -474,6 +478,23 @@ void RenderCommandContext::WritePool(const uint64_t* words, uint32_t count) {
     if (HasBuffer()) {
         m_pool->Append(words, count);
     }
+}
+
+int32_t RenderCommandContext::IsVisible(Vector4* work, const Matrix44& view, const Matrix44& world,
+                                       const ViewFrustum& frustum, const ViewBounds& bounds) {
+    return TestBoundsInView(work, world, view, frustum, bounds) != 0 ? 1 : 0;
+}
+
+void RenderCommandContext::GetWorldTransform(ViewState& state, Matrix44* out) {
+    GetWorldViewProjectionTransposed(state, out);
+}
+
+void RenderCommandContext::BindTargetTexture(Kestra::EmDrawContext& context) {
+    RenderTargetTable* targets = RenderManager::GetInstance().GetRenderTargetTable();
+    if (context.targetTextureHandle == 0 || targets == nullptr) {
+        return;
+    }
+    targets->BindTexture(context, context.targetTextureSlot, context.targetTextureHandle);
 }
 
 } // namespace Vantor

@@ -18,6 +18,15 @@ namespace Vantor {
 
 class FrameResources;
 class GpuObject;
+class ViewState;
+struct Matrix44;
+struct Vector4;
+struct ViewBounds;
+struct ViewFrustum;
+
+namespace Kestra {
+class EmDrawContext;
+} // namespace Kestra
 
 // What the stateless drawing operations need: the key word of the open block and the writer. Both
 // are used, not owned. Every operation requires a writer.
@@ -190,6 +199,17 @@ public:
     // A raw packet of that opcode with its fields (count words after the header) into the pool.
     // The end of a block (PacketOpcode::EndBlock) is written in its fixed form kEndBlockHeader.
     void WriteRaw(PacketOpcode opcode, const uint64_t* fields, uint32_t count);
+
+    // 0 when the bounds under the world matrix lie outside the view's frustum (view space through
+    // `view`), else non-zero; the bounds centre in view space goes to work.
+    static int32_t IsVisible(Vector4* work, const Matrix44& view, const Matrix44& world, const ViewFrustum& frustum,
+                             const ViewBounds& bounds);
+    // The matrix shaders take in vertex register 0 for the state's world matrix: world x view x
+    // projection, transposed.
+    static void GetWorldTransform(ViewState& state, Matrix44* out);
+    // When the context names a render target: its texture to the pixel stage at the context's
+    // target slot.
+    static void BindTargetTexture(Kestra::EmDrawContext& context);
 
     const State& GetState() const { return m_state; }
     State& GetMutableState() { return m_state; }

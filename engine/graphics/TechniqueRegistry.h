@@ -83,6 +83,9 @@ public:
     void Bind(Kestra::EmDrawContext& context, int32_t index) const;
     // Technique i, or null when i is out of range.
     const Technique* GetTechnique(int32_t index) const;
+    // The technique drawn where a mesh has no usable material (0 unless set).
+    int32_t GetDefaultIndex() const { return m_defaultIndex; }
+    void SetDefaultIndex(int32_t index) { m_defaultIndex = index; }
 
     int32_t GetCount() const { return static_cast<int32_t>(m_techniques.size()); }
     int32_t GetBuiltInCount() const { return m_builtInCount; }
@@ -94,6 +97,7 @@ private:
     std::vector<std::unique_ptr<Technique>> m_techniques;
     std::vector<uint8_t> m_builtInTable;
     int32_t m_builtInCount = -1;
+    int32_t m_defaultIndex = 0;
 };
 
 } // namespace Vantor

@@ -1,11 +1,33 @@
 #include "game/battle/BattleChara.h"
 
+#include "game/battle/BattleCamera.h"
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
+#include "game/battle/BattleGameData.h"
+#include "game/battle/BattleSession.h"
+#include "game/battle/CameraWork.h"
 #include "game/battle/HpPlate.h"
+#include "game/battle/ability/CardAbility.h"
+#include "game/battle/chara/BattleCharaModel.h"
+#include "game/battle/demo/DemoPlayer.h"
+#include "game/battle/load/BattleResourceTable.h"
+#include "game/data/AvatarStatus.h"
+#include "game/data/CardDatabase.h"
+#include "game/data/CardInfo.h"
+#include "game/data/CardRules.h"
+#include "game/resource/CharacterResourceSlots.h"
+#include "game/resource/FormBinding.h"
+#include "game/resource/SoundManager.h"
+#include "game/resource/form/FormPlayer.h"
+#include "game/resource/model/CharacterDescriptionPath.h"
+#include "game/resource/timeline/FormResource.h"
+#include "game/resource/timeline/TimelineData.h"
+
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Vantor::Velk {
 
@@ -79,10 +101,14 @@ HpPlate* OpposingHpPlate(int32_t side) {
 
 } // namespace
 
-BattleChara::BattleChara() {
+BattleChara::BattleChara(int32_t initialResourceSlot) : resourceSlot(initialResourceSlot) {
     for (size_t i = 0; i < m_layers.size(); ++i) {
         ResetLayer(&m_layers[i], static_cast<StatLayer>(i));
     }
+}
+
+BattleChara::~BattleChara() {
+    ReleaseResources();
 }
 
 void BattleChara::SetHeroLaboNotice(HeroLaboNotice notice) {
@@ -312,6 +338,11 @@ void BattleChara::ClampChannel8() {
 
 void BattleChara::ResetRoundLayer() {
     ResetLayer(&LayerOf(StatLayer::Round), StatLayer::Round);
+    for (const std::unique_ptr<CardAbility>& ability : m_abilities) {
+        if (ability) {
+            ability->Reset();
+        }
+    }
     powerSwing = 0;
 }
 
@@ -325,6 +356,649 @@ int32_t ComputeUnitPower(const BattleChara& chara) {
         return SaturateToInt32(int64_t{power} + chara.levelPowerBonus);
     }
     return power;
+}
+
+} // namespace Vantor::Velk
+
+namespace Vantor::Velk {
+
+namespace {
+
+constexpr int32_t kCharaVoiceSheetBase = 39;
+constexpr int32_t kCharaSoundMarkLimit = 32;
+constexpr float kCharaDegreesPerRadian = 57.295776f;
+
+// The special cards whose power, guard and cost the battle's start scene shows.
+bool IsListedSpecialCardId(int32_t id) {
+    if (id >= 100000 && id <= 100003) {
+        return true;
+    }
+    return (id >= 101830 && id <= 101833) || (id >= 102020 && id <= 102034) || (id >= 102230 && id <= 102244) ||
+           (id >= 102564 && id <= 102568);
+}
+
+int32_t ReadCharaInt32(const void* base, size_t offset) {
+    int32_t value = 0;
+    std::memcpy(&value, static_cast<const uint8_t*>(base) + offset, sizeof(value));
+    return value;
+}
+
+bool IsSafeCharacterCode(const std::string& code) {
+    return code.find("..") == std::string::npos && code.find('/') == std::string::npos &&
+           code.find('\\') == std::string::npos;
+}
+
+BattleState* CurrentCharaBattleState() {
+    BattleManager* manager = GetBattleManager();
+    return manager != nullptr ? &manager->GetState() : nullptr;
+}
+
+} // namespace
+
+const std::string& BattleChara::MotionFolder() {
+    static const std::string folder = "resource/form/scene/motion/";
+    return folder;
+}
+
+const std::array<std::string, BattleChara::kMotionCount>& BattleChara::MotionFileNames() {
+    static const std::array<std::string, kMotionCount> names = {
+        "chara_mtn_ftwk.xml",       "chara_mtn_move_front.xml", "chara_mtn_move_back.xml", "chara_mtn_move_left.xml",
+        "chara_mtn_move_right.xml", "chara_mtn_supporter.xml",  "chara_mtn_ability.xml",   "chara_mtn_tired.xml",
+        "chara_mtn_def.xml",        "chara_mtn_sorb_get.xml",
+    };
+    return names;
+}
+
+bool BattleChara::IsAvatarCardForSetup(int32_t card) const {
+    const CardDatabase* database = CardDatabase::GetInstance();
+    return database != nullptr && database->IsAvatarRaceCard(card);
+}
+
+int32_t BattleChara::GetColourNumber() const {
+    const CardDatabase* database = CardDatabase::GetInstance();
+    return database != nullptr ? database->ParseHexField(cardIndex) : -1;
+}
+
+bool BattleChara::HasSpecialMoveDemo() const {
+    return cardInfo && cardInfo->move != nullptr && ReadCharaInt32(cardInfo->move, 28) > 0;
+}
+
+int32_t BattleChara::Setup(int32_t newSide, int32_t unitSlot, int32_t card, BattleUnit* newUnit, int32_t high,
+                           int32_t giant) {
+    highSlot = high;
+    CharacterResourceSlots* slots = CharacterResourceSlots::GetInstance();
+    if (resourceSlot == -1 && slots != nullptr) {
+        if (highSlot != 0) {
+            for (int32_t slot = kFirstHighSlot; slot <= kLastHighSlot; ++slot) {
+                if (slots->TryReserve(slot)) {
+                    resourceSlot = slot;
+                    break;
+                }
+            }
+        } else {
+            resourceSlot = slots->FindFree(newSide == 1 ? 9 : 0, true);
+            if (resourceSlot == 0) {
+                slots->TryReserve(0);
+            }
+        }
+    }
+    if (resourceSlot < 0) {
+        return 0;
+    }
+    side = newSide;
+    unitNumber = unitSlot + 9 * side;
+    nameCardIndex = card;
+    isAvatar = IsAvatarCardForSetup(card) ? 1 : 0;
+    specialCard = card;
+    playbackSlot = unitNumber + 9 * side;
+    if (playbackSlot >= 0 && playbackSlot < kCharaSoundMarkLimit) {
+        if (SoundManager* sound = SoundManager::GetInstance()) {
+            sound->SetCharacterMark(playbackSlot, true);
+        }
+    }
+    unit = newUnit;
+    const AvatarStatus::SideStatus* avatar = AvatarStatus::GetInstance().GetSide(side);
+    if (isAvatar != 0 && avatar != nullptr) {
+        for (int32_t index = 0; index < 3; ++index) {
+            avatarValues[static_cast<size_t>(index)] = AvatarStatus::GetInstance().GetCardParameter(side, index);
+        }
+        avatarPower = avatarValues[1];
+        avatarGuard = avatarValues[2];
+        avatarSpecialMoveCost = avatar->specialMoveCost;
+    }
+    const CardDatabase* database = CardDatabase::GetInstance();
+    const int32_t cardId = database != nullptr ? database->GetCardId(card) : -1;
+    specialCardFlag = IsListedSpecialCardId(cardId) ? 1 : 0;
+    const BattleSession* session = BattleSession::GetInstance();
+    const int32_t opponent = session != nullptr ? session->GetOpponentId() : -1;
+    if (specialCardFlag == 0 && opponent != -1 && database != nullptr) {
+        if (const uint8_t* record = database->FindMission(opponent)) {
+            for (size_t index = 0; index < 4; ++index) {
+                if (ReadCharaInt32(record, 0x78 + 4 * index) == cardId) {
+                    specialCardFlag = 1;
+                }
+            }
+        }
+    }
+    if (Load(card, newUnit, nullptr, giant) != 1) {
+        return 0;
+    }
+    battleType = cardInfo->battleType;
+    if (const CardData::CardRecord* record = cardInfo->record) {
+        cardPower = record->battleParameter2;
+        cardGuard = record->battleParameter3;
+        thirdValue = record->grade;
+        cardSpecialMoveCost = record->specialMoveLevel;
+    }
+    RefreshUnitData();
+    return 1;
+}
+
+std::string BattleChara::ChooseMotionFolder(int32_t giant) {
+    const BattleGameData& data = BattleGameData::Get();
+    const CardRules& rules = CardRules::Get();
+    const char* word = cardInfo && cardInfo->record != nullptr ? cardInfo->record->battleTypeWord : nullptr;
+    int32_t kind = 0;
+    for (int32_t index = 0; word != nullptr && index < CardRules::kSpecialTypeWordCount; ++index) {
+        const std::string& typeWord = rules.specialTypeWords[static_cast<size_t>(index)];
+        if (!typeWord.empty() && typeWord == word) {
+            kind = data.SpecialKindOfTypeWord(index + 1);
+            break;
+        }
+    }
+    if (kind == 4) {
+        specialKind = 4;
+        return "big/";
+    }
+    if (kind >= 5) {
+        specialKind = kind;
+        return "cmn/";
+    }
+    const int32_t largeKind = cardInfo ? cardInfo->bossKind : 0;
+    if (largeKind == 3) {
+        specialKind = kSpecialGiant;
+        return "cmn/";
+    }
+    if (largeKind == 4) {
+        specialKind = kSpecialWishWyrm;
+        return data.wishWyrmMotionFolder.empty() ? std::string("cmn/") : data.wishWyrmMotionFolder + "/";
+    }
+    return giant == 1 ? "big/" : "cmn/";
+}
+
+int32_t BattleChara::Load(int32_t card, BattleUnit* newUnit, BattleChara* pending, int32_t giant) {
+    const CardDatabase* database = CardDatabase::GetInstance();
+    cardInfo.reset();
+    if (database == nullptr) {
+        return 0;
+    }
+    cardInfo = std::make_unique<CardInfo>(card, side);
+    cardIndex = card;
+    characterCode = card >= 0 && card < database->GetCardCount() ? database->GetCharacterCode(card) : "";
+    tNumber = database->GetFormNumber(card);
+    if (firstTNumber == -1) {
+        firstTNumber = tNumber;
+    }
+    if (pending != nullptr) {
+        std::swap(resourceSlot, pending->resourceSlot);
+        std::swap(formPlayer, pending->formPlayer);
+        std::swap(model, pending->model);
+        if (model) {
+            model->owner = this;
+            if (pending->model) {
+                model->position = pending->model->position;
+                model->rotation = pending->model->rotation;
+                model->SetHidden(pending->model->IsHidden());
+            }
+        }
+        if (pending->model) {
+            pending->model->owner = pending;
+        }
+        overrideFlag = pending->overrideFlag;
+        return 1;
+    }
+    FormBindingSet bindings;
+    FillFormBinding(0, *bindings.Get(0, 0), newUnit);
+    // A code that could leave the form folder builds no path.
+    if (!IsSafeCharacterCode(characterCode)) {
+        LogPrint("battle", "BattleChara: character code \"%s\" refused", characterCode.c_str());
+        cardInfo.reset();
+        return 0;
+    }
+    const int32_t colour = GetColourNumber();
+    const std::string formPath = "resource/form/character/" + characterCode + "/" + characterCode +
+                                 CharacterVariantSuffix(colour, 0) + CharacterVariantSuffix(tNumber, 1) + ".xml";
+    FormLoader& loader = FormSet::GetLoader();
+    if (characterCode.empty() || loader.Exists(formPath) == 0) {
+        cardInfo.reset();
+        return 0;
+    }
+    formPlayer = std::make_unique<FormPlayer>();
+    formPlayer->SetBindings(bindings);
+    const std::string folder = ChooseMotionFolder(giant);
+    for (int32_t motion = 0; motion < kMotionCount; ++motion) {
+        const std::string& file = MotionFileNames()[static_cast<size_t>(motion)];
+        std::string path = MotionFolder() + folder + file;
+        if (loader.Exists(path) == 0) {
+            path = MotionFolder() + "cmn/" + file;
+        }
+        std::string label;
+        formPlayer->Load(label, path, motion);
+    }
+    formPlayer->SetAvatarSwitch(IsAvatarCardForSetup(card) ? 1 : 0);
+    formPlayer->SetTrackSwitch(1);
+    formPlayer->Rebind();
+    model = std::make_unique<BattleCharaModel>();
+    model->Setup(card, this);
+    const char* moveName = database->GetSpecialMoveName(card);
+    const std::string& placeholder = CardRules::Get().defaultMoveName;
+    if (moveName != nullptr && !placeholder.empty() && placeholder == moveName) {
+        specialReady = 1;
+    }
+    if (specialReady == 0) {
+        LoadBattleFiles(-1, 1);
+    }
+    return 1;
+}
+
+void BattleChara::TakeOver(int32_t card, BattleChara* pending) {
+    specialCard = card;
+    if (pending != nullptr && pending->HasSpecialMoveDemo() && !HasSpecialMoveDemo()) {
+        specialReady = pending->specialReady;
+        specialRequested = pending->specialRequested;
+        specialState = pending->specialState;
+    }
+    if (Load(card, nullptr, pending, 0) == 1) {
+        // Mode 2: the stored position and rotation are only written again.
+        WriteTransformIntoMotions(true);
+        WriteTransformIntoMotions(false);
+    }
+    AlignMotionLengths();
+    if (formPlayer) {
+        formPlayer->ChangeGroup(0, 0);
+        StartMotionGroup(0);
+        flags |= kLoopMotion;
+    }
+}
+
+void BattleChara::StartMotionGroup(int32_t group) {
+    formPlayer->StartGroupTrack(group);
+    std::shared_ptr<FormResource> first;
+    if (formPlayer->GetForm(0, first) == 0) {
+        formPlayer->NotifyTracks(first);
+    }
+    formPlayer->SetFrame(FrameTime(0.0f), -1);
+    formPlayer->ResetLength(group);
+}
+
+int32_t BattleChara::IsLoaded() {
+    if (!formPlayer || formPlayer->IsReady() != 1 || IsSpecialMoveReady() != 1) {
+        return 0;
+    }
+    if (!model || model->UpdateLoading() != 1) {
+        return 0;
+    }
+    const FormSet* set = formPlayer->GetFormSet();
+    for (int32_t motion = 0; motion < kMotionCount; ++motion) {
+        const FormSet::Group* group = set != nullptr ? set->GetGroup(motion) : nullptr;
+        if (group == nullptr || group->empty() || !group->front().resource ||
+            FormSet::GetLoader().Poll(*group->front().resource) != 1) {
+            return 0;
+        }
+    }
+    ApplyAttachments();
+    return 1;
+}
+
+void BattleChara::PlayMotion(int32_t motion, int32_t loop, int32_t force, int32_t changeGroup) {
+    // Only the ten motions exist.
+    if (motion < 0 || motion >= kMotionCount || !formPlayer) {
+        return;
+    }
+    if (motion == formPlayer->GetCurrentGroup() && force != 1) {
+        return;
+    }
+    if (changeGroup == 1) {
+        formPlayer->ChangeGroup(motion, force);
+    } else if (motion < formPlayer->GroupCount()) {
+        formPlayer->SelectGroup(motion);
+    }
+    if (loop != 0) {
+        flags |= kLoopMotion;
+    } else {
+        flags &= ~kLoopMotion;
+    }
+    StartMotionGroup(motion);
+}
+
+int32_t BattleChara::IsMotionFinished() const {
+    if (!formPlayer) {
+        return 0;
+    }
+    FrameTime frame;
+    FrameTime length;
+    formPlayer->GetFrame(frame, 0);
+    formPlayer->GetLength(length, -1);
+    return frame.frames >= length.frames - 1.0f ? 1 : 0;
+}
+
+void BattleChara::UpdateMotion() {
+    if ((flags & kInactive) != 0 || !formPlayer) {
+        return;
+    }
+    if (const BattleState* state = CurrentCharaBattleState()) {
+        if ((state->flags & (BattleState::kDemoRunning | BattleState::kCutScene | BattleState::kInsertDemo)) != 0) {
+            return;
+        }
+    }
+    FrameTime frame;
+    FrameTime length;
+    formPlayer->GetFrame(frame, 0);
+    formPlayer->GetLength(length, -1);
+    float next = frame.frames + 1.0f;
+    if (next >= length.frames) {
+        if ((flags & kLoopMotion) != 0) {
+            next = 0.0f;
+        } else if ((flags & kReturnMotion) != 0) {
+            if (returnMotion >= 0 && returnMotion < kMotionCount) {
+                PlayMotion(returnMotion, 1, 0, 1);
+            } else {
+                PlayMotion(0, 1, 1, 1);
+            }
+            flags &= ~kReturnMotion;
+            return;
+        } else {
+            next = length.frames - 1.0f;
+        }
+    }
+    formPlayer->SetFrame(FrameTime(next), 0);
+}
+
+void BattleChara::SetPosition(const float value[4], int32_t mode, int32_t lift, int32_t keepHome) {
+    std::array<float, 4> p{};
+    for (size_t index = 0; index < 4; ++index) {
+        p[index] = value[index] + positionOffset[index];
+    }
+    if (lift == 1) {
+        p[1] += 0.1f;
+    }
+    if (p != position || mode > 0) {
+        if (mode != 2) {
+            position = p;
+            if (keepHome == 0) {
+                homePosition = p;
+            }
+        }
+        WriteTransformIntoMotions(true);
+    }
+}
+
+void BattleChara::SetRotation(float value[4], int32_t mode) {
+    for (size_t index = 0; index < 3; ++index) {
+        value[index] *= kCharaDegreesPerRadian;
+    }
+    value[3] = 0.0f;
+    const bool differs = value[0] != rotation[0] || value[1] != rotation[1] || value[2] != rotation[2];
+    if (differs || rotation[3] != 0.0f || mode > 0) {
+        if (mode != 2) {
+            rotation = {value[0], value[1], value[2], value[3]};
+        }
+        WriteTransformIntoMotions(false);
+    }
+}
+
+void BattleChara::WriteTransformIntoMotions(bool writePosition) {
+    // Every form of every motion takes the stored transform through its placement.
+    if (!formPlayer) {
+        return;
+    }
+    if (writePosition) {
+        formPlayer->SetPlacementPosition(position);
+    } else {
+        formPlayer->SetPlacementRotation(rotation);
+    }
+}
+
+void BattleChara::FillFormBinding(int32_t slot, FormBinding& binding, void* owner) const {
+    // Only the eight slots of a binding exist.
+    if (slot < 0 || slot >= FormBinding::kSlotCount) {
+        return;
+    }
+    FormBinding::Values& values = binding.GetValues();
+    const auto index = static_cast<size_t>(slot);
+    values.names[index] = characterCode;
+    values.first[index] = GetColourNumber();
+    values.second[index] = tNumber;
+    values.third[index] = resourceSlot;
+    values.fourth[index] = cardIndex;
+    values.subjects[index] = owner;
+}
+
+void BattleChara::ApplyAttachments() {
+    if (isAvatar == 0) {
+        return;
+    }
+    const AvatarStatus::SideStatus* avatar = AvatarStatus::GetInstance().GetSide(side);
+    CharacterResourceSlots* slots = CharacterResourceSlots::GetInstance();
+    if (avatar != nullptr && avatar->partSet != 0) {
+        if (slots != nullptr) {
+            slots->SetupHeadParts(resourceSlot, avatar->partSet, side);
+        }
+    } else if (formPlayer) {
+        for (int32_t motion = 0; motion < kMotionCount; ++motion) {
+            formPlayer->SendToTracks(motion, "lear", "_default");
+            formPlayer->SendToTracks(motion, "rear", "_default");
+        }
+    }
+    if (avatar != nullptr && slots != nullptr) {
+        slots->SetupChampionBelt(resourceSlot, avatar->belt, side, 0);
+    }
+}
+
+void BattleChara::AlignMotionLengths() {
+    if (!formPlayer) {
+        return;
+    }
+    FormSet* set = formPlayer->GetFormSet();
+    for (int32_t motion = 0; set != nullptr && motion < kMotionCount; ++motion) {
+        FormSet::Group* group = set->GetGroup(motion);
+        if (group == nullptr || group->empty() || !group->front().resource) {
+            continue;
+        }
+        FrameTime value;
+        formPlayer->GetLineValue(value, motion, 0);
+        if (TimelineData* data = group->front().resource->GetData()) {
+            for (const std::string& name : data->GetLineNames()) {
+                if (!name.empty()) {
+                    FrameTime start;
+                    FrameTime end;
+                    if (data->GetKey(name, 0, start, end) == 0) {
+                        data->MoveFirstKey(name, FrameTime(0.0f), value);
+                    }
+                }
+            }
+        }
+        formPlayer->SetLength(motion, value);
+    }
+}
+
+void BattleChara::LoadBattleFiles(int32_t wantedCard, int32_t loadCharacterFiles) {
+    BattleResourceTable* table = BattleResourceTable::GetInstance();
+    const CardDatabase* database = CardDatabase::GetInstance();
+    if (table == nullptr || database == nullptr || resourceSlot < 0) {
+        return;
+    }
+    const bool high = resourceSlot >= kFirstHighSlot;
+    const int32_t column = high ? resourceSlot - kFirstHighSlot : resourceSlot % 9;
+    const int32_t charaCategory = high ? 4 : side + 2;
+    const int32_t specialCategory = high ? 7 : side + 5;
+    if (loadCharacterFiles != 0 && cardInfo && cardInfo->battleType != 3) {
+        const std::string name = (characterCode + "_" + database->GetVariantCode(cardIndex)).substr(0, 6);
+        const int32_t row = table->FindFileIndex(charaCategory, name.c_str());
+        if (row >= 0) {
+            table->AssignSlot(charaCategory, column, row, cardIndex);
+            table->LoadSlot(charaCategory, column);
+        }
+    }
+    const int32_t wanted = wantedCard == -1 ? specialCard : wantedCard;
+    std::string key;
+    if (cardInfo && cardInfo->move != nullptr) {
+        database->ComposeMoveKey(cardInfo->move->characterName, GetSpecialMoveName().c_str(), &key);
+    }
+    overrideFlag = false;
+    if (BattleState* state = CurrentCharaBattleState()) {
+        state->unitOverrides[static_cast<size_t>((side == 1 ? 9 : 0) + column % 9)] = overrideFlag ? 1 : 0;
+    }
+    if (HasSpecialMoveDemo() && wanted != loadedSpecialCard) {
+        ReleaseSpecialMove();
+        const int32_t row = table->FindLabelIndex(specialCategory, key.c_str());
+        table->AssignSlot(specialCategory, column, row, nameCardIndex);
+        table->LoadSlot(specialCategory, column);
+        specialRequested = 1;
+        specialState = kSpecialRequested;
+        loadedSpecialCard = wanted;
+    }
+}
+
+int32_t BattleChara::IsSpecialMoveReady() {
+    BattleResourceTable* table = BattleResourceTable::GetInstance();
+    if (table != nullptr && !table->AreAllSlotsLoaded()) {
+        return 0;
+    }
+    if (!HasSpecialMoveDemo() || specialReady != 0) {
+        return 1;
+    }
+    if (specialRequested == 0) {
+        return 0;
+    }
+    specialReady = 1;
+    specialRequested = 0;
+    specialState = kSpecialReady;
+    if (table != nullptr && resourceSlot >= 0) {
+        const bool high = resourceSlot >= kFirstHighSlot;
+        const int32_t category = high ? 7 : side + 5;
+        const int32_t column = high ? resourceSlot - kFirstHighSlot : resourceSlot % 9;
+        if (uint8_t* image = table->GetSlotFile(category, column, 1)) {
+            // Images under 32 bytes are refused (logged) by the marker.
+            MarkMotionEventImageReady(image, table->GetSlotFileSize(category, column, 1));
+        }
+    }
+    return 1;
+}
+
+void BattleChara::ReleaseSpecialMove() {
+    specialRequested = 0;
+    specialReady = 0;
+    loadedSpecialCard = -1;
+    specialState = kSpecialReleased;
+    // A character without a slot releases nothing.
+    if (resourceSlot < 0) {
+        return;
+    }
+    const bool high = resourceSlot >= kFirstHighSlot;
+    const int32_t category = high ? 7 : side + 5;
+    const int32_t column = high ? resourceSlot - kFirstHighSlot : resourceSlot % 9;
+    if (BattleResourceTable* table = BattleResourceTable::GetInstance()) {
+        table->ReleaseSlot(category, column);
+    }
+    if (isAvatar != 0) {
+        if (SoundManager* sound = SoundManager::GetInstance()) {
+            sound->ReleaseCueSheet((side == 0 ? 23 : 31) + resourceSlot % 9);
+        }
+    }
+}
+
+std::string BattleChara::GetSpecialMoveName() const {
+    const CardDatabase* database = CardDatabase::GetInstance();
+    if (database == nullptr || cardIndex < 0 || cardIndex >= database->GetCardCount()) {
+        return "ILLEGAL NAME";
+    }
+    const AvatarStatus::SideStatus* avatar = AvatarStatus::GetInstance().GetSide(side);
+    const int32_t id = database->GetCardId(cardIndex);
+    if (isAvatar != 0 && !CardDatabase::IsSpecialCardId(id) && avatar != nullptr) {
+        return avatar->specialMoveName;
+    }
+    return database->GetSpecialMoveName(cardIndex);
+}
+
+int32_t BattleChara::IsTooCloseToCamera(int32_t viewport) const {
+    Vector4 eye;
+    if (BattleCamera* camera = GetBattleDirector(viewport)) {
+        eye = camera->GetEye();
+    }
+    const float dx = position[0] - eye.x;
+    const float dy = position[1] - eye.y;
+    const float dz = position[2] - eye.z;
+    return dx * dx + dy * dy + dz * dz < 10.0f ? 1 : 0;
+}
+
+CardAbility* BattleChara::FindAbilityOfKind32() const {
+    for (const std::unique_ptr<CardAbility>& ability : m_abilities) {
+        if (ability && ability->abilityGroup == 32) {
+            return ability.get();
+        }
+    }
+    return nullptr;
+}
+
+CardAbility* BattleChara::FindLeadAbility() const {
+    CardAbility* chosen = nullptr;
+    for (const std::unique_ptr<CardAbility>& ability : m_abilities) {
+        if (!ability || ability->activationKind != CardAbility::kLinkActivationKind || ability->CheckCondition() < 2) {
+            continue;
+        }
+        if (chosen == nullptr || chosen->HasLinkPriority() == 0) {
+            chosen = ability.get();
+        }
+    }
+    return chosen;
+}
+
+void BattleChara::RefreshUnitData() {
+    const CardDatabase* database = CardDatabase::GetInstance();
+    energyAttack = database != nullptr && database->IsEnergyBlastMove(cardIndex) ? 1 : 0;
+    unitValues = {};
+    if (cardInfo && cardInfo->moveKind != nullptr) {
+        for (size_t index = 0; index < 3; ++index) {
+            unitValues[index] = cardInfo->moveKind->values[index];
+        }
+    }
+}
+
+void BattleChara::SetAbility(int32_t slot, std::unique_ptr<CardAbility> ability) {
+    if (slot >= 0 && slot < kAbilitySlots) {
+        m_abilities[static_cast<size_t>(slot)] = std::move(ability);
+    }
+}
+
+CardAbility* BattleChara::GetAbility(int32_t slot) const {
+    return slot >= 0 && slot < kAbilitySlots ? m_abilities[static_cast<size_t>(slot)].get() : nullptr;
+}
+
+void BattleChara::ReleaseResources() {
+    if (DemoPlayer* demo = DemoPlayer::GetInstance()) {
+        demo->DropActor(this, model.get());
+    }
+    if (cardInfo || resourceSlot >= 0) {
+        ReleaseSpecialMove();
+    }
+    // A character without a slot (-1) has no slot, voice sheet or column to release.
+    if (resourceSlot >= 0) {
+        if (CharacterResourceSlots* slots = CharacterResourceSlots::GetInstance()) {
+            slots->Release(resourceSlot);
+        }
+        if (SoundManager* sound = SoundManager::GetInstance()) {
+            sound->ReleaseCueSheet(resourceSlot + kCharaVoiceSheetBase);
+        }
+        resourceSlot = -1;
+    }
+    auxObject.reset();
+    for (std::unique_ptr<CardAbility>& ability : m_abilities) {
+        ability.reset();
+    }
+    cardInfo.reset();
+    formPlayer.reset();
+    model.reset();
 }
 
 } // namespace Vantor::Velk

@@ -151,7 +151,7 @@ TEST(BattleCharaStatsTest, OutsideChannelsReachTheBattleState) {
     session.BeginBattle();
     BattleManager* manager = GetBattleManager();
     ASSERT_NE(manager, nullptr);
-    BattleChara* chara = &manager->GetTeam(0)->CreateUnit(2, 10)->chara;
+    BattleChara* chara = &manager->GetTeam(0)->AddUnit(2, 10)->chara;
     BattleState& state = manager->GetState();
     chara->AddInt(13, 4, L::Battle);
     chara->AddInt(7, 9, L::Round); // attack layer only
@@ -188,7 +188,8 @@ TEST(BattleCharaStatsTest, NegativeTargetingOfASideZeroSecretCardNotifiesTheHero
     chara.rarity = "SEC";
     chara.AddInt(20, 5, L::Battle);
     chara.AddInt(20, -5, L::Attack);
-    BattleChara other = chara;
+    BattleChara other;
+    other.rarity = "SEC";
     other.side = 1;
     other.AddInt(20, -5, L::Battle);
     BattleChara common;

@@ -1,6 +1,7 @@
 #include "game/battle/BattleContext.h"
 
 #include "game/battle/BattleCore.h"
+#include "game/battle/BattleResourceUsers.h"
 #include "game/battle/BattleSession.h"
 #include "game/network/NetworkManager.h"
 #include "game/resource/NamedResourceRegistry.h"
@@ -72,9 +73,14 @@ BattleContext::BattleContext() {
     rateBlock = std::make_shared<BattleRateBlock>();
     InitRateBlock(rateBlock.get());
     manager = std::make_unique<BattleManager>();
+    resourceUsers = std::make_unique<BattleResourceUsers>(manager.get());
+    resourceUsers->Install();
 }
 
 BattleContext::~BattleContext() {
+    if (resourceUsers) {
+        resourceUsers->Uninstall();
+    }
     ReleaseHeldSprites(&vexilSprites);
     GetBattleContextServices().ReleaseCueSheet(kVexilCueSheetSlot);
     ReleaseHeldSprites(&onlineMenuSprites);

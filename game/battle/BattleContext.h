@@ -14,6 +14,7 @@
 namespace Vantor::Velk {
 
 class BattleManager;
+class BattleResourceUsers;
 // An object a team-ability cinematic hands on to the attack scene; it stays with its creator.
 class BattlePresentationObject;
 
@@ -77,6 +78,8 @@ public:
     int32_t deckDataSprites = 0;
     BattlePresentationObject* presentationObject = nullptr; // not owned
     std::shared_ptr<BattleRateBlock> rateBlock;
+    // Installed on the battle resource table while the context exists.
+    std::unique_ptr<BattleResourceUsers> resourceUsers;
 
     void SetFlag(BattleContextFlag flag) { flags |= flag; }
     bool HasFlag(BattleContextFlag flag) const { return (flags & flag) != 0; }

@@ -133,7 +133,7 @@ TEST(BattleContextTest, WithoutASessionThereIsNoContextAndTheStageVariantStays) 
     EXPECT_EQ(GetBattleContext(), nullptr);
     EXPECT_EQ(GetBattleManager(), nullptr);
     BattleContext context;
-    context.manager->GetTeam(1)->CreateUnit(0, 5)->chara.specialKind = BattleChara::kSpecialGiant;
+    context.manager->GetTeam(1)->AddUnit(0, 5)->chara.specialKind = BattleChara::kSpecialGiant;
     context.SelectStageVariant(); // no game system
     EXPECT_EQ(context.stageVariant, -1);
 }
@@ -194,7 +194,7 @@ TEST(BattleContextTest, TheLoadTaskLoadsTheBossCueSheetOfTheStageVariant) {
     TestSupport::SimpleBattleSession session;
     std::unique_ptr<BattleLoadTask> task(BattleLoadTask::Create());
     task->StepLoading();
-    session.battle->manager->GetTeam(1)->CreateUnit(3, 40)->chara.specialKind = BattleChara::kSpecialWishWyrm;
+    session.battle->manager->GetTeam(1)->AddUnit(3, 40)->chara.specialKind = BattleChara::kSpecialWishWyrm;
     session.selectedBattleValue = 34;
     task->StepLoading();
     EXPECT_EQ(session.battle->stageVariant, 1);

@@ -1,12 +1,50 @@
 #include "game/battle/BattleCore.h"
 
 #include "game/battle/BattleCamera.h"
+#include "game/battle/BattleTeamSet.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <utility>
 
 namespace Vantor::Velk {
 
-BattleUnit* BattleTeam::CreateUnit(int32_t slot, int32_t cardIndex) {
+BattleState::BattleState() : teamSet(std::make_unique<BattleTeamSet>()) {}
+
+BattleState::~BattleState() = default;
+BattleState::BattleState(BattleState&&) noexcept = default;
+BattleState& BattleState::operator=(BattleState&&) noexcept = default;
+
+int32_t BattleTeam::CreateUnit(int32_t unitSide, int32_t slot, int32_t cardIndex, int32_t typeValue,
+                               int32_t initialResourceSlot) {
+    if (slot < 0 || slot >= kUnitSlots || cardIndex <= 0) {
+        return 0;
+    }
+    auto& held = units[static_cast<size_t>(slot)];
+    held.reset();
+    held = std::make_unique<BattleUnit>();
+    held->cardIndex = cardIndex;
+    held->typeValue = typeValue;
+    held->chara.resourceSlot = initialResourceSlot;
+    if (held->chara.Setup(unitSide, slot, cardIndex, held.get(), 0, 0) != 1) {
+        held.reset();
+        return 0;
+    }
+    return 1;
+}
+
+void BattleTeam::Update() {
+    int64_t sum = 0;
+    for (const std::unique_ptr<BattleUnit>& unit : units) {
+        if (unit) {
+            sum += ComputeUnitPower(unit->chara);
+        }
+    }
+    powerSum = static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX));
+}
+
+BattleUnit* BattleTeam::AddUnit(int32_t slot, int32_t cardIndex) {
     if (slot < 0 || slot >= kUnitSlots || cardIndex <= 0) {
         return nullptr;
     }
@@ -24,17 +62,21 @@ void BattleManager::Begin() {
     FinishScenes();
     m_begun = true;
     m_steps = 0;
-    m_teams[0] = BattleTeam{};
-    m_teams[1] = BattleTeam{};
-    m_teams[1].side = 1;
     m_state = BattleState{};
     for (int32_t view = 0; view < 2; ++view) {
         m_state.directors[static_cast<size_t>(view)] = std::make_shared<BattleCamera>(view);
     }
 }
 
+void BattleManager::Step() {
+    ++m_steps;
+    if (m_state.teamSet) {
+        m_state.teamSet->Update();
+    }
+}
+
 BattleTeam* BattleManager::GetTeam(int32_t side) {
-    return side == 0 || side == 1 ? &m_teams[side] : nullptr;
+    return m_state.teamSet ? m_state.teamSet->GetTeam(side).get() : nullptr;
 }
 
 void BattleManager::PushScene(std::unique_ptr<BattleScene> scene) {

@@ -1,5 +1,7 @@
 #include "game/battle/BattleEffect.h"
 
+#include "game/battle/BattleParticleEffect.h"
+
 #include "engine/core/Log.h"
 #include "game/resource/FileHandle.h"
 
@@ -77,6 +79,7 @@ void CreateManagers() {
     EffectFile::SetLoader([](EffectFile& file, const std::string& path, int32_t effectNumber) {
         return LoadEffectFile(&file, path, effectNumber);
     });
+    EffectManager::SetTableEffectFactory(&BattleParticleEffect::CreateFromTable);
 }
 
 void ReleaseManagers() {

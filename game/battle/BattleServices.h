@@ -20,6 +20,11 @@ public:
 // A mask of unit slots (bit per slot) of the current battle; masked slots are not moved or clamped.
 class BattleUnitMask {
 public:
+    // The process-wide mask of the current battle.
+    static BattleUnitMask& GetInstance() {
+        static BattleUnitMask instance;
+        return instance;
+    }
     uint32_t mask = 0;
     bool IsMasked(int32_t slot) const { return slot >= 0 && slot < 32 && ((mask >> slot) & 1u) != 0; }
 };

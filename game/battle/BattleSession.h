@@ -2,7 +2,11 @@
 // The battle load sequence's view of the game: the game system implements it and registers itself, so
 // that the battle subsystem can begin and end battles without depending on the game spine.
 
+#include "game/battle/PlayerCardList.h"
+
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace Vantor {
 class Camera;
@@ -29,6 +33,12 @@ public:
     virtual void SetBattleCamera(int32_t index, Camera* camera) = 0;
     // True in a tournament battle (the game's two tournament values both 1).
     virtual bool IsTournamentBattle() const = 0;
+    // A weak reference to a side's (0 or 1) deck list; empty for other sides.
+    virtual std::weak_ptr<PlayerCardList> GetSideWeak(int32_t /*side*/) const { return {}; }
+    // The opponent data received for the online stadium (two integers, then the card ids), or none.
+    virtual std::weak_ptr<const std::vector<int32_t>> GetOpponentDataWeak() const { return {}; }
+    // The opponent id of the battle: the selected mission record's id (-1 none).
+    virtual int32_t GetOpponentId() const { return -1; }
     // The game root's fixed-step clock: steps of this frame (1 when unknown).
     virtual int32_t GetStepCount() const = 0;
     // Sets or clears the game root's clockEnabled.

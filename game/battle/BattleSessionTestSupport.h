@@ -24,6 +24,16 @@ public:
         }
     }
     void SetClockEnabled(bool) override {}
+    std::weak_ptr<PlayerCardList> GetSideWeak(int32_t side) const override {
+        return side == 0 || side == 1 ? std::weak_ptr<PlayerCardList>(decks[side]) : std::weak_ptr<PlayerCardList>();
+    }
+    std::weak_ptr<const std::vector<int32_t>> GetOpponentDataWeak() const override { return opponentData; }
+    int32_t GetOpponentId() const override { return opponentId; }
+
+    std::shared_ptr<PlayerCardList> decks[2] = {std::make_shared<PlayerCardList>(),
+                                                std::make_shared<PlayerCardList>()};
+    std::shared_ptr<std::vector<int32_t>> opponentData;
+    int32_t opponentId = -1;
 
     std::unique_ptr<BattleContext> battle;
     bool IsTournamentBattle() const override { return tournament; }

@@ -35,6 +35,13 @@ void CreationData::SetPartCount(int32_t id, uint16_t count, uint16_t isNew) {
     ownedParts.push_back(OwnedPart{id, count, isNew});
 }
 
+void CreationData::ResetPendingMission() {
+    pendingMission.fill(0);
+    pendingMission[21] = -1;
+    pendingMission[38] = 1;
+    pendingMission[56] = -1;
+}
+
 const OwnedPart* CreationData::FindPart(int32_t id) const {
     for (const OwnedPart& part : ownedParts) {
         if (part.id == id) {

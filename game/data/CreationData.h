@@ -7,6 +7,7 @@
 #include "game/menu/cardedit/BlankCard.h"
 #include "game/menu/cardedit/EditCardRecord.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +36,13 @@ public:
     void SetPartCount(int32_t id, uint16_t count, uint16_t isNew);
     // The part's entry, or null.
     const OwnedPart* FindPart(int32_t id) const;
+    // The pending mission record before a mission battle: every value 0 except the 22nd -1, the 39th 1
+    // and the 57th -1.
+    void ResetPendingMission();
+
+    static constexpr size_t kPendingMissionValues = 57;
+    // The mission a battle about to start plays (57 values).
+    std::array<int32_t, kPendingMissionValues> pendingMission{};
 
     std::vector<OwnedPart> ownedParts;
     std::vector<BlankCard> blankCards;

@@ -62,6 +62,17 @@ void PlayDataFront::CountFrame() {
     }
 }
 
+void PlayDataFront::ExpireActiveBattleItems() {
+    for (auto item = activeBattleItems.begin(); item != activeBattleItems.end();) {
+        ActiveBattleItem& entry = item->second;
+        if (entry.remainingBattles == 0 || --entry.remainingBattles == 0) {
+            item = activeBattleItems.erase(item);
+        } else {
+            ++item;
+        }
+    }
+}
+
 void PlayDataFront::FormatPlayTime(std::string* out) const {
     const uint64_t counter = GetPlayTime(CurrentSlot());
     const uint64_t hours = counter >= kHourDisplayLimit ? kMaxShownHours : counter / kFramesPerHour;

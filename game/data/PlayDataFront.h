@@ -43,8 +43,23 @@ public:
     // PlayTimeMinutes.
     void FormatPlayTime(std::string* out) const;
 
+    // An item whose effect lasts for a number of battles.
+    struct ActiveBattleItem {
+        int32_t itemId = 0;
+        uint8_t count = 0;
+        uint8_t remainingBattles = 1;
+        float param = 0.0f;
+        std::string abilityName;
+    };
+
+    // Lowers every active battle item's remaining battles by one and removes the items that reach 0 or
+    // were at 0 (one play has passed).
+    void ExpireActiveBattleItems();
+
     // Shop item flags by shop item id.
     std::map<int32_t, uint8_t> shopItemFlags;
+    // Active battle items by item sub-category.
+    std::map<int32_t, ActiveBattleItem> activeBattleItems;
 
 private:
     std::array<uint64_t, kSlotCount> m_playTimes{};

@@ -61,5 +61,17 @@ TEST(PlayDataFrontTest, CountsTheCurrentSlotAndStopsAtTheLimit) {
     EXPECT_EQ(front.GetPlayTime(-1), 0u);
 }
 
+TEST(PlayDataFrontActiveItems, ExpiringRemovesItemsThatReachOrWereAtZero) {
+    PlayDataFront play;
+    play.activeBattleItems[10] = {1, 1, 1, 0.0f, ""};
+    play.activeBattleItems[11] = {2, 1, 0, 0.0f, ""};
+    play.activeBattleItems[12] = {3, 1, 2, 0.0f, ""};
+    play.ExpireActiveBattleItems();
+    ASSERT_EQ(play.activeBattleItems.size(), 1u);
+    EXPECT_EQ(play.activeBattleItems.at(12).remainingBattles, 1);
+    play.ExpireActiveBattleItems();
+    EXPECT_TRUE(play.activeBattleItems.empty());
+}
+
 } // namespace
 } // namespace Vantor::Velk

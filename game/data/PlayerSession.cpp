@@ -1,10 +1,13 @@
 #include "game/data/PlayerSession.h"
 
+#include "game/spine/CabinetClock.h"
+
 namespace Vantor::Velk {
 
 namespace {
 PlayerSession* g_playerSession = nullptr;
-}
+int32_t g_seriesIndex = 0;
+} // namespace
 
 PlayerSession::PlayerSession() {
     g_playerSession = this;
@@ -30,6 +33,23 @@ void PlayerSession::LogIn(const std::string& playerId) {
     m_playerId = playerId;
     m_mark = 1;
     m_frames = 0;
+}
+
+int32_t SeriesIndex() {
+    return g_seriesIndex;
+}
+
+void SetSeriesIndex(int32_t index) {
+    g_seriesIndex = index;
+}
+
+bool HasPlayedToday() {
+    const PlayerSession* session = PlayerSession::GetInstance();
+    if (session == nullptr) {
+        return true;
+    }
+    const CabinetDateTime today = CabinetClock::GetLocalDateTime();
+    return session->lastPlayDate == today.year * 10000 + today.month * 100 + today.day;
 }
 
 void PlayerSession::LogOut() {

@@ -23,6 +23,8 @@ public:
     void LogOut();
 
     int32_t SessionMark() const { return m_mark; }
+    // The date of the player's last play as year * 10000 + month * 100 + day; 0 when none is stored.
+    int32_t lastPlayDate = 0;
     bool IsLoggedIn() const { return m_mark != 0; }
     const std::string& PlayerId() const { return m_playerId; }
     uint32_t SessionFrames() const { return m_frames; }
@@ -32,5 +34,13 @@ private:
     std::string m_playerId;
     uint32_t m_frames = 0;
 };
+
+// The process-wide series index of the play, handed to PlayStats::Begin (0 until set).
+int32_t SeriesIndex();
+void SetSeriesIndex(int32_t index);
+
+// True when there is no player session, or when the player's stored play date is the cabinet
+// board's date today.
+bool HasPlayedToday();
 
 } // namespace Vantor::Velk

@@ -339,4 +339,13 @@ int32_t SavePlayData::CurrentAvatarSlot() const {
     return slot < AvatarSlotCount() ? slot : 0;
 }
 
+bool PlayerHasAvatarName() {
+    const SavePlayData* play = SavePlayData::GetInstance();
+    if (play == nullptr) {
+        return false;
+    }
+    const size_t offset = SavePlayData::kAvatarNames + static_cast<size_t>(play->CurrentAvatarSlot()) * SavePlayData::kNameSize;
+    return play->Image().Data()[offset] != 0;
+}
+
 } // namespace Vantor::Velk

@@ -109,4 +109,8 @@ private:
     bool m_itemOrderDirty = true;
 };
 
+// True when the player record holds a non-empty avatar name in its current avatar slot (false without
+// a player record).
+bool PlayerHasAvatarName();
+
 } // namespace Vantor::Velk

@@ -36,4 +36,16 @@ bool NetworkManager::IsPeerBattleReady() const {
            m_connection->GetSessionState() == P2PConnection::kSessionConnected;
 }
 
+void NetworkManager::Reset() {
+    if (m_connection) {
+        m_connection->GetSession() = NetworkSession{};
+        m_connection->SetSessionState(0);
+    }
+}
+
+SteamNetworkManager& SteamNetworkManager::GetInstance() {
+    static SteamNetworkManager manager;
+    return manager;
+}
+
 } // namespace Vantor::Network

@@ -58,10 +58,28 @@ public:
     // True with a connection whose session state is 3 in network mode 3 or 4: a battle begun now is
     // played against the peer.
     bool IsPeerBattleReady() const;
+    // The member id of the current peer (0 none).
+    uint64_t GetPeerId() const { return m_peerId; }
+    void SetPeerId(uint64_t id) { m_peerId = id; }
+    // Shuts the connection down and closes it: its session holds no peer and its state goes back to 0.
+    void Reset();
+
+    // The manager's session value (the save after a stadium battle clears it).
+    int32_t sessionValue = 0;
 
 private:
+    uint64_t m_peerId = 0;
     std::unique_ptr<P2PConnection> m_connection;
     int32_t m_networkMode = 0;
+};
+
+// The platform's session side of online play: its session value, cleared with the peer session.
+class SteamNetworkManager {
+public:
+    // The process-wide instance.
+    static SteamNetworkManager& GetInstance();
+
+    int32_t sessionValue = 0;
 };
 
 } // namespace Vantor::Network

@@ -39,6 +39,18 @@ TEST(NetworkManagerTest, SessionMembershipFollowsTheConnection) {
     EXPECT_FALSE(connection.IsPeerInSession(0));
 }
 
+TEST(NetworkManagerTest, ResetClosesTheSessionOfTheConnection) {
+    NetworkManager manager;
+    manager.Reset(); // no connection: nothing to do
+    manager.SetConnection(std::make_unique<P2PConnection>());
+    manager.GetConnection()->SetSessionState(P2PConnection::kSessionConnected);
+    manager.GetConnection()->GetSession().SetPeerConnected(5, true);
+    manager.Reset();
+    EXPECT_EQ(manager.GetConnection()->GetSessionState(), 0);
+    EXPECT_TRUE(manager.GetConnection()->GetSession().IsEmpty());
+    EXPECT_FALSE(manager.IsPeerBattleReady());
+}
+
 TEST(NetworkManagerTest, TheNetworkLayerRegistersItsManagerForItsLifetime) {
     EXPECT_EQ(NetworkManager::GetInstance(), nullptr);
     {

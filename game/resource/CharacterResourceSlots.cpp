@@ -7,7 +7,77 @@ CharacterResourceSlots* g_characterResourceSlots = nullptr;
 }
 
 CharacterResourceSlots::CharacterResourceSlots() {
+    for (int32_t& code : m_codes) {
+        code = -1;
+    }
     g_characterResourceSlots = this;
+}
+
+int32_t CharacterResourceSlots::FindFree(int32_t start, bool reserve) {
+    for (int32_t slot = start < 0 ? 0 : start; slot < kSlotCount; ++slot) {
+        if (m_reserved[slot] == 0) {
+            if (reserve && slot > 0) {
+                m_reserved[slot] = 1;
+            }
+            return slot;
+        }
+    }
+    return -1;
+}
+
+int32_t CharacterResourceSlots::FindFreeHigh() {
+    const int32_t slot = FindFree(20, false);
+    if (slot < 0 || slot > 58) {
+        return -1;
+    }
+    m_reserved[slot] = 1;
+    return slot;
+}
+
+bool CharacterResourceSlots::TryReserve(int32_t slot) {
+    if (slot < 0 || slot >= kSlotCount || m_reserved[slot] != 0) {
+        return false;
+    }
+    m_reserved[slot] = 1;
+    return true;
+}
+
+bool CharacterResourceSlots::IsReserved(int32_t slot) const {
+    return slot >= 0 && slot < kSlotCount && m_reserved[slot] != 0;
+}
+
+void CharacterResourceSlots::Release(int32_t slot) {
+    if (slot < 0 || slot >= kSlotCount) {
+        return;
+    }
+    m_reserved[slot] = 0;
+    m_codes[slot] = -1;
+    m_avatarParts[slot] = AvatarParts();
+    m_spriteSlots[slot] = SpriteSlot();
+}
+
+int32_t CharacterResourceSlots::SetupHeadParts(int32_t slot, int32_t a, int32_t b) {
+    if (slot < 0 || slot >= kSlotCount) {
+        return 0;
+    }
+    m_avatarParts[slot].headPartsA = a;
+    m_avatarParts[slot].headPartsB = b;
+    m_avatarParts[slot].hasHeadParts = true;
+    return 1;
+}
+
+void CharacterResourceSlots::SetupChampionBelt(int32_t slot, int32_t a, int32_t b, int32_t c) {
+    if (slot < 0 || slot >= kSlotCount) {
+        return;
+    }
+    m_avatarParts[slot].beltA = a;
+    m_avatarParts[slot].beltB = b;
+    m_avatarParts[slot].beltC = c;
+    m_avatarParts[slot].hasBelt = true;
+}
+
+const CharacterResourceSlots::AvatarParts* CharacterResourceSlots::GetAvatarParts(int32_t slot) const {
+    return slot >= 0 && slot < kSlotCount ? &m_avatarParts[slot] : nullptr;
 }
 
 CharacterResourceSlots::~CharacterResourceSlots() {

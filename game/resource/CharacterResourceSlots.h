@@ -1,6 +1,7 @@
 #pragma once
-// Character resource slots and the character model set service: which character model is loaded in
-// which slot. The game root creates and deletes both. Main thread only.
+// Character resource slots and the character model set service: which character is loaded in which
+// of the 64 slots, which slots are reserved, the slot's sprite resources and the avatar part set and
+// champion belt requested for it. The game root creates and deletes both. Main thread only.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +19,7 @@ class LayoutFileResource;
 
 class CharacterResourceSlots {
 public:
-    static constexpr int32_t kSlotCount = 8;
+    static constexpr int32_t kSlotCount = 64;
     // Slots of per-character sprite resources.
     static constexpr int32_t kSpriteSlotCount = 64;
 
@@ -35,6 +36,33 @@ public:
 
     static CharacterResourceSlots* GetInstance();
 
+    // The first slot from start (0..63) whose reserved flag is clear, or -1. With reserve the found
+    // slot is marked reserved, except slot 0 (callers that may get slot 0 mark it themselves).
+    int32_t FindFree(int32_t start, bool reserve);
+    // The first free slot from 20 upward, marked reserved; -1 when none is free or it lies above 58.
+    int32_t FindFreeHigh();
+    // Marks a free slot reserved; false for a reserved slot or one outside 0..63.
+    bool TryReserve(int32_t slot);
+    bool IsReserved(int32_t slot) const;
+    // Frees the slot: reserved flag, character code, avatar parts and sprite resources cleared.
+    void Release(int32_t slot);
+
+    // The avatar part set (head parts) and champion belt loaded into a slot: the arguments of the
+    // last load (0 when none). SetupHeadParts answers 1 when the slot exists.
+    struct AvatarParts {
+        int32_t headPartsA = 0;
+        int32_t headPartsB = 0;
+        int32_t beltA = 0;
+        int32_t beltB = 0;
+        int32_t beltC = 0;
+        bool hasHeadParts = false;
+        bool hasBelt = false;
+    };
+    int32_t SetupHeadParts(int32_t slot, int32_t a, int32_t b);
+    void SetupChampionBelt(int32_t slot, int32_t a, int32_t b, int32_t c);
+    // Null outside 0..63.
+    const AvatarParts* GetAvatarParts(int32_t slot) const;
+
     // Puts the character code into a slot (0..kSlotCount-1); false for another slot.
     bool Assign(int32_t slot, int32_t characterCode);
     void Clear(int32_t slot);
@@ -48,7 +76,9 @@ public:
     const SpriteSlot* GetSpriteSlot(int32_t slot) const;
 
 private:
-    int32_t m_codes[kSlotCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    int32_t m_codes[kSlotCount];
+    int32_t m_reserved[kSlotCount] = {};
+    AvatarParts m_avatarParts[kSlotCount];
     SpriteSlot m_spriteSlots[kSpriteSlotCount];
 };
 

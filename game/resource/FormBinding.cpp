@@ -8,6 +8,23 @@ namespace Vantor::Velk {
 
 FormBinding::FormBinding() = default;
 
+FormBinding::FormBinding(const FormBinding& other) : m_values(other.m_values) {
+    for (const auto& model : other.m_models) {
+        if (model != nullptr) {
+            AttachModel(*model);
+        }
+    }
+}
+
+FormBinding& FormBinding::operator=(const FormBinding& other) {
+    if (&other != this) {
+        FormBinding copy(other);
+        m_values = copy.m_values;
+        m_models.swap(copy.m_models);
+    }
+    return *this;
+}
+
 FormBinding::~FormBinding() {
     for (int32_t slot = kSlotCount - 1; slot >= 0; --slot) {
         m_models[static_cast<size_t>(slot)].reset();
@@ -15,21 +32,14 @@ FormBinding::~FormBinding() {
 }
 
 std::unique_ptr<FormBinding> FormBinding::Copy(const FormBinding& other) {
-    auto copy = std::make_unique<FormBinding>();
-    copy->values = other.values;
-    for (const auto& model : other.m_models) {
-        if (model != nullptr) {
-            copy->AttachModel(*model);
-        }
-    }
-    return copy;
+    return std::make_unique<FormBinding>(other);
 }
 
 std::string FormBinding::AttachModel(const CharacterResourceHolder& model) {
     const std::string name = model.GetName();
     bool matched = false;
     for (int32_t slot = 0; slot < kSlotCount; ++slot) {
-        if (values.names[static_cast<size_t>(slot)] != name) {
+        if (m_values.names[static_cast<size_t>(slot)] != name) {
             continue;
         }
         auto holder = std::make_unique<CharacterResourceHolder>();
@@ -66,22 +76,31 @@ int32_t FormBindingHolder::SetValues(const FormBinding::Values& values) {
     return 0;
 }
 
+FormBinding* FormBindingSet::Get(int32_t row, int32_t index) {
+    if (row < 0 || row >= kRows || index < 0 || index >= kPerRow) {
+        return nullptr;
+    }
+    return m_rows[static_cast<size_t>(row)][static_cast<size_t>(index)].Get();
+}
+
+const FormBinding* FormBindingSet::Get(int32_t row, int32_t index) const {
+    return const_cast<FormBindingSet*>(this)->Get(row, index);
+}
+
+FormBindingHolder FormBindingSet::HolderOf(const FormBinding& binding) {
+    FormBindingHolder holder;
+    *holder.Get() = binding;
+    return holder;
+}
+
 FormBindingSetHolder FormBindingSetHolder::Create() {
     FormBindingSetHolder holder;
     holder.m_set = std::make_unique<FormBindingSet>();
     return holder;
 }
 
-FormBindingSetHolder::FormBindingSetHolder(const FormBindingSetHolder& other) {
-    if (other.m_set != nullptr) {
-        m_set = std::make_unique<FormBindingSet>();
-        for (int32_t row = 0; row < FormBindingSet::kRows; ++row) {
-            for (int32_t i = 0; i < FormBindingSet::kPerRow; ++i) {
-                m_set->At(row, i) = other.m_set->At(row, i);
-            }
-        }
-    }
-}
+FormBindingSetHolder::FormBindingSetHolder(const FormBindingSetHolder& other)
+    : m_set(other.m_set != nullptr ? std::make_unique<FormBindingSet>(*other.m_set) : nullptr) {}
 
 FormBindingSetHolder& FormBindingSetHolder::operator=(const FormBindingSetHolder& other) {
     if (&other != this) {

@@ -1,9 +1,10 @@
 #pragma once
-// Form bindings: the characters a scene hands to its forms, slot by slot (names, four values, the
-// object each slot stands for, and an owned model), grouped as two rows of four in a binding set.
-// Holders own what they point to; copies are deep and never share bindings or models. Also the
-// render-target pair of the mission select scenes and the base of the scene-form flag handlers.
-// Main thread only.
+// Character bindings of scene forms. A form's tracks name a character slot of a binding instead of
+// a concrete character; a scene fills a binding set (two rows of four bindings) with the characters
+// taking part (names, four values, the object each slot stands for, and an owned model) and hands
+// it to the form player, which keeps its own deep copy. Copies never share bindings or models. Also
+// the render-target pair of the mission select scenes and the base of the scene-form flag
+// handlers. Main thread only.
 
 #include <array>
 #include <cstdint>
@@ -18,32 +19,36 @@ class FormBinding {
 public:
     static constexpr int32_t kSlotCount = 8;
 
-    // The values CopyValues moves (never the models).
+    // The binding's values: names, the four value arrays and the subjects (not owned). CopyValues
+    // moves exactly these, never the models.
     struct Values {
         std::array<std::string, kSlotCount> names;
         std::array<int32_t, kSlotCount> first{};
         std::array<int32_t, kSlotCount> second{};
         std::array<int32_t, kSlotCount> third{};
         std::array<int32_t, kSlotCount> fourth{};
-        std::array<void*, kSlotCount> subjects{}; // not owned
+        std::array<void*, kSlotCount> subjects{};
     };
 
     FormBinding();
-    virtual ~FormBinding();
-    FormBinding(const FormBinding&) = delete;
-    FormBinding& operator=(const FormBinding&) = delete;
-
     // A copy of the names and values; each model of `other` attached to the copy (AttachModel).
+    FormBinding(const FormBinding& other);
+    // Unless both are the same: the names, values and models of a copy of `other`.
+    FormBinding& operator=(const FormBinding& other);
+    virtual ~FormBinding();
+
     static std::unique_ptr<FormBinding> Copy(const FormBinding& other);
-    void CopyValues(const Values& values) { this->values = values; }
+    // Overwrites the names and values.
+    void CopyValues(const Values& values) { m_values = values; }
+    const Values& GetValues() const { return m_values; }
+    Values& GetValues() { return m_values; }
     // For every slot named as the model's resource (an empty name for a model without one): the
     // slot's model replaced by a deep copy. Returns the name when a slot matched, else "".
     std::string AttachModel(const CharacterResourceHolder& model);
     CharacterResourceHolder* GetModel(int32_t slot) const;
 
-    Values values;
-
 private:
+    Values m_values;
     std::array<std::unique_ptr<CharacterResourceHolder>, kSlotCount> m_models;
 };
 
@@ -73,19 +78,40 @@ public:
     static constexpr int32_t kPerRow = 4;
 
     FormBindingSet() = default; // eight new empty bindings
+    FormBindingSet(const FormBindingSet& other) = default; // deep: every holder copies its binding
+    FormBindingSet& operator=(const FormBindingSet& other) = default;
     virtual ~FormBindingSet() = default;
 
-    FormBindingHolder& At(int32_t row, int32_t index) { return m_rows[row][index]; }
-    const FormBindingHolder& At(int32_t row, int32_t index) const { return m_rows[row][index]; }
+    // A new set of eight empty bindings.
+    static std::unique_ptr<FormBindingSet> Create() { return std::make_unique<FormBindingSet>(); }
+    // Deep copy of other (nothing when both are the same object).
+    void Assign(const FormBindingSet& other) {
+        if (&other != this) {
+            m_rows = other.m_rows;
+        }
+    }
+    // Binding n (0-3) of row r (0-1); null outside (or for a holder without a binding).
+    FormBinding* Get(int32_t row, int32_t index);
+    const FormBinding* Get(int32_t row, int32_t index) const;
+    // The holder of binding n of row r (both in range).
+    FormBindingHolder& At(int32_t row, int32_t index) { return m_rows[static_cast<size_t>(row)][static_cast<size_t>(index)]; }
+    const FormBindingHolder& At(int32_t row, int32_t index) const {
+        return m_rows[static_cast<size_t>(row)][static_cast<size_t>(index)];
+    }
+    // Copies the binding into holder 0 of row 0 (row 1).
+    void SetFirstOfRow0(const FormBinding& binding) { m_rows[0][0] = HolderOf(binding); }
+    void SetFirstOfRow1(const FormBinding& binding) { m_rows[1][0] = HolderOf(binding); }
 
 private:
+    static FormBindingHolder HolderOf(const FormBinding& binding);
+
     std::array<std::array<FormBindingHolder, kPerRow>, kRows> m_rows;
 };
 
 // Owns one set; passed by value, every copy deep. A holder without a set copies to an empty holder.
 class FormBindingSetHolder {
 public:
-    // A holder owning a new set (FormBindingSet::Create).
+    // A holder owning a new set.
     static FormBindingSetHolder Create();
 
     FormBindingSetHolder() = default; // no set

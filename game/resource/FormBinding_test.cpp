@@ -31,14 +31,14 @@ TEST(FormBindingTest, CopiesAreDeepAndModelsFollowTheirSlotNames) {
     FormBindingSetHolder copy = set;
     FormBinding* copied = copy.Get()->At(0, 0).Get();
     ASSERT_NE(binding, copied);
-    EXPECT_EQ(17, copied->values.first[2]);
-    EXPECT_EQ(&subject, copied->values.subjects[2]);
+    EXPECT_EQ(17, copied->GetValues().first[2]);
+    EXPECT_EQ(&subject, copied->GetValues().subjects[2]);
     ASSERT_NE(nullptr, copied->GetModel(2));
     EXPECT_NE(binding->GetModel(2), copied->GetModel(2)); // never shared
     EXPECT_EQ("Kai", copied->GetModel(5)->GetName());
     EXPECT_EQ(nullptr, copied->GetModel(0));
-    copied->values.names[0] = "Ash";
-    EXPECT_EQ("Rin", binding->values.names[0]);
+    copied->GetValues().names[0] = "Ash";
+    EXPECT_EQ("Rin", binding->GetValues().names[0]);
 
     // Self-assignment changes nothing; a model without a resource name matches only empty slots.
     set = set;
@@ -70,7 +70,7 @@ TEST(FormBindingTest, HoldersWithoutASetOrBindingReportAndCopyEmpty) {
     values.fourth[7] = 301;
     binding.SetValues(values);
     EXPECT_EQ(0, full.SetFirstOfRow1(binding));
-    EXPECT_EQ(301, full.Get()->At(1, 0).Get()->values.fourth[7]);
+    EXPECT_EQ(301, full.Get()->At(1, 0).Get()->GetValues().fourth[7]);
     EXPECT_NE(binding.Get(), full.Get()->At(1, 0).Get());
 
     SceneRenderTargets targets;

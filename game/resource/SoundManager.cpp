@@ -544,6 +544,14 @@ SoundPlaybackSlot SoundManager::GetSlot(int32_t slot) {
     return m_slots[static_cast<size_t>(slot)];
 }
 
+void SoundManager::SetCharacterMark(int32_t slot, bool on) {
+    if (!IsSlotNumber(slot)) {
+        return;
+    }
+    SoundLock lock(m_lock);
+    m_slots[static_cast<size_t>(slot)].characterMark = on;
+}
+
 int32_t SoundManager::GetCurrentBgmSheet() {
     SoundLock lock(m_lock);
     return m_currentBgmSheet;

@@ -61,6 +61,7 @@ struct SoundSheetSlot {
 struct SoundPlaybackSlot {
     int32_t playbackId = -1;
     bool reserved = false; // excluded from automatic slot choice
+    bool characterMark = false; // the slot speaks for a battle character
     int32_t framesPlayed = 0;
     int32_t sheet = -1;
     int32_t cue = -1;
@@ -143,6 +144,8 @@ public:
     // Snapshots of the tables (empty/idle records outside the tables).
     SoundSheetSlot GetSheet(int32_t sheet);
     SoundPlaybackSlot GetSlot(int32_t slot);
+    // Marks a playback slot (0..31) as a battle character's slot or clears the mark.
+    void SetCharacterMark(int32_t slot, bool on);
     int32_t GetCurrentBgmSheet();
     int32_t GetCurrentBgmCue();
 

@@ -22,8 +22,9 @@ public:
     int32_t GetTestMode() const { return 0; }
     // The system state: CabinetSystemState::kRunning.
     int32_t GetSystemState() const { return CabinetSystemState::kRunning; }
-    // Stores a state value (nothing reads it back).
+    // The device status value the game sets (the licence view sets 3 on its way into a play).
     void SetStateValue(int32_t value) { m_stateValue = value; }
+    int32_t GetStateValue() const { return m_stateValue; }
 
     CabinetDateTime GetLocalDateTime() const { return CabinetClock::GetLocalDateTime(); }
     int64_t DateTimeToValue(const CabinetDateTime& local) const { return CabinetClock::DateTimeToValue(local); }

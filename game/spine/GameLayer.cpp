@@ -1,5 +1,7 @@
 #include "game/spine/GameLayer.h"
 
+#include "game/spine/UnitPlacementTool.h"
+
 #include "game/data/SaveFolder.h"
 
 #include "engine/core/Profile.h"
@@ -128,6 +130,9 @@ void GameLayer::Update(int32_t mode) {
     }
     if (root->userTaskSystem != nullptr) {
         root->userTaskSystem->Run();
+    }
+    if (root->rootHelper != nullptr && root->rootHelper->GetTool() != nullptr) {
+        root->rootHelper->GetTool()->Update();
     }
     root->Update();
 }

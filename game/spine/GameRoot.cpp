@@ -2,6 +2,7 @@
 
 #include "engine/core/input/InputManager.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/RandomGenerator.h"
 #include "engine/graphics/DrawResourceServices.h"
@@ -63,12 +64,14 @@
 #include "game/resource/SoundState.h"
 #include "game/resource/TextureCache.h"
 #include "game/resource/UiButtonLatch.h"
+#include "game/spine/DefaultCameraHolder.h"
 #include "game/spine/GameLayer.h"
 #include "game/spine/GameRepeatSource.h"
 #include "game/spine/GameSystem.h"
 #include "game/spine/HardwareInput.h"
 #include "game/spine/HardwareSettings.h"
 #include "game/spine/PadVibrationOutput.h"
+#include "game/spine/UnitPlacementTool.h"
 #include "game/spine/UserTask.h"
 #include "game/spine/event/EventManager.h"
 
@@ -358,7 +361,11 @@ int32_t GameRoot::Initialize() {
 
     const SaveCommonData* common = SaveCommonData::GetInstance();
     MessageTable::GetInstance().LoadAll(common != nullptr ? common->GetLanguage() : 0);
-    // The deck id holder (rootHelper) is not part of this build: the field stays null.
+    rootHelper = new DeckIdHolder();
+    Created(rootHelper, "rootHelper");
+    if (rootHelper != nullptr) {
+        rootHelper->Fill();
+    }
     return 0;
 }
 
@@ -423,7 +430,8 @@ int32_t GameRoot::CreateManagers() {
     Created(viewports, "viewports");
     viewportBinding = new PlayerViewportBinding();
     Created(viewportBinding, "viewportBinding");
-    // The default camera holder (defaultCamera) is not part of this build: the field stays null.
+    defaultCamera = new DefaultCameraHolder();
+    Created(defaultCamera, "defaultCamera");
     menuCharacters = new Menu::MenuCharacterRegistry();
     Created(menuCharacters, "menuCharacters");
     modelSets = new CharacterModelSetService();
@@ -696,6 +704,7 @@ bool GameRoot::Prepare(bool asynchronous) {
     delete cardPlayerTable;
     cardPlayerTable = nullptr;
     m_tablesBuilt = false;
+    m_reloadFailureReported = false;
     CardDatabase::Load(asynchronous);
     if (asynchronous) {
         return true;
@@ -717,6 +726,15 @@ bool GameRoot::IsPrepared() {
         return true;
     }
     if (!CardDatabase::IsLoaded()) {
+        // The reload has already shut the old database down: without a database the game cannot go
+        // on, so the program ends as a start without its card database does.
+        if (CardDatabase::IsFailed() && !m_reloadFailureReported) {
+            m_reloadFailureReported = true;
+            LogPrint(kLogChannel, "Can not open file.");
+            if (Application* application = Application::GetInstance()) {
+                application->RequestExit(kStartFailedCode);
+            }
+        }
         return false;
     }
     BuildCardTables();

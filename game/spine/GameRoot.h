@@ -124,7 +124,8 @@ public:
     // waits for it. false when the database failed to load.
     bool Prepare(bool asynchronous);
     // False while the card database is still loading; on the first call after it loaded, builds the
-    // tables derived from it. Also false when it failed.
+    // tables derived from it. Also false when it failed: no database is left then, so the first such
+    // call logs "Can not open file." and asks the application to exit with -7.
     bool IsPrepared();
 
     // Builds the event registry and hands it to the event manager (by the start-up task).
@@ -239,6 +240,7 @@ private:
     void ReleaseRepeatSource();
 
     bool m_tablesBuilt = false;
+    bool m_reloadFailureReported = false; // the failed reload of Prepare(true) was reported
     BattleResourceTable* m_battleTable = nullptr; // owned; also reached through its GetInstance
     // The auto-repeat helpers' view of the key bindings; installed while inputBindings exists.
     std::unique_ptr<GameRepeatSource> m_repeatSource;

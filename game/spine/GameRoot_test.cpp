@@ -18,6 +18,14 @@
 #include "game/spine/HardwareInput.h"
 #include "game/spine/event/EventBattleMain.h"
 #include "game/spine/event/EventManager.h"
+#include "game/spine/event/GoodbyeLeafEvents.h"
+#include "game/spine/event/MenuFlow.h"
+#include "game/spine/event/PlayFlowMenuEvents.h"
+#include "game/spine/event/TitleWrapperEvents.h"
+#include "game/battle/BattleContext.h"
+#include "game/data/GameDataManager.h"
+#include "game/menu/storymap/StoryBoard.h"
+#include "game/spine/GameSystem.h"
 
 #include "platform/archive/ArchiveHarness.h"
 #include "platform/audio/AudioHarness.h"
@@ -57,6 +65,7 @@ void RecordStep(const char* step, void* context) {
     static_cast<std::vector<std::string>*>(context)->emplace_back(step);
 }
 
+using Vantor::Testing::LogCount;
 using Vantor::Testing::LogHas;
 
 // Each test runs in a working folder of its own holding the sample resource tree, with Steam, the
@@ -113,6 +122,7 @@ protected:
         ASSERT_TRUE(::Velk::Tools::WriteSampleArchives(m_folder, &error)) << error;
     }
 
+public:
     // One frame as the game layer and the engine layer run it.
     static void Frame(GameRoot& root) {
         if (root.userTaskSystem != nullptr) {
@@ -124,6 +134,7 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
+protected:
     // Runs frames until the start-up task has ended or the limit is reached; the frames run.
     static int RunStartup(GameRoot& root, int limit) {
         int frames = 0;
@@ -139,29 +150,31 @@ protected:
     CpkBinderManager* m_binders = nullptr;
 };
 
-// The two creation lists of the root, in order (the deck id holder and the default camera holder
-// are not part of this build).
+// The two creation lists of the root, in order.
 const std::vector<std::string> kFirstHalf = {"saveManager",     "addOnManager",  "postEffects",
                                              "formDrawLayer",   "formResources", "formTracks",
-                                             "cardPlayerTable", "phaseState",    "chatStamps"};
+                                             "cardPlayerTable", "phaseState",    "chatStamps",
+                                             "rootHelper"};
 const std::vector<std::string> kSecondHalf = {
-    "soundState",    "gameSystem",      "playerSession",   "menuParts",       "resourceRegistry", "layoutAnims",
-    "soundManager",  "battleResources", "battleLayout",    "battleLoadState", "moviePlayer",      "playStats",
-    "drawResources", "drawResources2",  "textureCache",    "itemIcons",       "characterSlots",   "shaderPack",
-    "battleFiles",   "battleHudState",  "battleHud",       "characterParts",  "avatarTextures",   "screenFade",
-    "modelLoader",   "viewports",       "viewportBinding", "menuCharacters",  "modelSets",        "shaderPackHolder",
-    "soundState2",   "formFlags",       "formDrawList",    "gameData",        "cardEditJobs",     "inputBindings",
-    "spriteSheets",  "bgmSettings"};
+    "soundState",     "gameSystem",      "playerSession",   "menuParts",        "resourceRegistry", "layoutAnims",
+    "soundManager",   "battleResources", "battleLayout",    "battleLoadState",  "moviePlayer",      "playStats",
+    "drawResources",  "drawResources2",  "textureCache",    "itemIcons",        "characterSlots",   "shaderPack",
+    "battleFiles",    "battleHudState",  "battleHud",       "characterParts",   "avatarTextures",   "screenFade",
+    "modelLoader",    "viewports",       "viewportBinding", "defaultCamera",    "menuCharacters",   "modelSets",
+    "shaderPackHolder", "soundState2",   "formFlags",       "formDrawList",     "gameData",         "cardEditJobs",
+    "inputBindings",  "spriteSheets",    "bgmSettings"};
 // The tear-down order: DestroyManagers, then Finalize.
 const std::vector<std::string> kTeardown = {
     "shaderPack", "inputBindings", "spriteSheets", "gameData", "screenFade", "addOnManager", "cardEditJobs",
     "saveManager", "formDrawList", "formFlags", "soundState2", "shaderPackHolder", "modelSets", "menuCharacters",
-    "viewportBinding", "viewports", "modelLoader", "avatarTextures", "characterParts", "battleHud", "battleHudState",
+    "defaultCamera", "viewportBinding", "viewports", "modelLoader", "avatarTextures", "characterParts", "battleHud",
+    "battleHudState",
     "battleFiles", "moviePlayer", "battleLoadState", "battleResources", "battleLayout", "soundManager", "layoutAnims",
     "resourceRegistry", "menuParts", "playerSession", "gameSystem", "soundState", "playStats", "drawResources",
     "drawResources2", "characterSlots", "textureCache", "itemIcons", "bgmSettings",
     // Finalize
-    "chatStamps", "phaseState", "cardPlayerTable", "formTracks", "formDrawLayer", "formResources", "postEffects"};
+    "rootHelper", "chatStamps", "phaseState", "cardPlayerTable", "formTracks", "formDrawLayer", "formResources",
+    "postEffects"};
 
 TEST_F(GameStartTest, ServicesAreCreatedAndDeletedInTheOrderOfTheTables) {
     StartBinders();
@@ -215,6 +228,142 @@ TEST_F(GameStartTest, StartUpReachesTheTitleMenuAndEndsTheTask) {
     }
     EXPECT_TRUE(LogHas("Event", "\"EventMenuAdvertiseMenu\" active"));
     EXPECT_FALSE(LogHas("Resource", "rejected")); // the sample layouts pass the layout check
+    root.DestroyManagers();
+    root.Finalize();
+}
+
+// Watches a set of leaves of the event tree and records each one's name when it becomes active.
+class PlayWalkWatcher {
+public:
+    PlayWalkWatcher(GameRoot& root, std::vector<std::string> names) : m_names(std::move(names)) {
+        for (const std::string& name : m_names) {
+            m_events.push_back(root.GetEventRegistry()->at(name));
+            m_active.push_back(false);
+        }
+    }
+    void Observe() {
+        for (size_t i = 0; i < m_events.size(); ++i) {
+            const bool active = m_events[i]->GetState() == System::Event::EventState::Active;
+            if (active && !m_active[i]) {
+                sequence.push_back(m_names[i]);
+            }
+            m_active[i] = active;
+        }
+    }
+    template <class Leaf> Leaf* Get(const std::string& name) const {
+        for (size_t i = 0; i < m_names.size(); ++i) {
+            if (m_names[i] == name) {
+                return dynamic_cast<Leaf*>(m_events[i].get());
+            }
+        }
+        return nullptr;
+    }
+    bool IsActive(const std::string& name) const {
+        for (size_t i = 0; i < m_names.size(); ++i) {
+            if (m_names[i] == name) {
+                return m_active[i];
+            }
+        }
+        return false;
+    }
+
+    std::vector<std::string> sequence;
+
+private:
+    std::vector<std::string> m_names;
+    std::vector<std::shared_ptr<System::Event::Event>> m_events;
+    std::vector<bool> m_active;
+};
+
+// Frames until the leaf is active (at most limit); whether it became active.
+bool PlayWalkUntilActive(GameRoot& root, PlayWalkWatcher& watcher, const std::string& name, int limit = 3000) {
+    for (int frame = 0; frame < limit; ++frame) {
+        watcher.Observe();
+        if (watcher.IsActive(name)) {
+            return true;
+        }
+        GameStartTest::Frame(root);
+    }
+    watcher.Observe();
+    return watcher.IsActive(name);
+}
+
+// From the title through the avatar select and the hero town into a battle.
+void PlayWalkIntoABattle(GameRoot& root, PlayWalkWatcher& watcher) {
+    namespace Flow = MenuFlow;
+    using namespace System::Event;
+    ASSERT_TRUE(PlayWalkUntilActive(root, watcher, "EventMenuAdvertiseMenu"));
+    auto* title = watcher.Get<EventMenuAdvertiseMenu>("EventMenuAdvertiseMenu");
+    ASSERT_NE(title->GetScene(), nullptr);
+    title->GetScene()->Choose(Menu::Advertise::MenuSceneMainMenu::kChoiceAvatarSelect);
+    ASSERT_TRUE(PlayWalkUntilActive(root, watcher, "EventMenuAvatarSelect"));
+    EXPECT_EQ(Flow::TitleChoice, 2);
+
+    StoryProgress::GetInstance().SetValue(11, 1);
+    auto* select = watcher.Get<EventMenuAvatarSelect>("EventMenuAvatarSelect");
+    ASSERT_NE(select->GetScene(), nullptr);
+    select->GetScene()->body->choice = 0;
+    select->GetScene()->body->step = Menu::MenuSceneAvatarSelect::kStepFinished;
+    ASSERT_TRUE(PlayWalkUntilActive(root, watcher, "EventMenuHeroTown"));
+
+    auto* town = watcher.Get<EventMenuHeroTown>("EventMenuHeroTown");
+    ASSERT_NE(town->GetScene(), nullptr);
+    town->GetScene()->exitKind = 3;
+    town->GetScene()->finished = 1;
+    ASSERT_TRUE(PlayWalkUntilActive(root, watcher, "EventBattleMain"));
+}
+
+TEST_F(GameStartTest, OnePlayWalksFromTheTitleThroughABattleAndTheGoodbyeScreenBackToTheTitle) {
+    using namespace System::Event;
+    StartBinders();
+    GameHost host;
+    GameRoot& root = *host.GetRoot();
+    ASSERT_EQ(0, root.Initialize());
+    ASSERT_EQ(0, root.CreateManagers());
+    ASSERT_LT(RunStartup(root, 3000), 3000);
+    PlayWalkWatcher watcher(root, {"EventMenuAdvertiseMenu", "EventMenuAvatarSelect", "EventMenuHeroTown",
+                                   "EventBattleMain", "EventMenuBattleBonus", "EventMenuSave", "EventMenuStory",
+                                   "EventByeBye", "EventByeByeAfterBonus"});
+
+    // 1. Title (choice 2) -> avatar select (77; choice 0 with story value 11 = 1) -> hero town (60; exit
+    //    kind 3) -> the battle screen.
+    PlayWalkIntoABattle(root, watcher);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // 2. The battle ends as a mission select battle leaves it: request 12 goes to the battle bonus (9),
+    //    which goes to the save (18), which goes to the goodbye screen whether the save works or not.
+    ASSERT_NE(root.gameData, nullptr);
+    root.gameData->SetPlayMode(1);
+    ASSERT_NE(root.gameSystem, nullptr);
+    root.gameSystem->heroLotteryId = -1;
+    ASSERT_NE(root.gameSystem->battle, nullptr);
+    root.gameSystem->battle->SetFlag(kBattleFlagOver);
+    ASSERT_TRUE(PlayWalkUntilActive(root, watcher, "EventMenuBattleBonus"));
+    auto* bonus = watcher.Get<EventMenuBattleBonus>("EventMenuBattleBonus");
+    ASSERT_NE(bonus->GetScene(), nullptr);
+    bonus->GetScene()->Finish(0);
+    ASSERT_TRUE(PlayWalkUntilActive(root, watcher, "EventMenuSave"));
+    ASSERT_TRUE(PlayWalkUntilActive(root, watcher, "EventByeBye"));
+    EXPECT_TRUE(watcher.Get<EventMenuSave>("EventMenuSave")->GetState() != EventState::Active);
+
+    // 3. The goodbye screen: its scene, its outro while the after-bonus pages load, then 2 back to the
+    //    title.
+    ASSERT_TRUE(PlayWalkUntilActive(root, watcher, "EventByeByeAfterBonus"));
+    ASSERT_TRUE(PlayWalkUntilActive(root, watcher, "EventMenuAdvertiseMenu"));
+    EXPECT_EQ(watcher.sequence,
+              (std::vector<std::string>{"EventMenuAdvertiseMenu", "EventMenuAvatarSelect", "EventMenuHeroTown",
+                                        "EventBattleMain", "EventMenuBattleBonus", "EventMenuSave", "EventByeBye",
+                                        "EventByeByeAfterBonus", "EventMenuAdvertiseMenu"}));
+
+    // With play mode 0 the same battle leads to the story (61).
+    watcher.sequence.clear();
+    PlayWalkIntoABattle(root, watcher);
+    ASSERT_FALSE(HasFatalFailure());
+    root.gameData->SetPlayMode(0);
+    root.gameSystem->battle->SetFlag(kBattleFlagOver);
+    ASSERT_TRUE(PlayWalkUntilActive(root, watcher, "EventMenuStory"));
+    EXPECT_EQ(MenuFlow::StoryEntry, 6);
+    StoryProgress::GetInstance().SetValue(11, 0);
     root.DestroyManagers();
     root.Finalize();
 }
@@ -291,6 +440,31 @@ TEST_F(GameStartTest, PrepareReloadsTheCardDataAndRebuildsItsTables) {
     EXPECT_LT(polls, 3000);
     EXPECT_NE(nullptr, root.cardPlayerTable);
     EXPECT_NE(nullptr, root.phaseState);
+    root.DestroyManagers();
+    root.Finalize();
+}
+
+TEST_F(GameStartTest, AFailedReloadOfTheCardDatabaseEndsTheProgramWithMinus7) {
+    StartBinders();
+    GameHost host;
+    GameRoot& root = *host.GetRoot();
+    ASSERT_EQ(0, root.Initialize());
+    // The language change reloads a card database that can no longer be opened.
+    StopBinders();
+    std::filesystem::remove(m_folder / "data_00_win.cpk");
+    StartBinders();
+    EXPECT_TRUE(root.Prepare(true));
+    int polls = 0;
+    while (Application::GetInstance()->GetModeParameter() != -7 && polls < 3000) {
+        EXPECT_FALSE(root.IsPrepared());
+        FileLoader::GetInstance().Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ++polls;
+    }
+    EXPECT_EQ(-7, Application::GetInstance()->GetModeParameter());
+    EXPECT_FALSE(root.IsPrepared()) << "no tables without a database";
+    EXPECT_EQ(nullptr, root.cardPlayerTable);
+    EXPECT_EQ(1, LogCount("Game", "Can not open file.")) << "logged once";
     root.DestroyManagers();
     root.Finalize();
 }

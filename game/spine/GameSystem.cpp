@@ -56,14 +56,6 @@ Profile* const* ApplicationProfile() {
 
 } // namespace
 
-bool PlayerCardList::Append(int32_t cardIndex) {
-    if (m_cards.size() >= kCapacity) {
-        return false;
-    }
-    m_cards.push_back(cardIndex);
-    return true;
-}
-
 GameSystem::GameSystem(uint32_t clockSeed) : m_clockSeed(clockSeed) {
     g_instance = this;
     sessionRecord = std::make_shared<SessionRecord>();

@@ -44,20 +44,6 @@ class MissionPhaseHelper;
 class CardDatabase;
 class StampMasterTable;
 
-// A player side's card list: at most 8 card indices.
-class PlayerCardList {
-public:
-    static constexpr size_t kCapacity = 8;
-    // Appends while there is room; false when the list is full.
-    bool Append(int32_t cardIndex);
-    size_t GetCount() const { return m_cards.size(); }
-    int32_t Get(size_t index) const { return index < m_cards.size() ? m_cards[index] : -1; }
-    void Clear() { m_cards.clear(); }
-
-private:
-    std::vector<int32_t> m_cards;
-};
-
 // The session record: a 64-bit value, eight ids, four rows of eight values and five rows of eight ids.
 struct SessionRecord {
     int64_t value = 0;
@@ -133,6 +119,7 @@ public:
             battleCameras[static_cast<size_t>(index)] = camera;
         }
     }
+    int32_t GetOpponentId() const override { return selectedMission; }
     int32_t GetStepCount() const override;
     void SetClockEnabled(bool enabled) override;
 
@@ -171,10 +158,13 @@ public:
     Kestra::EmParticleEngine* particleEngine = nullptr; // owned through the engine manager
     std::array<std::shared_ptr<PlayerCardList>, 2> playerCards;
     // A weak reference to a side's (0 or 1) card list; empty for other sides.
-    std::weak_ptr<PlayerCardList> GetSideWeak(int32_t side) const {
+    std::weak_ptr<PlayerCardList> GetSideWeak(int32_t side) const override {
         return side == 0 || side == 1 ? std::weak_ptr<PlayerCardList>(playerCards[static_cast<size_t>(side)])
                                       : std::weak_ptr<PlayerCardList>();
     }
+    // The opponent data received for the online stadium: two integers, then the card ids.
+    std::shared_ptr<std::vector<int32_t>> opponentData;
+    std::weak_ptr<const std::vector<int32_t>> GetOpponentDataWeak() const override { return opponentData; }
     std::shared_ptr<SessionRecord> sessionRecord;
     std::unique_ptr<ItemBox> itemBox;
     std::unique_ptr<RewardItemModel> rewardModel;

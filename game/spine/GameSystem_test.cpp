@@ -269,7 +269,7 @@ TEST(GameSystemTest, StageVariantReadsTheSelectedBattleValue) {
     } cases[] = {{12, 29, 0}, {13, 34, 1}, {12, 34, -1}, {13, 29, -1}, {5, 29, -1}};
     for (const StageCase& c : cases) {
         context->stageVariant = -1;
-        opponents->CreateUnit(4, 10)->chara.specialKind = c.kind;
+        opponents->AddUnit(4, 10)->chara.specialKind = c.kind;
         system.missionSubSelection = c.value;
         context->SelectStageVariant();
         EXPECT_EQ(context->stageVariant, c.variant) << c.kind << "/" << c.value;
@@ -277,9 +277,9 @@ TEST(GameSystemTest, StageVariantReadsTheSelectedBattleValue) {
     // A later slot overwrites an earlier one; team 0 does not count.
     context->stageVariant = -1;
     system.missionSubSelection = 34;
-    opponents->CreateUnit(2, 10)->chara.specialKind = 13;
-    opponents->CreateUnit(7, 11)->chara.specialKind = 12;
-    context->manager->GetTeam(0)->CreateUnit(0, 12)->chara.specialKind = 13;
+    opponents->AddUnit(2, 10)->chara.specialKind = 13;
+    opponents->AddUnit(7, 11)->chara.specialKind = 12;
+    context->manager->GetTeam(0)->AddUnit(0, 12)->chara.specialKind = 13;
     context->SelectStageVariant();
     EXPECT_EQ(context->stageVariant, 1);
     system.EndBattle();
@@ -739,13 +739,13 @@ TEST_F(GameSystemMissionTest, MarkedUnitsCountOnlyForKind21WithABattle) {
                  {49, 8, 1, false}, {60, 0, 1, true},  {-1, 0, 1, false}};
     for (const auto& test : cases) {
         team->units = {};
-        team->CreateUnit(test.slot, test.cardIndex);
+        team->AddUnit(test.slot, test.cardIndex);
         system.SelectDataRecord(test.mission);
         EXPECT_EQ(system.CheckSelectedRecordUnits(), test.marked) << test.mission << "/" << test.cardIndex;
     }
     // Team 1's units do not count.
     team->units = {};
-    system.GetBattle()->manager->GetTeam(1)->CreateUnit(0, 1);
+    system.GetBattle()->manager->GetTeam(1)->AddUnit(0, 1);
     system.SelectDataRecord(12);
     EXPECT_FALSE(system.CheckSelectedRecordUnits());
     system.EndBattle();

@@ -1,5 +1,7 @@
 #include "game/spine/UserTask.h"
 
+#include "game/spine/DefaultCameraHolder.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Profile.h"
@@ -56,6 +58,10 @@ int32_t CheckStartupFiles(GameRoot& root, TaskHolder* task) {
             return -1;
         }
         return 0;
+    }
+    // The shader pack is built: the shared default camera can be made.
+    if (root.defaultCamera != nullptr && root.defaultCamera->GetCamera() == nullptr) {
+        root.defaultCamera->CreateCamera();
     }
     if (root.gameData != nullptr && !root.gameData->IsReady()) {
         return 0;

@@ -1,5 +1,7 @@
 #include "engine/core/model/Skeleton.h"
 
+#include "engine/core/ImageBytes.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
 
@@ -25,45 +27,7 @@ std::string UpperCased(const std::string& text) {
     return upper;
 }
 
-// Bounds-checked reads of a resource image.
-class SkeletonBytes {
-public:
-    SkeletonBytes(const uint8_t* data, uint64_t size) : m_data(data), m_size(size) {}
-    bool Fits(uint64_t offset, uint64_t bytes) const { return offset <= m_size && bytes <= m_size - offset; }
-    template <class T> bool Read(uint64_t offset, T* out) const {
-        if (!Fits(offset, sizeof(T))) {
-            return false;
-        }
-        std::memcpy(out, m_data + offset, sizeof(T));
-        return true;
-    }
-    template <class T> bool ReadArray(uint64_t offset, uint64_t count, std::vector<T>* out) const {
-        if (count != 0 && !Fits(offset, count * sizeof(T))) {
-            return false;
-        }
-        out->resize(count);
-        if (count != 0) {
-            std::memcpy(out->data(), m_data + offset, count * sizeof(T));
-        }
-        return true;
-    }
-    bool ReadText(uint64_t offset, std::string* out) const {
-        if (offset >= m_size) {
-            return false;
-        }
-        const void* end = std::memchr(m_data + offset, 0, static_cast<size_t>(m_size - offset));
-        if (end == nullptr) {
-            return false;
-        }
-        out->assign(reinterpret_cast<const char*>(m_data + offset),
-                    static_cast<size_t>(static_cast<const uint8_t*>(end) - (m_data + offset)));
-        return true;
-    }
-
-private:
-    const uint8_t* m_data;
-    uint64_t m_size;
-};
+using SkeletonBytes = ImageBytes;
 
 Skeleton* RefuseSkeleton(Skeleton* skeleton, const char* what) {
     LogPrint(kSkeletonLogChannel, "skeleton not made: %s", what);

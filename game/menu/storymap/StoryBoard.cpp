@@ -11,20 +11,9 @@ StoryBoardState& StoryBoardState::GetInstance() {
     return state;
 }
 
-void SelectMenuAfterBattle() {
-    StoryBoardState& board = StoryBoardState::GetInstance();
-    if (board.step < board.stepCount) {
-        ++board.step;
-    }
-}
-
 StoryManager& StoryManager::GetInstance() {
     static StoryManager manager;
     return manager;
-}
-
-void SelectMenuAfterBattleReset() {
-    StoryManager::GetInstance().reentry = 1;
 }
 
 StoryProgress& StoryProgress::GetInstance() {

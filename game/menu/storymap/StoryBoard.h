@@ -20,9 +20,6 @@ struct StoryBoardState {
     static StoryBoardState& GetInstance();
 };
 
-// Advances the board by one step when it is below the count.
-void SelectMenuAfterBattle();
-
 struct StoryManager {
     static constexpr int32_t kStateEndOfChapter = 2;
     StoryParty party;
@@ -33,9 +30,6 @@ struct StoryManager {
     void ClearCurrentBattle() { currentBattle = -1; }
     static StoryManager& GetInstance();
 };
-
-// Sets the story manager's re-entry flag.
-void SelectMenuAfterBattleReset();
 
 // 1 makes the reset path start the story with entry mode 6, other values with 2.
 extern int32_t StoryResumeFlag;

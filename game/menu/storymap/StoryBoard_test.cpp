@@ -27,17 +27,5 @@ TEST(TownDestinationToMenuIndex, MapsEveryDestination) {
     }
 }
 
-TEST(SelectMenuAfterBattle, AdvancesOnlyBelowTheStepCount) {
-    StoryBoardState& board = StoryBoardState::GetInstance();
-    board.step = 1;
-    board.stepCount = 2;
-    SelectMenuAfterBattle();
-    EXPECT_EQ(board.step, 2);
-    SelectMenuAfterBattle();
-    EXPECT_EQ(board.step, 2);
-    SelectMenuAfterBattleReset();
-    EXPECT_EQ(StoryManager::GetInstance().reentry, 1);
-}
-
 } // namespace
 } // namespace Vantor::Velk

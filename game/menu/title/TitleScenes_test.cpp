@@ -1,7 +1,10 @@
 #include "game/menu/title/MenuSceneMainMenu.h"
 #include "game/menu/title/TitleScenes.h"
 
+#include "engine/graphics/TaskSystem.h"
+#include "engine/graphics/TaskSystemPool.h"
 #include "game/data/SaveDataManager.h"
+#include "game/spine/GameSystem.h"
 #include "game/spine/event/MenuFlow.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +63,41 @@ TEST(MenuSceneSave, WaitsForTheStartBitThenSavesEveryBlockAndFinishesWhenIdle) {
     EXPECT_EQ(saves.masks.size(), 1u);
 }
 
+TEST(MenuSceneSave, RunsAsTheMenuSaveTaskOfTheGameTaskSystem) {
+    GameSystem system(0);
+    system.gameTaskSystem = Vantor::TaskSystemPool::GetInstance().Create(nullptr);
+    ASSERT_NE(system.gameTaskSystem, nullptr);
+    {
+        MenuSceneSave scene(0, 1);
+        ASSERT_TRUE(scene.HasTask());
+        Vantor::Task* task = system.gameTaskSystem->GetFirstTask();
+        ASSERT_NE(task, nullptr);
+        EXPECT_STREQ(task->name, "MenuSave");
+        system.gameTaskSystem->RunFiltered(2, 1, 1, 1); // another group: not run
+        EXPECT_EQ(scene.Frames(), 0u);
+        system.gameTaskSystem->RunFiltered(1, 1, 1, 1);
+        EXPECT_EQ(scene.Frames(), 1u);
+        scene.flags |= MenuScene::kFlagStart;
+        system.gameTaskSystem->RunFiltered(1, 1, 1, 1);
+        EXPECT_TRUE(scene.IsFinished()) << "no save manager: the save ends as failed";
+        EXPECT_EQ(scene.result, 0);
+    }
+    system.gameTaskSystem->Run(); // purges the removed task
+    EXPECT_EQ(system.gameTaskSystem->GetCount(), 0);
+    system.gameTaskSystem->Release();
+    system.gameTaskSystem = nullptr;
+
+    MenuSceneSave orphan(1, 1); // without a game system nothing runs it
+    EXPECT_FALSE(orphan.HasTask());
+}
+
+TEST(MenuSceneBye, ClearsTheGoodbyeMark) {
+    GameSystem system(0);
+    system.goodbyeMark = 1;
+    MenuSceneBye scene;
+    EXPECT_EQ(system.goodbyeMark, 0);
+}
+
 TEST(MenuSceneByeAfterBonus, FinishesWhenEveryPageHasLoadedAndAtOnceWithoutPages) {
     MenuSceneByeAfterBonus empty;
     empty.Start();
@@ -67,10 +105,16 @@ TEST(MenuSceneByeAfterBonus, FinishesWhenEveryPageHasLoadedAndAtOnceWithoutPages
 
     bool loaded = false;
     int started = 0;
+    bool failed = false;
     MenuSceneByeAfterBonus scene;
-    scene.AddPage({[&started] { ++started; }, [&loaded] { return loaded; }});
+    scene.AddPage({[&started] { ++started; }, [&loaded] { return loaded; }, {}});
+    scene.AddPage({[&started] { ++started; }, [] { return false; }, [&failed] { return failed; }});
+    scene.StartLoading();
+    EXPECT_EQ(started, 2);
     scene.Start();
-    EXPECT_EQ(started, 1);
+    EXPECT_EQ(scene.state, MenuSceneByeAfterBonus::kStateRunning);
+    failed = true; // the second page's load failed: it counts as loaded
+    scene.Step();
     EXPECT_EQ(scene.state, MenuSceneByeAfterBonus::kStateRunning);
     scene.Step();
     EXPECT_EQ(scene.state, MenuSceneByeAfterBonus::kStateRunning);

@@ -95,6 +95,8 @@ public:
     MenuSceneHeroLaboMission& operator=(const MenuSceneHeroLaboMission&) = delete;
 
     HeroLaboDisplay* GetDisplay() const { return m_display.get(); } // may be null
+    // Drops the display part (the part is gone while a battle is being entered).
+    void ReleaseDisplay() { m_display.reset(); }
 
     std::int32_t done = 0;
     std::int32_t choice = 0;

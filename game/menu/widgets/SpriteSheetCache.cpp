@@ -76,4 +76,14 @@ void SpriteSheetCache::Release(uint32_t handle) {
     }
 }
 
+FileHandle* SpriteSheetCache::GetFile(uint32_t handle) const {
+    const auto found = m_entries.find(handle);
+    return found != m_entries.end() ? found->second.file : nullptr;
+}
+
+int32_t SpriteSheetCache::GetReferences(uint32_t handle) const {
+    const auto found = m_entries.find(handle);
+    return found != m_entries.end() ? found->second.references : 0;
+}
+
 } // namespace Vantor::Velk::Menu

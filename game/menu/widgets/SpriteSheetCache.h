@@ -30,6 +30,10 @@ public:
     bool IsFailed(uint32_t handle) const;
     // Drops one reference; at 0 the entry and its file are destroyed. Unknown handles are ignored.
     void Release(uint32_t handle);
+    // The entry's file object (owned by the cache), or null for an unknown handle.
+    FileHandle* GetFile(uint32_t handle) const;
+    // The references an entry holds; 0 for an unknown handle.
+    int32_t GetReferences(uint32_t handle) const;
     size_t Count() const { return m_entries.size(); }
 
 private:

@@ -4,8 +4,12 @@
 #include "game/resource/timeline/FormResource.h"
 #include "game/resource/timeline/TimelineData.h"
 
+#include "game/resource/FormBinding.h"
+
 #include "engine/core/Heap.h"
 #include "engine/core/Matrix44.h"
+
+#include <map>
 
 namespace Vantor::Velk {
 
@@ -13,7 +17,34 @@ struct FormInstance::TrackSet : HeapObject {
     std::shared_ptr<FormResource> resource;
     std::vector<std::unique_ptr<TimelineTrack>> tracks; // by line index
     LineStates lineStates;
+    FormBindingSet bindings;
+    FormPlacement placement;
+    FrameTime frame;
+    int32_t modelFlag = 1;
+    int32_t modelVariant = 0;
 };
+
+namespace {
+
+std::map<int32_t, FormInstance::TrackMaker>& FormInstanceTrackMakers() {
+    static std::map<int32_t, FormInstance::TrackMaker> makers;
+    return makers;
+}
+
+bool IsPlainTrackLine(int32_t lineType) {
+    switch (lineType) {
+    case 2:  // options of the camera
+    case 10: // movie
+    case 18: // speed
+    case 19: // line speed
+    case 21: // group
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 void FormInstance::TrackSetDeleter::operator()(TrackSet* set) const {
     delete set;
@@ -21,7 +52,9 @@ void FormInstance::TrackSetDeleter::operator()(TrackSet* set) const {
 
 FormInstance::FormInstance() : m_set(new TrackSet) {}
 
-FormInstance::~FormInstance() = default;
+FormInstance::~FormInstance() {
+    ClearTracks();
+}
 
 void FormInstance::SetResource(std::shared_ptr<FormResource> resource) {
     if (m_set) {
@@ -113,6 +146,153 @@ void FormInstance::EnableRestartSync() {
     for (const std::unique_ptr<TimelineTrack>& track : m_set->tracks) {
         if (track) {
             track->EnableRestartSync();
+        }
+    }
+}
+
+void FormInstance::SetTrackMaker(int32_t lineType, TrackMaker maker) {
+    if (maker) {
+        FormInstanceTrackMakers()[lineType] = std::move(maker);
+    } else {
+        FormInstanceTrackMakers().erase(lineType);
+    }
+}
+
+std::unique_ptr<TimelineTrack> FormInstance::CreateTrack(int32_t lineType) const {
+    std::unique_ptr<TimelineTrack> track;
+    const auto found = FormInstanceTrackMakers().find(lineType);
+    if (found != FormInstanceTrackMakers().end()) {
+        track = found->second();
+    } else if (IsPlainTrackLine(lineType)) {
+        track = std::make_unique<PlainTrack>();
+    }
+    if (track && m_set) {
+        track->SetBindings(m_set->bindings);
+        track->modelFlag = m_set->modelFlag;
+        track->modelVariant = m_set->modelVariant;
+    }
+    return track;
+}
+
+int32_t FormInstance::BuildTracks() {
+    if (!m_set || !m_set->resource || m_set->resource->GetData() == nullptr) {
+        return 0;
+    }
+    const FormResource& resource = *m_set->resource;
+    const int32_t lines = static_cast<int32_t>(resource.GetData()->GetLineNames().size());
+    for (int32_t line = 0; line < lines; ++line) {
+        m_set->tracks.push_back(CreateTrack(resource.GetLineType(line)));
+    }
+    for (size_t index = 0; index < m_set->tracks.size(); ++index) {
+        if (m_set->tracks[index]) {
+            m_set->tracks[index]->Bind(static_cast<int32_t>(index), m_set->resource);
+        }
+    }
+    return 1;
+}
+
+void FormInstance::ClearTracks() {
+    if (!m_set) {
+        return;
+    }
+    for (std::unique_ptr<TimelineTrack>& track : m_set->tracks) {
+        if (track) {
+            track->Unbind(m_set->resource);
+            track.reset();
+        }
+    }
+    m_set->tracks.clear();
+}
+
+int32_t FormInstance::IsReady() {
+    if (!m_set) {
+        return 0;
+    }
+    int32_t ready = 1;
+    for (size_t index = 0; index < m_set->tracks.size(); ++index) {
+        if (m_set->tracks[index]) {
+            ready = m_set->tracks[index]->IsReady(static_cast<int32_t>(index), ready);
+            if (ready == 0) {
+                return 0;
+            }
+        }
+    }
+    return ready;
+}
+
+void FormInstance::SetFrame(FrameTime frame) {
+    if (!m_set || !m_set->resource) {
+        return;
+    }
+    for (size_t index = 0; index < m_set->tracks.size(); ++index) {
+        if (m_set->tracks[index] && IsLineActive(static_cast<int32_t>(index)) != 0) {
+            m_set->tracks[index]->Update(m_set->resource.get(), frame, m_set->placement);
+        }
+    }
+    m_set->frame = frame;
+}
+
+void FormInstance::StoreFrame(FrameTime frame) {
+    if (m_set) {
+        m_set->frame = frame;
+    }
+}
+
+FrameTime FormInstance::GetFrame() const {
+    return m_set ? m_set->frame : FrameTime();
+}
+
+void FormInstance::Draw(Kestra::EmDrawContext& context) {
+    if (!m_set || !m_set->resource || m_set->tracks.empty()) {
+        return;
+    }
+    for (size_t index = 0; index < m_set->tracks.size(); ++index) {
+        if (m_set->tracks[index] && IsLineActive(static_cast<int32_t>(index)) != 0) {
+            m_set->tracks[index]->Draw(context, m_set->resource.get(), m_set->placement);
+        }
+    }
+}
+
+void FormInstance::SetBindings(const FormBindingSet& bindings) {
+    if (m_set) {
+        m_set->bindings.Assign(bindings);
+    }
+}
+
+const FormBindingSet* FormInstance::GetBindings() const {
+    return m_set ? &m_set->bindings : nullptr;
+}
+
+FormPlacement* FormInstance::GetPlacement() {
+    return m_set ? &m_set->placement : nullptr;
+}
+
+void FormInstance::SetModelFlag(int32_t value) {
+    if (m_set) {
+        m_set->modelFlag = value;
+    }
+}
+
+void FormInstance::SetModelVariant(int32_t value) {
+    if (m_set) {
+        m_set->modelVariant = value;
+    }
+}
+
+TimelineTrack* FormInstance::GetTrack(int32_t lineIndex) const {
+    if (!m_set || lineIndex < 0 || static_cast<size_t>(lineIndex) >= m_set->tracks.size()) {
+        return nullptr;
+    }
+    return m_set->tracks[static_cast<size_t>(lineIndex)].get();
+}
+
+void FormInstance::ForEachTrack(const std::function<void(int32_t index, TimelineTrack& track)>& fn) const {
+    if (!m_set) {
+        return;
+    }
+    for (size_t index = 0; index < m_set->tracks.size(); ++index) {
+        if (m_set->tracks[index]) {
+            fn(static_cast<int32_t>(index), *m_set->tracks[index]);
         }
     }
 }

@@ -6,7 +6,10 @@
 
 #include "game/resource/layout/FrameTime.h"
 
+#include "game/resource/form/TimelineTrack.h"
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -15,11 +18,14 @@
 namespace Vantor {
 struct Matrix44;
 } // namespace Vantor
+namespace Vantor::Kestra {
+class EmDrawContext;
+} // namespace Vantor::Kestra
 
 namespace Vantor::Velk {
 
+class FormBindingSet;
 class FormResource;
-class TimelineTrack;
 
 class FormInstance {
 public:
@@ -56,6 +62,39 @@ public:
     // track list or for a line without a track.
     void GetValue(FrameTime& out, int32_t lineIndex);
     void EnableRestartSync();
+
+    // Makes the track of one line type. The track classes register their maker by line type; the
+    // option, movie, speed, line-speed and group lines get a PlainTrack; other types none. The new
+    // track takes a copy of the instance's bindings, model flag and model variant.
+    using TrackMaker = std::function<std::unique_ptr<TimelineTrack>()>;
+    static void SetTrackMaker(int32_t lineType, TrackMaker maker);
+    std::unique_ptr<TimelineTrack> CreateTrack(int32_t lineType) const;
+    // One track per line of the resource in file order (empty slots included), then Bind of every
+    // track. 1 with a resource, 0 without.
+    int32_t BuildTracks();
+    // Unbinds and deletes every track.
+    void ClearTracks();
+    // 1 when every track answers ready (1 without tracks), 0 at the first track that does not.
+    int32_t IsReady();
+    // Updates every active line's track with the frame, then stores it.
+    void SetFrame(FrameTime frame);
+    // Stores the frame without evaluating the tracks.
+    void StoreFrame(FrameTime frame);
+    FrameTime GetFrame() const;
+    // Draws the active lines' tracks in line order.
+    void Draw(Kestra::EmDrawContext& context);
+
+    // Copies the bindings (given to every track created later).
+    void SetBindings(const FormBindingSet& bindings);
+    const FormBindingSet* GetBindings() const;
+    // Null without a track set.
+    FormPlacement* GetPlacement();
+    void SetModelFlag(int32_t value);
+    void SetModelVariant(int32_t value);
+    // The track of a line index; null outside the list, for an empty slot or without a track set.
+    TimelineTrack* GetTrack(int32_t lineIndex) const;
+    // Calls fn on every track in line order (empty slots skipped).
+    void ForEachTrack(const std::function<void(int32_t index, TimelineTrack& track)>& fn) const;
 
 private:
     struct TrackSet;

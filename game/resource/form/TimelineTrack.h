@@ -5,16 +5,30 @@
 
 #include "game/resource/layout/FrameTime.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Vantor {
 struct Matrix44;
 } // namespace Vantor
+namespace Vantor::Kestra {
+class EmDrawContext;
+} // namespace Vantor::Kestra
 
 namespace Vantor::Velk {
 
+class FormBindingSet;
 class FormResource;
+class FormSet;
+
+// Where a form is placed: every track receives it with each update and draw.
+struct FormPlacement {
+    std::array<float, 4> position{0.0f, 0.0f, 0.0f, 1.0f};
+    std::array<float, 4> rotation{0.0f, 0.0f, 0.0f, 1.0f};
+    std::array<int32_t, 3> playMode{};
+};
 
 class TimelineTrack {
 public:
@@ -22,6 +36,26 @@ public:
     TimelineTrack(const TimelineTrack&) = delete;
     TimelineTrack& operator=(const TimelineTrack&) = delete;
     virtual ~TimelineTrack();
+
+    // Called once after the form's tracks are built, with the track's line index; nothing in the base.
+    virtual void Bind(int32_t index, const std::shared_ptr<FormResource>& resource);
+    // Called before the track is deleted; nothing in the base.
+    virtual void Unbind(const std::shared_ptr<FormResource>& resource);
+    // 0 while the track's own resources are loading; the base answers soFar.
+    virtual int32_t IsReady(int32_t index, int32_t soFar);
+    // Back to the start state; nothing in the base.
+    virtual void Reset(int32_t index);
+    // Told the form resource that is current after a group switch; nothing in the base.
+    virtual void Rebind(int32_t index, const std::shared_ptr<FormResource>& resource);
+    // Evaluates the keys at the frame: the base only stores the frame.
+    virtual void Update(const FormResource* resource, FrameTime frame, const FormPlacement& placement);
+    // Draws the track's content; nothing in the base.
+    virtual void Draw(Kestra::EmDrawContext& context, const FormResource* resource, const FormPlacement& placement);
+    // The hook of a group's first track when the group starts; nothing in the base.
+    virtual void StartGroup(int32_t value, FormSet* set, int32_t group);
+    virtual void SetAlpha(uint8_t alpha);
+    // Selects the variant of a model part; nothing in the base.
+    virtual void SetPart(const std::string& part, const std::string& variant);
 
     // The track's value at its current frame; a zero frame in the base.
     virtual void GetValue(FrameTime& out, int32_t index, const FormResource* resource, int32_t subIndex);
@@ -32,6 +66,26 @@ public:
     virtual void GetAttachMatrix(Matrix44& matrix, int32_t key, int32_t subKey, const std::string& name);
     // Signals the track to resynchronise its restart; nothing in the base.
     virtual void EnableRestartSync();
+
+    // Copies of the form's values, taken when the track is created.
+    void SetBindings(const FormBindingSet& bindings);
+    const FormBindingSet* GetBindings() const { return m_bindings.get(); }
+    int32_t modelFlag = 1;
+    int32_t modelVariant = 0;
+    // The two switches of the track's data (the avatar switch and the second one).
+    int32_t avatarSwitch = 0;
+    int32_t trackSwitch = 0;
+    FrameTime GetFrame() const { return m_frame; }
+
+protected:
+    FrameTime m_frame;
+
+private:
+    std::shared_ptr<FormBindingSet> m_bindings;
 };
+
+// The track of the line types without behaviour of their own (options, movie, speed, line speed,
+// group).
+class PlainTrack : public TimelineTrack {};
 
 } // namespace Vantor::Velk

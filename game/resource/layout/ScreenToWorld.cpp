@@ -32,7 +32,7 @@ void ScreenToWorld(float x, float y, float depth, Vantor::Camera& camera, float 
     out[3] = q.w / q.w;
 }
 
-void ScreenToGroundPoint(float x, float y, Vantor::Camera& camera, float out[4]) {
+bool ScreenToGroundPoint(float x, float y, Vantor::Camera& camera, float out[4]) {
     float nearPoint[4];
     float farPoint[4];
     ScreenToWorld(x, y, 0.0f, camera, nearPoint);
@@ -49,13 +49,14 @@ void ScreenToGroundPoint(float x, float y, Vantor::Camera& camera, float out[4])
         for (int i = 0; i < 4; ++i) {
             out[i] = farPoint[i];
         }
-        return;
+        return false;
     }
     const float t = -nearPoint[1] / d[1];
     out[0] = nearPoint[0] + d[0] * t;
     out[1] = nearPoint[1] + d[1] * t;
     out[2] = nearPoint[2] + d[2] * t;
     out[3] = 1.0f;
+    return true;
 }
 
 } // namespace Vantor::Velk

@@ -11,7 +11,7 @@ namespace Vantor::Velk {
 
 void ScreenToWorld(float x, float y, float depth, Vantor::Camera& camera, float out[4]);
 // The ground point under the screen point; the far point when the ray points upward or runs
-// parallel to the ground.
-void ScreenToGroundPoint(float x, float y, Vantor::Camera& camera, float out[4]);
+// parallel to the ground. True when the ray meets the ground.
+bool ScreenToGroundPoint(float x, float y, Vantor::Camera& camera, float out[4]);
 
 } // namespace Vantor::Velk

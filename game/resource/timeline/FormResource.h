@@ -30,6 +30,9 @@ public:
     // -1 with data, -5 without.
     int32_t CheckData() override;
 
+    // 1 once a form instance has built its tracks over this resource (they are built once).
+    int32_t tracksBuilt = 0;
+
     // Null when the data could not be made.
     TimelineData* GetData() { return m_data.get(); }
     const TimelineData* GetData() const { return m_data.get(); }

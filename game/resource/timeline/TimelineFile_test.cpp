@@ -225,6 +225,14 @@ TEST_F(TimelineFileSampleTest, SampleFormLoadsThroughTheArchives) {
     std::filesystem::remove_all(WorkFolder() / "resource"); // only the archive may answer
     ASSERT_EQ(StartManager(), 1);
 
+    // The goodbye forms, named with backslashes as the goodbye screen names them.
+    for (const char* path : ::Velk::Tools::kSampleByeByeForms) {
+        std::string windowsPath = path;
+        std::replace(windowsPath.begin(), windowsPath.end(), '/', '\\');
+        FormResource byebye;
+        EXPECT_EQ(0, byebye.LoadSync(windowsPath)) << windowsPath;
+    }
+
     FormResource form;
     ASSERT_EQ(0, form.LoadSync(::Velk::Tools::kSampleTimelinePath));
     const TimelineData& data = *form.GetData();

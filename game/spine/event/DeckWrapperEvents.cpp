@@ -1,10 +1,14 @@
 #include "game/spine/event/DeckWrapperEvents.h"
 
 #include "game/data/GameDataManager.h"
+#include "game/menu/deck/CardListEntry.h"
 #include "game/menu/tutorial/TutorialManager.h"
+#include "game/resource/MessageTable.h"
 #include "game/spine/GameSystem.h"
 #include "game/spine/event/MenuFlow.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
 namespace Vantor::System::Event {
@@ -205,12 +209,22 @@ std::optional<int32_t> EventMenuDeckEditTutorial::Decide() {
         Flow::DeckSlot = 0;
         Menu::DeckRecord* deck = ClearCurrentDeck();
         if (deck != nullptr && step >= 3) {
-            // The first card is the player's avatar card, which this build does not keep: it stays empty.
+            // The first card is the player's avatar card.
+            Menu::CardListEntry avatar;
+            avatar.ConstructForAvatar();
+            deck->cards[0] = avatar.cardId;
             for (size_t index = 0; index < 6; ++index) {
                 deck->cards[index + 1] = kLessonCards[index];
             }
             if (step >= 5) {
                 deck->accessories[0][0] = 4001;
+            }
+            if (step >= 7 && deck->name[0] == '\0') {
+                // The card-menu text 2 followed by "01", cut to fit the name field with its terminator.
+                const std::string name = Vantor::Velk::GetCardMenuText(2) + "01";
+                const size_t length = std::min(name.size(), deck->name.size() - 1);
+                std::copy_n(name.data(), length, deck->name.data());
+                deck->name[length] = '\0';
             }
         }
         return kLessonIndex[step];

@@ -1,5 +1,6 @@
 #include "game/spine/event/MissionPlayWrapperEvents.h"
 
+#include "game/data/CreationData.h"
 #include "game/data/GameDataManager.h"
 #include "game/spine/GameSystem.h"
 #include "game/spine/event/MenuFlow.h"
@@ -99,7 +100,9 @@ std::optional<int32_t> EventMenuMissionPlayMissionList::Decide() {
     outgoing.creatorName.clear();
     switch (scene->choice) {
     case 1:
-        // The pending mission record of the creation data is not kept in this build.
+        if (Vantor::Velk::CreationData* creation = Vantor::Velk::CreationData::GetInstance()) {
+            creation->ResetPendingMission();
+        }
         Flow::ReturnAfterBattle = incoming.kind == 4 ? kSearch : kMissionList;
         SetCreationBattleKind(2);
         Flow::DeckMode = 3;

@@ -1,40 +1,180 @@
 #include "game/spine/event/PlayFlowMenuEvents.h"
 
+#include "engine/core/Application.h"
+#include "engine/graphics/TaskSystem.h"
 #include "game/data/GameDataManager.h"
+#include "game/data/HeroAvatarData.h"
+#include "game/data/PlayerSession.h"
+#include "game/menu/missionphase/MissionPhaseState.h"
+#include "game/resource/PlayStats.h"
+#include "game/resource/SoundManager.h"
+#include "game/spine/CabinetSystemBoard.h"
 #include "game/spine/GameSystem.h"
+#include "game/spine/HardwareInput.h"
+#include "game/spine/HardwareSettings.h"
 #include "game/spine/event/MenuFlow.h"
+#include "game/spine/event/NextMenuDecisions.h"
 
 #include <utility>
 
 namespace Vantor::System::Event {
 
-PlayFlowMenuEvent::PlayFlowMenuEvent(std::string name, ReadyForm ready) : LeafEvent(std::move(name)), ready(ready) {}
+namespace {
 
-PlayFlowMenuEvent::~PlayFlowMenuEvent() = default;
-
-void PlayFlowMenuEvent::Enter() {}
-
-void PlayFlowMenuEvent::Activate() {}
-
-void PlayFlowMenuEvent::RequestLeave() {}
-
-void PlayFlowMenuEvent::Terminate() {
-    progress = 0;
-}
-
-void PlayFlowMenuEvent::Update() {
-    // No scene: nothing to run and nothing to report.
-}
-
-int32_t PlayFlowMenuEvent::IsReady() {
-    switch (ready) {
-    case ReadyForm::Always:
-        return 1;
-    case ReadyForm::SceneReady:
-    case ReadyForm::SaveStart:
-    default:
-        return HasScene() ? 1 : 0;
+// The play begins for the play statistics unless one is running.
+void PlayFlowBeginPlay() {
+    Vantor::Velk::PlayStats* stats = Vantor::Velk::PlayStats::GetInstance();
+    if (stats != nullptr && stats->active == 0) {
+        stats->Begin(Vantor::Velk::SeriesIndex());
     }
+}
+
+// The system board's status value on the way into a play: 3 unless it is 3 already.
+void PlayFlowMarkBoardRunning() {
+    if (Vantor::Velk::CabinetSystemBoard* board = Vantor::Velk::HardwareInput::GetInstance().GetSystemBoard()) {
+        if (board->GetStateValue() != Vantor::Velk::CabinetSystemState::kRunning) {
+            board->SetStateValue(Vantor::Velk::CabinetSystemState::kRunning);
+        }
+    }
+}
+
+void PlayFlowSetPlayMode(int32_t mode) {
+    if (Vantor::Velk::GameSystem* system = Vantor::Velk::GameSystem::GetInstance()) {
+        system->playMode = mode;
+    }
+}
+
+} // namespace
+
+void RunGameSaveTasks() {
+    const Vantor::Application* application = Vantor::Application::GetInstance();
+    if (application != nullptr && application->IsPaused() == 1) {
+        return;
+    }
+    Vantor::Velk::GameSystem* system = Vantor::Velk::GameSystem::GetInstance();
+    if (system != nullptr && system->gameTaskSystem != nullptr) {
+        system->gameTaskSystem->RunFiltered(1, 1, 1, 1);
+    }
+}
+
+std::optional<int32_t> EventMenuBattleBonus::Decide() {
+    const Vantor::Velk::GameDataManager* data = Vantor::Velk::GameDataManager::GetInstance();
+    const int32_t mode = data != nullptr ? data->GetPlayMode() : 0;
+    const int32_t kind = data != nullptr ? data->GetCreationBattleKind() : 0;
+    if (mode == 4) {
+        return 42;
+    }
+    if (mode == 2 && (kind == 2 || kind == 3)) {
+        Vantor::Velk::HeroAvatarData::GetInstance().resultMark = 1;
+        return kind == 2 ? 55 : 58;
+    }
+    return 18;
+}
+
+std::optional<int32_t> EventMenuHeroLicense::Decide() {
+    const int32_t result = scene->Result();
+    Vantor::Velk::PlayStats* stats = Vantor::Velk::PlayStats::GetInstance();
+    if (result != 2 && stats != nullptr && stats->active != 0) {
+        stats->active = 0; // the play ends here
+    }
+    switch (result) {
+    case 2:
+        PlayFlowBeginPlay();
+        return 20;
+    case 3: {
+        const uint32_t eventType = static_cast<uint32_t>(Vantor::Velk::Hardware::GetEventType());
+        PlayFlowMarkBoardRunning();
+        if (eventType > 3u) {
+            return 12;
+        }
+        PlayFlowBeginPlay();
+        if (eventType == 0u || eventType == 3u) {
+            PlayFlowSetPlayMode(2);
+            return 13;
+        }
+        PlayFlowSetPlayMode(1);
+        return Vantor::Velk::Hardware::IsCardPayout() ? 0 : 2;
+    }
+    case 4:
+        PlayFlowBeginPlay();
+        return 5;
+    default:
+        return 5;
+    }
+}
+
+void EventMenuOrvicardLoad::RequestLeave() {
+    if (!scene) {
+        return;
+    }
+    if (Vantor::Velk::SoundManager* sound = Vantor::Velk::SoundManager::GetInstance()) {
+        sound->StopVoice();
+    }
+}
+
+std::optional<int32_t> EventMenuOrvicardLoad::Decide() {
+    switch (scene->result) {
+    case 1:
+        return 6;
+    case 2:
+        return 7;
+    default:
+        return 8;
+    }
+}
+
+std::optional<int32_t> EventMenuTitleOrvicardLoad::Decide() {
+    switch (scene->result) {
+    case 1:
+    case 2:
+        PlayFlowBeginPlay();
+        return scene->result == 1 ? 6 : 7;
+    case 3:
+        return 3;
+    default:
+        return 10;
+    }
+}
+
+std::optional<int32_t> EventMenuSingleSelect::Decide() {
+    const Vantor::Velk::GameSystem* system = Vantor::Velk::GameSystem::GetInstance();
+    const int32_t subMode = system != nullptr ? system->playSubMode : 0;
+    if (subMode == 1) {
+        return 16;
+    }
+    if (subMode == 2) {
+        return 3;
+    }
+    const Vantor::Velk::MissionPhaseState* phase = Vantor::Velk::MissionPhaseState::GetInstance();
+    if (phase != nullptr && Vantor::Velk::PlayerSession::GetInstance() != nullptr &&
+        phase->mode == Vantor::Velk::MissionPhaseState::kModeEmergencyCall && !Vantor::Velk::HasPlayedToday()) {
+        return 24;
+    }
+    return 8;
+}
+
+void PlayFlowSaveEvent::Update() {
+    if (!scene) {
+        return;
+    }
+    RunGameSaveTasks();
+    if (!scene || (scene->flags & Vantor::Velk::Menu::MenuScene::kFlagFinished) == 0 || progress == 1) {
+        return;
+    }
+    if (const std::optional<int32_t> index = Decide()) {
+        Broadcast(*index);
+    }
+    progress = 1;
+    Broadcast(kPlayFlowDoneLeaving);
+}
+
+std::optional<int32_t> EventMenuSaveAfterAvatar::Decide() {
+    const Vantor::Velk::GameSystem* system = Vantor::Velk::GameSystem::GetInstance();
+    const int32_t playMode = system != nullptr ? system->playMode : 0;
+    if (playMode == 0) {
+        return scene->townFlag != 0 ? 60 : 5;
+    }
+    return Vantor::Velk::Hardware::IsCardPayout() ? 0 : SelectFlowMenuRequest();
 }
 
 } // namespace Vantor::System::Event
@@ -45,15 +185,10 @@ namespace {
 
 namespace Flow = Vantor::Velk::MenuFlow;
 
-constexpr int32_t kDoneLeaving = 81;
-constexpr uint32_t kSceneFinished = 0x2;
-constexpr uint32_t kResultReady = 0x8;
-constexpr int32_t kCardRegistCountdown = 20;
-
-int32_t HeroLotteryOrBonus() {
-    const Vantor::Velk::GameSystem* system = Vantor::Velk::GameSystem::GetInstance();
-    return system != nullptr && system->heroLotteryId != -1 ? 30 : 9;
-}
+constexpr int32_t kPlayFlowDoneLeaving = 81;
+constexpr uint32_t kPlayFlowSceneFinished = 0x2;
+constexpr uint32_t kPlayFlowResultReady = 0x8;
+constexpr int32_t kPlayFlowCardRegistCountdown = 20;
 
 } // namespace
 
@@ -89,7 +224,7 @@ std::optional<int32_t> EventMenuCardRegist::Decide(int32_t result) {
     case 2:
         return 18;
     case 3:
-        return HeroLotteryOrBonus();
+        return BonusOrLotteryIndex();
     case 4:
         return 3;
     case 5:
@@ -126,7 +261,7 @@ void EventMenuCardRegist::Update() {
     }
     scene->Update();
     scene->Draw();
-    if ((scene->flags & kResultReady) != 0 && progress == 0) {
+    if ((scene->flags & kPlayFlowResultReady) != 0 && progress == 0) {
         const int32_t result = scene->result;
         if (const std::optional<int32_t> index = Decide(result)) {
             Broadcast(*index);
@@ -137,8 +272,8 @@ void EventMenuCardRegist::Update() {
             }
         }
         progress = 1;
-    } else if ((scene->flags & kSceneFinished) != 0 && progress == 1) {
-        Broadcast(kDoneLeaving);
+    } else if ((scene->flags & kPlayFlowSceneFinished) != 0 && progress == 1) {
+        Broadcast(kPlayFlowDoneLeaving);
         progress = 2;
     }
 }
@@ -180,7 +315,7 @@ void EventMenuMissionSelect::Update() {
         switch (scene->GetResult()) {
         case 1:
             Flow::ReturnAfterBattle = 8;
-            progress = kCardRegistCountdown;
+            progress = kPlayFlowCardRegistCountdown;
             index = 2;
             break;
         case 3:
@@ -198,7 +333,7 @@ void EventMenuMissionSelect::Update() {
     if (progress > 0) {
         --progress;
         if (progress == 0) {
-            Broadcast(kDoneLeaving);
+            Broadcast(kPlayFlowDoneLeaving);
             scene.reset();
         }
     }

@@ -3,7 +3,6 @@
 
 #include "game/spine/event/RootEvent.h"
 
-#include "game/data/SessionSelection.h"
 #include "game/resource/NamedResourceRegistry.h"
 #include "game/spine/CabinetErrorReporter.h"
 #include "game/spine/CabinetIoBoard.h"
@@ -11,6 +10,7 @@
 #include "game/spine/GameSystem.h"
 #include "game/spine/HardwareInput.h"
 #include "game/spine/event/MenuEventTable.h"
+#include "game/spine/event/NextMenuDecisions.h"
 
 namespace Vantor::System::Event {
 
@@ -44,22 +44,14 @@ public:
         return board != nullptr && board->IsDown(Velk::CabinetButton::kTest);
     }
 
-    // The next-menu choices after a battle are not part of this build: no choice, so the request
-    // starts nothing and the current screen keeps running (logged by the root).
-    uint32_t SelectMenuAfterBattle() override { return kMenuEventCount; }
-    uint32_t SelectMenuAfterBattleReset() override { return kMenuEventCount; }
-
-    void BeginNewPlay() override {
-        Velk::ResetSessionSelection();
-        if (GameSystem* game = GameSystem::GetInstance()) {
-            // The licence values belong to the credit, not to the play: kept across the reset.
-            const int32_t licenceA = game->licenceValueA;
-            const int32_t licenceB = game->licenceValueB;
-            game->ResetSession();
-            game->licenceValueA = licenceA;
-            game->licenceValueB = licenceB;
-        }
+    uint32_t SelectMenuAfterBattle() override {
+        return static_cast<uint32_t>(Vantor::System::Event::SelectMenuAfterBattle());
     }
+    uint32_t SelectMenuAfterBattleReset() override {
+        return static_cast<uint32_t>(Vantor::System::Event::SelectMenuAfterBattleReset());
+    }
+
+    void BeginNewPlay() override { Vantor::System::Event::BeginNewPlay(); }
 
     void ReleaseMenuSprites() override {
         NamedResourceRegistry* registry = NamedResourceRegistry::GetInstance();

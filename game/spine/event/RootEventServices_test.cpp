@@ -1,5 +1,6 @@
 #include "game/spine/event/RootEvent.h"
 
+#include "game/data/GameDataManager.h"
 #include "game/data/SessionSelection.h"
 #include "game/resource/NamedResourceRegistry.h"
 #include "game/spine/event/MenuEventTable.h"
@@ -34,9 +35,11 @@ TEST(StandardRootEventServices, ANewPlayResetsTheSessionSelection) {
     EXPECT_EQ(selection.serial, serial + 1);
 }
 
-TEST(StandardRootEventServices, WithoutNextMenuChoicesRequestsAfterBattleHaveNoTarget) {
-    EXPECT_GE(StandardRootEventServices().SelectMenuAfterBattle(), kMenuEventCount);
-    EXPECT_GE(StandardRootEventServices().SelectMenuAfterBattleReset(), kMenuEventCount);
+TEST(StandardRootEventServices, RequestsAfterBattleAskTheNextMenuDecisions) {
+    Velk::GameDataManager data;
+    data.SetPlayMode(1); // a mission select battle
+    EXPECT_EQ(StandardRootEventServices().SelectMenuAfterBattle(), 9u);
+    EXPECT_EQ(StandardRootEventServices().SelectMenuAfterBattleReset(), 8u);
 }
 
 TEST(StandardRootEventServices, ThisPlatformNeverInterrupts) {

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-namespace Vantor {
-class RenderCommandContext;
+namespace Vantor::Kestra {
+class EmDrawContext;
 }
 
 namespace Vantor::System::Event {
@@ -20,6 +20,7 @@ namespace Vantor::System::Event {
 class SceneBase : public Vantor::HeapObject {
 public:
     SceneBase() = default;
+    // Empties the touch list of the game root's touch tracker.
     virtual ~SceneBase();
     SceneBase(const SceneBase&) = delete;
     SceneBase& operator=(const SceneBase&) = delete;
@@ -29,8 +30,11 @@ public:
     virtual void Load() {}
     // True when the named resource registry has no package loading.
     virtual bool IsLoaded();
-    // The layered draw pass: BeginDraw, then layers 0..8 of player 0 (DrawLayer, DrawLayerExtra,
-    // DrawLayerOverlay), then EndDraw, whose result it returns. Without a render context the layers are skipped.
+    // The layered draw pass: BeginDraw; then, in player 0's viewport (camera slot 1), the render state
+    // saved, draw order 0, the form layers reset and the time constant uploaded; per layer 0..8 a clear,
+    // DrawLayer, DrawLayerExtra, the layout animations (and the 3D ones and effects on layer 2) and
+    // DrawLayerOverlay; the state restored and the viewport released; then EndDraw, whose result it
+    // returns. When the viewport refuses the context the layers are skipped.
     virtual int32_t Draw();
     virtual bool IsFinished() = 0;
     virtual void Start() = 0;
@@ -39,23 +43,20 @@ public:
     virtual void OnLeave() {}
     virtual void BeginDraw() {}
     virtual int32_t EndDraw() { return 0; }
-    virtual void DrawLayer(RenderCommandContext* context, int32_t player, int32_t layer) {}
-    virtual void DrawLayerExtra(RenderCommandContext* context, int32_t player, int32_t layer) {}
-    virtual void DrawLayerOverlay(RenderCommandContext* context, int32_t player, int32_t layer) {}
+    virtual void DrawLayer(Vantor::Kestra::EmDrawContext* context, int32_t player, int32_t layer) {}
+    virtual void DrawLayerExtra(Vantor::Kestra::EmDrawContext* context, int32_t player, int32_t layer) {}
+    virtual void DrawLayerOverlay(Vantor::Kestra::EmDrawContext* context, int32_t player, int32_t layer) {}
 
-    // The common per-frame step: nothing while the application is paused; else UpdateScene, then the screen fade
-    // and the layout animation pool advance (each when it exists).
+    // The common per-frame step: nothing while the application is paused; else UpdateScene, then the screen
+    // fade, effect managers 0 and 1, and the layout animation pool (its update, then the purge of its
+    // 3D list, which its update leaves) advance, each when it exists.
     void UpdateFrame();
 
     // Number of layers of the draw pass.
     static constexpr int32_t kLayerCount = 9;
 
+    // When set, the draw pass also draws effect manager 0 (on layers 0 and 2).
     uint8_t drawEffects = 0;
-
-protected:
-    // Player 0's render context for the draw pass, or null when none can be taken (the layers are then skipped).
-    virtual RenderCommandContext* BeginPlayerContext() { return nullptr; }
-    virtual void EndPlayerContext(RenderCommandContext* context) {}
 };
 
 class SceneEvent : public LeafEvent {

@@ -1,9 +1,9 @@
 #pragma once
 // Scene-holding menu leaves (SceneEvent family): "EventMenuVersus", "EventMenuBattleStadiumMatching",
 // "EventMenuBattleStadiumVersus", "EventMenuBattleStadiumResult", "EventMenuHeroLottery". Main thread only.
-//
-// Their scenes are not available in this build yet: CreateScene gives null, so these leaves are never ready.
 
+#include "game/menu/reward/MenuSceneLottery.h"
+#include "game/menu/stadium/BattleStadiumScenes.h"
 #include "game/spine/event/SceneEvent.h"
 
 #include <cstdint>
@@ -12,15 +12,14 @@
 
 namespace Vantor::System::Event {
 
-// 30 ("EventMenuHeroLottery") when the game system exists and a hero lottery is pending, else 9.
-int32_t BonusOrLotteryIndex();
-
 class EventMenuVersus : public SceneEvent {
 public:
     explicit EventMenuVersus(std::string name = "EventMenuVersus") : SceneEvent(std::move(name)) {}
 
+    Vantor::Velk::Menu::MenuSceneVersus* Scene() const { return static_cast<Vantor::Velk::Menu::MenuSceneVersus*>(GetScene()); }
+
 protected:
-    SceneBase* CreateScene() override { return nullptr; }
+    SceneBase* CreateScene() override { return new Vantor::Velk::Menu::MenuSceneVersus(); }
     void OnSceneFinished() override;
 };
 
@@ -29,8 +28,10 @@ public:
     explicit EventMenuBattleStadiumMatching(std::string name = "EventMenuBattleStadiumMatching")
         : SceneEvent(std::move(name)) {}
 
+    Vantor::Velk::Menu::MenuSceneBattleStadiumMatching* Scene() const { return static_cast<Vantor::Velk::Menu::MenuSceneBattleStadiumMatching*>(GetScene()); }
+
 protected:
-    SceneBase* CreateScene() override { return nullptr; }
+    SceneBase* CreateScene() override { return new Vantor::Velk::Menu::MenuSceneBattleStadiumMatching(); }
     void OnSceneFinished() override;
 };
 
@@ -39,8 +40,10 @@ public:
     explicit EventMenuBattleStadiumVersus(std::string name = "EventMenuBattleStadiumVersus")
         : SceneEvent(std::move(name)) {}
 
+    Vantor::Velk::Menu::MenuSceneBattleStadiumVersus* Scene() const { return static_cast<Vantor::Velk::Menu::MenuSceneBattleStadiumVersus*>(GetScene()); }
+
 protected:
-    SceneBase* CreateScene() override { return nullptr; }
+    SceneBase* CreateScene() override { return new Vantor::Velk::Menu::MenuSceneBattleStadiumVersus(); }
     void OnSceneFinished() override;
 };
 
@@ -49,8 +52,10 @@ public:
     explicit EventMenuBattleStadiumResult(std::string name = "EventMenuBattleStadiumResult")
         : SceneEvent(std::move(name)) {}
 
+    Vantor::Velk::Menu::MenuSceneBattleStadiumResult* Scene() const { return static_cast<Vantor::Velk::Menu::MenuSceneBattleStadiumResult*>(GetScene()); }
+
 protected:
-    SceneBase* CreateScene() override { return nullptr; }
+    SceneBase* CreateScene() override { return new Vantor::Velk::Menu::MenuSceneBattleStadiumResult(); }
     void OnSceneFinished() override;
 };
 
@@ -58,8 +63,10 @@ class EventMenuHeroLottery : public SceneEvent {
 public:
     explicit EventMenuHeroLottery(std::string name = "EventMenuHeroLottery") : SceneEvent(std::move(name)) {}
 
+    Vantor::Velk::Menu::MenuSceneLottery* Scene() const { return static_cast<Vantor::Velk::Menu::MenuSceneLottery*>(GetScene()); }
+
 protected:
-    SceneBase* CreateScene() override { return nullptr; }
+    SceneBase* CreateScene() override { return new Vantor::Velk::Menu::MenuSceneLottery(); }
     void OnSceneFinished() override;
 };
 

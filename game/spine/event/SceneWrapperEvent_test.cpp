@@ -1,5 +1,8 @@
 #include "game/spine/event/SceneWrapperEvent.h"
 
+#include "game/data/CreationData.h"
+#include "game/data/SavePlayData.h"
+#include "game/menu/storymap/StoryBoard.h"
 #include "game/resource/NamedResourceRegistry.h"
 #include "game/spine/event/DeckWrapperEvents.h"
 #include "game/spine/event/EventTestSupport.h"
@@ -275,6 +278,87 @@ TEST_F(SceneWrapperTest, MissionListShowingACreatorWritesItsOwnIncomingRecord) {
     list.Activate();
     EXPECT_EQ(list.GetScene()->listKind, 3);
     EXPECT_EQ(list.GetScene()->creatorName, u"maker");
+}
+
+TEST_F(SceneWrapperTest, MissionListPlayResetsThePendingMissionRecord) {
+    Vantor::Velk::CreationData creation;
+    creation.pendingMission.fill(7);
+    EventMenuMissionPlayMissionList list;
+    RecordingListener parent;
+    list.AddListener(&parent);
+    Visit(list);
+    list.GetScene()->choice = 1;
+    list.GetScene()->flags = Menu::MissionPlaySceneBase::kFinished;
+    list.Update();
+    EXPECT_EQ(parent.codes, (std::vector<int32_t>{2, 81}));
+    for (size_t i = 0; i < creation.pendingMission.size(); ++i) {
+        const int32_t expected = i == 21 || i == 56 ? -1 : i == 38 ? 1 : 0;
+        EXPECT_EQ(creation.pendingMission[i], expected) << "value " << i + 1;
+    }
+    Vantor::Velk::MenuFlow::DeckMode = 0;
+    Vantor::Velk::MenuFlow::ReturnAfterBattle = 8;
+}
+
+TEST_F(SceneWrapperTest, OwnItemShopAndTeamResultRunTheirScenes) {
+    RecordingListener parent;
+    EventMenuOwnItem items;
+    items.AddListener(&parent);
+    Visit(items);
+    EXPECT_EQ(items.GetScene()->GetKind(), 2);
+    items.Update();
+    EXPECT_TRUE(parent.codes.empty());
+    items.GetScene()->finished = 1;
+    items.Update();
+    EXPECT_EQ(parent.codes, (std::vector<int32_t>{73, 81}));
+    EXPECT_EQ(items.GetScene()->GetFrame(), 2);
+
+    parent.codes.clear();
+    EventMenuShop shop;
+    shop.AddListener(&parent);
+    Visit(shop);
+    shop.Update();
+    EXPECT_EQ(shop.GetScene()->GetDisplay()->drawCount, 1);
+    shop.GetScene()->ReleaseDisplay();
+    shop.GetScene()->done = 1;
+    shop.Update();
+    EXPECT_EQ(parent.codes, (std::vector<int32_t>{73, 81}));
+
+    parent.codes.clear();
+    EventMenuTeamBattleResult result;
+    result.AddListener(&parent);
+    Visit(result);
+    EXPECT_TRUE(result.GetScene()->IsStarted());
+    result.GetScene()->Finish(0);
+    result.Update();
+    EXPECT_EQ(parent.codes, (std::vector<int32_t>{1, 81}));
+}
+
+TEST_F(SceneWrapperTest, AvatarSelectKeepsTheTownEntryOfANamedAvatar) {
+    Vantor::Velk::StoryProgress& progress = Vantor::Velk::StoryProgress::GetInstance();
+    progress.SetValue(11, 1);
+    progress.SetValue(12, 1);
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "unnamed");
+        Vantor::Velk::SavePlayData play;
+        if (named) {
+            play.Image().Data()[Vantor::Velk::SavePlayData::kAvatarNames +
+                                static_cast<size_t>(play.CurrentAvatarSlot()) * Vantor::Velk::SavePlayData::kNameSize] = 'A';
+        }
+        EXPECT_EQ(Vantor::Velk::PlayerHasAvatarName(), named);
+        Flow::TownEntry = 5;
+        EventMenuAvatarSelect select;
+        RecordingListener parent;
+        select.AddListener(&parent);
+        Visit(select);
+        select.GetScene()->body->choice = 0;
+        select.GetScene()->body->step = Menu::MenuSceneAvatarSelect::kStepFinished;
+        select.Update();
+        EXPECT_EQ(parent.codes, (std::vector<int32_t>{60, 81}));
+        EXPECT_EQ(Flow::TownEntry, named ? 5 : 2);
+    }
+    EXPECT_FALSE(Vantor::Velk::PlayerHasAvatarName()) << "no player record";
+    progress.SetValue(11, 0);
+    progress.SetValue(12, 0);
 }
 
 TEST_F(SceneWrapperTest, StadiumSelectionIsHandedToTheModeScreen) {

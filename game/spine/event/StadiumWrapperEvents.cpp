@@ -1,10 +1,10 @@
 #include "game/spine/event/StadiumWrapperEvents.h"
 
-#include "engine/core/Application.h"
-#include "engine/graphics/TaskSystem.h"
 #include "game/data/GameDataManager.h"
+#include "game/network/NetworkManager.h"
 #include "game/menu/tutorial/TutorialManager.h"
 #include "game/spine/GameSystem.h"
+#include "game/spine/event/PlayFlowMenuEvents.h"
 
 #include <utility>
 
@@ -135,13 +135,7 @@ void EventMenuSaveAfterStadium::Update() {
     if (!scene) {
         return;
     }
-    const Vantor::Application* application = Vantor::Application::GetInstance();
-    if (application == nullptr || application->IsPaused() != 1) {
-        Vantor::Velk::GameSystem* system = Vantor::Velk::GameSystem::GetInstance();
-        if (system != nullptr && system->gameTaskSystem) {
-            system->gameTaskSystem->RunFiltered(1, 1, 1, 1);
-        }
-    }
+    RunGameSaveTasks();
     if (!scene || !IsSceneFinished() || nextSent == 1) {
         return;
     }
@@ -162,7 +156,14 @@ std::optional<int32_t> EventMenuSaveAfterStadium::Decide() {
         outgoing.mode = 6;
         return 40;
     }
-    // This build has no network manager, so there is no peer session to close.
+    // The peer session of the match is closed.
+    if (Vantor::Network::NetworkManager* network = Vantor::Network::NetworkManager::GetInstance()) {
+        if (network->GetConnection() != nullptr) {
+            Vantor::Network::SteamNetworkManager::GetInstance().sessionValue = 0;
+        }
+        network->sessionValue = 0;
+        network->Reset();
+    }
     outgoing.returned = 1;
     outgoing.afterSave = 1;
     static constexpr int32_t kModeBySubMode[7] = {-1, 0, 1, 2, 3, -1, 5};

@@ -1,5 +1,7 @@
 #include "game/spine/event/TitleWrapperEvents.h"
 
+#include "game/data/LoadingTipsDisplay.h"
+#include "game/data/SavePlayData.h"
 #include "game/data/SessionSelection.h"
 #include "game/menu/storymap/StoryBoard.h"
 #include "game/resource/layout/ScreenFade.h"
@@ -114,8 +116,8 @@ std::optional<int32_t> EventMenuAvatarSelect::Decide() {
     if (choice == 0) {
         Vantor::Velk::StoryProgress& progress = Vantor::Velk::StoryProgress::GetInstance();
         if (progress.IsValue11One()) {
-            // The player record's avatar name is not kept in this build: the town always starts in entry mode 2.
-            if (progress.IsValue12SetAndNot2()) {
+            // A player whose avatar has a name keeps the town entry.
+            if (progress.IsValue12SetAndNot2() && !Vantor::Velk::PlayerHasAvatarName()) {
                 Flow::TownEntry = 2;
             }
             return kTitleHeroTown;
@@ -403,6 +405,9 @@ void EventMenuHeroLaboMission::StepScene() {
     scene->Update();
     if (Menu::HeroLaboDisplay* display = scene->GetDisplay()) {
         display->Draw();
+    } else if (scene->choice == 3) {
+        // Entering the battle: the loading tips stand in for the screen.
+        Vantor::Velk::LoadingTipsDisplay::GetInstance().Draw();
     }
 }
 
@@ -433,13 +438,20 @@ EventMenuHeroRoboData::EventMenuHeroRoboData(std::string name)
     : SceneWrapperOf(std::move(name), {EnterMode::Replace, Ready::Loaded, true}) {}
 
 EventMenuOwnItem::EventMenuOwnItem(std::string name)
-    : SceneWrapperWithoutScene(std::move(name), {EnterMode::Replace, Ready::Loaded, true}) {}
+    : SceneWrapperOf(std::move(name), {EnterMode::Replace, Ready::Loaded, true}) {}
 
 EventMenuShop::EventMenuShop(std::string name)
-    : SceneWrapperWithoutScene(std::move(name), {EnterMode::Replace, Ready::Loaded, true}) {}
+    : SceneWrapperOf(std::move(name), {EnterMode::Replace, Ready::Loaded, true}) {}
+
+void EventMenuShop::StepScene() {
+    scene->Update();
+    if (Menu::ShopDisplay* display = scene->GetDisplay()) {
+        display->Draw();
+    }
+}
 
 EventMenuTeamBattleResult::EventMenuTeamBattleResult(std::string name)
-    : SceneWrapperWithoutScene(std::move(name), {EnterMode::Replace, Ready::Scene, false}) {}
+    : StartedMenuSceneWrapper(std::move(name), {EnterMode::Replace, Ready::Scene, false}) {}
 
 // --- cooperation battle set-up ----------------------------------------------------------------------------------
 

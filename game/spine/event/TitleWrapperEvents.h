@@ -3,6 +3,8 @@
 // hero data screens, the shop and a few single-purpose events. Main thread only.
 
 #include "game/menu/login/LoginScenes.h"
+#include "game/menu/reward/MenuSceneTeamBattleResult.h"
+#include "game/menu/shop/ShopScenes.h"
 #include "game/menu/title/MenuSceneMainMenu.h"
 #include "game/menu/title/TitleScenes.h"
 #include "game/menu/storystep/MenuSceneStory.h"
@@ -207,36 +209,35 @@ protected:
     std::optional<int32_t> Decide() override { return 73; }
 };
 
-// A wrapper whose scene class is not available in this build: it never has a scene, so it is never ready
-// (the same as a wrapper whose scene could not be made) and reports nothing.
-class SceneWrapperWithoutScene : public SceneWrapperEvent {
-public:
-    using SceneWrapperEvent::SceneWrapperEvent;
-    bool HasScene() const override { return false; }
-
-protected:
-    void CreateScene() override {}
-    void DestroyScene() override {}
-    void StepScene() override {}
-    bool IsSceneFinished() override { return false; }
-    std::optional<int32_t> Decide() override { return std::nullopt; }
-};
-
-// Owned items (66) and shop (74): their scenes are not available in this build.
-class EventMenuOwnItem : public SceneWrapperWithoutScene {
+// Owned items (66): the scene made with the page kind 2; back to the previous scene when it is left.
+class EventMenuOwnItem : public SceneWrapperOf<Menu::MenuSceneOwnItem> {
 public:
     explicit EventMenuOwnItem(std::string name = "EventMenuOwnItem");
+
+protected:
+    Menu::MenuSceneOwnItem* NewScene() override { return new Menu::MenuSceneOwnItem(2); }
+    bool IsSceneFinished() override { return scene->IsFinished() == 1; }
+    std::optional<int32_t> Decide() override { return 73; }
 };
 
-class EventMenuShop : public SceneWrapperWithoutScene {
+// Shop (74): the scene's update, then its display part's draw when present; back to the previous scene.
+class EventMenuShop : public SceneWrapperOf<Menu::MenuSceneShopBuy> {
 public:
     explicit EventMenuShop(std::string name = "EventMenuShop");
+
+protected:
+    void StepScene() override;
+    bool IsSceneFinished() override { return scene->done == 1; }
+    std::optional<int32_t> Decide() override { return 73; }
 };
 
-// Team battle result (45): its scene is not available in this build.
-class EventMenuTeamBattleResult : public SceneWrapperWithoutScene {
+// Team battle result (45): started on Activate; to the main menu once finished.
+class EventMenuTeamBattleResult : public StartedMenuSceneWrapper<Menu::MenuSceneTeamBattleResult> {
 public:
     explicit EventMenuTeamBattleResult(std::string name = "EventMenuTeamBattleResult");
+
+protected:
+    std::optional<int32_t> Decide() override { return 1; }
 };
 
 // Cooperation battle set-up (80): counts the cooperation battle, leaves for the battle (4), then sends 81 every

@@ -1,0 +1,286 @@
+// The character side of BattleChara: set-up, forms and motions, placement, abilities and release.
+#include "game/battle/BattleChara.h"
+
+#include "game/battle/BattleGameData.h"
+#include "game/battle/ability/CardAbility.h"
+#include "game/battle/chara/BattleCharaModel.h"
+#include "game/battle/demo/DemoPlayer.h"
+#include "game/data/CardDatabase.h"
+#include "game/data/CardRules.h"
+#include "game/resource/CharacterResourceSlots.h"
+#include "game/resource/FormBinding.h"
+#include "game/resource/GameData.h"
+#include "game/resource/GameDataFile.h"
+#include "game/resource/form/FormPlayer.h"
+#include "game/resource/timeline/FormResource.h"
+#include "game/resource/timeline/TimelineTestSupport.h"
+#include "game/battle/BattleCharaTestSupport.h"
+#include "tools/CardDatabaseWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Vantor::Velk {
+namespace {
+
+using BattleCharaSetupTest = TestSupport::BattleCharaFixture;
+using TestSupport::kBattleCharaMotionRoot;
+
+TEST_F(BattleCharaSetupTest, SetupTakesASlotNumbersTheUnitAndLoadsTheMotions) {
+    BattleChara chara;
+    ASSERT_EQ(1, chara.Setup(1, 4, 1, nullptr, 0, 0));
+    EXPECT_EQ(13, chara.unitNumber);
+    EXPECT_EQ(22, chara.playbackSlot);
+    EXPECT_EQ(9, chara.resourceSlot); // side 1 searches from 9
+    EXPECT_TRUE(slots.IsReserved(9));
+    EXPECT_EQ("KAB", chara.characterCode);
+    EXPECT_EQ(2, chara.tNumber);
+    EXPECT_EQ(2, chara.firstTNumber);
+    EXPECT_EQ(800, chara.cardPower);
+    EXPECT_EQ(700, chara.cardGuard);
+    EXPECT_EQ(0, chara.specialKind);
+    EXPECT_EQ(1, chara.specialReady); // the placeholder special move
+    ASSERT_EQ(10u, loader.requests.size());
+    EXPECT_EQ(kBattleCharaMotionRoot + "cmn/chara_mtn_ftwk.xml", loader.requests[0]);
+    EXPECT_EQ(kBattleCharaMotionRoot + "cmn/chara_mtn_sorb_get.xml", loader.requests[9]);
+    EXPECT_EQ(10, chara.GetFormPlayer()->GroupCount());
+    // The binding of slot 0: code, colour number, T number, slot, card.
+    const FormBindingSet* bindings = chara.GetFormPlayer()->GetFormSet() != nullptr
+                                         ? &chara.GetFormPlayer()->GetFormSet()->bindings
+                                         : nullptr;
+    ASSERT_NE(nullptr, bindings);
+    const FormBinding::Values& values = bindings->Get(0, 0)->GetValues();
+    EXPECT_EQ("KAB", values.names[0]);
+    EXPECT_EQ(3, values.first[0]);
+    EXPECT_EQ(2, values.second[0]);
+    EXPECT_EQ(9, values.third[0]);
+    EXPECT_EQ(1, values.fourth[0]);
+
+    BattleChara second;
+    ASSERT_EQ(1, second.Setup(0, 0, 1, nullptr, 0, 0));
+    EXPECT_EQ(0, second.resourceSlot);
+    EXPECT_TRUE(slots.IsReserved(0)); // slot 0 marked by the caller
+}
+
+TEST_F(BattleCharaSetupTest, MotionFoldersBySpecialType) {
+    BattleChara giantCommon;
+    ASSERT_EQ(1, giantCommon.Setup(0, 0, 2, nullptr, 0, 0));
+    EXPECT_EQ(4, giantCommon.specialKind);
+    // "big/" where the file exists, "cmn/" for the rest.
+    EXPECT_EQ(kBattleCharaMotionRoot + "big/chara_mtn_ftwk.xml", loader.requests[0]);
+    EXPECT_EQ(kBattleCharaMotionRoot + "cmn/chara_mtn_move_front.xml", loader.requests[1]);
+
+    loader.requests.clear();
+    BattleChara other;
+    ASSERT_EQ(1, other.Setup(0, 1, 3, nullptr, 0, 0));
+    EXPECT_EQ(6, other.specialKind); // third word, second of the seven others
+    EXPECT_EQ(kBattleCharaMotionRoot + "cmn/chara_mtn_ftwk.xml", loader.requests[0]);
+
+    loader.requests.clear();
+    BattleChara giantFlag;
+    ASSERT_EQ(1, giantFlag.Setup(0, 2, 1, nullptr, 0, 1));
+    EXPECT_EQ(0, giantFlag.specialKind);
+    EXPECT_EQ(kBattleCharaMotionRoot + "big/chara_mtn_ftwk.xml", loader.requests[0]);
+}
+
+TEST_F(BattleCharaSetupTest, RefusedCardsAndSlots) {
+    loader.asked.clear();
+    BattleChara unsafe;
+    EXPECT_EQ(0, unsafe.Setup(0, 0, 4, nullptr, 0, 0)); // "../x" builds no path
+    EXPECT_EQ(nullptr, unsafe.GetCardInfo());
+    EXPECT_TRUE(loader.asked.empty());
+
+    loader.files.erase("resource/form/character/KAB/KAB_C03_T02.xml");
+    BattleChara missing;
+    EXPECT_EQ(0, missing.Setup(0, 1, 1, nullptr, 0, 0));
+    EXPECT_EQ(nullptr, missing.GetCardInfo());
+    EXPECT_EQ(nullptr, missing.GetFormPlayer());
+
+    // High slots: the first free of 59-63.
+    ASSERT_TRUE(slots.TryReserve(59));
+    ASSERT_TRUE(slots.TryReserve(60));
+    BattleChara high;
+    EXPECT_EQ(1, high.Setup(0, 0, 2, nullptr, 1, 0));
+    EXPECT_EQ(61, high.resourceSlot);
+    for (int32_t slot = 62; slot <= 63; ++slot) {
+        ASSERT_TRUE(slots.TryReserve(slot));
+    }
+    BattleChara none;
+    EXPECT_EQ(0, none.Setup(0, 0, 2, nullptr, 1, 0));
+    EXPECT_EQ(-1, none.resourceSlot);
+}
+
+TEST_F(BattleCharaSetupTest, MotionsPlayLoopHoldAndReturn) {
+    BattleChara chara;
+    SetUpReady(chara, 0, 0, 1);
+    FormPlayer& player = *chara.GetFormPlayer();
+    chara.PlayMotion(7, 0, 1, 1); // tired, not looping
+    EXPECT_EQ(7, player.GetCurrentGroup());
+    for (int32_t frame = 0; frame < 15; ++frame) {
+        chara.UpdateMotion();
+    }
+    FrameTime now;
+    player.GetFrame(now, 0);
+    EXPECT_EQ(9.0f, now.frames); // holds length - 1
+    EXPECT_EQ(1, chara.IsMotionFinished());
+
+    chara.PlayMotion(7, 1, 0, 1); // current motion without force: nothing changes
+    EXPECT_EQ(0u, chara.flags & BattleChara::kLoopMotion);
+    player.GetFrame(now, 0);
+    EXPECT_EQ(9.0f, now.frames);
+    chara.PlayMotion(10, 1, 1, 1); // no such motion
+    chara.PlayMotion(-1, 1, 1, 1);
+    EXPECT_EQ(7, player.GetCurrentGroup());
+
+    chara.PlayMotion(6, 0, 1, 1); // the ability pose, returning to an invalid motion
+    chara.returnMotion = -1;
+    chara.flags |= BattleChara::kReturnMotion;
+    for (int32_t frame = 0; frame < 10; ++frame) {
+        chara.UpdateMotion();
+    }
+    EXPECT_EQ(0, player.GetCurrentGroup());
+    EXPECT_NE(0u, chara.flags & BattleChara::kLoopMotion);
+    EXPECT_EQ(0u, chara.flags & BattleChara::kReturnMotion);
+    for (int32_t frame = 0; frame < 10; ++frame) {
+        chara.UpdateMotion();
+    }
+    player.GetFrame(now, 0);
+    EXPECT_EQ(0.0f, now.frames); // looped back to 0
+
+    chara.flags |= BattleChara::kInactive;
+    chara.UpdateMotion();
+    player.GetFrame(now, 0);
+    EXPECT_EQ(0.0f, now.frames);
+}
+
+TEST_F(BattleCharaSetupTest, PositionLiftOffsetAndMode2) {
+    BattleChara chara;
+    SetUpReady(chara, 0, 0, 1);
+    const float place[4] = {-2.0f, 0.1f, 4.0f, 1.0f};
+    chara.SetPosition(place, 0, 1, 0);
+    EXPECT_EQ((std::array<float, 4>{-2.0f, 0.2f, 4.0f, 2.0f}), chara.position);
+    EXPECT_EQ(chara.position, chara.homePosition);
+    const FormSet::Entry& entry = chara.GetFormPlayer()->GetFormSet()->groups[5][0];
+    EXPECT_EQ(chara.position, entry.instance->GetPlacement()->position);
+
+    const float moved[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    chara.SetPosition(moved, 2, 0, 0); // mode 2: written again, not stored
+    EXPECT_EQ((std::array<float, 4>{-2.0f, 0.2f, 4.0f, 2.0f}), chara.position);
+    chara.SetPosition(moved, 0, 0, 1); // keep home
+    EXPECT_EQ((std::array<float, 4>{1.0f, 0.0f, 0.0f, 2.0f}), chara.position);
+    EXPECT_EQ((std::array<float, 4>{-2.0f, 0.2f, 4.0f, 2.0f}), chara.homePosition);
+
+    float turn[4] = {0.0f, 1.5707964f, 0.0f, 7.0f};
+    chara.SetRotation(turn, 0);
+    EXPECT_FLOAT_EQ(90.0f, chara.rotation[1]);
+    EXPECT_EQ(0.0f, turn[3]);
+    EXPECT_FLOAT_EQ(90.0f, turn[1]); // written back in degrees
+}
+
+TEST_F(BattleCharaSetupTest, FormBindingSlotsOutsideTheBindingDoNothing) {
+    BattleChara chara;
+    SetUpReady(chara, 0, 3, 1);
+    FormBinding binding;
+    int owner = 0;
+    chara.FillFormBinding(7, binding, &owner);
+    chara.FillFormBinding(8, binding, &owner);
+    chara.FillFormBinding(-1, binding, &owner);
+    EXPECT_EQ("KAB", binding.GetValues().names[7]);
+    EXPECT_EQ(&owner, binding.GetValues().subjects[7]);
+    for (int32_t slot = 0; slot < 7; ++slot) {
+        EXPECT_TRUE(binding.GetValues().names[static_cast<size_t>(slot)].empty());
+    }
+}
+
+// An ability whose condition and link priority the test sets.
+class BattleCharaSetupAbility : public CardAbility {
+public:
+    BattleCharaSetupAbility(int32_t kind, int32_t condition, int32_t priority)
+        : CardAbility(nullptr, nullptr, kind), m_condition(condition), m_priority(priority) {}
+    int32_t CheckCondition() override { return m_condition; }
+    int32_t HasLinkPriority() override { return m_priority; }
+    int32_t OnExecute() override { return 0; }
+
+private:
+    int32_t m_condition;
+    int32_t m_priority;
+};
+
+TEST(BattleCharaAbilityTest, LeadAbilityGroup32AndRoundReset) {
+    BattleChara chara;
+    EXPECT_EQ(nullptr, chara.FindLeadAbility());
+    chara.SetAbility(0, std::make_unique<BattleCharaSetupAbility>(3, 1, 1)); // level too low
+    chara.SetAbility(1, std::make_unique<BattleCharaSetupAbility>(3, 2, 0)); // first choice, not ready
+    chara.SetAbility(2, std::make_unique<BattleCharaSetupAbility>(5, 6, 1)); // another category
+    chara.SetAbility(3, std::make_unique<BattleCharaSetupAbility>(3, 6, 1)); // replaces it
+    chara.SetAbility(4, std::make_unique<BattleCharaSetupAbility>(3, 6, 1)); // the choice is ready now
+    chara.SetAbility(10, std::make_unique<BattleCharaSetupAbility>(3, 6, 1)); // no such slot
+    EXPECT_EQ(chara.GetAbility(3), chara.FindLeadAbility());
+    EXPECT_EQ(nullptr, chara.FindAbilityOfKind32());
+    chara.GetAbility(4)->abilityGroup = 32;
+    EXPECT_EQ(chara.GetAbility(4), chara.FindAbilityOfKind32());
+
+    int target = 0;
+    chara.GetAbility(1)->linkTarget = reinterpret_cast<BattleUnit*>(&target);
+    chara.GetAbility(1)->sealed = 1;
+    chara.powerSwing = 40;
+    chara.ResetRoundLayer();
+    EXPECT_EQ(nullptr, chara.GetAbility(1)->linkTarget);
+    EXPECT_EQ(0, chara.GetAbility(1)->sealed);
+    EXPECT_EQ(0, chara.powerSwing);
+}
+
+TEST_F(BattleCharaSetupTest, ReleaseFreesTheSlotAndDropsTheDemoActors) {
+    DemoPlayer demo;
+    {
+        BattleChara chara;
+        SetUpReady(chara, 1, 2, 1);
+        EXPECT_TRUE(slots.IsReserved(9));
+        demo.SetActor(3, &chara, chara.GetModel());
+    }
+    EXPECT_FALSE(slots.IsReserved(9));
+    EXPECT_EQ(nullptr, demo.GetActor(3));
+    EXPECT_EQ(nullptr, demo.GetActorModel(3));
+
+    // A character that never got a slot releases none (slot -1 is not slot 63 or 0).
+    ASSERT_TRUE(slots.TryReserve(5));
+    {
+        BattleChara empty;
+        empty.side = 0;
+    }
+    EXPECT_TRUE(slots.IsReserved(5));
+}
+
+TEST_F(BattleCharaSetupTest, TakeOverSwapsTheLoadedResources) {
+    BattleChara chara;
+    SetUpReady(chara, 0, 0, 1);
+    const float place[4] = {3.0f, 0.0f, 1.0f, 1.0f};
+    chara.SetPosition(place, 0, 0, 0);
+    FormPlayer* oldPlayer = chara.GetFormPlayer();
+    BattleCharaModel* oldModel = chara.GetModel();
+    BattleChara pending;
+    SetUpReady(pending, 0, 1, 3);
+    FormPlayer* newPlayer = pending.GetFormPlayer();
+    const int32_t newSlot = pending.resourceSlot;
+    const int32_t oldSlot = chara.resourceSlot;
+    chara.TakeOver(3, &pending);
+    EXPECT_EQ(newPlayer, chara.GetFormPlayer());
+    EXPECT_EQ(oldPlayer, pending.GetFormPlayer());
+    EXPECT_EQ(oldModel, pending.GetModel());
+    EXPECT_EQ(&chara, chara.GetModel()->owner);
+    EXPECT_EQ(&pending, pending.GetModel()->owner);
+    EXPECT_EQ(newSlot, chara.resourceSlot);
+    EXPECT_EQ(oldSlot, pending.resourceSlot);
+    EXPECT_EQ("ODD", chara.characterCode);
+    EXPECT_EQ(0, newPlayer->GetCurrentGroup());
+    EXPECT_NE(0u, chara.flags & BattleChara::kLoopMotion);
+    const FormSet::Entry& entry = newPlayer->GetFormSet()->groups[3][0];
+    EXPECT_EQ(chara.position, entry.instance->GetPlacement()->position);
+}
+
+} // namespace
+} // namespace Vantor::Velk

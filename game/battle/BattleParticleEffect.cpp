@@ -1,0 +1,90 @@
+#include "game/battle/BattleParticleEffect.h"
+
+#include "game/battle/load/BattleResourceTable.h"
+
+#include "engine/core/Matrix44.h"
+#include "engine/effect/EmParticle.h"
+#include "engine/effect/EmParticleEngine.h"
+#include "engine/effect/EmpImage.h"
+
+namespace Vantor::Velk {
+
+namespace {
+constexpr const char* kBattleParticleEngineName = "ParticleEngine";
+constexpr int32_t kEffectContainerFile = 3;
+} // namespace
+
+std::unique_ptr<BattleParticleEffect> BattleParticleEffect::Create(Kestra::EmParticleEngine* engine, uint8_t* image,
+                                                                   size_t size, float scale) {
+    if (engine == nullptr || image == nullptr || size == 0) {
+        return nullptr;
+    }
+    std::unique_ptr<BattleParticleEffect> effect(new BattleParticleEffect());
+    effect->m_engine = engine;
+    effect->m_image = std::make_unique<Kestra::EmpImage>(image, size);
+    if (!effect->m_image->IsValid()) {
+        return nullptr;
+    }
+    effect->m_particle = engine->CreateEffect(effect->m_image.get(), nullptr, 0, scale);
+    if (effect->m_particle == nullptr) {
+        return nullptr;
+    }
+    return effect;
+}
+
+BattleParticleEffect::~BattleParticleEffect() {
+    if (m_particle != nullptr && m_engine != nullptr) {
+        m_engine->DestroyEffect(m_particle);
+    }
+}
+
+void BattleParticleEffect::Update() {
+    m_engine->UpdateEffect(m_particle);
+}
+
+void BattleParticleEffect::Draw(Kestra::EmDrawContext* context) {
+    if (context != nullptr) {
+        m_engine->DrawEffect(m_particle, context);
+    }
+}
+
+bool BattleParticleEffect::IsFinished() const {
+    return m_particle->IsFinished();
+}
+
+void BattleParticleEffect::SetSpeed(float speed) {
+    m_particle->SetSpeed(speed);
+}
+
+void BattleParticleEffect::SetScale(float scale) {
+    m_particle->SetScale(scale);
+}
+
+void BattleParticleEffect::SetMatrix(const Matrix44& world, int moveSubtree) {
+    m_particle->SetMatrix(world, moveSubtree);
+}
+
+std::unique_ptr<EffectObject> BattleParticleEffect::CreateFromTable(int32_t category, int32_t slot, int32_t effectId,
+                                                                    float scale) {
+    BattleResourceTable* table = BattleResourceTable::GetInstance();
+    Kestra::EmParticleEngine* engine = Kestra::EmParticleEngineManager::GetInstance().FindEngine(kBattleParticleEngineName);
+    if (table == nullptr || engine == nullptr) {
+        return nullptr;
+    }
+    const uint8_t* item = nullptr;
+    const uint8_t* materials = nullptr;
+    const uint8_t* textures = nullptr;
+    if (!table->FindEffectIds(category, slot, effectId, &item, &materials, &textures) || item == nullptr) {
+        return nullptr;
+    }
+    // The item is read as an image reaching at most to the end of its container file.
+    uint8_t* container = table->GetSlotFile(category, slot, kEffectContainerFile);
+    const size_t containerSize = table->GetSlotFileSize(category, slot, kEffectContainerFile);
+    if (container == nullptr || item < container || item >= container + containerSize) {
+        return nullptr;
+    }
+    uint8_t* start = container + (item - container);
+    return Create(engine, start, containerSize - static_cast<size_t>(item - container), scale);
+}
+
+} // namespace Vantor::Velk

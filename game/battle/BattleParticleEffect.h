@@ -1,0 +1,50 @@
+#pragma once
+// The effect object of a battle effect made from a table entry: an effect data image of the battle
+// resource table's effect container played by the game's particle engine. The effect manager owns
+// it; its destruction destroys the engine's effect. Game thread only.
+
+#include "game/render/EffectObject.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace Vantor::Kestra {
+class EmParticle;
+class EmParticleEngine;
+class EmpImage;
+} // namespace Vantor::Kestra
+
+namespace Vantor::Velk {
+
+class BattleParticleEffect : public EffectObject {
+public:
+    // The effect of the image bytes (not owned: they live in the battle resource table), or null
+    // when the engine is missing, the image is not valid or the engine makes no effect.
+    static std::unique_ptr<BattleParticleEffect> Create(Kestra::EmParticleEngine* engine, uint8_t* image, size_t size,
+                                                        float scale);
+    ~BattleParticleEffect() override;
+
+    void Update() override;
+    void Draw(Kestra::EmDrawContext* context) override;
+    bool IsFinished() const override;
+    void SetSpeed(float speed) override;
+    void SetScale(float scale) override;
+    void SetMatrix(const Matrix44& world, int moveSubtree) override;
+
+    Kestra::EmParticle* GetParticle() const { return m_particle; }
+
+    // The table effect factory the battle installs on the effect manager: the effect item that the
+    // battle resource table names for (category, slot, effect id as the variant), played by the
+    // particle engine "ParticleEngine". Null when any of these is missing.
+    static std::unique_ptr<EffectObject> CreateFromTable(int32_t category, int32_t slot, int32_t effectId, float scale);
+
+private:
+    BattleParticleEffect() = default;
+
+    Kestra::EmParticleEngine* m_engine = nullptr;
+    std::unique_ptr<Kestra::EmpImage> m_image;
+    Kestra::EmParticle* m_particle = nullptr;
+};
+
+} // namespace Vantor::Velk

@@ -1,0 +1,55 @@
+#include "game/battle/demo/DemoPlayer.h"
+
+namespace Vantor::Velk {
+
+namespace {
+DemoPlayer* g_demoPlayer = nullptr;
+}
+
+DemoPlayer::DemoPlayer() {
+    g_demoPlayer = this;
+}
+
+DemoPlayer::~DemoPlayer() {
+    if (g_demoPlayer == this) {
+        g_demoPlayer = nullptr;
+    }
+}
+
+DemoPlayer* DemoPlayer::GetInstance() {
+    return g_demoPlayer;
+}
+
+void DemoPlayer::SetActor(int32_t index, BattleChara* chara, BattleCharaModel* model) {
+    if (index < 0 || index >= kActorCount) {
+        return;
+    }
+    m_actors[static_cast<size_t>(index)] = chara;
+    m_models[static_cast<size_t>(index)] = model;
+}
+
+BattleChara* DemoPlayer::GetActor(int32_t index) const {
+    return index >= 0 && index < kActorCount ? m_actors[static_cast<size_t>(index)] : nullptr;
+}
+
+BattleCharaModel* DemoPlayer::GetActorModel(int32_t index) const {
+    return index >= 0 && index < kActorCount ? m_models[static_cast<size_t>(index)] : nullptr;
+}
+
+void DemoPlayer::ClearActors() {
+    m_actors.fill(nullptr);
+    m_models.fill(nullptr);
+}
+
+void DemoPlayer::DropActor(const BattleChara* chara, const BattleCharaModel* model) {
+    for (size_t index = 0; index < m_actors.size(); ++index) {
+        if (chara != nullptr && m_actors[index] == chara) {
+            m_actors[index] = nullptr;
+        }
+        if (model != nullptr && m_models[index] == model) {
+            m_models[index] = nullptr;
+        }
+    }
+}
+
+} // namespace Vantor::Velk

@@ -1,0 +1,10 @@
+#include "game/data/HeroAvatarData.h"
+
+namespace Vantor::Velk {
+
+HeroAvatarData& HeroAvatarData::GetInstance() {
+    static HeroAvatarData data;
+    return data;
+}
+
+} // namespace Vantor::Velk

@@ -1,0 +1,161 @@
+#include "tools/ModelImageWriter.h"
+
+#include "engine/graphics/ModelImage.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Velk::Tools {
+
+namespace {
+
+namespace Layout = Vantor::ModelImage;
+
+class ModelImageBuffer {
+public:
+    // Appends `size` zero bytes at the next 16-byte boundary; returns their offset.
+    uint32_t Reserve(size_t size) {
+        m_bytes.resize((m_bytes.size() + 15) & ~size_t{15});
+        const auto at = static_cast<uint32_t>(m_bytes.size());
+        m_bytes.resize(m_bytes.size() + size);
+        return at;
+    }
+    template <class T> void Put(uint32_t at, T value) { std::memcpy(m_bytes.data() + at, &value, sizeof(T)); }
+    void PutBytes(uint32_t at, const void* data, size_t size) {
+        if (size != 0) {
+            std::memcpy(m_bytes.data() + at, data, size);
+        }
+    }
+    std::vector<uint8_t>& Bytes() { return m_bytes; }
+
+private:
+    std::vector<uint8_t> m_bytes;
+};
+
+uint32_t WriteImageSubmesh(ModelImageBuffer& out, const ModelImageSubmesh& submesh) {
+    const size_t size = Layout::kSubmeshIndices + 2 * (submesh.indices.size() + submesh.bones.size());
+    const uint32_t at = out.Reserve(size);
+    out.PutBytes(at, submesh.material.data(), std::min<size_t>(submesh.material.size(), Layout::kMaterialNameBytes - 1));
+    out.Put<int16_t>(at + Layout::kSubmeshTextureTable, submesh.textureTable);
+    out.Put<uint16_t>(at + Layout::kSubmeshBoneCount, static_cast<uint16_t>(submesh.bones.size()));
+    out.Put<uint32_t>(at + Layout::kSubmeshIndexCount, static_cast<uint32_t>(submesh.indices.size()));
+    out.PutBytes(at + Layout::kSubmeshIndices, submesh.indices.data(), 2 * submesh.indices.size());
+    out.PutBytes(at + Layout::kSubmeshIndices + 2 * static_cast<uint32_t>(submesh.indices.size()), submesh.bones.data(),
+                 2 * submesh.bones.size());
+    return at;
+}
+
+uint32_t WriteImageMesh(ModelImageBuffer& out, const ModelImageMesh& mesh) {
+    const uint32_t at = out.Reserve(Layout::kMeshRecordBytes);
+    out.Put<uint16_t>(at, mesh.formatValue);
+    out.Put<uint16_t>(at + 2, mesh.primitiveType);
+    out.Put<uint32_t>(at + 4, mesh.vertexCount);
+    out.Put<uint32_t>(at + 8, mesh.stride);
+    out.PutBytes(at + Layout::kMeshBounds, mesh.bounds.data(), sizeof(float) * mesh.bounds.size());
+    out.Put<int16_t>(at + Layout::kMeshSubmeshCount, static_cast<int16_t>(mesh.submeshes.size()));
+    out.Put<int16_t>(at + Layout::kMeshBuiltInMaterial, mesh.builtInMaterial);
+    out.Put<uint16_t>(at + Layout::kMeshTextureTablesFlag, mesh.textureTablesFlag ? 1 : 0);
+    out.Put<uint16_t>(at + Layout::kMeshTextureTableCount, static_cast<uint16_t>(mesh.textureTables.size()));
+    const uint32_t submeshTable = out.Reserve(4 * mesh.submeshes.size());
+    const uint32_t textureTables = out.Reserve(4 * mesh.textureTables.size());
+    out.Put<uint32_t>(at + Layout::kMeshSubmeshTable, submeshTable - at);
+    out.Put<uint32_t>(at + Layout::kMeshTextureTables, textureTables - at);
+    for (size_t t = 0; t < mesh.textureTables.size(); ++t) {
+        const auto& entries = mesh.textureTables[t];
+        const uint32_t table = out.Reserve(Layout::kTextureTableHeaderBytes + Layout::kTextureEntryBytes * entries.size());
+        out.Put<uint16_t>(table, static_cast<uint16_t>(entries.size()));
+        for (size_t k = 0; k < entries.size(); ++k) {
+            const uint32_t entry = table + Layout::kTextureTableHeaderBytes + Layout::kTextureEntryBytes * static_cast<uint32_t>(k);
+            out.Put<uint8_t>(entry, entries[k].flags);
+            out.Put<uint8_t>(entry + 1, entries[k].textureIndex);
+            out.Put<uint8_t>(entry + 2, entries[k].addressByte);
+            out.Put<uint8_t>(entry + 3, entries[k].filterByte);
+            out.Put<float>(entry + 4, entries[k].valueA);
+            out.Put<float>(entry + 8, entries[k].valueB);
+        }
+        out.Put<uint32_t>(textureTables + 4 * static_cast<uint32_t>(t), table - at);
+    }
+    for (size_t i = 0; i < mesh.submeshes.size(); ++i) {
+        out.Put<uint32_t>(submeshTable + 4 * static_cast<uint32_t>(i), WriteImageSubmesh(out, mesh.submeshes[i]) - at);
+    }
+    return at;
+}
+
+uint32_t WriteImageMeshGroup(ModelImageBuffer& out, const ModelImageMeshGroup& group) {
+    const uint32_t at = out.Reserve(Layout::kMeshGroupHeaderBytes + 4 * group.subGroups.size());
+    out.Put<int16_t>(at, static_cast<int16_t>(group.subGroups.size()));
+    for (size_t s = 0; s < group.subGroups.size(); ++s) {
+        const ModelImageSubGroup& subGroup = group.subGroups[s];
+        const uint32_t sub = out.Reserve(Layout::kSubGroupHeaderBytes + 4 * subGroup.meshes.size());
+        out.Put<int16_t>(sub, static_cast<int16_t>(subGroup.meshes.size()));
+        out.Put<int16_t>(sub + 2, subGroup.bone);
+        for (size_t m = 0; m < subGroup.meshes.size(); ++m) {
+            out.Put<uint32_t>(sub + Layout::kSubGroupHeaderBytes + 4 * static_cast<uint32_t>(m),
+                              WriteImageMesh(out, subGroup.meshes[m]) - sub);
+        }
+        out.Put<uint32_t>(at + Layout::kMeshGroupHeaderBytes + 4 * static_cast<uint32_t>(s), sub - at);
+    }
+    return at;
+}
+
+} // namespace
+
+std::vector<uint8_t> ModelImageWriter::Write() const {
+    ModelImageBuffer out;
+    const uint32_t header = out.Reserve(Layout::kHeaderBytes);
+    out.PutBytes(header, Layout::kMagic, sizeof(Layout::kMagic));
+    out.Put<uint32_t>(header + 4, Layout::kVersion);
+
+    const uint32_t skeleton = out.Reserve(Layout::kSkeletonBytes);
+    out.Put<uint32_t>(header + Layout::kSkeletonSectionOffset, skeleton);
+    out.Put<int16_t>(skeleton + Layout::kSkeletonBoneCount, static_cast<int16_t>(bones.size()));
+    out.Put<uint32_t>(skeleton + Layout::kSkeletonIdentifiers, identifiers[0]);
+    out.Put<uint32_t>(skeleton + Layout::kSkeletonIdentifiers + 4, identifiers[1]);
+    const uint32_t records = out.Reserve(Layout::kBoneRecordBytes * bones.size());
+    const uint32_t names = out.Reserve(4 * bones.size());
+    out.Put<uint32_t>(skeleton + Layout::kSkeletonBoneRecords, records - skeleton);
+    out.Put<uint32_t>(skeleton + Layout::kSkeletonNameTable, names - skeleton);
+    for (size_t b = 0; b < bones.size(); ++b) {
+        const ModelImageBone& bone = bones[b];
+        const uint32_t record = records + Layout::kBoneRecordBytes * static_cast<uint32_t>(b);
+        out.Put<int16_t>(record, bone.parent);
+        for (size_t l = 0; l < bone.links.size(); ++l) {
+            out.Put<int16_t>(record + 2 + 2 * static_cast<uint32_t>(l), bone.links[l]);
+        }
+        out.PutBytes(record + 8, bone.bytes.data(), 2);
+        out.Put<uint16_t>(record + 10, bone.value16);
+        out.Put<uint32_t>(record + 12, bone.value32);
+        out.PutBytes(record + Layout::kBoneMatrixOffset, bone.matrix.data(), sizeof(float) * 16);
+        const uint32_t name = out.Reserve(bone.name.size() + 1);
+        out.PutBytes(name, bone.name.data(), bone.name.size());
+        out.Put<uint32_t>(names + 4 * static_cast<uint32_t>(b), name - skeleton);
+    }
+    if (!extraTable.empty()) {
+        const uint32_t extra = out.Reserve(4 * extraTable.size());
+        out.PutBytes(extra, extraTable.data(), 4 * extraTable.size());
+        out.Put<uint32_t>(skeleton + Layout::kSkeletonExtraTable, extra - skeleton);
+        out.Put<uint32_t>(skeleton + Layout::kSkeletonExtraCount, static_cast<uint32_t>(extraTable.size()));
+    }
+
+    const uint32_t section = out.Reserve(Layout::kGroupSectionHeaderBytes + 4 * groups.size());
+    out.Put<uint32_t>(header + Layout::kGroupSectionOffset, section);
+    out.Put<int16_t>(section, static_cast<int16_t>(groups.size()));
+    out.Put<int16_t>(section + 2, capacity);
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const ModelImageGroup& group = groups[g];
+        const uint32_t entry = out.Reserve(Layout::kGroupEntryHeaderBytes + 4 * group.subObjects.size());
+        out.Put<int16_t>(entry, static_cast<int16_t>(group.subObjects.size()));
+        for (size_t i = 0; i < group.subObjects.size(); ++i) {
+            if (group.subObjects[i].has_value()) {
+                out.Put<uint32_t>(entry + Layout::kGroupEntryHeaderBytes + 4 * static_cast<uint32_t>(i),
+                                  WriteImageMeshGroup(out, *group.subObjects[i]) - entry);
+            }
+        }
+        out.Put<uint32_t>(section + Layout::kGroupSectionHeaderBytes + 4 * static_cast<uint32_t>(g), entry - section);
+    }
+    out.Bytes().resize((out.Bytes().size() + 15) & ~size_t{15});
+    out.Put<uint32_t>(header + 8, static_cast<uint32_t>(out.Bytes().size()));
+    return out.Bytes();
+}
+
+} // namespace Velk::Tools

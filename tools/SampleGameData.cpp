@@ -100,10 +100,29 @@ void AddModelCodes(GameDataWriter* writer) {
     }
 }
 
+// Section "BattleData" (game/battle/BattleGameData.h): invented codes and names. The first special
+// type word is the giant-common type; the accessory list starts with 68 transformation names.
+void AddBattleData(GameDataWriter* writer) {
+    const std::string section = "BattleData";
+    writer->Set(section, "GiantCommonType", "1");
+    writer->Set(section, "WishWyrmMotionFolder", "qwy");
+    writer->Set(section, "GiantSlugCode", "QSL");
+    writer->Set(section, "WishWyrmCode", "QWY");
+    writer->Set(section, "DeadZoneName", "仮無域");
+    for (int index = 1; index <= 5; ++index) {
+        writer->Set(section, "Awakening." + Number(index), "仮覚醒" + Number(index));
+    }
+    for (int index = 1; index <= 72; ++index) {
+        writer->Set(section, "AccessoryName." + Number(index),
+                    (index <= 68 ? "仮変身" : "仮装備") + Number(index));
+    }
+}
+
 void AddSampleGameData(GameDataWriter* writer) {
     AddHeroAvatar(writer);
     AddCardRules(writer);
     AddModelCodes(writer);
+    AddBattleData(writer);
 }
 
 bool WriteSampleGameData(const std::filesystem::path& resourceRoot, std::string* error) {

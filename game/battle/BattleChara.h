@@ -113,6 +113,8 @@ public:
     // True when the card has a special-move demo (the special-move record's value at byte 28 above 0).
     bool HasSpecialMoveDemo() const;
 
+    // A copy of the character's code.
+    std::string GetCharacterCode() const { return characterCode; }
     FormPlayer* GetFormPlayer() const { return formPlayer.get(); }
     BattleCharaModel* GetModel() const { return model.get(); }
     const CardInfo* GetCardInfo() const { return cardInfo.get(); }

@@ -1,6 +1,7 @@
 #include "game/battle/BattleCore.h"
 
 #include "game/battle/BattleCamera.h"
+#include "game/battle/BattleStage.h"
 #include "game/battle/BattleTeamSet.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 
 namespace Vantor::Velk {
 
-BattleState::BattleState() : teamSet(std::make_unique<BattleTeamSet>()) {}
+BattleState::BattleState() : teamSet(std::make_unique<BattleTeamSet>()), stage(std::make_unique<BattleStage>()) {}
 
 BattleState::~BattleState() = default;
 BattleState::BattleState(BattleState&&) noexcept = default;
@@ -72,6 +73,9 @@ void BattleManager::Step() {
     ++m_steps;
     if (m_state.teamSet) {
         m_state.teamSet->Update();
+    }
+    if (m_state.stage && (m_state.stage->flags & BattleStage::kReady) != 0) {
+        m_state.stage->Update();
     }
 }
 

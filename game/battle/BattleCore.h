@@ -14,6 +14,7 @@
 namespace Vantor::Velk {
 
 class BattleCamera;
+class BattleStage;
 class BattleTeamSet;
 namespace CardData {
 struct CpuProfileRecord;
@@ -99,7 +100,7 @@ struct BattleTeam {
 // pending stamina extras (0 from channel 13, 1 from channel 7 of the attack layer) that the attack's
 // stamina damage consumes, and the two sides' HP plates.
 struct BattleState {
-    // Creates the team set (both teams and their job groups).
+    // Creates the team set (both teams and their job groups) and the empty stage.
     BattleState();
     ~BattleState();
     BattleState(BattleState&&) noexcept;
@@ -112,6 +113,8 @@ struct BattleState {
     static constexpr uint32_t kDemoRunning = 0x100;
 
     uint32_t flags = 0;
+    // 1 while the battle is paused (effects do not advance).
+    int32_t paused = 0;
     // The per-unit override table, index side x 9 + column: 1 when the unit's special move is
     // replaced by an accessory.
     std::array<uint8_t, 18> unitOverrides{};
@@ -121,6 +124,8 @@ struct BattleState {
     std::array<HpPlate, 2> hpPlates;
     // The teams of the battle and their per-frame jobs.
     std::unique_ptr<BattleTeamSet> teamSet;
+    // The stage background, loaded by the load task once both teams exist.
+    std::unique_ptr<BattleStage> stage;
 };
 
 // Runs one battle: two teams, the scene stack and the battle's step counter.
@@ -137,7 +142,7 @@ public:
     BattleTeam* GetTeam(int32_t side);
     BattleState& GetState() { return m_state; }
 
-    // One fixed step of the running battle: the teams' per-frame work.
+    // One fixed step of the running battle: the teams' per-frame work and the ready stage's advance.
     void Step();
     int64_t GetStepCount() const { return m_steps; }
 

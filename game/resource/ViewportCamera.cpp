@@ -233,15 +233,22 @@ void ViewportCamera::Apply() {
         camera->Update();
     }
     const RenderManager& manager = RenderManager::GetInstance();
-    Kestra::EmDrawContext* context = manager.GetView(m_viewportIndex);
-    if (context == nullptr) {
-        context = manager.GetView(0); // an index outside the views uses the first one
+    Kestra::EmDrawContext* view = manager.GetView(m_viewportIndex);
+    if (view == nullptr) {
+        view = manager.GetView(0); // an index outside the views uses the first one
     }
-    if (context == nullptr) {
-        return; // no views: nothing to write
+    if (view != nullptr) {
+        ApplyTo(*view); // without views nothing is written
     }
-    SetViewportFrustum(context->viewSettings, viewMode, camera->GetFrustum(), camera->view);
-    ViewState& state = context->viewState;
+}
+
+void ViewportCamera::ApplyTo(Kestra::EmDrawContext& view) {
+    Camera* camera = GetCamera();
+    if (camera == nullptr) {
+        return;
+    }
+    SetViewportFrustum(view.viewSettings, viewMode, camera->GetFrustum(), camera->view);
+    ViewState& state = view.viewState;
     state.previousWorld = Matrix44::Identity();
     state.previousView = state.view;
     state.previousProjection = state.projection;

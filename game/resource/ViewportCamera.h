@@ -11,6 +11,9 @@
 namespace Vantor {
 struct StepState;
 } // namespace Vantor
+namespace Vantor::Kestra {
+class EmDrawContext;
+} // namespace Vantor::Kestra
 
 namespace Vantor::Velk {
 
@@ -145,6 +148,9 @@ public:
     // without views): frustum test by view mode, previous matrices saved, world identity, view and
     // projection copied and marked changed.
     virtual void Apply();
+    // Writes the camera into a view: the frustum test by the view mode, the previous matrices, an
+    // identity world, the camera's view and projection, and their changed marks.
+    void ApplyTo(Kestra::EmDrawContext& view);
 
     // Stores the controller and, when not empty, attaches it with the viewport index as its value.
     void SetController(std::shared_ptr<CameraControllerBase> controller);

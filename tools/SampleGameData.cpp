@@ -118,11 +118,33 @@ void AddBattleData(GameDataWriter* writer) {
     }
 }
 
+namespace {
+
+// Section "AbilityNames" (game/battle/ability/AbilityNameTables.h): invented names. The sample card
+// database's one ability record, "Power Up" of series 1, is entry 1 of series 1.
+void AddAbilityNames(GameDataWriter* writer) {
+    const char* section = "AbilityNames";
+    writer->Set(section, "1.1", "Power Up");
+    writer->Set(section, "1.2", "Guard Up");
+    writer->Set(section, "20.1", "Ａｃｃ" + std::string("Power Up"));
+    writer->Set(section, "SupportEffect", "Guard Up");
+    const char* bonuses[][2] = {{"HitPoints", "仮体力ボーナス"},     {"Energy", "仮気力ボーナス"},
+                                {"Miracle", "仮奇跡ボーナス"},       {"Blessing", "仮加護"},
+                                {"AvatarLevel", "仮レベルボーナス"}, {"QuellanLevel", "仮玉レベル"},
+                                {"QuellanExplosion", "仮玉爆発"}};
+    for (const auto& bonus : bonuses) {
+        writer->Set(section, std::string("Bonus.") + bonus[0], bonus[1]);
+    }
+}
+
+} // namespace
+
 void AddSampleGameData(GameDataWriter* writer) {
     AddHeroAvatar(writer);
     AddCardRules(writer);
     AddModelCodes(writer);
     AddBattleData(writer);
+    AddAbilityNames(writer);
 }
 
 bool WriteSampleGameData(const std::filesystem::path& resourceRoot, std::string* error) {

@@ -365,7 +365,7 @@ namespace Vantor::Velk {
 
 namespace {
 
-constexpr int32_t kCharaVoiceSheetBase = 39;
+constexpr int32_t kCharaVoiceSheetBase = BattleChara::kVoiceSheetBase;
 constexpr int32_t kCharaSoundMarkLimit = 32;
 constexpr float kCharaDegreesPerRadian = 57.295776f;
 

@@ -43,6 +43,8 @@ public:
 
     static constexpr int32_t kMotionCount = 10;
     static constexpr int32_t kAbilitySlots = 10;
+    // A character's voice cue sheet is this base plus its resource slot.
+    static constexpr int32_t kVoiceSheetBase = 39;
     // Bits of flags.
     static constexpr uint32_t kInactive = 0x1;     // the per-frame motion advance stops
     static constexpr uint32_t kLoopMotion = 0x2;   // the current motion loops

@@ -84,14 +84,14 @@ public:
 
 // The object-space light vector of light `light`, negated and normalised (unless of length 0).
 Vector4 MaterialKindLightVector(const ViewState& state, int32_t light) {
-    Matrix44 t;
-    Matrix44::Transpose3x3(t, state.world);
+    // Rows 0-2 of W with its upper 3 x 3 block transposed, weighted by the light direction.
+    const Matrix44& w = state.world;
     const Vector4& l = state.lightDirections[light & 3];
     Vector4 v;
-    v.x = l.x * t.m[0][0] + l.y * t.m[1][0] + l.z * t.m[2][0];
-    v.y = l.x * t.m[0][1] + l.y * t.m[1][1] + l.z * t.m[2][1];
-    v.z = l.x * t.m[0][2] + l.y * t.m[1][2] + l.z * t.m[2][2];
-    v.w = l.x * t.m[0][3] + l.y * t.m[1][3] + l.z * t.m[2][3];
+    v.x = l.x * w.m[0][0] + l.y * w.m[0][1] + l.z * w.m[0][2];
+    v.y = l.x * w.m[1][0] + l.y * w.m[1][1] + l.z * w.m[1][2];
+    v.z = l.x * w.m[2][0] + l.y * w.m[2][1] + l.z * w.m[2][2];
+    v.w = l.x * w.m[0][3] + l.y * w.m[1][3] + l.z * w.m[2][3];
     const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     if (length != 0.0f) {
         v.x /= length;

@@ -100,6 +100,18 @@ void AddModelCodes(GameDataWriter* writer) {
     }
 }
 
+namespace {
+
+// Battle stadium texts (section "Stadium", keys in game/menu/stadium/BattleStadiumManager.h): invented
+// shop names marked as placeholders.
+void AddStadium(GameDataWriter* writer) {
+    for (int shop = 0; shop < 5; ++shop) {
+        writer->Set("Stadium", "DefaultShopName." + Number(shop), "仮の店舗" + Number(shop + 1));
+    }
+}
+
+} // namespace
+
 // Section "BattleData" (game/battle/BattleGameData.h): invented codes and names. The first special
 // type word is the giant-common type; the accessory list starts with 68 transformation names.
 void AddBattleData(GameDataWriter* writer) {
@@ -163,6 +175,7 @@ void AddSampleGameData(GameDataWriter* writer) {
     AddCardCharacterCounts(writer);
     AddCardRules(writer);
     AddModelCodes(writer);
+    AddStadium(writer);
     AddBattleData(writer);
     AddAbilityNames(writer);
 }

@@ -32,7 +32,7 @@ struct alignas(16) Matrix44 {
     static void Inverse(Matrix44& destination, const Matrix44& source);
     // destination = source with its upper-left 3 x 3 block transposed; elements 3, 7, 11 and the
     // translation row (12 to 15) are copied unchanged. Destination and source may be the same matrix.
-    static void Transpose3x3(Matrix44& destination, const Matrix44& source);
+    static void TransposeRotation(Matrix44& destination, const Matrix44& source);
     // Inverts a transform made of a rotation and a translation only, in place: transposes the 3 x 3
     // block and sets the translation to minus the old translation rotated back. Elements 3, 7, 11
     // and 15 stay.

@@ -155,13 +155,13 @@ TEST(Matrix44Test, RigidTransformsAndRotationToQuaternion) {
         }
     }
 
-    // Transpose3x3 in place keeps 3, 7, 11 and 12 to 15.
+    // TransposeRotation in place keeps 3, 7, 11 and 12 to 15.
     Matrix44 m;
     for (int i = 0; i < 16; ++i) {
         m[i] = static_cast<float>(i + 1);
     }
     const Matrix44 before = m;
-    Matrix44::Transpose3x3(m, m);
+    Matrix44::TransposeRotation(m, m);
     for (int i : {3, 7, 11, 12, 13, 14, 15}) {
         EXPECT_EQ(m[i], before[i]) << i;
     }
@@ -170,7 +170,7 @@ TEST(Matrix44Test, RigidTransformsAndRotationToQuaternion) {
     EXPECT_EQ(m[8], before[2]);
     EXPECT_EQ(m[6], before[9]);
     Matrix44 other;
-    Matrix44::Transpose3x3(other, before);
+    Matrix44::TransposeRotation(other, before);
     EXPECT_EQ(other, m);
 }
 

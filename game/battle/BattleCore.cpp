@@ -250,7 +250,7 @@ int32_t TeamBattleSystem::PlayAbilityCall(int32_t side) {
     if (side != 0 && side != 1) {
         return -1;
     }
-    RandomGenerator* random = GetGlobalRandom();
+    RandomGenerator* random = *GetGlobalRandom();
     const int32_t bit = random != nullptr ? static_cast<int32_t>(random->NextUInt() & 1u) : 0;
     m_lastCall = side * 2 + bit;
     return m_lastCall;

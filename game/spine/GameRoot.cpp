@@ -56,6 +56,8 @@
 #include "game/resource/MoviePlayer.h"
 #include "game/resource/NamedResourceRegistry.h"
 #include "game/resource/PlayStats.h"
+#include "game/resource/RouletteCarryover.h"
+#include "game/resource/SharedEffectGroup.h"
 #include "game/resource/layout/PlayerViewportHolder.h"
 #include "game/resource/layout/ScreenFade.h"
 #include "game/resource/SoundKit.h"
@@ -182,6 +184,8 @@ GameRoot::GameRoot() : m_eventManager(std::make_unique<System::Event::EventManag
 }
 
 GameRoot::~GameRoot() {
+    m_rouletteCarryover.reset();
+    m_sharedEffects.reset();
     m_rushDisplays.reset();
     ReleaseRepeatSource();
     // Every service still set, last field first.
@@ -467,6 +471,11 @@ int32_t GameRoot::CreateManagers() {
     m_vibration = std::make_unique<VibrationManager>(m_vibrationOutput.get());
     // After the tabled services; deleted before them.
     m_rushDisplays = std::make_unique<RushDisplayHolder>();
+    m_sharedEffects = std::make_unique<SharedEffectGroup>();
+    if (!m_sharedEffects->CreateGroup()) {
+        LogPrint(kLogChannel, "the shared effect group could not be made");
+    }
+    m_rouletteCarryover = std::make_unique<RouletteCarryover>();
 
     if (resourceRegistry != nullptr) {
         commonSpritePackage = resourceRegistry->Acquire(kCommonSpritePackage, 1, 0);
@@ -581,6 +590,8 @@ void GameRoot::Update() {
 }
 
 void GameRoot::DestroyManagers() {
+    m_rouletteCarryover.reset();
+    m_sharedEffects.reset();
     m_rushDisplays.reset();
     m_vibration.reset();
     m_vibrationOutput.reset();

@@ -1,11 +1,13 @@
 #include "tools/SampleSpine.h"
 
+#include "tools/BuiltInShaderManifest.h"
 #include "tools/DdsImageWriter.h"
 #include "tools/InputIconWriter.h"
 #include "tools/LayoutFileWriter.h"
 #include "tools/ShaderPackWriter.h"
 
 #include "platform/gpu/ShaderBlob.h"
+#include "platform/image/Image.h"
 
 #include <cstdio>
 #include <vector>
@@ -97,6 +99,9 @@ bool WriteSampleSpritePackages(const std::filesystem::path& root, std::string* e
 } // namespace
 
 bool WriteSampleSpineData(const std::filesystem::path& root, std::string* error) {
+    if (!WriteBuiltInShaderData(root, error)) {
+        return false;
+    }
     const bool shaders = WriteShaderPack(root, {{"Sample_VS.hlsl", SampleShaderBlob(Platform::Gpu::ShaderStage::Vertex)}},
                                          {{"Sample_PS.hlsl", SampleShaderBlob(Platform::Gpu::ShaderStage::Pixel)}},
                                          {"> Sample_VS\tSample_PS\t/MtxP WVP"}, error);
@@ -107,7 +112,13 @@ bool WriteSampleSpineData(const std::filesystem::path& root, std::string* error)
     if (!WriteBinaryFile(root / "resource" / "mox7" / "card" / "mask.dds", BuildDdsImage(8, 8, 0xFFFFFFFF), error)) {
         return false;
     }
-    if (!WriteInputIcons(root, {Bytes("sample input icon 0"), Bytes("sample input icon 1")}, error)) {
+    // Two tiny PNG icons (white and grey, opaque).
+    const std::vector<uint8_t> white = Platform::Image::EncodePng(4, 4, 4, std::vector<uint8_t>(64, 0xFF));
+    std::vector<uint8_t> grey(64, 0x80);
+    for (size_t i = 3; i < grey.size(); i += 4) {
+        grey[i] = 0xFF;
+    }
+    if (!WriteInputIcons(root, {white, Platform::Image::EncodePng(4, 4, 4, grey)}, error)) {
         return false;
     }
     return WriteSampleSpritePackages(root, error);

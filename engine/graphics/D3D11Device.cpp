@@ -1,12 +1,18 @@
 #include "engine/graphics/D3D11Device.h"
 
 #include "engine/core/EngineSettings.h"
+#include "engine/core/Log.h"
 #include "engine/graphics/BlockHeap.h"
 #include "engine/graphics/CommandWriter.h"
+#include "engine/graphics/D3DResourceCreators.h"
 #include "engine/graphics/FrameCommandSet.h"
+#include "engine/graphics/BufferTables.h"
 #include "engine/graphics/GpuObjectManager.h"
+#include "engine/graphics/GpuTexture.h"
 #include "engine/graphics/MergeCmdPool.h"
 #include "engine/graphics/RenderCommand.h"
+#include "engine/graphics/RenderCommandContext.h"
+#include "engine/graphics/RenderCommandPackets.h"
 
 #include "platform/gpu/Enums.h"
 #include "platform/gpu/Formats.h"
@@ -14,9 +20,11 @@
 #include "platform/os/Clock.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 
 namespace Vantor {
 
@@ -46,7 +54,25 @@ float WordFloat(uint64_t word) {
 
 } // namespace
 
+namespace GE {
+
+const PacketHandlerTable::Executor* PacketHandlerTable::Entries() {
+    static const auto entries = [] {
+        std::array<Executor, GraphicsDevice::kHandlerSlots> table{};
+        for (int32_t opcode = 60; opcode <= 64; ++opcode) {
+            table[static_cast<size_t>(opcode)] = &D3D11Device::ExecuteNothing;
+        }
+        table[78] = &D3D11Device::ExecuteNothing;
+        return table;
+    }();
+    return entries.data();
+}
+
+} // namespace GE
+
 D3D11Device::D3D11Device() = default;
+
+void D3D11Device::ExecuteNothing(const uint64_t*) {}
 
 void D3D11Device::DestroyCreatedHeap() {
     if (m_createdHeap != nullptr) {
@@ -60,14 +86,37 @@ D3D11Device::~D3D11Device() {
 }
 
 int32_t D3D11Device::Create(const DeviceCreateParams& params) {
-    m_params = params;
-
-    if (Gpu::Failed(Gpu::CreateFactory(m_factory.Put()))) {
-        return DeviceError::kNoDirectX11;
+    const GE::PacketHandlerTable::Executor* executors = GE::PacketHandlerTable::Entries();
+    for (int32_t opcode = 0; opcode < kHandlerSlots; ++opcode) {
+        if (executors[opcode] != nullptr) {
+            BindExecuteHandler(opcode, this, executors[opcode]);
+        }
     }
-    Gpu::Status status = m_factory->EnumAdapters(static_cast<uint32_t>(params.adapter), m_adapter.Put());
-    if (Gpu::Failed(status)) {
-        return -1;
+    m_params = params;
+    if (!BuildRegisterMaps()) {
+        LogPrint("Graphics", "constant buffer layouts exceed %u registers", kRegisterCount);
+        return -3;
+    }
+
+    m_attached = (params.flags & static_cast<uint32_t>(DeviceCreateFlag::AttachedDevice)) != 0;
+    Gpu::Status status = Gpu::Status::Ok;
+    if (m_attached) {
+        Gpu::Ref<Gpu::DxgiDevice> dxgi;
+        if (!m_device || Gpu::Failed(m_device->QueryDxgiDevice(dxgi.Put()))) {
+            return DeviceError::kNoDirectX11;
+        }
+        if (Gpu::Failed(dxgi->GetAdapter(m_adapter.Put()))) {
+            return -1;
+        }
+        m_adapter->GetParent(m_factory.Put());
+    } else {
+        if (Gpu::Failed(Gpu::CreateFactory(m_factory.Put()))) {
+            return DeviceError::kNoDirectX11;
+        }
+        status = m_factory->EnumAdapters(static_cast<uint32_t>(params.adapter), m_adapter.Put());
+        if (Gpu::Failed(status)) {
+            return -1;
+        }
     }
 
     // The command pool's frame regions come from the video-memory block heap. A device configured
@@ -90,6 +139,25 @@ int32_t D3D11Device::Create(const DeviceCreateParams& params) {
         }
     }
 
+    if (!m_loadersRegistered && GetImageLoaders() != nullptr) {
+        GetImageLoaders()->Append(&m_generalLoader);
+        GetImageLoaders()->Append(&m_ddsLoader);
+        m_loadersRegistered = true;
+    }
+
+    if (!m_attached) {
+        if (int32_t result = CreateNativeDevice(params)) {
+            return result;
+        }
+    }
+    QueryCaps(params);
+    if (m_caps.vertexShaderMajor < 5) {
+        return DeviceError::kNoShaderModel5;
+    }
+    return ListModes();
+}
+
+int32_t D3D11Device::CreateNativeDevice(const DeviceCreateParams& params) {
     Gpu::Adapter* adapter = nullptr;
     Gpu::DriverType driverType = Gpu::DriverType::Unknown;
     if (params.deviceType == 0) {
@@ -105,15 +173,15 @@ int32_t D3D11Device::Create(const DeviceCreateParams& params) {
     }
     const Gpu::FeatureLevel levels[] = {Gpu::FeatureLevel::Level11_0, Gpu::FeatureLevel::Level10_1,
                                         Gpu::FeatureLevel::Level10_0, Gpu::FeatureLevel::Level9_3};
-    status = Gpu::CreateDevice(adapter, driverType, flags, levels, 4, Gpu::kSdkVersion, m_device.Put(), &m_featureLevel,
-                               m_context.Put());
+    const Gpu::Status status = Gpu::CreateDevice(adapter, driverType, flags, levels, 4, Gpu::kSdkVersion,
+                                                 m_device.Put(), &m_featureLevel, m_context.Put());
     if (Gpu::Failed(status)) {
         return DeviceError::kCreateFailed;
     }
-    if (static_cast<uint32_t>(m_featureLevel) < static_cast<uint32_t>(Gpu::FeatureLevel::Level11_0)) {
-        return DeviceError::kNoShaderModel5;
-    }
+    return 0;
+}
 
+int32_t D3D11Device::ListModes() {
     m_outputCount = 0;
     for (;;) {
         Gpu::Ref<Gpu::Output> probe;
@@ -159,10 +227,104 @@ int32_t D3D11Device::Create(const DeviceCreateParams& params) {
         }
     }
     m_settings.displays[0] = m_desktopMode;
-
-    QueryCaps(params);
+    m_caps.outputCount = m_outputCount;
     PublishDeviceInfo();
     return 0;
+}
+
+void D3D11Device::AttachDevice(Gpu::Device* device, Gpu::DeviceContext* context) {
+    m_device = Gpu::Ref<Gpu::Device>(device);
+    m_context = Gpu::Ref<Gpu::DeviceContext>(context);
+    m_featureLevel = device != nullptr ? device->GetFeatureLevel() : Gpu::FeatureLevel::Level9_1;
+    PublishDeviceInfo();
+}
+
+bool D3D11Device::BuildRegisterMaps() {
+    const ConstantBufferLayout* layouts[2] = {m_params.vertexConstantBuffers, m_params.pixelConstantBuffers};
+    RegisterMap* maps[2] = {&m_vertexRegisters, &m_pixelRegisters};
+    for (int stage = 0; stage < 2; ++stage) {
+        uint32_t total = 0;
+        for (int32_t k = 0; k < kConstantBufferSlots; ++k) {
+            total += layouts[stage][k].size;
+        }
+        if (total > kRegisterCount) {
+            return false;
+        }
+    }
+    for (int stage = 0; stage < 2; ++stage) {
+        RegisterMap& map = *maps[stage];
+        map = RegisterMap();
+        uint16_t start = 0;
+        for (int32_t k = 0; k < kConstantBufferSlots; ++k) {
+            const uint16_t size = layouts[stage][k].size;
+            map.start[k] = start;
+            map.length[k] = size;
+            for (uint32_t r = start; r < static_cast<uint32_t>(start) + size; ++r) {
+                map.bufferOf[r] = static_cast<uint8_t>(k);
+            }
+            start = static_cast<uint16_t>(start + size);
+        }
+    }
+    return true;
+}
+
+void D3D11Device::CreateTimestampRing() {
+    m_timestampCount = 0;
+    m_timestampCursor = 0;
+    Gpu::QueryDesc timestamp;
+    timestamp.query = Gpu::QueryType::Timestamp;
+    Gpu::QueryDesc disjoint;
+    disjoint.query = Gpu::QueryType::TimestampDisjoint;
+    Gpu::Ref<Gpu::Query> probe;
+    Gpu::Ref<Gpu::Query> probeDisjoint;
+    if (Gpu::Failed(m_device->CreateQuery(&timestamp, probe.Put())) ||
+        Gpu::Failed(m_device->CreateQuery(&disjoint, probeDisjoint.Put()))) {
+        return;
+    }
+    const int32_t count = std::min(std::max(0, m_params.bufferCount) + 2, kMaxTimestampSlots);
+    for (int32_t i = 0; i < count; ++i) {
+        TimestampSlot& slot = m_timestamps[i];
+        if (Gpu::Failed(m_device->CreateQuery(&timestamp, slot.start.Put())) ||
+            Gpu::Failed(m_device->CreateQuery(&timestamp, slot.end.Put())) ||
+            Gpu::Failed(m_device->CreateQuery(&disjoint, slot.disjoint.Put()))) {
+            for (TimestampSlot& made : m_timestamps) {
+                made = TimestampSlot();
+            }
+            return;
+        }
+    }
+    m_timestampCount = count;
+}
+
+int32_t D3D11Device::BeginGpuTiming() {
+    if (m_timestampCount == 0) {
+        m_gpuFrameTime = 0.0f;
+        return -1;
+    }
+    m_timestampCursor = (m_timestampCursor + 1) % m_timestampCount;
+    TimestampSlot& read = m_timestamps[m_timestampCursor];
+    uint64_t start = 0;
+    uint64_t end = 0;
+    Gpu::QueryDataTimestampDisjoint disjoint;
+    const bool ready = m_context->GetData(read.start.Get(), &start, sizeof(start), 0) == Gpu::Status::Ok &&
+                       m_context->GetData(read.end.Get(), &end, sizeof(end), 0) == Gpu::Status::Ok &&
+                       m_context->GetData(read.disjoint.Get(), &disjoint, sizeof(disjoint), 0) == Gpu::Status::Ok;
+    // A zero frequency would divide by zero: it reads as no measurement.
+    m_gpuFrameTime = ready && disjoint.disjoint == 0 && disjoint.frequency != 0
+                         ? static_cast<float>(static_cast<double>(end - start) / static_cast<double>(disjoint.frequency))
+                         : 0.0f;
+    const int32_t slot = (m_timestampCursor + m_timestampCount - 1) % m_timestampCount;
+    m_context->Begin(m_timestamps[slot].disjoint.Get());
+    m_context->End(m_timestamps[slot].start.Get());
+    return slot;
+}
+
+void D3D11Device::EndGpuTiming(int32_t slot) {
+    if (slot < 0) {
+        return;
+    }
+    m_context->End(m_timestamps[slot].end.Get());
+    m_context->End(m_timestamps[slot].disjoint.Get());
 }
 
 void D3D11Device::QueryCaps(const DeviceCreateParams& params) {
@@ -273,6 +435,8 @@ int32_t D3D11Device::CreateTargets() {
         }
         Gpu::RenderTargetView* views[1] = {output.colourView.Get()};
         m_context->SetRenderTargets(1, views, output.depthView.Get());
+        m_colourRecords[i] = TargetRecord{output.colourView.Get(), nullptr, output.backBuffer.Get()};
+        m_depthRecords[i] = TargetRecord{nullptr, output.depthView.Get(), output.depthBuffer.Get()};
     }
     ConstantBufferLayout sizes[2 * kConstantBufferSlots];
     for (int32_t i = 0; i < kConstantBufferSlots; ++i) {
@@ -281,13 +445,133 @@ int32_t D3D11Device::CreateTargets() {
     }
     m_frameBuffers.Release();
     m_frameBuffers.Create(m_device.Get(), sizes);
+    CreateTimestampRing();
+    // Scene targets take the back buffer's size: publish it first.
+    PublishDeviceInfo();
+    return CreateFrameResources();
+}
+
+int32_t D3D11Device::CreateFrameResources() {
+    m_compositionPackets = static_cast<uint64_t*>(
+        ::operator new(kCompositionPacketBytes, std::align_val_t(4096), std::nothrow));
+    m_compositionBlocks = static_cast<CommandBlockEntry*>(
+        ::operator new(kCompositionBlockBytes, std::align_val_t(4096), std::nothrow));
+    if (m_compositionPackets == nullptr || m_compositionBlocks == nullptr) {
+        return GpuResult::kOutOfMemory;
+    }
+    m_compositionWriter.SetBuffers(m_compositionPackets, m_compositionBlocks);
+    GpuObjectManager* manager = GetObjectManager();
+    for (int32_t i = 0; i < kMaxDisplays; ++i) {
+        if (!m_outputs[i].swapChain) {
+            continue; // a display without a swap chain has no scene to show
+        }
+        auto* texture = new GpuTexture();
+        auto* view = new GpuSurfaceView();
+        if (texture == nullptr || view == nullptr) {
+            delete texture;
+            delete view;
+            return GpuResult::kOutOfMemory;
+        }
+        m_sceneTextures[i] = texture;
+        m_sceneViews[i] = view;
+        if (manager != nullptr) {
+            manager->Register(texture);
+            manager->Register(view);
+        }
+        TextureDesc desc;
+        desc.formatCode = 1; // R8G8B8A8_UNORM
+        desc.mipLevels = 1;
+        desc.arraySize = 1;
+        desc.flags = TextureFlag::kRenderTarget;
+        desc.scale = 1.0f; // the back buffer's size
+        if (int32_t result = texture->Create(desc)) {
+            return result;
+        }
+        if (int32_t result = view->Create(texture)) {
+            return result;
+        }
+    }
+    Gpu::SamplerDesc sampler;
+    sampler.filter = Gpu::Filter::MinMagMipPoint;
+    sampler.addressU = sampler.addressV = sampler.addressW = Gpu::TextureAddressMode::Wrap;
+    if (Gpu::Failed(m_device->CreateSamplerState(&sampler, m_compositionSampler.Put()))) {
+        return -1;
+    }
     return 0;
+}
+
+void D3D11Device::ReleaseFrameResources() {
+    m_compositionSampler.Reset();
+    for (int32_t i = 0; i < kMaxDisplays; ++i) {
+        if (m_sceneViews[i] != nullptr) {
+            m_sceneViews[i]->Release();
+            m_sceneViews[i] = nullptr;
+        }
+        if (m_sceneTextures[i] != nullptr) {
+            m_sceneTextures[i]->Release();
+            m_sceneTextures[i] = nullptr;
+        }
+        m_colourRecords[i] = TargetRecord();
+        m_depthRecords[i] = TargetRecord();
+    }
+    m_compositionWriter.SetBuffers(nullptr, nullptr);
+    ::operator delete(m_compositionPackets, std::align_val_t(4096), std::nothrow);
+    ::operator delete(m_compositionBlocks, std::align_val_t(4096), std::nothrow);
+    m_compositionPackets = nullptr;
+    m_compositionBlocks = nullptr;
+}
+
+void D3D11Device::RecordCompositionPass() {
+    FixedCommandWriter& writer = m_compositionWriter;
+    writer.Reset();
+    if (writer.PacketBase() == nullptr) {
+        return;
+    }
+    uint32_t key = 0xFFFFFFFFu;
+    writer.BeginBlock(key);
+    RenderPackets::WriteSetDepthTest(writer, 0);
+    RenderPackets::WriteSetDepthWrite(writer, 0);
+    RenderPackets::WriteSetBlend(writer, 0, 0x01220122u);
+    if (m_compositionSampler) {
+        RenderPackets::WriteSetSamplerNative(writer, 4, 0, m_compositionSampler.Get());
+    }
+    const float gamma = m_settings.gammaBias;
+    const float gammaConstant[4] = {gamma, gamma, gamma, 1.0f};
+    RenderPackets::WriteSetPixelConstant(writer, 0, gammaConstant);
+    if (const ShaderSet* set = DefaultShaderSet::GetInstance().Get(7)) {
+        RenderPackets::WriteSetInputLayout(writer, set->inputLayout);
+        RenderPackets::WriteSetVertexShader(writer, set->vertexShader);
+        RenderPackets::WriteSetPixelShader(writer, set->pixelShader);
+    }
+    PacketSink sink;
+    sink.keyWord = &key;
+    sink.writer = &writer;
+    for (int32_t i = 0; i < m_settings.displayCount && i < kMaxDisplays; ++i) {
+        if (m_sceneTextures[i] == nullptr) {
+            continue; // a display whose swap chain could not be made
+        }
+        RenderPackets::WriteSetRenderTargetView(writer, 0, &m_colourRecords[i]);
+        RenderPackets::WriteSetDepthTargetView(writer, &m_depthRecords[i]);
+        RenderPackets::WriteApplyTargets(writer);
+        const float width = m_settings.displays[i].width != 0 ? static_cast<float>(m_settings.displays[i].width) : 1.0f;
+        const float height =
+            m_settings.displays[i].height != 0 ? static_cast<float>(m_settings.displays[i].height) : 1.0f;
+        const float matrix[16] = {2.0f / width, 0.0f, 0.0f, -1.0f, 0.0f, -2.0f / height, 0.0f, 1.0f,
+                                  0.0f,         0.0f, 1.0f, 0.0f,  0.0f, 0.0f,           0.0f, 1.0f};
+        sink.SetVertexConstants(0, matrix, 4);
+        RenderPackets::WriteSetShaderResource(writer, 4, 0, m_sceneTextures[i]);
+        const float rect[4] = {0.0f, 0.0f, width, height};
+        const float texRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        sink.DrawTexturedRect(rect, texRect, 0xFF000000u);
+    }
+    RenderPackets::WriteEndBlock(writer);
 }
 
 void D3D11Device::ReleaseTargets() {
     if (m_context) {
         m_context->SetRenderTargets(0, nullptr, nullptr);
     }
+    ReleaseFrameResources();
     m_frameBuffers.Release();
     m_pipeline.Rasterizers().Release();
     m_pipeline.DepthStencils().Release();
@@ -299,6 +583,11 @@ void D3D11Device::ReleaseTargets() {
         output.colourView.Reset();
         output.backBuffer.Reset();
     }
+    for (TimestampSlot& slot : m_timestamps) {
+        slot = TimestampSlot();
+    }
+    m_timestampCount = 0;
+    m_timestampCursor = 0;
 }
 
 void D3D11Device::ReleaseSwapChains() {
@@ -313,6 +602,9 @@ void D3D11Device::ReleaseSwapChains() {
 int32_t D3D11Device::Initialize() {
     if (!m_device) {
         return DeviceError::kDeviceError;
+    }
+    if (GpuObjectManager* manager = GetObjectManager()) {
+        manager->CreateSamplerCache();
     }
     BuildSwapChainDescs();
     CreateSwapChains();
@@ -330,8 +622,8 @@ int32_t D3D11Device::Initialize() {
 void D3D11Device::ExecuteFrame() {
     const std::vector<uint64_t>& words = m_commandContext.GetClosedFrame();
     FixedCommandWriter* blocks = GetFrameCommandSet() != nullptr ? GetFrameCommandSet()->GetExecutableList() : nullptr;
-    if (!m_context || m_state != State::Running || m_lateness > m_threshold) {
-        // The frame is dropped: only the references its packets hold are released.
+    if (!m_context || m_state != State::Running) {
+        // Nothing runs: only the references the frame's packets hold are released.
         if (blocks != nullptr) {
             ReleaseList(blocks->BlocksBegin(), blocks->BlocksEnd());
         }
@@ -343,14 +635,26 @@ void D3D11Device::ExecuteFrame() {
     m_frameBuffers.Switch();
     m_frameBuffers.ReleaseRetired();
     m_context->ClearState();
-    m_cachePairs.ResetFront();
-    ExecuteWords(words);
-    if (blocks != nullptr) {
-        ExecuteList(blocks->BlocksBegin(), blocks->BlocksEnd());
+    const int32_t timingSlot = BeginGpuTiming();
+    if (m_threshold >= m_lateness) {
+        m_cachePairs.ResetFront();
+        ExecuteWords(words);
+        if (blocks != nullptr) {
+            ExecuteList(blocks->BlocksBegin(), blocks->BlocksEnd());
+        }
+        RecordCompositionPass();
+        ExecuteList(m_compositionWriter.BlocksBegin(), m_compositionWriter.BlocksEnd());
+        // The pass's packets hold references (the scene targets) that no executor takes over yet.
+        ReleaseList(m_compositionWriter.BlocksBegin(), m_compositionWriter.BlocksEnd());
+        m_compositionWriter.Reset();
+        m_cachePairs.Swap();
+    } else if (blocks != nullptr) {
+        // A late frame is dropped: only the references its packets hold are released.
+        ReleaseList(blocks->BlocksBegin(), blocks->BlocksEnd());
     }
-    m_cachePairs.Swap();
     Gpu::RenderTargetView* views[1] = {m_outputs[0].colourView.Get()};
     m_context->SetRenderTargets(1, views, nullptr);
+    EndGpuTiming(timingSlot);
 }
 
 void D3D11Device::Repaint(const DeviceInfo* output) {
@@ -380,7 +684,7 @@ void D3D11Device::ExecuteWords(const std::vector<uint64_t>& words) {
         case static_cast<uint32_t>(PacketOpcode::SetViewTargets): {
             const uint64_t display = packet[1] & 0xFFFFFFFFu;
             if (display < static_cast<uint64_t>(kMaxDisplays)) {
-                colour = m_outputs[display].colourView.Get();
+                colour = static_cast<Gpu::RenderTargetView*>(GetDisplayColorTarget(static_cast<int32_t>(display)));
                 depth = m_outputs[display].depthView.Get();
                 Gpu::RenderTargetView* views[1] = {colour};
                 m_context->SetRenderTargets(1, views, depth);
@@ -534,6 +838,9 @@ bool D3D11Device::IsPresentReady() {
 }
 
 int32_t D3D11Device::IsResetReady() {
+    if (m_attached) {
+        return 0;
+    }
     if (m_state == State::ResetPending) {
         return 1;
     }
@@ -548,10 +855,13 @@ int32_t D3D11Device::Reset() {
         return DeviceError::kResetNotReady;
     }
     ReleaseTargets();
+    if (GpuObjectManager* manager = GetObjectManager()) {
+        manager->BroadcastDeviceEvent();
+    }
     BuildSwapChainDescs();
     for (Output& output : m_outputs) {
         if (!output.swapChain) {
-            continue;
+            continue; // a display whose swap chain could not be made
         }
         const Gpu::SwapChainDesc& desc = output.desc;
         if (Gpu::Failed(output.swapChain->ResizeBuffers(desc.bufferCount, desc.bufferDesc.width, desc.bufferDesc.height,
@@ -580,6 +890,9 @@ int32_t D3D11Device::Reset() {
         ReleaseTargets();
         return DeviceError::kResetFailed;
     }
+    if (GpuObjectManager* manager = GetObjectManager(); manager != nullptr && manager->QueryDeviceEvent() != 0) {
+        return DeviceError::kResetFailed;
+    }
     m_state = State::ResetDone;
     PublishDeviceInfo();
     return 0;
@@ -588,6 +901,11 @@ int32_t D3D11Device::Reset() {
 void* D3D11Device::GetDisplayColorTarget(int32_t displayIndex) {
     if (displayIndex < 0 || displayIndex >= kMaxDisplays) {
         return nullptr;
+    }
+    // The scene of a display is drawn into its scene target; the composition pass brings it to
+    // the back buffer.
+    if (GpuSurfaceView* view = m_sceneViews[displayIndex]; view != nullptr && view->GetHolder() != nullptr) {
+        return view->GetHolder()->renderTargetView.Get();
     }
     return m_outputs[displayIndex].colourView.Get();
 }
@@ -623,17 +941,45 @@ void D3D11Device::PublishDeviceInfo() {
     m_info.featureLevel = static_cast<int32_t>(m_featureLevel);
     for (int32_t i = 0; i < kMaxDisplays; ++i) {
         m_info.swapChains[i] = m_outputs[i].swapChain.Get();
-        m_info.colourTargets[i] = m_outputs[i].colourView.Get();
+        m_info.colourTargets[i] = GetDisplayColorTarget(i);
         m_info.depthTargets[i] = m_outputs[i].depthView.Get();
     }
+    // The resource creators work on the same device; textures sized from the screen need display
+    // 0's back-buffer size.
+    NativeDevice native;
+    native.device = m_device.Get();
+    native.context = m_context.Get();
+    native.backBufferWidth = m_outputs[0].desc.bufferDesc.width;
+    native.backBufferHeight = m_outputs[0].desc.bufferDesc.height;
+    if (m_outputs[0].backBuffer) {
+        Gpu::Texture2DDesc backDesc;
+        m_outputs[0].backBuffer->GetDesc(&backDesc);
+        native.backBufferWidth = backDesc.width;
+        native.backBufferHeight = backDesc.height;
+    }
+    PublishNativeDevice(native);
 }
 
-void D3D11Device::Shutdown() {
+void D3D11Device::Terminate() {
     if (m_context) {
         m_context->ClearState();
     }
     ReleaseTargets();
-    ReleaseSwapChains();
+    if (GpuObjectManager* manager = GetObjectManager()) {
+        manager->Shutdown();
+    }
+    if (!m_attached) {
+        m_context.Reset();
+    }
+    m_state = State::NotRunning;
+    PublishDeviceInfo();
+}
+
+void D3D11Device::Shutdown() {
+    Terminate();
+    if (!m_attached) {
+        ReleaseSwapChains();
+    }
     m_context.Reset();
     m_device.Reset();
     m_adapter.Reset();
@@ -643,6 +989,11 @@ void D3D11Device::Shutdown() {
         GetMergeCmdPool()->Terminate();
     }
     DestroyCreatedHeap();
+    if (m_loadersRegistered && GetImageLoaders() != nullptr) {
+        GetImageLoaders()->Remove(&m_generalLoader);
+        GetImageLoaders()->Remove(&m_ddsLoader);
+    }
+    m_loadersRegistered = false;
     m_state = State::NotRunning;
     PublishDeviceInfo();
 }

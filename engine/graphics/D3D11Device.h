@@ -4,9 +4,11 @@
 // clamping, the update sub-steps and frame pacing on the performance counter, and the reset of a
 // lost or reconfigured device. Threads: see GraphicsDevice.h.
 
+#include "engine/graphics/CommandWriter.h"
 #include "engine/graphics/FrameConstantBuffers.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/PipelineState.h"
+#include "engine/graphics/TextureDecoders.h"
 
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
@@ -21,9 +23,26 @@
 namespace Vantor {
 
 class BlockHeap;
+class GpuSurfaceView;
+class GpuTexture;
+
+class D3D11Device;
+
+namespace GE {
+// The device's packet executors by opcode (0-78): Create binds every set entry into the execute
+// table. Opcodes 60-64 and 78 do nothing; the others have no executor yet.
+struct PacketHandlerTable {
+    using Executor = void (D3D11Device::*)(const uint64_t* packet);
+    // kHandlerSlots entries, null where none is set.
+    static const Executor* Entries();
+};
+} // namespace GE
 
 class D3D11Device : public GraphicsDevice {
 public:
+    // The executor of opcodes that do nothing on this device.
+    void ExecuteNothing(const uint64_t* packet);
+
     D3D11Device();
     ~D3D11Device() override;
 
@@ -41,6 +60,12 @@ public:
     // Presents every output's swap chain once more, without waiting for a vertical blank.
     void Repaint(const DeviceInfo* output) override;
     void Shutdown() override;
+    // Clears the context's state, releases the targets and every object of the object manager, the
+    // context too unless the device is attached; state NotRunning.
+    void Terminate();
+    // Takes a device owned by a host (used with DeviceCreateFlag::AttachedDevice): stores both,
+    // reads the feature level and publishes the device information.
+    void AttachDevice(Platform::Gpu::Device* device, Platform::Gpu::DeviceContext* context);
 
     uint64_t GetExternalTarget(int32_t index) const { return index == 0 ? m_externalTargets[0] : m_externalTargets[1]; }
     Platform::Gpu::SwapChain* GetSwapChain(int32_t displayIndex) const;
@@ -49,6 +74,41 @@ public:
     FrameCachePairs& GetFrameCachePairs() { return m_cachePairs; }
     // The lazy pipeline state the frame's draws and dispatches apply.
     GE::PipelineStateApplier& GetPipelineState() { return m_pipeline; }
+
+    // Constant registers of one stage: each buffer's first register and length, and for each of
+    // the 256 registers the buffer that holds it.
+    struct RegisterMap {
+        uint16_t start[kConstantBufferSlots] = {};
+        uint16_t length[kConstantBufferSlots] = {};
+        uint8_t bufferOf[256] = {};
+    };
+    static constexpr uint32_t kRegisterCount = 256;
+    const RegisterMap& GetVertexRegisterMap() const { return m_vertexRegisters; }
+    const RegisterMap& GetPixelRegisterMap() const { return m_pixelRegisters; }
+    // Slots of the timestamp ring (min(bufferCount + 2, 16) when timestamps work, else 0).
+    static constexpr int32_t kMaxTimestampSlots = 16;
+    int32_t GetTimestampSlotCount() const { return m_timestampCount; }
+    bool IsAttached() const { return m_attached; }
+
+    // A display's target record: the view pair the packets name, then the texture.
+    struct TargetRecord {
+        Platform::Gpu::RenderTargetView* renderTarget = nullptr;
+        Platform::Gpu::DepthStencilView* depthStencil = nullptr;
+        Platform::Gpu::Texture2D* texture = nullptr;
+    };
+    const TargetRecord& GetColourRecord(int32_t display) const { return m_colourRecords[display]; }
+    const TargetRecord& GetDepthRecord(int32_t display) const { return m_depthRecords[display]; }
+    // The off-screen target display i's scene is drawn into (null without one).
+    GpuTexture* GetSceneTexture(int32_t display) const { return m_sceneTextures[display]; }
+    GpuSurfaceView* GetSceneView(int32_t display) const { return m_sceneViews[display]; }
+    Platform::Gpu::SamplerState* GetCompositionSampler() const { return m_compositionSampler.Get(); }
+    // Bytes of the composition writer's packet and block buffers.
+    static constexpr size_t kCompositionPacketBytes = 2048;
+    static constexpr size_t kCompositionBlockBytes = 256;
+    // Records the composition pass (each display's scene target drawn onto its back buffer with
+    // the gamma bias) into the composition writer, which it resets first.
+    void RecordCompositionPass();
+    const FixedCommandWriter& GetCompositionWriter() const { return m_compositionWriter; }
 
 private:
     struct Output {
@@ -76,6 +136,20 @@ private:
     void ExecuteWords(const std::vector<uint64_t>& words);
     // Destroys the video-memory block heap made by Create, if any.
     void DestroyCreatedHeap();
+    // The register maps from the layouts of the parameters; false when a stage's sizes add up to
+    // more than 256 registers.
+    bool BuildRegisterMaps();
+    // Create's device creation (without an attached device) and the mode listing of output 0.
+    int32_t CreateNativeDevice(const DeviceCreateParams& params);
+    int32_t ListModes();
+    void CreateTimestampRing();
+    // The composition writer's buffers, the scene targets and the composition sampler.
+    int32_t CreateFrameResources();
+    void ReleaseFrameResources();
+    // Reads the GPU time of the slot the cursor advances to and starts timing this frame's slot
+    // (returned; null without a ring).
+    int32_t BeginGpuTiming();
+    void EndGpuTiming(int32_t slot);
 
     int32_t m_outputCount = 0;
 
@@ -94,6 +168,32 @@ private:
     // The video-memory block heap that Create made for the command pool's frame regions (also the
     // process-wide heap while it lives); destroyed by Shutdown after the pool gave its regions back.
     BlockHeap* m_createdHeap = nullptr;
+    // The texture-file formats appended to the image loader list by Create: the general decoder
+    // first, then the DDS reader.
+    GeneralImageLoader m_generalLoader;
+    DdsImageLoader m_ddsLoader;
+    bool m_loadersRegistered = false;
+
+    bool m_attached = false;
+    RegisterMap m_vertexRegisters;
+    RegisterMap m_pixelRegisters;
+    struct TimestampSlot {
+        Platform::Gpu::Ref<Platform::Gpu::Query> start;
+        Platform::Gpu::Ref<Platform::Gpu::Query> end;
+        Platform::Gpu::Ref<Platform::Gpu::Query> disjoint;
+    };
+    TimestampSlot m_timestamps[kMaxTimestampSlots];
+    int32_t m_timestampCount = 0;
+    int32_t m_timestampCursor = 0;
+
+    TargetRecord m_colourRecords[kMaxDisplays];
+    TargetRecord m_depthRecords[kMaxDisplays];
+    GpuTexture* m_sceneTextures[kMaxDisplays] = {};
+    GpuSurfaceView* m_sceneViews[kMaxDisplays] = {};
+    Platform::Gpu::Ref<Platform::Gpu::SamplerState> m_compositionSampler;
+    FixedCommandWriter m_compositionWriter;
+    uint64_t* m_compositionPackets = nullptr;
+    CommandBlockEntry* m_compositionBlocks = nullptr;
 };
 
 } // namespace Vantor

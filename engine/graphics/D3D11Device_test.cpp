@@ -2,9 +2,11 @@
 
 #include "engine/graphics/BlockHeap.h"
 #include "engine/graphics/CommandWriter.h"
+#include "engine/graphics/D3DResourceCreators.h"
 #include "engine/graphics/FrameCommandSet.h"
 #include "engine/graphics/FrameResources.h"
 #include "engine/graphics/GpuObject.h"
+#include "engine/graphics/GpuTexture.h"
 #include "engine/graphics/MergeCmdPool.h"
 #include "engine/graphics/RenderCommand.h"
 #include "engine/graphics/RenderCommandPackets.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace Vantor {
@@ -105,6 +108,17 @@ INSTANTIATE_TEST_SUITE_P(
                           -196613},
                       CreateFailureCase{"NoSuchAdapter", [](DeviceCreateParams& p) { p.adapter = 3; }, -1}),
     [](const ::testing::TestParamInfo<CreateFailureCase>& info) { return info.param.name; });
+
+TEST_F(D3D11DeviceTest, CreateBindsTheDevicesExecutorsIntoTheExecuteTable) {
+    EXPECT_FALSE(m_device.HasExecuteHandler(60));
+    ASSERT_EQ(0, m_device.Create(DeviceCreateParams{}));
+    for (int32_t opcode : {60, 61, 62, 63, 64, 78}) {
+        EXPECT_TRUE(m_device.HasExecuteHandler(opcode)) << opcode;
+    }
+    for (int32_t opcode : {4, 30, 59, 65, 77}) {
+        EXPECT_FALSE(m_device.HasExecuteHandler(opcode)) << opcode; // no executor yet
+    }
+}
 
 TEST_F(D3D11DeviceTest, ReferenceDeviceStillListsTheAdaptersModes) {
     DeviceCreateParams params;
@@ -253,6 +267,247 @@ TEST_F(D3D11DeviceTest, StartMakesASwapChainAndTargetsPerWindow) {
     EXPECT_EQ(m_device.GetDisplayColorTarget(0), m_device.GetDeviceInfo()->colourTargets[0]);
 }
 
+TEST_F(D3D11DeviceTest, TheCreatorsWorkOnTheDevicesNativeDeviceUntilShutdown) {
+    StartDevice(WindowedSettings());
+    const NativeDevice native = CurrentNativeDevice();
+    EXPECT_EQ(m_device.GetDeviceInfo()->device, native.device);
+    EXPECT_EQ(m_device.GetDeviceInfo()->context, native.context);
+    EXPECT_EQ(1280u, native.backBufferWidth);
+    EXPECT_EQ(720u, native.backBufferHeight);
+    BufferDescription description;
+    description.byteSize = 64;
+    Gpu::Ref<Gpu::Buffer> buffer;
+    EXPECT_EQ(0, CreateD3DVertexBuffer(description, buffer.Put()));
+    m_device.Shutdown();
+    EXPECT_EQ(nullptr, CurrentNativeDevice().device);
+    EXPECT_EQ(-3, CreateD3DVertexBuffer(description, buffer.Put()));
+}
+
+TEST_F(D3D11DeviceTest, TheTimestampRingGivesTheGpuTimeOfAnEarlierFrame) {
+    for (const auto& [bufferCount, slots] : {std::pair{3, 5}, std::pair{14, 16}, std::pair{30, 16}}) {
+        DeviceCreateParams params;
+        params.bufferCount = bufferCount;
+        ASSERT_EQ(0, m_device.Create(params));
+        m_device.SetPresentSettings(WindowedSettings());
+        m_device.SetWindow(0, kWindow);
+        ASSERT_EQ(0, m_device.Initialize());
+        EXPECT_EQ(slots, m_device.GetTimestampSlotCount()) << bufferCount;
+        m_device.Shutdown();
+    }
+
+    DeviceCreateParams params;
+    params.bufferCount = 3;
+    ASSERT_EQ(0, m_device.Create(params));
+    m_device.SetPresentSettings(WindowedSettings());
+    m_device.SetWindow(0, kWindow);
+    ASSERT_EQ(0, m_device.Initialize());
+    GpuHarness::SetTimestampFrequency(1000);
+    GpuHarness::SetGpuTimestampStep(4); // start and end of a frame lie 4 ticks apart: 4 ms
+    for (int frame = 0; frame < 4; ++frame) {
+        m_device.ExecuteFrame();
+        EXPECT_FLOAT_EQ(0.0f, m_device.GetGpuFrameTime()) << frame; // no slot measured yet
+    }
+    m_device.ExecuteFrame(); // reads the first frame's slot
+    EXPECT_FLOAT_EQ(0.004f, m_device.GetGpuFrameTime());
+    GpuHarness::SetTimestampDisjoint(true);
+    for (int frame = 0; frame < 5; ++frame) {
+        m_device.ExecuteFrame();
+    }
+    EXPECT_FLOAT_EQ(0.0f, m_device.GetGpuFrameTime());
+    GpuHarness::SetTimestampDisjoint(false);
+    GpuHarness::SetTimestampFrequency(0);
+    for (int frame = 0; frame < 5; ++frame) {
+        m_device.ExecuteFrame();
+    }
+    EXPECT_FLOAT_EQ(0.0f, m_device.GetGpuFrameTime()); // a zero frequency measures nothing
+}
+
+TEST_F(D3D11DeviceTest, ExecuteFrameRunsItsStepsInOrder) {
+    StartDevice(WindowedSettings());
+    GpuHarness::ClearLogs();
+    m_device.ExecuteFrame();
+    std::vector<Gpu::Call> order;
+    for (const Gpu::CallRecord& record : GpuHarness::Calls()) {
+        if (record.call == Gpu::Call::ClearState || record.call == Gpu::Call::GetData ||
+            record.call == Gpu::Call::Begin || record.call == Gpu::Call::End ||
+            record.call == Gpu::Call::SetRenderTargets) {
+            order.push_back(record.call);
+        }
+    }
+    // Clear, read the slot the cursor reached, time this frame, bind display 0, end the timing.
+    const std::vector<Gpu::Call> expected = {Gpu::Call::ClearState, Gpu::Call::GetData, Gpu::Call::Begin,
+                                             Gpu::Call::End, Gpu::Call::SetRenderTargets, Gpu::Call::End,
+                                             Gpu::Call::End};
+    EXPECT_EQ(expected, order);
+    const auto targets = GpuHarness::CallsOf(Gpu::Call::SetRenderTargets);
+    ASSERT_FALSE(targets.empty());
+    ASSERT_EQ(2u, targets.back().objects.size());
+    EXPECT_EQ(0u, targets.back().objects[1]); // no depth view
+}
+
+TEST_F(D3D11DeviceTest, ALateFrameRecordsNoCompositionAndDropsItsReferences) {
+    ManualClock time;
+    ScopedClock scope(time);
+    DisplaySettings settings = WindowedSettings();
+    settings.dropFrameCount = 2;
+    StartDevice(settings);
+    m_device.EndSubStep(0.0f);
+    time.AdvanceMilliseconds(40);
+    m_device.EndSubStep(0.0f);
+    ASSERT_GT(m_device.GetLateness(), m_device.GetLatenessThreshold());
+    GpuHarness::ClearLogs();
+    const int32_t references = m_device.GetSceneTexture(0)->GetRefCount();
+    m_device.ExecuteFrame();
+    EXPECT_EQ(0u, m_device.GetCompositionWriter().BlockCount());
+    EXPECT_EQ(references, m_device.GetSceneTexture(0)->GetRefCount());
+    EXPECT_EQ(0u, GpuHarness::CountCalls(Gpu::Call::Draw));
+    m_device.EndSubStep(0.0f);
+    EXPECT_TRUE(GpuHarness::Presents().empty());
+}
+
+TEST_F(D3D11DeviceTest, RegisterMapsFollowTheLayoutsAndOversizedLayoutsAreRefused) {
+    DeviceCreateParams params;
+    for (int k = 0; k < 4; ++k) {
+        params.vertexConstantBuffers[k].size = 64;
+    }
+    params.pixelConstantBuffers[1].size = 10;
+    ASSERT_EQ(0, m_device.Create(params));
+    const D3D11Device::RegisterMap& vertex = m_device.GetVertexRegisterMap();
+    for (const auto& [reg, buffer] : {std::pair{0, 0}, std::pair{63, 0}, std::pair{64, 1}, std::pair{127, 1},
+                                      std::pair{128, 2}, std::pair{255, 3}}) {
+        EXPECT_EQ(buffer, vertex.bufferOf[reg]) << reg;
+    }
+    EXPECT_EQ(192, vertex.start[3]);
+    EXPECT_EQ(64, vertex.length[3]);
+    EXPECT_EQ(256, vertex.start[4]);
+    EXPECT_EQ(0, vertex.length[4]);
+    EXPECT_EQ(0, m_device.GetPixelRegisterMap().start[1]);
+    EXPECT_EQ(1, m_device.GetPixelRegisterMap().bufferOf[9]);
+    m_device.Shutdown();
+
+    params.pixelConstantBuffers[2].size = 247; // 257 registers
+    EXPECT_EQ(-3, m_device.Create(params));
+}
+
+TEST_F(D3D11DeviceTest, AnAttachedDeviceIsUsedAsGivenAndNeverReset) {
+    Gpu::Ref<Gpu::Device> host;
+    Gpu::Ref<Gpu::DeviceContext> hostContext;
+    ASSERT_EQ(Gpu::Status::Ok, Gpu::CreateDevice(nullptr, Gpu::DriverType::Hardware, 0, nullptr, 0, Gpu::kSdkVersion,
+                                                 host.Put(), nullptr, hostContext.Put()));
+    DeviceCreateParams params;
+    params.flags = static_cast<uint32_t>(DeviceCreateFlag::AttachedDevice);
+    EXPECT_EQ(DeviceError::kNoDirectX11, m_device.Create(params)); // nothing attached
+    m_device.AttachDevice(host.Get(), hostContext.Get());
+    EXPECT_EQ(host.Get(), m_device.GetDeviceInfo()->device);
+    GpuHarness::FailNext(GpuHarness::Fault::InterfaceQuery, 1, Gpu::Status::NoInterface);
+    EXPECT_EQ(DeviceError::kNoDirectX11, m_device.Create(params));
+    ASSERT_EQ(0, m_device.Create(params));
+    EXPECT_EQ(host.Get(), CurrentNativeDevice().device);
+    EXPECT_EQ(5u, m_device.GetDisplayModes().size());
+    EXPECT_EQ(0, m_device.IsResetReady());
+    m_device.Shutdown();
+    EXPECT_EQ(nullptr, CurrentNativeDevice().device);
+}
+
+// The opcodes of the packets of a writer's first block, in order.
+std::vector<uint32_t> CompositionOpcodes(const FixedCommandWriter& writer, std::vector<const uint64_t*>* packets) {
+    std::vector<uint32_t> opcodes;
+    if (writer.BlockCount() == 0) {
+        return opcodes;
+    }
+    for (const uint64_t* packet = writer.BlocksBegin()->start; packet < writer.PacketPosition();) {
+        const uint32_t opcode = PacketOpcodeOf(*packet);
+        opcodes.push_back(opcode);
+        if (packets != nullptr) {
+            packets->push_back(packet);
+        }
+        if (opcode == static_cast<uint32_t>(PacketOpcode::EndBlock) || PacketLengthOf(*packet) == 0) {
+            break;
+        }
+        packet += PacketLengthOf(*packet);
+    }
+    return opcodes;
+}
+
+TEST_F(D3D11DeviceTest, EachDisplayDrawsIntoASceneTargetThatTheCompositionPassBringsToItsBackBuffer) {
+    DisplaySettings settings = WindowedSettings();
+    settings.displayCount = 2;
+    settings.displays[1] = DisplayMode{800, 600, 60.0f};
+    settings.gammaBias = 1.125f;
+    ASSERT_EQ(0, m_device.Create(DeviceCreateParams{}));
+    m_device.SetPresentSettings(settings);
+    m_device.SetWindow(0, kWindow);
+    m_device.SetWindow(1, reinterpret_cast<void*>(0x20000));
+    ASSERT_EQ(0, m_device.Initialize());
+
+    for (int32_t display = 0; display < 2; ++display) {
+        ASSERT_NE(nullptr, m_device.GetSceneView(display));
+        EXPECT_NE(m_device.GetColourRecord(display).renderTarget, m_device.GetDisplayColorTarget(display));
+        EXPECT_EQ(m_device.GetSceneView(display)->GetHolder()->renderTargetView.Get(),
+                  m_device.GetDisplayColorTarget(display));
+        EXPECT_EQ(m_device.GetDisplayColorTarget(display), m_device.GetDeviceInfo()->colourTargets[display]);
+        EXPECT_EQ(1280u, m_device.GetSceneTexture(display)->GetDesc().width); // display 0's back buffer
+    }
+    EXPECT_EQ(nullptr, m_device.GetSceneView(2));
+    ASSERT_NE(nullptr, m_device.GetCompositionSampler());
+
+    m_device.RecordCompositionPass();
+    const FixedCommandWriter& writer = m_device.GetCompositionWriter();
+    ASSERT_EQ(1u, writer.BlockCount());
+    EXPECT_EQ(0xFFFFFFFFu, writer.BlocksBegin()->key);
+    std::vector<const uint64_t*> packets;
+    const std::vector<uint32_t> opcodes = CompositionOpcodes(writer, &packets);
+    // The Skip packet aligns the rectangle's inline vertices.
+    const std::vector<uint32_t> perDisplay = {0x41, 0x42, 0x06, 0x2E, 0x38, 0x00, 0x24};
+    std::vector<uint32_t> expected = {0x10, 0x11, 0x1C, 0x43, 0x33};
+    for (int display = 0; display < 2; ++display) {
+        expected.insert(expected.end(), perDisplay.begin(), perDisplay.end());
+    }
+    expected.push_back(0x01);
+    ASSERT_EQ(expected, opcodes);
+    EXPECT_EQ(0x01220122u, static_cast<uint32_t>(packets[2][2]));
+    EXPECT_EQ(reinterpret_cast<uint64_t>(m_device.GetCompositionSampler()), packets[3][3]);
+    float gamma[4];
+    std::memcpy(gamma, &packets[4][4], sizeof(gamma));
+    EXPECT_FLOAT_EQ(1.125f, gamma[0]);
+    EXPECT_FLOAT_EQ(1.0f, gamma[3]);
+    EXPECT_EQ(reinterpret_cast<uint64_t>(&m_device.GetColourRecord(1)), packets[12][2]);
+    EXPECT_EQ(reinterpret_cast<uint64_t>(&m_device.GetDepthRecord(1)), packets[13][1]);
+    float matrix[16];
+    std::memcpy(matrix, &packets[15][4], sizeof(matrix));
+    EXPECT_FLOAT_EQ(2.0f / 800.0f, matrix[0]);
+    EXPECT_FLOAT_EQ(-1.0f, matrix[3]);
+    EXPECT_FLOAT_EQ(-2.0f / 600.0f, matrix[5]);
+    EXPECT_EQ(reinterpret_cast<uint64_t>(m_device.GetSceneTexture(1)), packets[16][3]);
+    const size_t twoDisplayWords = static_cast<size_t>(writer.PacketPosition() - writer.PacketBase());
+
+    // Four displays fit the writer's 2,048 bytes.
+    const size_t perDisplayWords = static_cast<size_t>(packets[12] - packets[5]);
+    EXPECT_LE((twoDisplayWords + 2 * perDisplayWords) * 8, D3D11Device::kCompositionPacketBytes);
+
+    // Executing the frame runs the pass and drops the references its packets held.
+    const int32_t before = m_device.GetSceneTexture(0)->GetRefCount();
+    m_device.ExecuteFrame();
+    EXPECT_EQ(before, m_device.GetSceneTexture(0)->GetRefCount());
+    EXPECT_EQ(0u, m_device.GetCompositionWriter().BlockCount());
+}
+
+TEST_F(D3D11DeviceTest, FourDisplaysOfCompositionFitTheWriter) {
+    DisplaySettings settings = WindowedSettings();
+    settings.displayCount = 4;
+    ASSERT_EQ(0, m_device.Create(DeviceCreateParams{}));
+    m_device.SetPresentSettings(settings);
+    for (int32_t display = 0; display < 4; ++display) {
+        m_device.SetWindow(display, reinterpret_cast<void*>(0x10000 * (display + 1)));
+    }
+    ASSERT_EQ(0, m_device.Initialize());
+    m_device.RecordCompositionPass();
+    const FixedCommandWriter& writer = m_device.GetCompositionWriter();
+    EXPECT_EQ(5u + 4 * 7 + 1, CompositionOpcodes(writer, nullptr).size());
+    EXPECT_LE(static_cast<size_t>(writer.PacketPosition() - writer.PacketBase()) * 8,
+              D3D11Device::kCompositionPacketBytes);
+}
+
 TEST_F(D3D11DeviceTest, PresentPacesEachRenderedFrameToTheFrameInterval) {
     ManualClock time;
     ScopedClock scope(time);
@@ -314,10 +569,11 @@ TEST_F(D3D11DeviceTest, LateFramesBuildADebtThatSkipsPresentsUntilPaid) {
     EXPECT_EQ(1, m_device.GetDropState());
     EXPECT_EQ(2u, GpuHarness::Presents().size());
 
-    // While in debt: nothing is executed or presented, and nothing waits.
+    // While in debt: the frame's commands are not executed, nothing is presented and nothing
+    // waits; the context is still cleared and display 0's target bound.
     const size_t clears = GpuHarness::CountCalls(Gpu::Call::ClearState);
     m_device.ExecuteFrame();
-    EXPECT_EQ(clears, GpuHarness::CountCalls(Gpu::Call::ClearState));
+    EXPECT_EQ(clears + 1, GpuHarness::CountCalls(Gpu::Call::ClearState));
     const int64_t before = Platform::Os::QueryPerformanceCounter();
     m_device.EndSubStep(0.0f);
     EXPECT_EQ(before, Platform::Os::QueryPerformanceCounter());
@@ -406,6 +662,22 @@ TEST_F(D3D11DeviceTest, ResetFailuresGiveTheirCodes) {
     StartDevice(WindowedSettings());
     GpuHarness::FailNext(GpuHarness::Fault::ResizeBuffers, 1, Gpu::Status::Fail);
     EXPECT_EQ(-196610, m_device.Reset());
+
+    // Live objects hear of the reset twice: release before, restore after (a refusal fails it).
+    struct RestoringObject final : GpuObject {
+        RestoringObject() : GpuObject(GpuObjectKind::Texture) {}
+        void OnDeviceEvent() override { ++released; }
+        int32_t QueryDeviceEvent() override { return answer; }
+        int released = 0;
+        int32_t answer = 0;
+    };
+    auto* object = new RestoringObject();
+    m_device.GetObjectManager()->Register(object);
+    EXPECT_EQ(0, m_device.Reset());
+    EXPECT_EQ(1, object->released);
+    object->answer = 5;
+    EXPECT_EQ(-196610, m_device.Reset());
+    EXPECT_EQ(2, object->released);
 }
 
 TEST_F(D3D11DeviceTest, EachExecutedFrameStartsFromTheDefaultStateWithNothingApplied) {

@@ -26,6 +26,7 @@ void NativeTextureHolder::ReleaseAll() {
     unorderedAccessView.Reset();
     shaderResourceView.Reset();
     texture.Reset();
+    otherResource.Reset();
 }
 
 int32_t CreateNativeTexture(const NativeTextureDesc& desc, const Gpu::SubresourceData* initialData,

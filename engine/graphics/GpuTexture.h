@@ -55,6 +55,8 @@ struct NativeTextureDesc {
 // The native texture with its shader-resource view and, when bound so, unordered-access view.
 struct NativeTextureHolder : HeapObject {
     Platform::Gpu::Ref<Platform::Gpu::Texture2D> texture;
+    // A decoded 1D or 3D texture (a 2D one is held by texture).
+    Platform::Gpu::Ref<Platform::Gpu::Resource> otherResource;
     Platform::Gpu::Ref<Platform::Gpu::ShaderResourceView> shaderResourceView;
     Platform::Gpu::Ref<Platform::Gpu::UnorderedAccessView> unorderedAccessView;
 

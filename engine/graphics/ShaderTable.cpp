@@ -86,6 +86,20 @@ void ShaderTable::SetBuiltInPackage(const uint8_t* data, size_t size) {
     m_builtInPackage.assign(data, data + size);
 }
 
+bool ShaderTable::CheckPackage(const uint8_t* data, size_t size) {
+    EmbContainer package;
+    std::string error;
+    if (data == nullptr || size < 4 || std::memcmp(data, "#EMB", 4) != 0 || !package.Parse(data, size, true, &error)) {
+        return false;
+    }
+    for (size_t i = 0; i < package.Count(); ++i) {
+        if (package.At(i).name.empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 int32_t ShaderTable::LoadBuiltIn() {
     Reserve(m_builtInCapacity);
     int32_t result = 0;

@@ -49,6 +49,8 @@ public:
     // The package of the table's built-in shaders (an EMB image with a name table, copied); kept
     // across ClearTable so that every LoadBuiltIn reads it again.
     void SetBuiltInPackage(const uint8_t* data, size_t size);
+    // Whether the image is a shader package with names whose offsets and names lie inside it.
+    static bool CheckPackage(const uint8_t* data, size_t size);
     bool HasBuiltInPackage() const { return !m_builtInPackage.empty(); }
     // Reserves room for the built-ins and adds every shader of the built-in package in order (the
     // vertex table stops at its first failure, the pixel table tries them all); the built-in count

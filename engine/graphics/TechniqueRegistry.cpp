@@ -104,6 +104,24 @@ void TechniqueRegistry::SetBuiltInTable(const uint8_t* data, size_t size) {
     m_builtInTable.assign(data, data + size);
 }
 
+bool TechniqueRegistry::CheckTable(const uint8_t* data, size_t size) {
+    if (data == nullptr || size < 20) {
+        return false;
+    }
+    const uint64_t count = ReadTechniqueTableWord(data + 12);
+    const uint64_t table = ReadTechniqueTableWord(data + 16);
+    if (table > size || count > (size - table) / 4) {
+        return false;
+    }
+    for (uint64_t i = 0; i < count; ++i) {
+        const uint64_t offset = ReadTechniqueTableWord(data + table + i * 4);
+        if (offset >= size || std::memchr(data + offset, 0, size - offset) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void TechniqueRegistry::LoadBuiltIn() {
     m_techniques.reserve(kBuiltInCapacity);
     if (!m_builtInTable.empty()) {

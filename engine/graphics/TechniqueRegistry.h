@@ -58,6 +58,8 @@ public:
     // The image of the built-in technique table (the technique-table file format, copied); kept
     // across ClearTechniques so that every LoadBuiltIn reads it again.
     void SetBuiltInTable(const uint8_t* data, size_t size);
+    // Whether the image is a technique table whose row offsets and rows lie inside it.
+    static bool CheckTable(const uint8_t* data, size_t size);
     bool HasBuiltInTable() const { return !m_builtInTable.empty(); }
     // Reserves room for the built-ins, adds every line of the built-in table and then the ">" line,
     // ignoring failing lines, and makes the count the built-in count.

@@ -4,25 +4,13 @@
 #include "engine/graphics/GpuTexture.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/RenderManager.h"
+#include "engine/graphics/TextureDecoders.h"
 
-#include <cstring>
+#include <memory>
 
 namespace Vantor {
 
 namespace {
-
-// The header of a "DDS " file: the magic, then the header's own size, flags, height and width.
-constexpr uint32_t kTextureDdsHeaderBytes = 4 + 124;
-constexpr uint32_t kTextureDdsHeightOffset = 12;
-constexpr uint32_t kTextureDdsWidthOffset = 16;
-constexpr uint32_t kTextureDdsMipCountOffset = 28;
-constexpr uint8_t kTextureDefaultFormatCode = 1; // R8G8B8A8
-
-uint32_t ReadTextureHeaderWord(const uint8_t* bytes, uint32_t offset) {
-    uint32_t value = 0;
-    std::memcpy(&value, bytes + offset, sizeof(value));
-    return value;
-}
 
 void FreeTextureHandle(uint32_t handle) {
     if (TexturePoolTable* pool = RenderManager::GetInstance().GetTextureTable()) {
@@ -87,27 +75,16 @@ int32_t Texture::CreatePlatformTexture(Texture* record, const TextureDescription
             return -1;
         }
     } else {
-        const auto* bytes = static_cast<const uint8_t*>(description.data);
-        if (description.size < kTextureDdsHeaderBytes || std::memcmp(bytes, "DDS ", 4) != 0) {
-            return -1;
-        }
-        TextureDesc desc;
-        desc.width = ReadTextureHeaderWord(bytes, kTextureDdsWidthOffset);
-        desc.height = ReadTextureHeaderWord(bytes, kTextureDdsHeightOffset);
-        const uint32_t mips = ReadTextureHeaderWord(bytes, kTextureDdsMipCountOffset);
-        desc.mipLevels = mips == 0 ? 1 : mips;
-        desc.formatCode = kTextureDefaultFormatCode;
-        if (desc.width == 0 || desc.height == 0) {
+        // Without a device's loader list the file goes through the same general decoder.
+        std::unique_ptr<NativeTextureHolder> holder(new NativeTextureHolder());
+        if (!holder || DecodeGeneralTexture(holder.get(), file) != 0) {
             return -1;
         }
         texture = new GpuTexture();
         if (texture == nullptr) {
             return -1;
         }
-        if (texture->Create(desc) != 0) {
-            texture->Release();
-            return -1;
-        }
+        texture->AdoptHolder(std::move(holder));
         if (GpuObjectManager* manager = GpuObjectManager::GetInstance()) {
             manager->Register(texture);
         }

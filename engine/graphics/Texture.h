@@ -47,8 +47,7 @@ struct Texture {
     // record's handle is freed. Null is ignored.
     static void Release(Texture* record);
     // Builds the platform texture from the file image: through the first image loader that claims
-    // the data; without one, an empty texture of the width and height of a "DDS " header. 0, or
-    // non-zero (nothing made) for anything else.
+    // the data; without one, through the general texture decoder. 0, or non-zero (nothing made).
     static int32_t CreatePlatformTexture(Texture* record, const TextureDescription& description);
     // The record of a current texture handle, or null.
     static Texture* Resolve(uint32_t handle);

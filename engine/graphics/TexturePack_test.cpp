@@ -8,6 +8,7 @@
 #include "engine/graphics/RenderManager.h"
 #include "engine/graphics/ShaderPackTestSupport.h"
 #include "engine/graphics/Texture.h"
+#include "tools/DdsImageWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,10 @@ namespace {
 
 namespace Gpu = Platform::Gpu;
 
-// A "DDS " header-only image of the given size (the texture is made empty).
+// A 32-bit DDS image of the given size.
 std::string PackDdsImage(uint32_t width, uint32_t height) {
-    std::string image(128, '\0');
-    std::memcpy(image.data(), "DDS ", 4);
-    const uint32_t headerSize = 124;
-    std::memcpy(image.data() + 4, &headerSize, 4);
-    std::memcpy(image.data() + 12, &height, 4);
-    std::memcpy(image.data() + 16, &width, 4);
-    return image;
+    const std::vector<uint8_t> image = ::Velk::Tools::BuildDdsImage(width, height, 0x10203040);
+    return std::string(image.begin(), image.end());
 }
 
 class TexturePackTest : public ::testing::Test {

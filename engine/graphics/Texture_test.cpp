@@ -8,6 +8,7 @@
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Harness.h"
+#include "tools/DdsImageWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +22,11 @@ namespace {
 namespace Gpu = Platform::Gpu;
 namespace GpuHarness = Platform::Gpu::Harness;
 
-// A "DDS " file image of the given size (header only; the texture is made empty).
-std::vector<uint8_t> MakeDdsImage(uint32_t width, uint32_t height, uint32_t bytes = 128) {
-    std::vector<uint8_t> image(bytes, 0);
-    if (bytes >= 4) {
-        std::memcpy(image.data(), "DDS ", 4);
-    }
-    const uint32_t headerSize = 124;
-    if (bytes >= 20) {
-        std::memcpy(image.data() + 4, &headerSize, 4);
-        std::memcpy(image.data() + 12, &height, 4);
-        std::memcpy(image.data() + 16, &width, 4);
+// A 32-bit DDS file image of the given size, cut to bytes when that is given.
+std::vector<uint8_t> MakeDdsImage(uint32_t width, uint32_t height, uint32_t bytes = 0) {
+    std::vector<uint8_t> image = ::Velk::Tools::BuildDdsImage(width, height, 0x11223344);
+    if (bytes != 0) {
+        image.resize(bytes);
     }
     return image;
 }

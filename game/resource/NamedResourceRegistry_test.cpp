@@ -15,6 +15,7 @@
 #include "platform/archive/FileSystem.h"
 #include "engine/core/LogTestSupport.h"
 #include "engine/graphics/LayoutFile.h"
+#include "tools/DdsImageWriter.h"
 #include "tools/LayoutFileWriter.h"
 #include "tools/ShaderPackWriter.h"
 
@@ -44,14 +45,10 @@ std::string SceneName(const uint8_t* layout) {
     return layout != nullptr ? LayoutFile::GetScene(layout, 0)->name : "(none)";
 }
 
-// A "DDS " header-only image whose width tells it apart.
+// A 32-bit DDS image whose width tells it apart.
 std::string RegistryDdsImage(uint32_t width) {
-    std::string image(128, '\0');
-    std::memcpy(image.data(), "DDS ", 4);
-    image[4] = 124;
-    image[12] = 4; // height
-    std::memcpy(image.data() + 16, &width, 4);
-    return image;
+    const std::vector<uint8_t> image = ::Velk::Tools::BuildDdsImage(width, 4, 0x01020304);
+    return std::string(image.begin(), image.end());
 }
 
 // A texture container of one layout: an EMB whose entries are images of the given widths.
@@ -268,11 +265,7 @@ TEST(TextureCache, ContainersGiveOneTexturePerRowAndImagesOneTexture) {
     RenderManagerParams params;
     params.textureTableSize = 3;
     RenderManager::GetInstance().Initialize(params);
-    std::string dds(128, '\0');
-    std::memcpy(dds.data(), "DDS ", 4);
-    dds[4] = 124;
-    dds[12] = 4; // height
-    dds[16] = 8; // width
+    const std::string dds = RegistryDdsImage(8);
     const std::vector<uint8_t> container = ShaderPackTest::Emb({{"", dds}, {"", dds}});
     {
         TextureCache cache;

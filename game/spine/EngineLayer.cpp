@@ -2,7 +2,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/EngineSettings.h"
+#include "engine/core/Log.h"
 #include "engine/core/Profile.h"
+#include "engine/graphics/BuiltInShaderData.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/FrameCommandSet.h"
 #include "engine/graphics/GraphicsDevice.h"
@@ -22,6 +24,8 @@ namespace Vantor::Velk {
 
 namespace {
 
+// What a start that cannot read a required file returns ("Can not open file.").
+constexpr int32_t kBuiltInDataMissingCode = -7;
 constexpr int64_t kKestraFileSystemKeys[][2] = {{0, 512}, {1, 512}, {2, 512}, {3, 2097152}, {4, 10}};
 constexpr const char* kKestraFileSystemNames[] = {"Kestra/FileSystem/MaxCacheSize", "Kestra/FileSystem/MaxEntrySize",
                                                   "Kestra/FileSystem/MaxRequestSize", "Kestra/FileSystem/ExecuteSize",
@@ -84,9 +88,17 @@ int32_t EngineLayer::Initialize() {
 
     MaterialList::GetInstance().Initialize();
     VertexFormatList::GetInstance().LoadBuiltIn();
+    // The built-in shaders and techniques are required, as the game's shader pack is.
+    if (!BuiltInShaderData::Install(m_builtInDataRoot)) {
+        LogPrint("Game", "Can not open file.");
+        return kBuiltInDataMissingCode;
+    }
     VertexShaderTable::GetInstance().LoadBuiltIn();
     PixelShaderTable::GetInstance().LoadBuiltIn();
     TechniqueRegistry::GetInstance().LoadBuiltIn();
+    LogPrint("Game", "built-in shaders: %d vertex, %d pixel; %d techniques",
+             VertexShaderTable::GetInstance().GetBuiltInCount(), PixelShaderTable::GetInstance().GetBuiltInCount(),
+             TechniqueRegistry::GetInstance().GetBuiltInCount());
 
     MaterialSet::GetDefault();
     ModelReleaseList::GetInstance().Clear();

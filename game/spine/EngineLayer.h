@@ -15,6 +15,7 @@
 #include "engine/graphics/TrailSystem.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Vantor {
 class GraphicsDevice;
@@ -62,6 +63,10 @@ public:
     void DeviceLost() override;
     int32_t DeviceRestored() override;
 
+    // The folder the built-in shader data is read from ("" = the working folder, as the program
+    // runs); tests point it at their own tree.
+    void SetBuiltInDataRoot(const std::string& root) { m_builtInDataRoot = root; }
+
 protected:
     // The running application's graphics device (null before it exists); tests supply their own.
     virtual GraphicsDevice* GetDevice() const;
@@ -71,6 +76,8 @@ protected:
 private:
     // The render manager's output size from viewport 0 (at least 640 x 360).
     void SizeRenderOutput();
+
+    std::string m_builtInDataRoot;
 };
 
 } // namespace Vantor::Velk

@@ -2,6 +2,7 @@
 
 #include "engine/core/JobSystem.h"
 #include "engine/graphics/BlockHeap.h"
+#include "engine/graphics/BuiltInShaderData.h"
 #include "engine/graphics/CommandWriter.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/FrameCommandSet.h"
@@ -10,6 +11,7 @@
 #include "engine/graphics/MaterialList.h"
 #include "engine/graphics/MaterialSet.h"
 #include "engine/graphics/MergeCmdPool.h"
+#include "engine/graphics/NativeDeviceTestSupport.h"
 #include "engine/graphics/ModelReleaseList.h"
 #include "engine/graphics/RenderCommand.h"
 #include "engine/graphics/ShaderTable.h"
@@ -17,11 +19,16 @@
 #include "engine/graphics/SamplerStatePool.h"
 #include "engine/graphics/VertexFormatList.h"
 #include "game/resource/CpkBinderManager.h"
+#include "platform/os/TempFolder.h"
+#include "tools/BuiltInShaderManifest.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace Vantor::Velk {
@@ -152,6 +159,9 @@ protected:
                   m_device.GetMergeCmdPool()->Init(GE::MergeCmdPool::kChunkBytes * 2, 3, m_heap));
         m_probe = new ProbeLayer();
         m_layer = std::make_unique<TestEngineLayer>(m_probe, &m_device);
+        std::string error;
+        ASSERT_TRUE(::Velk::Tools::WriteBuiltInShaderData(m_data.Path(), &error)) << error;
+        m_layer->SetBuiltInDataRoot(m_data.Path().string());
     }
     void TearDown() override {
         m_layer.reset();
@@ -163,6 +173,7 @@ protected:
         JobSystem::GetInstance()->Update();
     }
 
+    Platform::Os::TestSupport::TempFolder m_data;
     TestGraphicsDevice m_device;
     BlockHeap* m_heap = nullptr;
     ProbeLayer* m_probe = nullptr;
@@ -185,6 +196,51 @@ TEST_F(EngineLayerServicesTest, InitializeStartsEveryServiceBeforeTheInnerLayers
     m_layer->Terminate();
     EXPECT_TRUE(atInnerTerminate.AllUp());
     EXPECT_TRUE(ServiceState::Now().AllDown());
+}
+
+TEST_F(EngineLayerServicesTest, TheBuiltInShadersAndTechniquesComeFromTheDataFilesInTableOrder) {
+    PublishedTestDevice native;
+    ASSERT_TRUE(native.Create());
+    ASSERT_EQ(0, m_layer->Initialize());
+    const VertexShaderTable& vertex = VertexShaderTable::GetInstance();
+    const PixelShaderTable& pixel = PixelShaderTable::GetInstance();
+    const TechniqueRegistry& techniques = TechniqueRegistry::GetInstance();
+    EXPECT_EQ(220, vertex.GetBuiltInCount());
+    EXPECT_EQ(309, pixel.GetBuiltInCount());
+    EXPECT_EQ(429, techniques.GetBuiltInCount());
+    const std::vector<std::string> vertexNames = ::Velk::Tools::BuiltInVertexShaderNames();
+    const std::vector<std::string> pixelNames = ::Velk::Tools::BuiltInPixelShaderNames();
+    for (int32_t i : {0, 1, 219}) {
+        EXPECT_STREQ(vertexNames[i].c_str(), vertex.GetEntry(i)->name);
+        EXPECT_NE(nullptr, vertex.GetEntry(i)->shader);
+    }
+    EXPECT_STREQ(pixelNames[308].c_str(), pixel.GetEntry(308)->name);
+    EXPECT_EQ(5, techniques.Find("White"));
+    EXPECT_EQ(0, techniques.Find("SimpleDif"));
+    EXPECT_EQ(428, techniques.Find(">"));
+    EXPECT_STREQ("Negaposi", techniques.GetTechnique(427)->name);
+    m_layer->Terminate();
+    native.Destroy();
+}
+
+TEST_F(EngineLayerServicesTest, AMissingOrBadBuiltInFileEndsTheStartWithMinus7) {
+    for (const char* path : {BuiltInShaderData::kVertexShaderPath, BuiltInShaderData::kTechniquePath}) {
+        for (const bool missing : {true, false}) {
+            std::string error;
+            ASSERT_TRUE(::Velk::Tools::WriteBuiltInShaderData(m_data.Path(), &error)) << error;
+            const std::filesystem::path file = m_data.Path() / path;
+            if (missing) {
+                std::filesystem::remove(file);
+            } else {
+                std::ofstream(file, std::ios::binary | std::ios::trunc) << "#EMB but not one";
+            }
+            bool innerStarted = false;
+            m_probe->onInitialize = [&] { innerStarted = true; };
+            EXPECT_EQ(-7, m_layer->Initialize()) << path << " missing " << missing;
+            EXPECT_FALSE(innerStarted);
+            m_layer->Terminate();
+        }
+    }
 }
 
 TEST_F(EngineLayerServicesTest, InitializeReturnsTheInnerResult) {

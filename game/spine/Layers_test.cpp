@@ -4,10 +4,13 @@
 #include "engine/core/Profile.h"
 #include "game/resource/CpkBinderManager.h"
 #include "game/spine/HardwareLayer.h"
+#include "platform/os/TempFolder.h"
+#include "tools/BuiltInShaderManifest.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Vantor::Velk {
@@ -51,8 +54,14 @@ TYPED_TEST(ForwardingLayerTest, PassesEveryOperationToItsNextLayer) {
     next->initializeResult = -7;
     next->deviceRestoredResult = 3;
     next->filter = [](const Platform::Window::Message& m) { return m.message == 0x400; };
+    Platform::Os::TestSupport::TempFolder data;
     {
         TypeParam layer(next);
+        if constexpr (std::is_same_v<TypeParam, EngineLayer>) {
+            std::string error;
+            ASSERT_TRUE(::Velk::Tools::WriteBuiltInShaderData(data.Path(), &error)) << error;
+            layer.SetBuiltInDataRoot(data.Path().string());
+        }
         EXPECT_EQ(next, layer.Next());
         EXPECT_EQ(-7, layer.Initialize());
         EXPECT_EQ(3, layer.DeviceRestored());
@@ -129,6 +138,10 @@ TEST(EngineLayerTest, RenderOutputHasAMinimumOf640By360) {
 TEST(EngineLayerTest, EachInitializeAfterTerminateMakesANewBinderManager) {
     EventLog log;
     EngineLayer layer(new RecordingLayer(log, "next"));
+    Platform::Os::TestSupport::TempFolder data;
+    std::string error;
+    ASSERT_TRUE(::Velk::Tools::WriteBuiltInShaderData(data.Path(), &error)) << error;
+    layer.SetBuiltInDataRoot(data.Path().string());
     ASSERT_EQ(nullptr, CpkBinderManager::GetInstance());
     for (int round = 0; round < 2; ++round) {
         layer.Initialize();

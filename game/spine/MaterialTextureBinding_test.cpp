@@ -5,6 +5,7 @@
 #include "engine/graphics/NativeDeviceTestSupport.h"
 #include "engine/graphics/RenderManager.h"
 #include "engine/graphics/Texture.h"
+#include "tools/DdsImageWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -104,11 +105,7 @@ protected:
         RenderManager::GetInstance().Initialize(params);
         m_service.SetFileReader([this](const std::string& path, std::vector<uint8_t>* bytes) {
             m_paths.push_back(path);
-            bytes->assign(128, 0);
-            std::memcpy(bytes->data(), "DDS ", 4);
-            const uint32_t side = 4;
-            std::memcpy(bytes->data() + 12, &side, 4);
-            std::memcpy(bytes->data() + 16, &side, 4);
+            *bytes = ::Velk::Tools::BuildDdsImage(4, 4, 0xFFFFFFFF);
             return true;
         });
     }

@@ -89,6 +89,8 @@ void SetDeviceRemovedReason(Status reason);
 // GPU clock read by timestamp queries at End (default 0, frequency 1,000,000,000, not disjoint).
 void SetGpuTimestamp(uint64_t ticks);
 void AdvanceGpuTimestamp(uint64_t ticks);
+// Ticks the clock moves on after each timestamp read (default 0: it moves only when told).
+void SetGpuTimestampStep(uint64_t ticks);
 void SetTimestampFrequency(uint64_t frequency);
 void SetTimestampDisjoint(bool disjoint);
 // Number of GetData calls after End that answer False (not ready) before the data is there

@@ -15,6 +15,12 @@ enum class Status : int32_t {
     Fail = static_cast<int32_t>(0x80004005),                      // E_FAIL
     OutOfMemory = static_cast<int32_t>(0x8007000E),               // E_OUTOFMEMORY
     InvalidArg = static_cast<int32_t>(0x80070057),                // E_INVALIDARG
+    InvalidData = static_cast<int32_t>(0x8007000D),               // ERROR_INVALID_DATA
+    HandleEof = static_cast<int32_t>(0x80070026),                 // ERROR_HANDLE_EOF
+    NotSupported = static_cast<int32_t>(0x80070032),              // ERROR_NOT_SUPPORTED
+    FileTooLarge = static_cast<int32_t>(0x800700DF),              // ERROR_FILE_TOO_LARGE
+    ArithmeticOverflow = static_cast<int32_t>(0x80070216),        // ERROR_ARITHMETIC_OVERFLOW
+    Unexpected = static_cast<int32_t>(0x8000FFFF),                // E_UNEXPECTED
     InvalidCall = static_cast<int32_t>(0x887A0001),               // DXGI_ERROR_INVALID_CALL
     NotFound = static_cast<int32_t>(0x887A0002),                  // DXGI_ERROR_NOT_FOUND
     MoreData = static_cast<int32_t>(0x887A0003),                  // DXGI_ERROR_MORE_DATA

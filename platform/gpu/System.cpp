@@ -33,6 +33,7 @@ struct State {
     std::deque<Status> queuedPresentResults;
     Status removedReason = Status::Ok;
     uint64_t timestamp = 0;
+    uint64_t timestampStep = 0;
     uint64_t frequency = 1000000000ull;
     bool disjoint = false;
     uint32_t queryDelay = 0;
@@ -66,6 +67,7 @@ struct State {
         queuedPresentResults.clear();
         removedReason = Status::Ok;
         timestamp = 0;
+        timestampStep = 0;
         frequency = 1000000000ull;
         disjoint = false;
         queryDelay = 0;
@@ -203,7 +205,11 @@ Status DeviceRemovedReason() {
 }
 
 uint64_t GpuTimestamp() {
-    return ReadLocked(&State::timestamp);
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    const uint64_t now = state.timestamp;
+    state.timestamp += state.timestampStep;
+    return now;
 }
 
 uint64_t TimestampFrequency() {
@@ -358,6 +364,12 @@ void SetGpuTimestamp(uint64_t ticks) {
     State& state = GetState();
     std::lock_guard lock(state.mutex);
     state.timestamp = ticks;
+}
+
+void SetGpuTimestampStep(uint64_t ticks) {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    state.timestampStep = ticks;
 }
 
 void AdvanceGpuTimestamp(uint64_t ticks) {

@@ -27,6 +27,7 @@ void CountCreationCall(ObjectKind kind);
 std::pair<uint32_t, uint32_t> DefaultWindowSize();
 Status NextPresentResult();
 Status DeviceRemovedReason();
+// The clock for a timestamp read; it then moves on by the harness step.
 uint64_t GpuTimestamp();
 uint64_t TimestampFrequency();
 bool TimestampDisjoint();

@@ -6,6 +6,7 @@
 #include "engine/graphics/FrameCommandSet.h"
 #include "engine/graphics/FrameResources.h"
 #include "engine/graphics/GpuObject.h"
+#include "engine/graphics/GpuObjectManager.h"
 #include "engine/graphics/GpuTexture.h"
 #include "engine/graphics/MergeCmdPool.h"
 #include "engine/graphics/RenderCommand.h"

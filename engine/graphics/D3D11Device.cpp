@@ -656,6 +656,7 @@ void D3D11Device::ExecuteFrame() {
         // A late frame is dropped: only the references its packets hold are released.
         ReleaseList(blocks->BlocksBegin(), blocks->BlocksEnd());
     }
+    CloseStateCaches();
     Gpu::RenderTargetView* views[1] = {m_outputs[0].colourView.Get()};
     m_context->SetRenderTargets(1, views, nullptr);
     EndGpuTiming(timingSlot);

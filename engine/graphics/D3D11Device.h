@@ -219,6 +219,9 @@ private:
     // Executors (D3D11DeviceExecutors.cpp): start of a command list, the per-draw apply steps and
     // the once-a-frame log of packets naming slots, stages or registers out of range.
     void ResetExecutorState();
+    // The four state caches opened before a frame's lists run and closed after them.
+    void OpenStateCaches();
+    void CloseStateCaches();
     void ApplyDrawSteps(bool memoryDraw);
     void FinishApplySteps();
     void NoteOutOfRange(uint32_t opcode);

@@ -176,6 +176,7 @@ void D3D11Device::ResetExecutorState() {
     m_pixelShadow.MarkAll();
     m_stageDirty = kVertexIntegerDirty | kPixelIntegerDirty | kVertexBankDirty | kPixelBankDirty;
     m_outOfRangeLogged = false;
+    OpenStateCaches();
     m_pipeline.SetColorTargets(nullptr, 0);
     m_pipeline.SetGraphicsBindingsHook([this] {
         ApplyVertexBuffers(false);
@@ -184,6 +185,20 @@ void D3D11Device::ResetExecutorState() {
         FinishApplySteps();
     });
     m_pipeline.SetComputeBindingsHook([this] { ApplyComputeStage(); });
+}
+
+void D3D11Device::OpenStateCaches() {
+    m_inputLayouts.Objects().Open();
+    m_pipeline.Rasterizers().Objects().Open();
+    m_pipeline.DepthStencils().Objects().Open();
+    m_pipeline.Blends().Objects().Open();
+}
+
+void D3D11Device::CloseStateCaches() {
+    m_inputLayouts.Objects().Close();
+    m_pipeline.Rasterizers().Objects().Close();
+    m_pipeline.DepthStencils().Objects().Close();
+    m_pipeline.Blends().Objects().Close();
 }
 
 // ---- targets -----------------------------------------------------------------------------------

@@ -67,34 +67,28 @@ void ConstantRegisterStage::ClearDirty() {
 }
 
 Platform::Gpu::InputLayout* InputLayoutCache::Get(Platform::Gpu::Device* device, const PipelineBindings& bindings) {
-    if (device == nullptr || bindings.inputDeclaration == nullptr || bindings.vertexShader == nullptr) {
+    if (device == nullptr || bindings.inputDeclaration == nullptr || bindings.vertexShader == nullptr ||
+        !m_cache.IsOpen()) {
         return nullptr;
     }
-    const auto key = std::make_pair(bindings.inputDeclaration, bindings.vertexShader);
-    if (auto found = m_layouts.find(key); found != m_layouts.end()) {
-        return found->second;
+    const void* key[2] = {bindings.inputDeclaration, bindings.vertexShader};
+    if (Platform::Gpu::Object* found = m_cache.Find(key, sizeof(key))) {
+        return static_cast<Platform::Gpu::InputLayout*>(found);
     }
     const auto* block = static_cast<const InputElementBlock*>(bindings.inputDeclaration);
     if (block->count == 0 || bindings.vertexBytecode == nullptr) {
         return nullptr;
     }
+    m_cache.MakeRoom();
     Platform::Gpu::InputLayout* layout = nullptr;
     if (Platform::Gpu::Failed(device->CreateInputLayout(block->elements, block->count, bindings.vertexBytecode,
                                                         static_cast<size_t>(bindings.vertexBytecodeLength),
-                                                        &layout))) {
+                                                        &layout)) ||
+        layout == nullptr) {
         return nullptr;
     }
-    m_layouts.emplace(key, layout);
+    m_cache.Insert(key, sizeof(key), layout);
     return layout;
-}
-
-void InputLayoutCache::Release() {
-    for (auto& entry : m_layouts) {
-        if (entry.second != nullptr) {
-            entry.second->Release();
-        }
-    }
-    m_layouts.clear();
 }
 
 } // namespace Vantor::GE

@@ -5,9 +5,9 @@
 // slots, and the input layouts made for (vertex format, vertex shader) pairs. Rendering thread
 // only.
 
+#include "engine/graphics/StateObjectCache.h"
+
 #include <cstdint>
-#include <map>
-#include <utility>
 
 namespace Platform::Gpu {
 class Buffer;
@@ -88,19 +88,21 @@ struct PipelineBindings {
     uint8_t memoryDrawVertexBuffers = 0;
 };
 
-// Native input layouts by (input declaration, vertex shader): the first Get of a pair creates the
-// layout from the declaration's elements and the shader's bytecode; the cache holds one reference
-// per layout until Release.
+// Native input layouts by (input declaration, vertex shader), a 16-byte key: the first Get of a
+// pair creates the layout from the declaration's elements and the shader's bytecode; the cache
+// holds one reference per layout until Release or eviction.
 class InputLayoutCache {
 public:
-    ~InputLayoutCache() { Release(); }
-    // Null when either part is null, the declaration has no elements, or creation fails.
+    InputLayoutCache() : m_cache(16) {}
+    // Null while closed, when either part is null, the declaration has no elements, or creation
+    // fails.
     Platform::Gpu::InputLayout* Get(Platform::Gpu::Device* device, const PipelineBindings& bindings);
-    void Release();
-    size_t Size() const { return m_layouts.size(); }
+    void Release() { m_cache.Release(); }
+    size_t Size() const { return m_cache.Size(); }
+    StateObjectCache& Objects() { return m_cache; }
 
 private:
-    std::map<std::pair<const void*, const void*>, Platform::Gpu::InputLayout*> m_layouts;
+    StateObjectCache m_cache;
 };
 
 } // namespace Vantor::GE

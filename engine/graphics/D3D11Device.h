@@ -140,6 +140,12 @@ public:
     void RecordCompositionPass();
     const FixedCommandWriter& GetCompositionWriter() const { return m_compositionWriter; }
 
+protected:
+    // Around a callback packet: the graphics apply steps of a draw before it; afterwards nothing
+    // counts as applied any more (the callback may have bound anything), except the targets.
+    void ApplyPendingState() override;
+    void ResetStateTracking() override;
+
 private:
     struct Output {
         void* window = nullptr;

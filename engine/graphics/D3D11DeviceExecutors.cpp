@@ -837,6 +837,35 @@ void D3D11Device::ApplyDrawSteps(bool memoryDraw) {
     FinishApplySteps();
 }
 
+void D3D11Device::ApplyPendingState() {
+    if (m_context) {
+        ApplyDrawSteps(false);
+    }
+}
+
+void D3D11Device::ResetStateTracking() {
+    m_pipeline.ResetStateTracking();
+    // Bindings other than the targets are unknown now: values no binding uses make the next
+    // apply send them all again.
+    GE::PipelineBindings& applied = m_appliedBindings;
+    GE::PipelineBindings unknown;
+    std::memset(static_cast<void*>(&unknown), 0xAB, sizeof(unknown));
+    std::copy(applied.targets, applied.targets + 8, unknown.targets);
+    unknown.depth = applied.depth;
+    applied = unknown;
+    GE::PipelineState& state = m_pipeline.Pending();
+    state.dirty = 0xFFFFFFFFu;
+    state.forceResources = 1;
+    state.forceViews = 1;
+    m_pendingBindings.vertexBufferCount = GE::PipelineBindings::kVertexBufferSlots;
+    for (uint32_t stage = 0; stage < GE::PipelineBindings::kStageCount; ++stage) {
+        state.stages[stage].samplerCount = GE::PipelineState::kSamplerSlots;
+    }
+    m_vertexShadow.MarkAll();
+    m_pixelShadow.MarkAll();
+    m_stageDirty = kVertexIntegerDirty | kPixelIntegerDirty | kVertexBankDirty | kPixelBankDirty;
+}
+
 ExecGpu::Buffer* D3D11Device::CreateImmutableBuffer(uint32_t bindFlags, const void* data, uint32_t bytes) {
     if (!m_device || data == nullptr || bytes == 0) {
         return nullptr;

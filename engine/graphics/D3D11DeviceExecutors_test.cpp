@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -414,6 +415,45 @@ TEST_F(D3D11DeviceExecutorsTest, AnIndexedMemoryDrawBindsBothBuffersAndTheNextDr
     EXPECT_NE(0u, draws[0].indexBuffer);
     EXPECT_NE(draws[0].indexBuffer, draws[1].indexBuffer);
     EXPECT_NE(draws[0].vertexBuffers.at(0).buffer, draws[1].vertexBuffers.at(0).buffer);
+}
+
+} // namespace
+} // namespace Vantor
+
+namespace Vantor {
+namespace {
+
+int g_executorCallbackCalls = 0;
+void CountExecutorCallback(const uint64_t*) {
+    ++g_executorCallbackCalls;
+}
+
+TEST_F(D3D11DeviceExecutorsTest, ACallbackRunsAfterThePendingStateIsAppliedAndEverythingIsSentAgainAfterIt) {
+    const int32_t slot = m_device.RegisterCallback(&CountExecutorCallback);
+    ASSERT_GE(slot, 0);
+    g_executorCallbackCalls = 0;
+    RunFrame([slot](CommandWriter& writer) {
+        RenderPackets::WriteDraw(writer, 4, 1, 0);
+        RenderPackets::WriteSetBlend(writer, 0, BlendWord::kAdditive);
+        RenderPackets::WriteCallback(writer, static_cast<uint32_t>(slot), nullptr, 0);
+        RenderPackets::WriteDraw(writer, 4, 1, 0);
+    });
+    EXPECT_EQ(1, g_executorCallbackCalls);
+    const std::vector<Gpu::DrawRecord> draws = GpuHarness::Draws();
+    ASSERT_GE(draws.size(), 2u);
+    std::vector<Gpu::Call> between;
+    for (const Gpu::CallRecord& call : CallsBetween(draws[0].sequence, draws[1].sequence)) {
+        between.push_back(call.call);
+    }
+    // The blend change is applied before the callback runs; after it every state goes out again.
+    const auto blend = std::find(between.begin(), between.end(), Gpu::Call::SetBlendState);
+    ASSERT_NE(between.end(), blend);
+    EXPECT_EQ(2, std::count(between.begin(), between.end(), Gpu::Call::SetBlendState));
+    EXPECT_EQ(1, std::count(between.begin(), between.end(), Gpu::Call::SetRasterizerState));
+    EXPECT_EQ(1, std::count(between.begin(), between.end(), Gpu::Call::SetDepthStencilState));
+    EXPECT_NE(draws[0].blendState, draws[1].blendState);
+    EXPECT_EQ(draws[0].Stage(Gpu::ShaderStage::Vertex).constantBuffers, draws[1].Stage(Gpu::ShaderStage::Vertex).constantBuffers);
+    m_device.ClearCallback(slot);
 }
 
 } // namespace

@@ -27,6 +27,17 @@
 
 namespace Vantor::Testing {
 
+// Puts the process-wide application back in its constructed run state. A test that ran the whole
+// program leaves it ended, and an ended application ignores every later exit or mode request.
+inline void ResetApplicationRunState() {
+    struct RunStateAccess : Application {
+        static void Reset(Application* application) {
+            (application->*(&RunStateAccess::SetRunState))(RunState::Constructed);
+        }
+    };
+    RunStateAccess::Reset(Application::GetInstance());
+}
+
 // Events in call order; thread-safe (the rendering thread adds to it too).
 class EventLog {
 public:

@@ -46,6 +46,7 @@ protected:
     void TearDown() override {
         SteamHarness::Reset();
         WindowHarness::Reset();
+        Vantor::Testing::ResetApplicationRunState();
     }
 };
 

@@ -89,6 +89,19 @@ void FillView(const View* view, const std::vector<uint8_t>& texel) {
         const uint32_t subCount = volume ? 1 : view->SliceCount();
         for (uint32_t s = 0; s < subCount; ++s) {
             const uint32_t index = volume ? mip : mip + (view->FirstSlice() + s) * shape.mipLevels;
+            // A clear of a whole 2D subresource is kept pending until someone looks at the bytes.
+            if (!volume) {
+                Resource::Subresource* whole = resource->GetSubresourceToOverwrite(index);
+                if (whole != nullptr && !whole->mapped) {
+                    const size_t rowBytes = std::min<size_t>(static_cast<size_t>(whole->width) * texel.size(),
+                                                             whole->rowPitch / texel.size() * texel.size());
+                    if (pattern.size() < rowBytes) {
+                        pattern = RepeatTexel(texel, whole->width);
+                    }
+                    whole->pendingRow.assign(pattern.begin(), pattern.begin() + static_cast<std::ptrdiff_t>(rowBytes));
+                    continue;
+                }
+            }
             Resource::Subresource* sub = resource->GetSubresource(index);
             if (!sub) {
                 continue;
@@ -354,6 +367,18 @@ void DeviceContext::ClearDepthStencilView(DepthStencilView* view, uint32_t clear
     std::vector<uint8_t> pattern;
     for (uint32_t s = 0; s < view->SliceCount(); ++s) {
         const uint32_t index = view->FirstMip() + (view->FirstSlice() + s) * resource->GetShape().mipLevels;
+        if (!keepsAny) {
+            // A clear of every bit is kept pending until someone looks at the bytes.
+            Resource::Subresource* whole = resource->GetSubresourceToOverwrite(index);
+            if (whole != nullptr && !whole->mapped) {
+                const size_t rowBytes = std::min<size_t>(static_cast<size_t>(whole->width) * texelBytes, whole->rowPitch);
+                if (pattern.size() < rowBytes) {
+                    pattern = RepeatTexel(value, whole->width);
+                }
+                whole->pendingRow.assign(pattern.begin(), pattern.begin() + static_cast<std::ptrdiff_t>(rowBytes));
+                continue;
+            }
+        }
         Resource::Subresource* sub = resource->GetSubresource(index);
         if (!sub) {
             continue;

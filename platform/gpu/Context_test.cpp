@@ -322,6 +322,31 @@ TEST_F(ContextTest, ClearRenderTargetWritesTheColour) {
     EXPECT_EQ(last.floats, (std::vector<float>{1.0f, 0.5f, 0.0f, 1.0f}));
 }
 
+TEST_F(ContextTest, AClearLeftPendingIsWrittenBeforeAnyoneLooksAndReplacedByTheNext) {
+    Ref<Texture2D> texture = MakeTarget(Format::R8G8B8A8_Unorm);
+    Ref<RenderTargetView> rtv;
+    ASSERT_EQ(device->CreateRenderTargetView(texture.Get(), nullptr, rtv.Put()), Status::Ok);
+    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    context->ClearRenderTargetView(rtv.Get(), red);
+    const uint8_t texel[4] = {9, 8, 7, 6};
+    Box box;
+    box.right = 1;
+    box.bottom = 1;
+    box.back = 1;
+    context->UpdateSubresource(texture.Get(), 0, &box, texel, 4, 0);
+    std::vector<uint8_t> bytes = Harness::Contents(texture.Get());
+    ASSERT_EQ(16u, bytes.size());
+    EXPECT_EQ((std::vector<uint8_t>{9, 8, 7, 6}), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4));
+    EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), std::vector<uint8_t>(bytes.begin() + 12, bytes.end()));
+    context->ClearRenderTargetView(rtv.Get(), red);
+    context->ClearRenderTargetView(rtv.Get(), blue);
+    bytes = Harness::Contents(texture.Get());
+    for (size_t at = 0; at < bytes.size(); at += 4) {
+        EXPECT_EQ((std::vector<uint8_t>{0, 0, 255, 255}), std::vector<uint8_t>(bytes.begin() + at, bytes.begin() + at + 4));
+    }
+}
+
 TEST_F(ContextTest, ClearDepthStencilHonoursTheFlags) {
     Ref<Texture2D> depth = MakeTarget(Format::R24G8_Typeless, BindFlag::DepthStencil);
     DepthStencilViewDesc desc;

@@ -94,12 +94,49 @@ uint32_t FullMipCount(uint32_t width, uint32_t height, uint32_t depth) {
 Resource::Resource(ObjectKind kind, Device* device, ResourceDimension dimension, const Shape& shape)
     : DeviceChild(kind, device), m_dimension(dimension), m_shape(shape) {}
 
+namespace {
+
+// Writes a pending clear into every row of every slice.
+void WritePendingRows(Resource::Subresource& sub) {
+    if (sub.pendingRow.empty()) {
+        return;
+    }
+    const size_t rowBytes = std::min<size_t>(sub.pendingRow.size(), sub.rowPitch);
+    for (uint32_t z = 0; z < sub.depth; ++z) {
+        for (uint32_t y = 0; y < sub.height; ++y) {
+            const size_t at = static_cast<size_t>(z) * sub.depthPitch + static_cast<size_t>(y) * sub.rowPitch;
+            if (at + rowBytes <= sub.bytes.size()) {
+                std::memcpy(sub.bytes.data() + at, sub.pendingRow.data(), rowBytes);
+            }
+        }
+    }
+    sub.pendingRow.clear();
+}
+
+} // namespace
+
 Resource::Subresource* Resource::GetSubresource(uint32_t index) {
-    return index < m_subresources.size() ? &m_subresources[index] : nullptr;
+    if (index >= m_subresources.size()) {
+        return nullptr;
+    }
+    WritePendingRows(m_subresources[index]);
+    return &m_subresources[index];
 }
 
 const Resource::Subresource* Resource::GetSubresource(uint32_t index) const {
-    return index < m_subresources.size() ? &m_subresources[index] : nullptr;
+    if (index >= m_subresources.size()) {
+        return nullptr;
+    }
+    WritePendingRows(m_subresources[index]);
+    return &m_subresources[index];
+}
+
+Resource::Subresource* Resource::GetSubresourceToOverwrite(uint32_t index) {
+    if (index >= m_subresources.size()) {
+        return nullptr;
+    }
+    m_subresources[index].pendingRow.clear();
+    return &m_subresources[index];
 }
 
 void Resource::AttachView(const Object* view) {

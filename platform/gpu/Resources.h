@@ -24,6 +24,9 @@ public:
         uint32_t rowPitch = 0;
         uint32_t depthPitch = 0;
         bool mapped = false;
+        // A clear not yet written: when non-empty, the first bytes of every row hold this row.
+        // GetSubresource writes it before anyone sees the bytes.
+        std::vector<uint8_t> pendingRow;
     };
     struct Shape {
         Usage usage = Usage::Default;
@@ -40,8 +43,12 @@ public:
     };
     const Shape& GetShape() const { return m_shape; }
     uint32_t SubresourceCount() const { return static_cast<uint32_t>(m_subresources.size()); }
+    // The subresource with any pending clear written out.
     Subresource* GetSubresource(uint32_t index);
     const Subresource* GetSubresource(uint32_t index) const;
+    // For a clear of every row: the subresource as it is, its pending clear dropped, so that the
+    // caller can leave a new one pending. Null for an index out of range.
+    Subresource* GetSubresourceToOverwrite(uint32_t index);
 
     // Views register themselves, so the swap chain can tell whether anyone still refers to a
     // back buffer through a view.
@@ -61,7 +68,7 @@ protected:
 private:
     ResourceDimension m_dimension;
     Shape m_shape;
-    std::vector<Subresource> m_subresources;
+    mutable std::vector<Subresource> m_subresources;
     mutable std::mutex m_viewMutex;
     std::vector<const Object*> m_views;
 };

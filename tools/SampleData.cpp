@@ -12,6 +12,7 @@
 #include "tools/SampleMessages.h"
 #include "tools/SampleSound.h"
 #include "tools/SampleSpine.h"
+#include "tools/SampleText.h"
 #include "tools/SampleWordLists.h"
 
 #include <system_error>
@@ -31,9 +32,10 @@ bool SampleData::Write(const std::filesystem::path& root, std::string* error) {
     // message archive is written whole afterwards and replaces the one packed from loose files.
     return WriteSampleSound(root, error) && WriteSampleGameData(root, error) && WriteSampleCardData(root, error) &&
            WriteSampleWordLists(root / "resource", error) && WriteSampleBattleTables(root, error) &&
-           WriteSampleSpineData(root, error) && WriteSampleGameSystemTables(root, error) &&
-           WriteSampleForms(root, error) && WriteSampleCharacters(root, error) && WriteSampleEffects(root, error) &&
-           WriteSampleMasterTables(root, error) && WriteSampleArchives(root, error) && WriteSampleMessages(root, error);
+           WriteSampleSpineData(root, error) && WriteSampleTextData(root, error) &&
+           WriteSampleGameSystemTables(root, error) && WriteSampleForms(root, error) &&
+           WriteSampleCharacters(root, error) && WriteSampleEffects(root, error) && WriteSampleMasterTables(root, error) &&
+           WriteSampleArchives(root, error) && WriteSampleMessages(root, error);
 }
 
 } // namespace Velk::Tools

@@ -4,6 +4,8 @@
 #include "tools/SampleGameData.h"
 #include "tools/SampleSound.h"
 
+#include "platform/os/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,8 +14,8 @@
 namespace {
 
 TEST(SampleData, WritesEveryArchiveAndTheLooseFilesBelowRoot) {
-    auto root = std::filesystem::path(testing::TempDir()) / "sample_data_test";
-    std::filesystem::remove_all(root);
+    const Platform::Os::TestSupport::TempFolder temp("sample-data");
+    const auto root = temp.Path() / "sample_data_test";
     std::string error;
     ASSERT_TRUE(Velk::Tools::SampleData::Write(root, &error)) << error;
     for (const auto& row : Vantor::Velk::ArchiveTable) {
@@ -23,12 +25,11 @@ TEST(SampleData, WritesEveryArchiveAndTheLooseFilesBelowRoot) {
     EXPECT_TRUE(std::filesystem::is_regular_file(root / Velk::Tools::kSampleGameDataPath));
     // Writing again over an existing tree succeeds.
     EXPECT_TRUE(Velk::Tools::SampleData::Write(root, &error)) << error;
-    std::filesystem::remove_all(root);
 }
 
 TEST(SampleData, ReportsUnwritableRoot) {
-    auto root = std::filesystem::path(testing::TempDir()) / "sample_data_file";
-    std::filesystem::remove_all(root);
+    const Platform::Os::TestSupport::TempFolder temp("sample-data");
+    const auto root = temp.Path() / "sample_data_file";
     {
         FILE* f = std::fopen(root.c_str(), "w");
         ASSERT_NE(f, nullptr);
@@ -37,7 +38,6 @@ TEST(SampleData, ReportsUnwritableRoot) {
     std::string error;
     EXPECT_FALSE(Velk::Tools::SampleData::Write(root, &error));
     EXPECT_NE(error.find("cannot create"), std::string::npos);
-    std::filesystem::remove(root);
 }
 
 } // namespace

@@ -100,10 +100,84 @@ void AddModelCodes(GameDataWriter* writer) {
     }
 }
 
+namespace {
+
+// Battle stadium texts (section "Stadium", keys in game/menu/stadium/BattleStadiumManager.h): invented
+// shop names marked as placeholders.
+void AddStadium(GameDataWriter* writer) {
+    for (int shop = 0; shop < 5; ++shop) {
+        writer->Set("Stadium", "DefaultShopName." + Number(shop), "仮の店舗" + Number(shop + 1));
+    }
+}
+
+} // namespace
+
+// Section "BattleData" (game/battle/BattleGameData.h): invented codes and names. The first special
+// type word is the giant-common type; the accessory list starts with 68 transformation names.
+void AddBattleData(GameDataWriter* writer) {
+    const std::string section = "BattleData";
+    writer->Set(section, "GiantCommonType", "1");
+    writer->Set(section, "WishWyrmMotionFolder", "qwy");
+    writer->Set(section, "GiantSlugCode", "QSL");
+    writer->Set(section, "WishWyrmCode", "QWY");
+    writer->Set(section, "DeadZoneName", "仮無域");
+    for (int index = 1; index <= 5; ++index) {
+        writer->Set(section, "Awakening." + Number(index), "仮覚醒" + Number(index));
+    }
+    for (int index = 1; index <= 72; ++index) {
+        writer->Set(section, "AccessoryName." + Number(index),
+                    (index <= 68 ? "仮変身" : "仮装備") + Number(index));
+    }
+}
+
+namespace {
+
+// Section "AbilityNames" (game/battle/ability/AbilityNameTables.h): invented names. The sample card
+// database's one ability record, "Power Up" of series 1, is entry 1 of series 1.
+void AddAbilityNames(GameDataWriter* writer) {
+    const char* section = "AbilityNames";
+    writer->Set(section, "1.1", "Power Up");
+    writer->Set(section, "1.2", "Guard Up");
+    writer->Set(section, "20.1", "Ａｃｃ" + std::string("Power Up"));
+    writer->Set(section, "SupportEffect", "Guard Up");
+    const char* bonuses[][2] = {{"HitPoints", "仮体力ボーナス"},     {"Energy", "仮気力ボーナス"},
+                                {"Miracle", "仮奇跡ボーナス"},       {"Blessing", "仮加護"},
+                                {"AvatarLevel", "仮レベルボーナス"}, {"QuellanLevel", "仮玉レベル"},
+                                {"QuellanExplosion", "仮玉爆発"}};
+    for (const auto& bonus : bonuses) {
+        writer->Set(section, std::string("Bonus.") + bonus[0], bonus[1]);
+    }
+}
+
+} // namespace
+
+// Section "CardCharacterCounts": the 21 rows of the card number display's character counts (invented
+// placeholder names; three rows count 2).
+void AddCardCharacterCounts(GameDataWriter* writer) {
+    for (int row = 1; row <= 21; ++row) {
+        const std::string prefix = "Row." + Number(row) + ".";
+        writer->Set("CardCharacterCounts", prefix + "Name", "仮キャラ" + Number(row));
+        writer->Set("CardCharacterCounts", prefix + "Kind", Number(row % 4));
+        writer->Set("CardCharacterCounts", prefix + "Count", row == 5 || row == 11 || row == 17 ? "2" : "1");
+    }
+}
+
+// Section "SpecialCardCodes": the character codes of the special cards 220000 to 220007 (invented codes).
+void AddSpecialCardCodes(GameDataWriter* writer) {
+    for (int card = 0; card < 8; ++card) {
+        writer->Set("SpecialCardCodes", "Card." + Number(220000 + card), "QS" + std::string(1, static_cast<char>('A' + card)));
+    }
+}
+
 void AddSampleGameData(GameDataWriter* writer) {
     AddHeroAvatar(writer);
+    AddSpecialCardCodes(writer);
+    AddCardCharacterCounts(writer);
     AddCardRules(writer);
     AddModelCodes(writer);
+    AddStadium(writer);
+    AddBattleData(writer);
+    AddAbilityNames(writer);
 }
 
 bool WriteSampleGameData(const std::filesystem::path& resourceRoot, std::string* error) {

@@ -1,5 +1,7 @@
 #include "tools/SampleGameSystemTables.h"
 
+#include "platform/os/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,8 +19,8 @@ std::string ReadAll(const std::filesystem::path& path) {
 }
 
 TEST(SampleGameSystemTables, WritesTheThreeTablesBelowTheMox7DataFolder) {
-    const auto root = std::filesystem::path(testing::TempDir()) / "sample_game_system_tables";
-    std::filesystem::remove_all(root);
+    const Platform::Os::TestSupport::TempFolder temp("sample-tables");
+    const auto root = temp.Path() / "sample_game_system_tables";
     std::string error;
     ASSERT_TRUE(WriteSampleGameSystemTables(root, &error)) << error;
     const std::filesystem::path folder = root / "resource" / "mox7" / "common" / "data";
@@ -26,17 +28,15 @@ TEST(SampleGameSystemTables, WritesTheThreeTablesBelowTheMox7DataFolder) {
     EXPECT_EQ(ReadAll(folder / "StampRewardTable.xml"), SampleStampRewardTableXml());
     EXPECT_EQ(ReadAll(folder / "LevelUpRewardTable.xml"), SampleLevelUpRewardTableXml());
     EXPECT_EQ(ReadAll(root / "resource/mox7/bgm_setting/data/BgmSettingBgmListTable.xml"), SampleBgmListTableXml());
-    std::filesystem::remove_all(root);
 }
 
 TEST(SampleGameSystemTables, ReportsAnUnwritableRoot) {
-    const auto root = std::filesystem::path(testing::TempDir()) / "sample_game_system_tables_file";
-    std::filesystem::remove_all(root);
+    const Platform::Os::TestSupport::TempFolder temp("sample-tables");
+    const auto root = temp.Path() / "sample_game_system_tables_file";
     std::ofstream(root) << "a file, not a folder";
     std::string error;
     EXPECT_FALSE(WriteSampleGameSystemTables(root, &error));
     EXPECT_FALSE(error.empty());
-    std::filesystem::remove(root);
 }
 
 } // namespace

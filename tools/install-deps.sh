@@ -6,7 +6,7 @@ packages=(
     g++ cmake ninja-build ccache pkg-config make
     libgtest-dev libgmock-dev libbenchmark-dev
     libcrypto++-dev libboost-dev rapidjson-dev librapidxml-dev
-    libcurl4-openssl-dev libpng-dev libjpeg-dev zlib1g-dev
+    libcurl4-openssl-dev libssl-dev libpng-dev libjpeg-dev zlib1g-dev
 )
 
 missing=()

@@ -77,15 +77,27 @@ float Matrix44::PerspectiveFov(Matrix44* out, float fov, float aspect, float nea
     return range;
 }
 
+Matrix44 Matrix44::OrthoOffCenter(float left, float right, float bottom, float top, float nearDepth, float farDepth) {
+    const float rows[4][4] = {{2.0f / (right - left), 0, 0, 0},
+                              {0, 2.0f / (top - bottom), 0, 0},
+                              {0, 0, 1.0f / (farDepth - nearDepth), 0},
+                              {(left + right) / (left - right), (top + bottom) / (bottom - top),
+                               nearDepth / (nearDepth - farDepth), 1.0f}};
+    return MatrixFromRows(rows);
+}
+
 Matrix44 Matrix44::operator*(const Matrix44& other) const {
+    // Row by row: each result row is a sum of the other's rows, which the compiler keeps in vector
+    // registers. The sums are taken in the order k = 0..3.
     Matrix44 result;
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) {
-                sum += m[r][k] * other.m[k][c];
+            result.m[r][c] = m[r][0] * other.m[0][c];
+        }
+        for (int k = 1; k < 4; ++k) {
+            for (int c = 0; c < 4; ++c) {
+                result.m[r][c] += m[r][k] * other.m[k][c];
             }
-            result.m[r][c] = sum;
         }
     }
     return result;
@@ -207,7 +219,7 @@ void Matrix44::Inverse(Matrix44& destination, const Matrix44& source) {
     }
 }
 
-void Matrix44::Transpose3x3(Matrix44& destination, const Matrix44& source) {
+void Matrix44::TransposeRotation(Matrix44& destination, const Matrix44& source) {
     const Matrix44 old = source;
     destination = old;
     for (int r = 0; r < 3; ++r) {
@@ -219,7 +231,7 @@ void Matrix44::Transpose3x3(Matrix44& destination, const Matrix44& source) {
 
 void Matrix44::InvertRigid() {
     const float t[3] = {m[3][0], m[3][1], m[3][2]};
-    Transpose3x3(*this, *this);
+    TransposeRotation(*this, *this);
     // New translation = -t x R^T, t the old translation row.
     for (int c = 0; c < 3; ++c) {
         m[3][c] = -(t[0] * m[0][c] + t[1] * m[1][c] + t[2] * m[2][c]);

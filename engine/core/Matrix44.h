@@ -18,6 +18,9 @@ struct alignas(16) Matrix44 {
     static Matrix44 Perspective(float fov, float aspect, float nearDistance, float farDistance);
     // The same written into *out, depth mapped to [0, 1]; returns element [2][2], far / (far - near).
     static float PerspectiveFov(Matrix44* out, float fov, float aspect, float nearDistance, float farDistance);
+    // Left-handed orthographic projection of the box [left, right] x [bottom, top] x [near, far]
+    // onto x -1..1, y -1..1 and z 0..1 (bottom may exceed top: a y-down screen).
+    static Matrix44 OrthoOffCenter(float left, float right, float bottom, float top, float nearDepth, float farDepth);
     Matrix44 operator*(const Matrix44& other) const;
     bool operator==(const Matrix44& other) const = default;
 
@@ -29,7 +32,7 @@ struct alignas(16) Matrix44 {
     static void Inverse(Matrix44& destination, const Matrix44& source);
     // destination = source with its upper-left 3 x 3 block transposed; elements 3, 7, 11 and the
     // translation row (12 to 15) are copied unchanged. Destination and source may be the same matrix.
-    static void Transpose3x3(Matrix44& destination, const Matrix44& source);
+    static void TransposeRotation(Matrix44& destination, const Matrix44& source);
     // Inverts a transform made of a rotation and a translation only, in place: transposes the 3 x 3
     // block and sets the translation to minus the old translation rotated back. Elements 3, 7, 11
     // and 15 stay.

@@ -155,13 +155,13 @@ TEST(Matrix44Test, RigidTransformsAndRotationToQuaternion) {
         }
     }
 
-    // Transpose3x3 in place keeps 3, 7, 11 and 12 to 15.
+    // TransposeRotation in place keeps 3, 7, 11 and 12 to 15.
     Matrix44 m;
     for (int i = 0; i < 16; ++i) {
         m[i] = static_cast<float>(i + 1);
     }
     const Matrix44 before = m;
-    Matrix44::Transpose3x3(m, m);
+    Matrix44::TransposeRotation(m, m);
     for (int i : {3, 7, 11, 12, 13, 14, 15}) {
         EXPECT_EQ(m[i], before[i]) << i;
     }
@@ -170,7 +170,7 @@ TEST(Matrix44Test, RigidTransformsAndRotationToQuaternion) {
     EXPECT_EQ(m[8], before[2]);
     EXPECT_EQ(m[6], before[9]);
     Matrix44 other;
-    Matrix44::Transpose3x3(other, before);
+    Matrix44::TransposeRotation(other, before);
     EXPECT_EQ(other, m);
 }
 
@@ -258,6 +258,31 @@ TEST(Matrix44Test, AxisRotationMatchesTheAxisMatrices) {
     EXPECT_NEAR(p.z, k, 1e-6f);
     EXPECT_EQ(diagonal.m[3][3], 1.0f);
     EXPECT_EQ(diagonal.m[3][0], 0.0f);
+}
+
+} // namespace
+} // namespace Vantor
+
+namespace Vantor {
+namespace {
+
+TEST(Matrix44Test, OrthoOffCenterMapsAYDownScreenToClipSpace) {
+    const Matrix44 m = Matrix44::OrthoOffCenter(0.0f, 1280.0f, 720.0f, 0.0f, 0.25f, 0.75f);
+    const struct {
+        Vector4 point;
+        float x, y, z;
+    } cases[] = {
+        {{0.0f, 0.0f, 0.25f, 1.0f}, -1.0f, 1.0f, 0.0f},
+        {{1280.0f, 720.0f, 0.75f, 1.0f}, 1.0f, -1.0f, 1.0f},
+        {{640.0f, 360.0f, 0.5f, 1.0f}, 0.0f, 0.0f, 0.5f},
+    };
+    for (const auto& c : cases) {
+        const Vector4 r = TransformPointByMatrix(c.point, m);
+        EXPECT_NEAR(c.x, r.x, 1e-5f);
+        EXPECT_NEAR(c.y, r.y, 1e-5f);
+        EXPECT_NEAR(c.z, r.z, 1e-5f);
+        EXPECT_FLOAT_EQ(1.0f, r.w);
+    }
 }
 
 } // namespace

@@ -84,6 +84,15 @@ const Matrix44& Camera::GetProjectionMatrix() {
     return projection;
 }
 
+const ViewFrustum& Camera::GetFrustum() {
+    if ((dirty & kDirtyViewVolume) != 0 && !IsLocked()) {
+        viewVolume.SetPerspective(viewVolume.fieldOfView, viewVolume.aspect, viewVolume.nearDistance,
+                                  viewVolume.farDistance);
+        dirty &= ~kDirtyViewVolume;
+    }
+    return viewVolume;
+}
+
 uint32_t Camera::Interpolate(const Camera& a, const Camera& b, float x) {
     if (x <= 0.0f || x >= 1.0f) {
         const Camera& from = x <= 0.0f ? a : b;

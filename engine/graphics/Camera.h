@@ -52,6 +52,9 @@ public:
     const Matrix44& GetViewMatrix();
     // The cached projection matrix, under the same rule as GetViewMatrix.
     const Matrix44& GetProjectionMatrix();
+    // The view volume, rebuilt first from field of view, aspect, near and far distance when its
+    // dirty bit is set and the camera is not locked.
+    const ViewFrustum& GetFrustum();
 
     bool IsLocked() const { return (viewOptions & kViewLocked) != 0; }
     float GetFieldOfView() const { return viewVolume.fieldOfView; }

@@ -305,4 +305,22 @@ int32_t CreateD3DSampler(const SamplerDescription& description, SamplerHolder* h
     return GpuResult::kOk;
 }
 
+SamplerDescription LinearClampSamplerDescription() {
+    SamplerDescription description;
+    description.minFilter = 2;
+    description.magFilter = 2;
+    description.mipFilter = 2;
+    description.anisotropic = 0;
+    description.addressU = 3;
+    description.addressV = 3;
+    description.addressW = 1;
+    description.mipLodBias = 0.0f;
+    description.maxAnisotropy = 1;
+    description.comparison = 1;
+    description.borderColour = 0xFFFFFFFFu;
+    description.minLod = -3.4028235e38f;
+    description.maxLod = 3.4028235e38f;
+    return description;
+}
+
 } // namespace Vantor

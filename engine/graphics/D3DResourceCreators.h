@@ -140,6 +140,10 @@ struct SamplerDescription {
 };
 static_assert(sizeof(SamplerDescription) == 52);
 
+// Linear filtering with mipmaps, U and V clamped, W wrapped, no comparison, the whole LOD range: the
+// sampler of text pages and movie planes.
+SamplerDescription LinearClampSamplerDescription();
+
 // The native description: filter by the filter rule (comparison variant unless the comparison is
 // 1), border colour channels / 255, maximum LOD equal to the minimum without mipmapping.
 Platform::Gpu::SamplerDesc BuildNativeSamplerDesc(const SamplerDescription& description);

@@ -1,5 +1,6 @@
 #include "engine/graphics/DebugFont.h"
 
+#include "engine/graphics/BmFontBlocks.h"
 #include "engine/graphics/CommandWriter.h"
 #include "engine/graphics/RenderCommand.h"
 #include "engine/graphics/RenderCommandContext.h"
@@ -11,73 +12,49 @@ namespace Vantor {
 
 namespace {
 
-constexpr uint8_t kDebugFontMagic[4] = {0x42, 0x4D, 0x46, 3};
-constexpr uint8_t kDebugFontCommonBlock = 2;
-constexpr uint8_t kDebugFontCharsBlock = 4;
-constexpr uint32_t kDebugFontCommonBytes = 8;
-constexpr uint32_t kDebugFontCharBytes = 20;
-constexpr uint32_t kDebugFontBlockHeader = 5;
 constexpr uint32_t kDebugFontTriangleList = 4;
-
-template <class T> T ReadDebugFontValue(const uint8_t* bytes) {
-    T value;
-    std::memcpy(&value, bytes, sizeof(T));
-    return value;
-}
 
 } // namespace
 
 int32_t DebugFont::Load(const void* data, uint32_t length) {
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    if (bytes == nullptr || length < 4 || std::memcmp(bytes, kDebugFontMagic, 4) != 0) {
+    // Every block is checked before anything changes.
+    const int32_t checked = WalkBmFontBlocks(data, length, [](const BmFontBlock& block) {
+        return block.type != BmFontBlockType::kCommon || block.size >= BmFontLayout::kCommonBytes;
+    });
+    if (checked != BmFontWalk::kEnded) {
         return kBadData;
     }
-    // Every block is checked before anything changes.
-    for (uint64_t offset = 4; offset < length;) {
-        if (length - offset < kDebugFontBlockHeader) {
-            return kBadData;
-        }
-        const uint8_t type = bytes[offset];
-        const uint32_t size = ReadDebugFontValue<uint32_t>(bytes + offset + 1);
-        offset += kDebugFontBlockHeader;
-        if (size > length - offset || (type == kDebugFontCommonBlock && size < kDebugFontCommonBytes)) {
-            return kBadData;
-        }
-        offset += size;
-    }
-    for (uint64_t offset = 4; offset < length;) {
-        const uint8_t type = bytes[offset];
-        const uint32_t size = ReadDebugFontValue<uint32_t>(bytes + offset + 1);
-        const uint8_t* content = bytes + offset + kDebugFontBlockHeader;
-        if (type == kDebugFontCommonBlock) {
-            lineHeight = ReadDebugFontValue<uint16_t>(content);
-            scaleWidth = ReadDebugFontValue<uint16_t>(content + 4);
-            scaleHeight = ReadDebugFontValue<uint16_t>(content + 6);
+    WalkBmFontBlocks(data, length, [this](const BmFontBlock& block) {
+        const uint8_t* content = block.content;
+        if (block.type == BmFontBlockType::kCommon) {
+            lineHeight = ReadBmFontU16(content);
+            scaleWidth = ReadBmFontU16(content + 4);
+            scaleHeight = ReadBmFontU16(content + 6);
             reserved = 0;
             for (int32_t* field : {&scaleWidth, &scaleHeight, &reserved, &lineHeight}) {
                 if (*field <= 0) {
                     *field = 1;
                 }
             }
-        } else if (type == kDebugFontCharsBlock) {
-            for (uint32_t at = 0; at + kDebugFontCharBytes <= size; at += kDebugFontCharBytes) {
+        } else if (block.type == BmFontBlockType::kChars) {
+            for (uint32_t at = 0; at + BmFontLayout::kCharBytes <= block.size; at += BmFontLayout::kCharBytes) {
                 const uint8_t* record = content + at;
-                const uint32_t id = ReadDebugFontValue<uint32_t>(record);
+                const uint32_t id = ReadBmFontU32(record);
                 if (id >= 256) {
                     continue;
                 }
                 DebugFontGlyph& glyph = glyphs[id];
-                glyph.x = ReadDebugFontValue<uint16_t>(record + 4);
-                glyph.y = ReadDebugFontValue<uint16_t>(record + 6);
-                glyph.width = ReadDebugFontValue<uint16_t>(record + 8);
-                glyph.height = ReadDebugFontValue<uint16_t>(record + 10);
-                glyph.xOffset = ReadDebugFontValue<int16_t>(record + 12);
-                glyph.yOffset = ReadDebugFontValue<int16_t>(record + 14);
-                glyph.xAdvance = ReadDebugFontValue<int16_t>(record + 16);
+                glyph.x = ReadBmFontU16(record + 4);
+                glyph.y = ReadBmFontU16(record + 6);
+                glyph.width = ReadBmFontU16(record + 8);
+                glyph.height = ReadBmFontU16(record + 10);
+                glyph.xOffset = ReadBmFontI16(record + 12);
+                glyph.yOffset = ReadBmFontI16(record + 14);
+                glyph.xAdvance = ReadBmFontI16(record + 16);
             }
         }
-        offset += kDebugFontBlockHeader + static_cast<uint64_t>(size);
-    }
+        return true;
+    });
     return 0;
 }
 

@@ -4,7 +4,7 @@
 #include "engine/graphics/RenderCommand.h"
 #include "engine/graphics/RenderCommandContext.h"
 
-#include "tools/DebugFontWriter.h"
+#include "tools/BmFontWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +16,17 @@
 namespace Vantor {
 namespace {
 
-using Velk::Tools::DebugFontGlyphRecord;
-using Velk::Tools::DebugFontWriter;
+using Velk::Tools::BmFontGlyphRecord;
+using Velk::Tools::BmFontWriter;
 
-DebugFontWriter TwoGlyphFont() {
-    DebugFontWriter writer;
+BmFontWriter TwoGlyphFont() {
+    BmFontWriter writer;
     writer.lineHeight = 20;
     writer.scaleWidth = 128;
     writer.scaleHeight = 64;
-    writer.glyphs = {DebugFontGlyphRecord{'A', 0, 0, 10, 12, 1, 2, 11},
-                     DebugFontGlyphRecord{'B', 16, 32, 8, 12, 3, -1, 9},
-                     DebugFontGlyphRecord{300, 1, 1, 1, 1, 1, 1, 1}};
+    writer.glyphs = {BmFontGlyphRecord{'A', 0, 0, 10, 12, 1, 2, 11},
+                     BmFontGlyphRecord{'B', 16, 32, 8, 12, 3, -1, 9},
+                     BmFontGlyphRecord{300, 1, 1, 1, 1, 1, 1, 1}};
     return writer;
 }
 
@@ -46,7 +46,7 @@ TEST(DebugFontTest, LoadReadsTheCommonAndCharacterBlocks) {
     EXPECT_EQ(77, font->glyphs['C'].xAdvance); // not named by the file
     EXPECT_EQ(0, font->glyphs[300 & 0xFF].x);  // id 300 changes no glyph
 
-    DebugFontWriter zero = TwoGlyphFont();
+    BmFontWriter zero = TwoGlyphFont();
     zero.scaleWidth = 0;
     const std::vector<uint8_t> zeroFile = zero.Write();
     ASSERT_EQ(0, font->Load(zeroFile.data(), static_cast<uint32_t>(zeroFile.size())));

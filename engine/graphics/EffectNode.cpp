@@ -1,11 +1,14 @@
 #include "engine/graphics/EffectNode.h"
 
 #include "engine/core/Heap.h"
+#include "engine/core/Log.h"
 #include "engine/graphics/Emitter.h"
 #include "engine/graphics/LayoutFile.h"
 #include "engine/graphics/SpriteRenderer.h"
+#include "engine/graphics/TechniqueRegistry.h"
 
 #include <atomic>
+#include <cstring>
 #include <new>
 
 namespace Vantor {
@@ -33,25 +36,44 @@ void SetEmitterCreator(EmitterCreator creator) {
 
 Emitter* CreateEmitter(const uint8_t* package, int32_t emitterIndex, void* context) {
     const EmitterCreator creator = g_emitterCreator.load();
-    return creator != nullptr ? creator(package, emitterIndex, context) : nullptr;
+    if (creator == nullptr) {
+        static std::atomic<bool> logged{false};
+        if (!logged.exchange(true)) {
+            LogPrint("EffectNode", "no emitter loader installed: effect nodes draw nothing");
+        }
+        return nullptr;
+    }
+    return creator(package, emitterIndex, context);
+}
+
+void* TakeEmitter() {
+    return SpriteRenderer::GetInstance().GetEmitterPool().Take();
+}
+
+bool AppendToDrawList(Emitter* emitter) {
+    return emitter != nullptr && SpriteRenderer::GetInstance().AddItem(emitter);
 }
 
 // ---- EffectNode ---------------------------------------------------------------------------------
 
 EffectNode* EffectNode::Create(const uint8_t* package, int32_t index, void* context) {
+    return CreateAt(package, index, context, 0);
+}
+
+EffectNode* EffectNode::CreateAt(const uint8_t* package, int32_t index, void* context, int32_t depth) {
     void* item = SpriteRenderer::GetInstance().GetNodePool().Take();
     if (item == nullptr) {
         return nullptr;
     }
     auto* node = new (item) EffectNode();
-    if (!node->Build(package, index, context)) {
+    if (!node->Build(package, index, context, depth)) {
         node->Release();
         return nullptr;
     }
     return node;
 }
 
-bool EffectNode::Build(const uint8_t* package, int32_t index, void* context) {
+bool EffectNode::Build(const uint8_t* package, int32_t index, void* context, int32_t depth) {
     if (package == nullptr) {
         return false;
     }
@@ -59,20 +81,31 @@ bool EffectNode::Build(const uint8_t* package, int32_t index, void* context) {
     if (record == nullptr) {
         return false;
     }
+    // A tree deeper than the package has nodes runs in a cycle.
+    if (depth >= LayoutFile::GetHeader(package)->sceneCount) {
+        LogPrint("EffectNode", "node %d: the tree is deeper than the package has nodes", index);
+        return false;
+    }
     m_package = package;
     m_record = record;
     m_flags = record->flags;
+    EffectNodeLockScope lock;
     PushSpriteTransform();
     if (record->node != 0) {
         const auto* nodeRecord = LayoutFile::At<LayoutFile::NodeRecord>(package, record->node);
         m_emitter = CreateEmitter(package, nodeRecord->nodeIndex, context);
+        if (m_emitter != nullptr) {
+            m_emitter->Refresh();
+        }
     }
+    bool complete = true;
     EffectNode* previous = nullptr;
     for (const auto* link = LayoutFile::At<LayoutFile::ChildLink>(package, record->firstChild); link != nullptr;
          link = LayoutFile::At<LayoutFile::ChildLink>(package, link->next)) {
-        EffectNode* child = Create(package, link->childScene, context);
+        EffectNode* child = CreateAt(package, link->childScene, context, depth + 1);
         if (child == nullptr) {
-            continue; // an exhausted pool leaves the tree without that child; the rest stays linked
+            complete = false; // the tree cannot be completed: the caller gives it back whole
+            break;
         }
         child->m_parent = this;
         if (previous == nullptr) {
@@ -83,7 +116,144 @@ bool EffectNode::Build(const uint8_t* package, int32_t index, void* context) {
         previous = child;
     }
     PopSpriteTransform();
-    return true;
+    return complete;
+}
+
+EffectNode* EffectNode::Clone() const {
+    EffectNodeLockScope lock;
+    return CloneUnder(nullptr);
+}
+
+EffectNode* EffectNode::CloneUnder(EffectNode* parent) const {
+    void* item = SpriteRenderer::GetInstance().GetNodePool().Take();
+    if (item == nullptr) {
+        return nullptr;
+    }
+    auto* copy = new (item) EffectNode();
+    copy->m_package = m_package;
+    copy->m_record = m_record;
+    copy->m_flags = m_flags;
+    copy->m_transform = m_transform;
+    copy->m_userValue = m_userValue;
+    copy->m_userPointer = m_userPointer;
+    copy->m_parent = parent;
+    if (m_emitter != nullptr) {
+        copy->m_emitter = m_emitter->Clone();
+    }
+    EffectNode* previous = nullptr;
+    for (const EffectNode* child = m_firstChild; child != nullptr; child = child->m_nextSibling) {
+        EffectNode* childCopy = child->CloneUnder(copy);
+        if (childCopy == nullptr) {
+            copy->Release();
+            return nullptr;
+        }
+        if (previous == nullptr) {
+            copy->m_firstChild = childCopy;
+        } else {
+            previous->m_nextSibling = childCopy;
+        }
+        previous = childCopy;
+    }
+    return copy;
+}
+
+void EffectNode::Rewind() {
+    EffectNodeLockScope lock;
+    if (m_record != nullptr) {
+        m_flags = static_cast<const LayoutFile::SceneRecord*>(m_record)->flags;
+    }
+    m_transform = DefaultSpriteTransform();
+    PushSpriteTransform();
+    if (m_emitter != nullptr) {
+        m_emitter->Rewind();
+        m_emitter->Refresh();
+    }
+    for (EffectNode* child = m_firstChild; child != nullptr; child = child->m_nextSibling) {
+        child->Rewind();
+    }
+    PopSpriteTransform();
+}
+
+EffectNode* EffectNode::FindChild(const char* name) const {
+    if (name == nullptr) {
+        return nullptr;
+    }
+    for (EffectNode* child = m_firstChild; child != nullptr; child = child->m_nextSibling) {
+        if (std::strncmp(child->GetName(), name, 32) == 0) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+EffectNode* EffectNode::FindDescendant(const char* name) const {
+    if (name == nullptr) {
+        return nullptr;
+    }
+    for (EffectNode* child = m_firstChild; child != nullptr; child = child->m_nextSibling) {
+        if (std::strncmp(child->GetName(), name, 32) == 0) {
+            return child;
+        }
+        if (EffectNode* found = child->FindDescendant(name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void EffectNode::SetEmitterContext(void* context) {
+    if (m_emitter != nullptr) {
+        m_emitter->SetContext(context);
+    }
+    for (EffectNode* child = m_firstChild; child != nullptr; child = child->m_nextSibling) {
+        child->SetEmitterContext(context);
+    }
+}
+
+void EffectNode::SetTechniqueByName(const char* name, int32_t index) {
+    SetTechnique(TechniqueRegistry::GetInstance().Find(name), index);
+}
+
+void EffectNode::AdvanceClockFloat(float value) {
+    AdvanceClock(SpriteFixedFromFloat(value));
+}
+
+void EffectNode::SetClockFloat(float value) {
+    SetClock(SpriteFixedFromFloat(value));
+}
+
+void EffectNode::SetClockSpeedFloat(float value) {
+    SetClockSpeed(SpriteFixedFromFloat(value));
+}
+
+void EffectNode::AdvanceClockByRate(float value) {
+    if (m_emitter != nullptr) {
+        m_emitter->AdvanceClock(SpriteFixedFromFloat(m_emitter->GetRate() * value));
+    }
+    for (EffectNode* child = m_firstChild; child != nullptr; child = child->m_nextSibling) {
+        child->AdvanceClockByRate(value);
+    }
+}
+
+void EffectNode::SetClockByRate(float value) {
+    if (m_emitter != nullptr) {
+        m_emitter->SetClock(SpriteFixedFromFloat(m_emitter->GetRate() * value));
+    }
+    for (EffectNode* child = m_firstChild; child != nullptr; child = child->m_nextSibling) {
+        child->SetClockByRate(value);
+    }
+}
+
+void EffectNode::SetClockSpeedDivisor(int32_t value) {
+    if (value == 0) {
+        return;
+    }
+    if (m_emitter != nullptr) {
+        m_emitter->SetClockSpeed(SpriteFixedFromFloat(m_emitter->GetRate() / static_cast<float>(value)));
+    }
+    for (EffectNode* child = m_firstChild; child != nullptr; child = child->m_nextSibling) {
+        child->SetClockSpeedDivisor(value);
+    }
 }
 
 void EffectNode::Release() {
@@ -102,6 +272,7 @@ void EffectNode::Release() {
 
 void EffectNode::Update() {
     SpriteRenderer& renderer = SpriteRenderer::GetInstance();
+    EffectNodeLockScope lock;
     PushSpriteTransform();
     if (SpriteTransform* top = renderer.TopTransform()) {
         if ((m_flags & EffectNodeFlag::kFoldOwnTransform) != 0) {
@@ -116,10 +287,25 @@ void EffectNode::Update() {
                                                                          : margins[5];
     }
     if (m_emitter != nullptr) {
+        const bool handed = m_userValue != 0 && m_emitter->GetUserValue() == 0;
+        if (handed) {
+            m_emitter->SetUserData(1, m_userPointer);
+        }
         m_emitter->Update();
+        if (handed) {
+            m_emitter->SetUserData(0, nullptr);
+        }
+        m_emitter->Refresh();
     }
     for (EffectNode* child = m_firstChild; child != nullptr; child = child->m_nextSibling) {
+        const bool handed = m_userValue != 0 && child->m_userValue == 0;
+        if (handed) {
+            child->SetUserData(m_userValue, m_userPointer);
+        }
         child->Update();
+        if (handed) {
+            child->SetUserData(0, nullptr);
+        }
     }
     PopSpriteTransform();
 }
@@ -137,21 +323,21 @@ void EffectNode::DrawTree(Kestra::EmDrawContext& context) {
     EffectNodeLockScope lock;
     SpriteRenderer& renderer = SpriteRenderer::GetInstance();
     renderer.BeginDraw(context);
-    for (EffectNode* node = this; node != nullptr;) {
-        if ((node->m_flags & EffectNodeFlag::kHidden) == 0 && node->m_emitter != nullptr &&
-            node->m_emitter->IsDrawable()) {
-            node->m_emitter->DrawSelf(context);
-        }
-        if (node->m_firstChild != nullptr) {
-            node = node->m_firstChild;
-            continue;
-        }
-        while (node != nullptr && node != this && node->m_nextSibling == nullptr) {
-            node = node->m_parent;
-        }
-        node = (node == nullptr || node == this) ? nullptr : node->m_nextSibling;
-    }
+    SpriteMaterial previous = SpriteMaterial::Neutral();
+    DrawSubtree(context, previous);
     renderer.SetDefaultState(context);
+}
+
+void EffectNode::DrawSubtree(Kestra::EmDrawContext& context, SpriteMaterial& previous) {
+    if ((m_flags & EffectNodeFlag::kHidden) == 0 && m_emitter != nullptr && m_emitter->IsDrawable()) {
+        const SpriteMaterial& material = m_emitter->GetDrawState();
+        material.BindChanges(context, &previous);
+        m_emitter->DrawSelf(context);
+        previous = material;
+    }
+    for (EffectNode* child = m_firstChild; child != nullptr; child = child->m_nextSibling) {
+        child->DrawSubtree(context, previous);
+    }
 }
 
 void EffectNode::SetTechnique(int32_t id, int32_t index) {
@@ -257,6 +443,10 @@ EffectNodeGroup* EffectNodeGroup::Create() {
     return group;
 }
 
+EffectNodeGroup* CreateEffectNodeGroup() {
+    return EffectNodeGroup::Create();
+}
+
 void EffectNodeGroup::Delete() {
     Remove(0xFFFFFFFFu, 0);
     SpritePool& pool = SpriteRenderer::GetInstance().GetListNodePool();
@@ -285,7 +475,7 @@ void EffectNodeGroup::Add(EffectNode* node, uint32_t mask, uint32_t flags, float
     entry->node = node;
     entry->flags = flags;
     entry->clock = 0;
-    entry->delay = static_cast<int64_t>(static_cast<double>(startDelay) * 4294967296.0);
+    entry->delay = SpriteFixedFromFloat(startDelay);
     entry->next = m_tail;
     entry->previous = m_tail->previous;
     m_tail->previous->next = entry;
@@ -343,12 +533,77 @@ void EffectNodeGroup::DrawEntries(Kestra::EmDrawContext& context, uint32_t mask,
     renderer.DrawItems(context);
 }
 
-void EffectNodeGroup::SetTechnique(int32_t id, int32_t value, uint32_t mask, int32_t mode) {
+template <class Action> void EffectNodeGroup::ForSelected(uint32_t mask, int32_t mode, Action action) {
     for (GroupEntry* entry = m_head->next; entry != m_tail; entry = entry->next) {
         if (Selects(entry->mask, mask, mode)) {
-            entry->node->SetTechnique(id, value);
+            action(*entry->node);
         }
     }
+}
+
+void EffectNodeGroup::Rewind(uint32_t mask, int32_t mode) {
+    EffectNodeLockScope lock;
+    ForSelected(mask, mode, [](EffectNode& node) { node.Rewind(); });
+}
+
+void EffectNodeGroup::SetTechnique(int32_t id, int32_t value, uint32_t mask, int32_t mode) {
+    ForSelected(mask, mode, [&](EffectNode& node) { node.SetTechnique(id, value); });
+}
+
+void EffectNodeGroup::SetTechniqueByName(const char* name, int32_t value, uint32_t mask, int32_t mode) {
+    SetTechnique(TechniqueRegistry::GetInstance().Find(name), value, mask, mode);
+}
+
+void EffectNodeGroup::AdvanceClock(int64_t value, uint32_t mask, int32_t mode) {
+    ForSelected(mask, mode, [&](EffectNode& node) { node.AdvanceClock(value); });
+}
+
+void EffectNodeGroup::AdvanceClockInt(int32_t value, uint32_t mask, int32_t mode) {
+    ForSelected(mask, mode, [&](EffectNode& node) { node.AdvanceClockInt(value); });
+}
+
+void EffectNodeGroup::AdvanceClockByRate(float value, uint32_t mask, int32_t mode) {
+    ForSelected(mask, mode, [&](EffectNode& node) { node.AdvanceClockByRate(value); });
+}
+
+void EffectNodeGroup::AdvanceClockFloat(float value, uint32_t mask, int32_t mode) {
+    ForSelected(mask, mode, [&](EffectNode& node) { node.AdvanceClockFloat(value); });
+}
+
+void EffectNodeGroup::SetClock(int64_t value, uint32_t mask, int32_t mode) {
+    ForSelected(mask, mode, [&](EffectNode& node) { node.SetClock(value); });
+}
+
+void EffectNodeGroup::SetClockInt(int32_t value, uint32_t mask, int32_t mode) {
+    ForSelected(mask, mode, [&](EffectNode& node) { node.SetClockInt(value); });
+}
+
+void EffectNodeGroup::SetClockByRate(float value, uint32_t mask, int32_t mode) {
+    ForSelected(mask, mode, [&](EffectNode& node) { node.SetClockByRate(value); });
+}
+
+void EffectNodeGroup::SetClockFloat(float value, uint32_t mask, int32_t mode) {
+    ForSelected(mask, mode, [&](EffectNode& node) { node.SetClockFloat(value); });
+}
+
+void EffectNodeGroup::SetClockSpeed(int64_t value, uint32_t mask, int32_t mode) {
+    ForSelected(mask, mode, [&](EffectNode& node) { node.SetClockSpeed(value); });
+}
+
+void EffectNodeGroup::SetClockSpeedInt(int32_t value, uint32_t mask, int32_t mode) {
+    ForSelected(mask, mode, [&](EffectNode& node) { node.SetClockSpeedInt(value); });
+}
+
+void EffectNodeGroup::SetClockSpeedDivisor(int32_t value, uint32_t mask, int32_t mode) {
+    ForSelected(mask, mode, [&](EffectNode& node) { node.SetClockSpeedDivisor(value); });
+}
+
+void EffectNodeGroup::SetClockSpeedFloat(float value, uint32_t mask, int32_t mode) {
+    ForSelected(mask, mode, [&](EffectNode& node) { node.SetClockSpeedFloat(value); });
+}
+
+void EffectNodeGroup::ChangeFlags(uint32_t flags, bool set, uint32_t mask, int32_t mode) {
+    ForSelected(mask, mode, [&](EffectNode& node) { node.ChangeFlags(flags, set); });
 }
 
 int32_t EffectNodeGroup::AllFinished(uint32_t mask, int32_t mode) const {

@@ -14,6 +14,7 @@ class EmDrawContext;
 namespace Vantor {
 
 class Emitter;
+struct SpriteMaterial;
 
 namespace EffectNodeFlag {
 constexpr uint32_t kAnchorLeft = 0x100;
@@ -32,13 +33,35 @@ public:
 
     // Releases the children and the emitter and gives the node back to the pool.
     void Release();
+    // A copy of the tree (emitters cloned by their emitters); null, with nothing taken, when the
+    // pool cannot hold the whole copy.
+    EffectNode* Clone() const;
+    // Initial flags and the default transform again; the emitters rewind, then the children.
+    void Rewind();
     void Update();
-    // BeginDraw, the tree's emitters in depth-first order, SetDefaultState.
+    // BeginDraw, DrawSubtree, SetDefaultState.
     void DrawTree(Kestra::EmDrawContext& context);
+    // Every drawable emitter not of a hidden node, depth first, each bound against the material
+    // drawn before it (`previous`, updated).
+    void DrawSubtree(Kestra::EmDrawContext& context, SpriteMaterial& previous);
+    void SetEmitterContext(void* context);
     void SetTechnique(int32_t id, int32_t index);
+    void SetTechniqueByName(const char* name, int32_t index);
+    // Clock setters: 32.32 fixed point, whole frames, float frames, or float frames times each
+    // emitter's rate. Emitters first, then the children.
     void AdvanceClock(int64_t value);
+    void AdvanceClockInt(int32_t value) { AdvanceClock(static_cast<int64_t>(value) << 32); }
+    void AdvanceClockFloat(float value);
+    void AdvanceClockByRate(float value);
     void SetClock(int64_t value);
+    void SetClockInt(int32_t value) { SetClock(static_cast<int64_t>(value) << 32); }
+    void SetClockFloat(float value);
+    void SetClockByRate(float value);
     void SetClockSpeed(int64_t value);
+    void SetClockSpeedInt(int32_t value) { SetClockSpeed(static_cast<int64_t>(value) << 32); }
+    void SetClockSpeedFloat(float value);
+    // Each emitter's speed becomes its rate / value; 0 is ignored.
+    void SetClockSpeedDivisor(int32_t value);
     // 1 when the emitter (if any) and every child report finished.
     int32_t IsFinished() const;
     // Appends the tree's drawable emitters (not those of hidden nodes) to the renderer's draw list.
@@ -49,6 +72,14 @@ public:
     EffectNode* GetFirstChild() const { return m_firstChild; }
     EffectNode* GetNextSibling() const { return m_nextSibling; }
     EffectNode* GetParent() const { return m_parent; }
+    // The first child whose name equals `name` in the first 32 characters, or null.
+    EffectNode* FindChild(const char* name) const;
+    // Depth first: each child is compared, then searched.
+    EffectNode* FindDescendant(const char* name) const;
+    const void* GetNodeRecord() const { return m_record; }
+    void* GetUserPointer() const { return m_userPointer; }
+    void SetFlags(uint32_t mask) { m_flags |= mask; }
+    void ClearFlags(uint32_t mask) { m_flags &= ~mask; }
     Emitter* GetEmitter() const { return m_emitter; }
     SpriteTransform* GetTransform() { return &m_transform; }
     const char* GetName() const;
@@ -64,7 +95,11 @@ public:
 private:
     EffectNode() = default;
     ~EffectNode() = default;
-    bool Build(const uint8_t* package, int32_t index, void* context);
+    // False when the index is bad, the tree is deeper than the package has nodes, or a child
+    // cannot be taken from the pool.
+    bool Build(const uint8_t* package, int32_t index, void* context, int32_t depth);
+    static EffectNode* CreateAt(const uint8_t* package, int32_t index, void* context, int32_t depth);
+    EffectNode* CloneUnder(EffectNode* parent) const;
 
     const uint8_t* m_package = nullptr;
     const void* m_record = nullptr;
@@ -101,11 +136,26 @@ public:
     void Add(EffectNode* node, uint32_t mask, uint32_t flags, float startDelay);
     void Remove(uint32_t mask, int32_t mode);
     void RemoveNode(EffectNode* node);
+    void Rewind(uint32_t mask, int32_t mode);
     void Update(uint32_t mask, int32_t mode);
     // Collects the selected trees whose delay has passed, then draws the renderer's draw list into
     // the context and empties it.
     void DrawEntries(Kestra::EmDrawContext& context, uint32_t mask, int32_t mode, int32_t sortOrder);
     void SetTechnique(int32_t id, int32_t value, uint32_t mask, int32_t mode);
+    void SetTechniqueByName(const char* name, int32_t value, uint32_t mask, int32_t mode);
+    void AdvanceClock(int64_t value, uint32_t mask, int32_t mode);
+    void AdvanceClockInt(int32_t value, uint32_t mask, int32_t mode);
+    void AdvanceClockByRate(float value, uint32_t mask, int32_t mode);
+    void AdvanceClockFloat(float value, uint32_t mask, int32_t mode);
+    void SetClock(int64_t value, uint32_t mask, int32_t mode);
+    void SetClockInt(int32_t value, uint32_t mask, int32_t mode);
+    void SetClockByRate(float value, uint32_t mask, int32_t mode);
+    void SetClockFloat(float value, uint32_t mask, int32_t mode);
+    void SetClockSpeed(int64_t value, uint32_t mask, int32_t mode);
+    void SetClockSpeedInt(int32_t value, uint32_t mask, int32_t mode);
+    void SetClockSpeedDivisor(int32_t value, uint32_t mask, int32_t mode);
+    void SetClockSpeedFloat(float value, uint32_t mask, int32_t mode);
+    void ChangeFlags(uint32_t flags, bool set, uint32_t mask, int32_t mode);
     int32_t AllFinished(uint32_t mask, int32_t mode) const;
     int32_t Contains(const EffectNode* node) const;
     int32_t Count() const;
@@ -116,9 +166,13 @@ private:
     EffectNodeGroup() = default;
     ~EffectNodeGroup() = default;
     void Unlink(GroupEntry* entry);
+    template <class Action> void ForSelected(uint32_t mask, int32_t mode, Action action);
 
     GroupEntry* m_head = nullptr;
     GroupEntry* m_tail = nullptr;
 };
+
+// A new, empty group (its sentinels from the renderer's list-node pool), or null.
+EffectNodeGroup* CreateEffectNodeGroup();
 
 } // namespace Vantor

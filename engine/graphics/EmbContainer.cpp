@@ -27,12 +27,12 @@ bool Fail(std::string* error, const char* text) {
 
 } // namespace
 
-bool EmbContainer::Parse(const uint8_t* data, size_t size, bool withNames, std::string* error) {
+bool EmbContainer::Parse(const uint8_t* data, size_t size, bool withNames, std::string* error, bool requireMagic) {
     m_entries.clear();
     if (data == nullptr || size < kHeaderSize) {
         return Fail(error, "container shorter than its header");
     }
-    if (std::memcmp(data, kMagic, sizeof(kMagic)) != 0) {
+    if (requireMagic && std::memcmp(data, kMagic, sizeof(kMagic)) != 0) {
         return Fail(error, "wrong magic");
     }
     const uint64_t count = EmbContainerReadU32(data + kCountOffset);

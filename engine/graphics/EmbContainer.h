@@ -21,7 +21,8 @@ public:
 
     // Parses the container. False (with *error) for a wrong magic or any count, offset or size that
     // lies outside the data; the container is then empty. `withNames` also reads the name table.
-    bool Parse(const uint8_t* data, size_t size, bool withNames, std::string* error);
+    // Readers of package images that do not test the magic pass requireMagic false.
+    bool Parse(const uint8_t* data, size_t size, bool withNames, std::string* error, bool requireMagic = true);
 
     size_t Count() const { return m_entries.size(); }
     // The entry at index; an index at or past Count() reads as an absent entry.

@@ -2,6 +2,7 @@
 // kinds, and the four factories that construct them in pool slots.
 
 #include "engine/core/Matrix44.h"
+#include "engine/core/SaturatingCast.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/MaterialParam.h"
 #include "engine/graphics/MaterialParamSlots.h"
@@ -84,14 +85,14 @@ public:
 
 // The object-space light vector of light `light`, negated and normalised (unless of length 0).
 Vector4 MaterialKindLightVector(const ViewState& state, int32_t light) {
-    Matrix44 t;
-    Matrix44::Transpose3x3(t, state.world);
+    // Rows 0-2 of W with its upper 3 x 3 block transposed, weighted by the light direction.
+    const Matrix44& w = state.world;
     const Vector4& l = state.lightDirections[light & 3];
     Vector4 v;
-    v.x = l.x * t.m[0][0] + l.y * t.m[1][0] + l.z * t.m[2][0];
-    v.y = l.x * t.m[0][1] + l.y * t.m[1][1] + l.z * t.m[2][1];
-    v.z = l.x * t.m[0][2] + l.y * t.m[1][2] + l.z * t.m[2][2];
-    v.w = l.x * t.m[0][3] + l.y * t.m[1][3] + l.z * t.m[2][3];
+    v.x = l.x * w.m[0][0] + l.y * w.m[0][1] + l.z * w.m[0][2];
+    v.y = l.x * w.m[1][0] + l.y * w.m[1][1] + l.z * w.m[1][2];
+    v.z = l.x * w.m[2][0] + l.y * w.m[2][1] + l.z * w.m[2][2];
+    v.w = l.x * w.m[0][3] + l.y * w.m[1][3] + l.z * w.m[2][3];
     const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     if (length != 0.0f) {
         v.x /= length;
@@ -266,20 +267,6 @@ uint32_t MaterialFloatWord(float value) {
     return word;
 }
 
-// Truncation toward zero that saturates; NaN gives 0.
-int32_t MaterialFlagFromFloat(float value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= 2147483647.0f) {
-        return std::numeric_limits<int32_t>::max();
-    }
-    if (value <= -2147483648.0f) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    return static_cast<int32_t>(value);
-}
-
 void MaterialPutBytes(std::vector<uint8_t>& file, uint64_t value, int bytes, bool bigEndian) {
     for (int i = 0; i < bytes; ++i) {
         const int shift = bigEndian ? (bytes - 1 - i) * 8 : i * 8;
@@ -301,7 +288,7 @@ public:
         const int32_t first = FirstChannel();
         for (int32_t k = 0; k < info.channelCount; ++k) {
             const float value = ParamChannelDefault(first + k);
-            words[info.firstWord + k] = kFlags ? static_cast<uint32_t>(MaterialFlagFromFloat(value))
+            words[info.firstWord + k] = kFlags ? static_cast<uint32_t>(SaturatingTruncateToInt32(value))
                                                : MaterialFloatWord(value);
         }
         if constexpr (Family == ValueFamily::Specular) {
@@ -461,7 +448,7 @@ private:
     void CopyIn(const uint32_t* in, int32_t word, int32_t count) {
         for (int32_t k = 0; k < count; ++k) {
             if constexpr (kFlags) {
-                words[word + k] = static_cast<uint32_t>(MaterialFlagFromFloat(MaterialWordFloat(in[k])));
+                words[word + k] = static_cast<uint32_t>(SaturatingTruncateToInt32(MaterialWordFloat(in[k])));
             } else {
                 words[word + k] = in[k];
             }

@@ -359,7 +359,7 @@ uint32_t Material::Begin(Kestra::EmDrawContext& context, const float* point, con
         }
         Matrix44 rotation = Matrix44::Identity();
         if (renderState.billboardType == 0) {
-            Matrix44::Transpose3x3(rotation, view.view);
+            Matrix44::TransposeRotation(rotation, view.view);
         } else {
             const float x = view.view.m[0][0];
             const float z = view.view.m[2][0];

@@ -78,12 +78,12 @@ bool SpriteMaterial::DrawsLike(const SpriteMaterial& other) const {
         sampler != other.sampler) {
         return false;
     }
+    // Every element compared as a float (a NaN never matches), without an early exit.
+    bool equal = true;
     for (int i = 0; i < 16; ++i) {
-        if (!(matrix[i] == other.matrix[i])) {
-            return false;
-        }
+        equal &= matrix[i] == other.matrix[i];
     }
-    return true;
+    return equal;
 }
 
 void SpriteMaterial::Bind(Kestra::EmDrawContext& context) const {

@@ -97,6 +97,19 @@ struct SpriteMaterial {
 // translate by (-1/W, 1/H, 0), transpose back). out may be in.
 void ApplyHalfPixelOffset(float out[16], const float in[16]);
 
+// One of the nine per-emitter slot records of the effect library's emitters.
+struct EmitterSlotRecord {
+    uint64_t first = 0;
+    uint64_t second = 0;
+    uint8_t bytes[28] = {};
+    int32_t value = -1;
+    uint64_t last = 0;
+
+    // Two null values, 28 zero bytes, -1, a null value.
+    void Reset() { *this = EmitterSlotRecord(); }
+};
+static_assert(sizeof(EmitterSlotRecord) == 56, "emitter slot records are 56 bytes");
+
 // Four vertices in strip order with UVs (0, 0), (1, 0), (0, 1), (1, 1).
 struct SpriteQuad {
     SpriteVertex vertices[4];

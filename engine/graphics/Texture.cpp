@@ -1,8 +1,11 @@
 #include "engine/graphics/Texture.h"
 
+#include "engine/graphics/DrawContext.h"
 #include "engine/graphics/GpuObjectManager.h"
 #include "engine/graphics/GpuTexture.h"
 #include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/RenderCommand.h"
+#include "engine/graphics/RenderCommandPackets.h"
 #include "engine/graphics/RenderManager.h"
 #include "engine/graphics/TextureDecoders.h"
 
@@ -96,6 +99,14 @@ int32_t Texture::CreatePlatformTexture(Texture* record, const TextureDescription
     record->mipLevels = made.mipLevels;
     record->formatCode = made.formatCode;
     return 0;
+}
+
+void Texture::Bind(const Texture* record, Kestra::EmDrawContext& context, uint32_t slot) {
+    CommandWriter* writer = context.commandContext.GetWriter();
+    if (record == nullptr || record->platformTexture == nullptr || writer == nullptr) {
+        return;
+    }
+    RenderPackets::WriteSetShaderResource(*writer, PacketStage::kPixel, slot, record->platformTexture);
 }
 
 Texture* Texture::Resolve(uint32_t handle) {

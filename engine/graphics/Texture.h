@@ -14,6 +14,9 @@
 namespace Vantor {
 
 class GpuTexture;
+namespace Kestra {
+class EmDrawContext;
+} // namespace Kestra
 
 // What callers pass to Texture::Create.
 struct TextureDescription {
@@ -51,6 +54,10 @@ struct Texture {
     static int32_t CreatePlatformTexture(Texture* record, const TextureDescription& description);
     // The record of a current texture handle, or null.
     static Texture* Resolve(uint32_t handle);
+    // Binds the texture to a pixel-stage resource slot of the context: one SetShaderResource packet,
+    // which holds its own reference on the platform texture. Nothing for a null record, a record
+    // without a platform texture or a context without a writer.
+    static void Bind(const Texture* record, Kestra::EmDrawContext& context, uint32_t slot);
 };
 
 // The texture pool: 2^n records (tag 251), not constructed.

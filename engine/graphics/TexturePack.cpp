@@ -172,12 +172,7 @@ uint32_t TexturePack::Add(Texture* texture) {
 }
 
 void TexturePack::Bind(Kestra::EmDrawContext& context, uint32_t slot, uint32_t index) const {
-    const Texture* texture = Get(index);
-    CommandWriter* writer = context.commandContext.GetWriter();
-    if (texture == nullptr || texture->platformTexture == nullptr || writer == nullptr) {
-        return;
-    }
-    RenderPackets::WriteSetShaderResource(*writer, PacketStage::kPixel, slot, texture->platformTexture);
+    Texture::Bind(Get(index), context, slot);
 }
 
 } // namespace Vantor

@@ -169,4 +169,20 @@ uint32_t VertexFormatList::GetStride(int32_t index) {
     return static_cast<uint32_t>(last.byteOffset) + kVertexElementBytes[last.formatKind];
 }
 
+int32_t VertexFormatList::GetBlendIndexOffset(int32_t index) {
+    if (index < 0 || index >= kBuiltInCount) {
+        return -1;
+    }
+    const BuiltInVertexFormat& source = kBuiltInVertexFormats[index];
+    if (source.elementCount <= 1) {
+        return -1;
+    }
+    for (uint32_t i = 0; i < source.elementCount; ++i) {
+        if (source.elements[i].semanticKind == 1) {
+            return source.elements[i].byteOffset;
+        }
+    }
+    return -1;
+}
+
 } // namespace Vantor

@@ -65,6 +65,9 @@ public:
     const VertexFormat* Get(int32_t index) const;
     // The vertex stride of a built-in format (the end of its last element); 0 outside 0..75.
     static uint32_t GetStride(int32_t index);
+    // The byte offset of a built-in format's blend-indices element when the format has more than
+    // one element; -1 otherwise and outside 0..75.
+    static int32_t GetBlendIndexOffset(int32_t index);
 
 private:
     int32_t m_loaded = 0;

@@ -1,5 +1,6 @@
 #include "game/battle/BattleChara.h"
 
+#include "game/battle/AccessoryCards.h"
 #include "game/battle/BattleCamera.h"
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
@@ -364,7 +365,7 @@ namespace Vantor::Velk {
 
 namespace {
 
-constexpr int32_t kCharaVoiceSheetBase = 39;
+constexpr int32_t kCharaVoiceSheetBase = BattleChara::kVoiceSheetBase;
 constexpr int32_t kCharaSoundMarkLimit = 32;
 constexpr float kCharaDegreesPerRadian = 57.295776f;
 
@@ -834,7 +835,8 @@ void BattleChara::LoadBattleFiles(int32_t wantedCard, int32_t loadCharacterFiles
     const int32_t specialCategory = high ? 7 : side + 5;
     if (loadCharacterFiles != 0 && cardInfo && cardInfo->battleType != 3) {
         const std::string name = (characterCode + "_" + database->GetVariantCode(cardIndex)).substr(0, 6);
-        const int32_t row = table->FindFileIndex(charaCategory, name.c_str());
+        // The "BC" rows are searched under the side's category (high slots included).
+        const int32_t row = table->FindFileIndex(side + 2, name.c_str());
         if (row >= 0) {
             table->AssignSlot(charaCategory, column, row, cardIndex);
             table->LoadSlot(charaCategory, column);
@@ -846,6 +848,16 @@ void BattleChara::LoadBattleFiles(int32_t wantedCard, int32_t loadCharacterFiles
         database->ComposeMoveKey(cardInfo->move->characterName, GetSpecialMoveName().c_str(), &key);
     }
     overrideFlag = false;
+    const AccessoryCards* accessories = AccessoryCards::GetInstance();
+    if (accessories != nullptr && accessories->IsSideActive(side) != 0) {
+        const AccessoryCards::SideTables* tables = AccessoryCards::GetSide(side);
+        const int32_t positionCard = accessories->GetPositionCard(side, wanted);
+        const int32_t baseCard = accessories->GetBaseCard(side, positionCard);
+        const int32_t baseId = database->GetCardId(baseCard);
+        overrideFlag = tables->overrideList.count(positionCard) != 0 ||
+                       ((CardDatabase::IsPlayerMadeCardId(baseId) || database->IsBetweenRangeMarkers(baseCard)) &&
+                        positionCard == wanted);
+    }
     if (BattleState* state = CurrentCharaBattleState()) {
         state->unitOverrides[static_cast<size_t>((side == 1 ? 9 : 0) + column % 9)] = overrideFlag ? 1 : 0;
     }
@@ -912,6 +924,11 @@ std::string BattleChara::GetSpecialMoveName() const {
     const CardDatabase* database = CardDatabase::GetInstance();
     if (database == nullptr || cardIndex < 0 || cardIndex >= database->GetCardCount()) {
         return "ILLEGAL NAME";
+    }
+    const AccessoryCards* accessories = AccessoryCards::GetInstance();
+    if (accessories != nullptr && accessories->IsSideActive(side) != 0 &&
+        AccessoryCards::GetSide(side)->overrideList.count(cardIndex) != 0) {
+        return database->GetSpecialMoveName(cardIndex);
     }
     const AvatarStatus::SideStatus* avatar = AvatarStatus::GetInstance().GetSide(side);
     const int32_t id = database->GetCardId(cardIndex);

@@ -43,6 +43,8 @@ public:
 
     static constexpr int32_t kMotionCount = 10;
     static constexpr int32_t kAbilitySlots = 10;
+    // A character's voice cue sheet is this base plus its resource slot.
+    static constexpr int32_t kVoiceSheetBase = 39;
     // Bits of flags.
     static constexpr uint32_t kInactive = 0x1;     // the per-frame motion advance stops
     static constexpr uint32_t kLoopMotion = 0x2;   // the current motion loops
@@ -113,6 +115,8 @@ public:
     // True when the card has a special-move demo (the special-move record's value at byte 28 above 0).
     bool HasSpecialMoveDemo() const;
 
+    // A copy of the character's code.
+    std::string GetCharacterCode() const { return characterCode; }
     FormPlayer* GetFormPlayer() const { return formPlayer.get(); }
     BattleCharaModel* GetModel() const { return model.get(); }
     const CardInfo* GetCardInfo() const { return cardInfo.get(); }

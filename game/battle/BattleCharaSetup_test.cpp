@@ -15,6 +15,8 @@
 #include "game/resource/timeline/FormResource.h"
 #include "game/resource/timeline/TimelineTestSupport.h"
 #include "game/battle/BattleCharaTestSupport.h"
+#include "game/battle/load/BattleResourceTable.h"
+#include "tools/BattleTableWriter.h"
 #include "tools/CardDatabaseWriter.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +257,48 @@ TEST_F(BattleCharaSetupTest, ReleaseFreesTheSlotAndDropsTheDemoActors) {
     EXPECT_TRUE(slots.IsReserved(5));
 }
 
+TEST_F(BattleCharaSetupTest, BattleFilesAndTheSpecialMoveStates) {
+    ::Velk::Tools::BattleTableWriter writer;
+    ::Velk::Tools::BattleFileRow characterFiles;
+    characterFiles.folder = "Battle/chara/";
+    characterFiles.names[0] = "BCSPC_03.emb";
+    writer.AddRow(2, characterFiles);
+    ::Velk::Tools::BattleFileRow filler;
+    filler.folder = "Battle/waza/";
+    filler.names[0] = "BWOTHER.emb";
+    filler.label = "other";
+    writer.AddRow(3, filler);
+    ::Velk::Tools::BattleFileRow moveFiles;
+    moveFiles.folder = "Battle/waza/";
+    moveFiles.names[0] = "BWSPC_SP.emb";
+    moveFiles.label = "NameSPC\xEF\xBC\xBF" "Blast"; // name + the full-width low line + move
+    writer.AddRow(3, moveFiles);
+    std::vector<uint8_t> fileTable;
+    std::vector<uint8_t> effectIds;
+    std::string error;
+    ASSERT_TRUE(writer.BuildFileTable(&fileTable, &error)) << error;
+    ASSERT_TRUE(writer.BuildEffectIdTable(&effectIds, &error)) << error;
+    BattleResourceTable table;
+    ASSERT_TRUE(table.RelocateImages(fileTable.data(), fileTable.size(), effectIds.data(), effectIds.size()));
+
+    BattleChara chara;
+    ASSERT_EQ(1, chara.Setup(1, 3, 5, nullptr, 0, 0));
+    const int32_t column = chara.resourceSlot % 9;
+    EXPECT_EQ(0, table.GetSlotRow(3, column)); // the "BC" row of side 1
+    EXPECT_EQ(-1, table.GetSlotRow(2, column));
+    EXPECT_NE(std::string::npos, table.GetSlotPath(6, column, 0).find("BWSPC_SP.emb"));
+    EXPECT_EQ(BattleChara::kSpecialRequested, chara.specialState);
+    EXPECT_EQ(1, chara.specialRequested);
+    EXPECT_EQ(5, chara.loadedSpecialCard);
+    EXPECT_EQ("Blast", chara.GetSpecialMoveName());
+    // Files still loading (or failed): not ready.
+    EXPECT_EQ(0, chara.IsSpecialMoveReady());
+    chara.ReleaseSpecialMove();
+    EXPECT_EQ(BattleChara::kSpecialReleased, chara.specialState);
+    EXPECT_EQ(-1, chara.loadedSpecialCard);
+    EXPECT_EQ(-1, table.GetSlotRow(6, column));
+}
+
 TEST_F(BattleCharaSetupTest, TakeOverSwapsTheLoadedResources) {
     BattleChara chara;
     SetUpReady(chara, 0, 0, 1);
@@ -280,6 +324,26 @@ TEST_F(BattleCharaSetupTest, TakeOverSwapsTheLoadedResources) {
     EXPECT_NE(0u, chara.flags & BattleChara::kLoopMotion);
     const FormSet::Entry& entry = newPlayer->GetFormSet()->groups[3][0];
     EXPECT_EQ(chara.position, entry.instance->GetPlacement()->position);
+}
+
+} // namespace
+} // namespace Vantor::Velk
+
+namespace Vantor::Velk {
+namespace {
+
+TEST(BattleCharaCameraTest, TooCloseBelowASquaredDistanceOfTen) {
+    BattleChara chara; // no battle: the camera position is the zero vector
+    struct Case {
+        float x, y, z;
+        int32_t close;
+    };
+    const Case cases[] = {{1, 1, 1, 1}, {3, 0, 0, 1}, {0, 3, 1, 0}, {4, 0, 0, 0}, {0, 0, -3.2f, 0}};
+    for (const Case& c : cases) {
+        chara.position = {c.x, c.y, c.z, 1.0f};
+        EXPECT_EQ(c.close, chara.IsTooCloseToCamera(0)) << c.x << "," << c.y << "," << c.z;
+        EXPECT_EQ(c.close, chara.IsTooCloseToCamera(1));
+    }
 }
 
 } // namespace

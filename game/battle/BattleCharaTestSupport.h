@@ -99,7 +99,7 @@ protected:
         GameDataFile data;
         ASSERT_TRUE(data.Parse("[CardRules]\nSpecialTypeWord.1 = Plain\nSpecialTypeWord.2 = Huge\n"
                                "SpecialTypeWord.3 = Odd\nDefaultMove.Name = Nothing\n"
-                               "[BattleData]\nGiantCommonType = 2\nWishWyrmMotionFolder = wyr\n"));
+                               "[BattleData]\nGiantCommonType = 2\nWishWyrmMotionFolder = wyr\nGiantSlugCode = KAB\nWishWyrmCode = ODD\n"));
         GameData::Install(std::move(data));
         CardRules::Reload();
         BattleGameData::Reload();
@@ -110,9 +110,17 @@ protected:
         writer.AddCard(BattleCharaTestCard(102, "HUG", "Huge"));
         writer.AddCard(BattleCharaTestCard(103, "ODD", "Odd"));
         writer.AddCard(BattleCharaTestCard(104, "../x", ""));
+        ::Velk::Tools::CardDataCard special = BattleCharaTestCard(105, "SPC", ""); // 5: a special-move demo
+        special.specialMoveName = "Blast";
+        writer.AddCard(special);
+        ::Velk::Tools::CardDataRecord move;
+        move.SetInt32(0x10, 30);
+        move.SetInt32(28, 1); // the demo value
+        move.strings = {{0x00, "NameSPC"}, {0x08, "Blast"}};
+        writer.Add(2, move);
         std::string error;
         ASSERT_TRUE(CardDatabase::OpenImage(writer.Build(), &error)) << error;
-        for (const char* code : {"KAB", "HUG", "ODD"}) {
+        for (const char* code : {"KAB", "HUG", "ODD", "SPC"}) {
             loader.files.insert(std::string("resource/form/character/") + code + "/" + code + "_C03_T02.xml");
         }
         for (const std::string& file : BattleChara::MotionFileNames()) {

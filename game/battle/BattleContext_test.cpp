@@ -158,7 +158,7 @@ std::vector<std::string> LoadBattleCalls(RecordingContextServices& services) {
     std::unique_ptr<BattleLoadTask> task(BattleLoadTask::Create());
     task->StepLoading(); // begins the battle
     services.calls.clear();
-    for (int step = 0; step < 10 && task->StepLoading() == 0; ++step) {
+    for (int step = 0; step < 40 && task->StepLoading() == 0; ++step) {
     }
     EXPECT_EQ(task->GetStage(), BattleLoadStage::Running);
     std::vector<std::string> calls = services.calls;
@@ -177,6 +177,8 @@ TEST(BattleContextTest, TheLoadTaskPicksTheModeSpritesAndTheBossCueSheet) {
     const std::string stadiumSheet = "load 19 resource/sound/CueSheet_BBBTL_VEX";
 
     EXPECT_TRUE(LoadBattleCalls(services).empty()); // mode 0: none
+    gameData.SetPlayMode(2); // mission play: side 1 has accessory cards, so the online menu sprites
+    EXPECT_EQ(LoadBattleCalls(services), (std::vector<std::string>{online}));
     gameData.SetPlayMode(3);
     EXPECT_EQ(LoadBattleCalls(services), (std::vector<std::string>{online, stamp, deck}));
     gameData.SetPlayMode(4);
@@ -193,7 +195,9 @@ TEST(BattleContextTest, TheLoadTaskLoadsTheBossCueSheetOfTheStageVariant) {
     RecordingContextServices services;
     TestSupport::SimpleBattleSession session;
     std::unique_ptr<BattleLoadTask> task(BattleLoadTask::Create());
-    task->StepLoading();
+    for (int step = 0; step < 40 && task->GetStage() != BattleLoadStage::WaitResources; ++step) {
+        task->StepLoading(); // begins the battle and builds the (empty) teams
+    }
     session.battle->manager->GetTeam(1)->AddUnit(3, 40)->chara.specialKind = BattleChara::kSpecialWishWyrm;
     session.selectedBattleValue = 34;
     task->StepLoading();

@@ -1,6 +1,10 @@
 #include "game/battle/BattleEffect.h"
 
+#include "game/battle/BattleCamera.h"
+#include "game/battle/BattleContext.h"
+#include "game/battle/BattleCore.h"
 #include "game/battle/BattleParticleEffect.h"
+#include "game/battle/CameraWork.h"
 
 #include "engine/core/Log.h"
 #include "game/resource/FileHandle.h"
@@ -80,6 +84,15 @@ void CreateManagers() {
         return LoadEffectFile(&file, path, effectNumber);
     });
     EffectManager::SetTableEffectFactory(&BattleParticleEffect::CreateFromTable);
+    // Camera-locked effects follow the camera of player view 0; nothing advances while paused.
+    EffectManager::SetCameraSource([]() -> Camera* {
+        BattleCamera* director = GetBattleDirector(0);
+        return director != nullptr ? director->GetCamera() : nullptr;
+    });
+    EffectManager::SetPausedQuery([] {
+        const BattleManager* manager = GetBattleManager();
+        return manager != nullptr && const_cast<BattleManager*>(manager)->GetState().paused == 1;
+    });
 }
 
 void ReleaseManagers() {

@@ -1,10 +1,13 @@
 #include "game/battle/BattleLoadTask.h"
 
 #include "engine/core/Log.h"
+#include "game/battle/AccessoryCards.h"
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
 #include "game/battle/load/BattleResourceTable.h"
 #include "game/battle/BattleSession.h"
+#include "game/battle/BattleStage.h"
+#include "game/battle/BattleTeamSet.h"
 #include "game/data/GameDataManager.h"
 #include "game/resource/NamedResourceRegistry.h"
 
@@ -12,6 +15,11 @@
 #include <new>
 
 namespace Vantor::Velk {
+
+namespace {
+// The opponent's slots the load prepares (slot 8 is left to the battle).
+constexpr int32_t kPreparedOpponentSlots = 8;
+} // namespace
 
 namespace {
 int64_t g_presentationFrames = 0;
@@ -32,6 +40,7 @@ BattleLoadTask::~BattleLoadTask() {
         session->EndBattle();
         session->SetClockEnabled(true);
     }
+    AccessoryCards::Destroy();
 }
 
 int32_t BattleLoadTask::StepLoading() {
@@ -45,8 +54,20 @@ int32_t BattleLoadTask::StepLoading() {
         session->SetClockEnabled(false);
         session->BeginBattle();
         m_begun = true;
-        m_stage = BattleLoadStage::WaitResources;
+        PrepareAccessoryCards();
+        m_stage = BattleLoadStage::LoadUnits;
         return 0;
+    case BattleLoadStage::LoadUnits: {
+        BattleContext* battle = session != nullptr ? session->GetBattle() : nullptr;
+        if (battle == nullptr) {
+            return 0;
+        }
+        battle->RefreshPeerFlag();
+        if (StepUnits(battle)) {
+            m_stage = BattleLoadStage::WaitResources;
+        }
+        return 0;
+    }
     case BattleLoadStage::WaitResources: {
         BattleResourceTable* table = BattleResourceTable::GetInstance();
         if (table != nullptr && !table->AreAllSlotsLoaded()) {
@@ -67,6 +88,13 @@ int32_t BattleLoadTask::StepLoading() {
         if (!m_prepared) {
             PrepareBattle(*session, battle);
             m_prepared = true;
+            if (table != nullptr && !table->AreAllSlotsLoaded() && !table->HasFailedSlot()) {
+                return 0; // the stage's battle files load before it is polled
+            }
+        }
+        BattleStage* stage = battle->manager ? battle->manager->GetState().stage.get() : nullptr;
+        if (stage != nullptr && stage->IsReady() != 1) {
+            return 0;
         }
         if (!RunModeLoaders(battle)) {
             return 0;
@@ -82,11 +110,61 @@ int32_t BattleLoadTask::StepLoading() {
     return 0;
 }
 
+bool BattleLoadTask::StepUnits(BattleContext* battle) {
+    BattleTeamSet* teams = battle->manager ? battle->manager->GetState().teamSet.get() : nullptr;
+    if (teams == nullptr) {
+        return true;
+    }
+    if (!m_unitCreated) {
+        if (m_unitSide == 0) {
+            teams->CreatePlayerUnit(m_unitSlot);
+        } else {
+            teams->CreateOpponentUnit(m_unitSlot);
+        }
+        m_unitCreated = true;
+    }
+    if (teams->PrepareUnit(m_unitSide, m_unitSlot) == 0) {
+        return false;
+    }
+    m_unitCreated = false;
+    ++m_unitSlot;
+    if (m_unitSide == 0 && m_unitSlot == BattleTeam::kUnitSlots) {
+        m_unitSide = 1;
+        m_unitSlot = 0;
+    } else if (m_unitSide == 1 && m_unitSlot == kPreparedOpponentSlots) {
+        teams->BuildTeamHud();
+        return true;
+    }
+    return false;
+}
+
+void BattleLoadTask::PrepareAccessoryCards() {
+    AccessoryCards& accessories = AccessoryCards::Create();
+    for (int32_t side = 0; side < 2; ++side) {
+        accessories.ClearSide(side);
+        accessories.RefreshSideFlag(side);
+        if (accessories.IsSideActive(side) != 0) {
+            accessories.BuildSide(side);
+        }
+    }
+}
+
 void BattleLoadTask::PrepareBattle(const BattleSession& session, BattleContext* battle) {
     battle->SelectStageVariant();
     if (battle->stageVariant == 0 || battle->stageVariant == 1) {
         GetBattleContextServices().LoadCueSheet(kBossCueSheetSlot, battle->stageVariant == 0 ? kBossCueSheetGiant
                                                                                               : kBossCueSheetWishWyrm);
+    }
+    const AccessoryCards* accessories = AccessoryCards::GetInstance();
+    if (accessories != nullptr && (accessories->IsSideActive(0) != 0 || accessories->IsSideActive(1) != 0)) {
+        battle->LoadOnlineMenuSprites();
+    }
+    // The stage of the battle, stage 0 when it does not load.
+    if (BattleStage* stage = battle->manager ? battle->manager->GetState().stage.get() : nullptr) {
+        if (stage->Load(session.GetStageId()) != 0 && session.GetStageId() != 0) {
+            battle->manager->GetState().stage = std::make_unique<BattleStage>();
+            battle->manager->GetState().stage->Load(0);
+        }
     }
     const GameDataManager* gameData = GameDataManager::GetInstance();
     const int32_t mode = gameData != nullptr ? gameData->GetPlayMode() : 0;

@@ -14,8 +14,9 @@ class BattleSession;
 // Loading states of the task, in order.
 enum class BattleLoadStage : int32_t {
     Setup = 0,         // created, loading not yet started
-    WaitResources = 1, // battle begun, waiting for the resource slots
-    Running = 2,       // loaded, first battle scene started
+    LoadUnits = 1,     // battle begun, building the teams one unit per step
+    WaitResources = 2, // teams built, waiting for the resource slots
+    Running = 3,       // loaded, first battle scene started
 };
 
 class BattleLoadTask {
@@ -30,7 +31,9 @@ public:
     BattleLoadTask& operator=(const BattleLoadTask&) = delete;
 
     // Advances the loading by at most one state: 0 while loading, 1 once the battle is loaded and its
-    // first scene has started (and on every later call). Without a battle session it stays at 0. A resource
+    // first scene has started (and on every later call). After the battle begins the teams are built
+    // one unit per call: the player's units of slots 0-8, then the opponent's of slots 0-7, each
+    // created and then polled until prepared; then the teams' HUD. Without a battle session it stays at 0. A resource
     // file that failed to load counts as arrived (logged), so the battle never waits for it forever.
     // Once the resources are in: the stage variant with its boss cue sheet (slot 18), then the mode's
     // sprite loaders one by one (tournament: tournament and online sprites; mode 4: stadium sprites,
@@ -44,13 +47,20 @@ public:
 
 private:
     void PrepareBattle(const BattleSession& session, BattleContext* battle);
+    // Creates the accessory owner and builds the virtual cards of each active side.
+    static void PrepareAccessoryCards();
     // True once every mode loader has run and the registry is idle.
     bool RunModeLoaders(BattleContext* battle);
+    // One step of the unit loading; true once both teams are built.
+    bool StepUnits(BattleContext* battle);
 
     BattleLoadStage m_stage = BattleLoadStage::Setup;
     bool m_prepared = false;
     std::vector<void (BattleContext::*)()> m_modeLoaders;
     size_t m_nextLoader = 0;
+    int32_t m_unitSide = 0;
+    int32_t m_unitSlot = 0;
+    bool m_unitCreated = false;
     bool m_begun = false;
     bool m_failureLogged = false;
 };

@@ -50,6 +50,14 @@ TEST(BattleLoadTaskTest, LoadingBeginsTheBattleThenStartsItsFirstScene) {
     EXPECT_EQ(session.calls, (std::vector<std::string>{"clock off", "begin"}));
     ASSERT_NE(session.battle, nullptr);
     EXPECT_EQ(session.battle->manager->GetSceneCount(), 0u);
+    // Empty decks: one step per unit slot (nine of the player, eight of the opponent), then the rest.
+    for (int32_t slot = 0; slot < 16; ++slot) {
+        EXPECT_EQ(task->StepLoading(), 0);
+        EXPECT_EQ(task->GetStage(), BattleLoadStage::LoadUnits);
+    }
+    EXPECT_EQ(task->StepLoading(), 0);
+    EXPECT_EQ(task->GetStage(), BattleLoadStage::WaitResources);
+    EXPECT_EQ(session.battle->manager->GetSceneCount(), 0u);
     EXPECT_EQ(task->StepLoading(), 1);
     EXPECT_EQ(session.battle->manager->GetSceneCount(), 1u);
     EXPECT_EQ(session.calls.back(), "clock on");

@@ -37,6 +37,8 @@ public:
     virtual std::weak_ptr<PlayerCardList> GetSideWeak(int32_t /*side*/) const { return {}; }
     // The opponent data received for the online stadium (two integers, then the card ids), or none.
     virtual std::weak_ptr<const std::vector<int32_t>> GetOpponentDataWeak() const { return {}; }
+    // The stage id of the battle (0 the default stage).
+    virtual int32_t GetStageId() const { return 0; }
     // The opponent id of the battle: the selected mission record's id (-1 none).
     virtual int32_t GetOpponentId() const { return -1; }
     // The game root's fixed-step clock: steps of this frame (1 when unknown).

@@ -168,12 +168,20 @@ TEST_F(BattleTeamSetTest, EachJobRunsOncePerUpdateWithThePostStepsBetweenTheGrou
         session.decks[0]->Append(1);
         session.decks[1]->Append(1);
     }
-    session.opponentId = 7;
+    session.opponentId = -1; // the in-store profile: eight cards
     for (int32_t battle = 0; battle < 2; ++battle) {
         BattleTeamSet set;
         LoadSide(set, 0);
         LoadSide(set, 1);
-        ASSERT_GE(set.GetUnitJobCount(), 14u);
+        // Slot 8 of each side (no deck reaches it) makes eighteen units.
+        for (int32_t side = 0; side < 2; ++side) {
+            ASSERT_EQ(1, set.GetTeam(side)->CreateUnit(side, 8, 1, 0, -1));
+            set.AddUnitJob(set.GetTeam(side)->GetUnit(8));
+            loader.Deliver();
+            for (int32_t poll = 0; poll < 50 && set.PrepareUnit(side, 8) == 0; ++poll) {
+            }
+        }
+        ASSERT_EQ(18u, set.GetUnitJobCount());
         // Count character updates through the frames the motions advance.
         std::vector<float> before;
         for (int32_t side = 0; side < 2; ++side) {

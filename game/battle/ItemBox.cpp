@@ -1,6 +1,21 @@
 #include "game/battle/ItemBox.h"
 
+#include "game/battle/StatTarget.h"
+
+#include <algorithm>
+
 namespace Vantor::Velk {
+
+ItemEffectValues ItemBox::SumEffects(const std::vector<ItemEffectValues>& items, int32_t count) {
+    const size_t take = count < 0 ? items.size() : std::min(items.size(), static_cast<size_t>(count));
+    int64_t sums[3] = {0, 0, 0};
+    for (size_t index = 0; index < take; ++index) {
+        sums[0] += items[index].hitPoints;
+        sums[1] += items[index].power;
+        sums[2] += items[index].guard;
+    }
+    return {SaturateToInt32(sums[0]), SaturateToInt32(sums[1]), SaturateToInt32(sums[2])};
+}
 
 void ItemBox::Clear() {
     items.clear();

@@ -7,8 +7,18 @@
 
 namespace Vantor::Velk {
 
+// What one equipped item adds in a battle, and the totals of a side's items.
+struct ItemEffectValues {
+    int32_t hitPoints = 0;
+    int32_t power = 0;
+    int32_t guard = 0;
+};
+
 class ItemBox {
 public:
+    // The totals of `count` items (all of them for -1), each sum saturated.
+    static ItemEffectValues SumEffects(const std::vector<ItemEffectValues>& items, int32_t count);
+
     ItemBox() { Initialize(); }
 
     // Clears the lists, the two counters and the 16-byte block, then re-initialises.

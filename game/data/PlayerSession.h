@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Vantor::Velk {
 
@@ -21,6 +22,21 @@ public:
     // Logs a player in (mark becomes 1) / out (mark 0).
     void LogIn(const std::string& playerId);
     void LogOut();
+
+    // The logged-in player's arcade record as far as the battle bonuses read it: the blessing value
+    // (0-255) of each avatar slot, the current avatar slot and the current avatar's level.
+    struct ArcadeRecord {
+        std::vector<int32_t> blessings;
+        int32_t currentAvatarSlot = 0;
+        int32_t avatarLevel = 0;
+        // The blessing of the current avatar slot (0 outside the list).
+        int32_t GetCurrentBlessing() const {
+            return currentAvatarSlot >= 0 && currentAvatarSlot < static_cast<int32_t>(blessings.size())
+                       ? blessings[static_cast<size_t>(currentAvatarSlot)]
+                       : 0;
+        }
+    };
+    ArcadeRecord arcade;
 
     int32_t SessionMark() const { return m_mark; }
     // The date of the player's last play as year * 10000 + month * 100 + day; 0 when none is stored.

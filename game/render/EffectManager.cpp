@@ -1,5 +1,8 @@
 #include "game/render/EffectManager.h"
 
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/DrawContext.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +14,20 @@ EffectManager::TableEffectFactory& TableEffectFactorySlot() {
     static EffectManager::TableEffectFactory factory;
     return factory;
 }
+
+EffectManager::CameraSource& EffectCameraSourceSlot() {
+    static EffectManager::CameraSource source;
+    return source;
+}
+
+EffectManager::PausedQuery& EffectPausedQuerySlot() {
+    static EffectManager::PausedQuery query;
+    return query;
+}
+
+// The single-precision sine of pi, and the half turn about Y of the camera-facing matrix.
+constexpr float kEffectSinePi = -8.742278e-08f;
+constexpr float kEffectHalfTurnSine = 2.4335929e-08f;
 
 // Removes and releases the killed instances of a list, in list order.
 void SweepKilledEffectInstances(std::vector<EffectInstance*>* list) {
@@ -193,7 +210,54 @@ void EffectManager::KillAll() {
     }
 }
 
+void EffectManager::SetCameraSource(CameraSource source) {
+    EffectCameraSourceSlot() = std::move(source);
+}
+
+void EffectManager::SetPausedQuery(PausedQuery query) {
+    EffectPausedQuerySlot() = std::move(query);
+}
+
+void EffectManager::PlaceFromCamera(EffectInstance* instance, Camera& camera) {
+    Matrix44 pose = camera.GetViewMatrix();
+    pose.InvertRigid();
+    // Half a turn about Y: X' = -X - s Z, Z' = s X - Z.
+    for (int column = 0; column < 3; ++column) {
+        const float x = pose.m[0][column];
+        const float z = pose.m[2][column];
+        pose.m[0][column] = -x - kEffectSinePi * z;
+        pose.m[2][column] = kEffectSinePi * x - z;
+    }
+    Quaternion rotation;
+    Quaternion::FromMatrix(&rotation, pose);
+    if (instance->turnAround != 0) {
+        // The rotation of (0, pi, 0) from its half-angle sines and cosines.
+        const float half = 3.1415927f * 0.5f;
+        rotation.Multiply(Quaternion{0.0f, std::sin(half), 0.0f, std::cos(half)});
+    }
+    rotation.Normalize();
+    instance->rotation = rotation;
+    Matrix44 rows;
+    rows.FromQuaternion(rotation);
+    const Vector4& offset = instance->cameraOffset;
+    Vector4 position = camera.eye;
+    position.x += offset.x * rows.m[0][0] + offset.y * rows.m[1][0] + offset.z * rows.m[2][0] + rows.m[3][0];
+    position.y += offset.x * rows.m[0][1] + offset.y * rows.m[1][1] + offset.z * rows.m[2][1] + rows.m[3][1];
+    position.z += offset.x * rows.m[0][2] + offset.y * rows.m[1][2] + offset.z * rows.m[2][2] + rows.m[3][2];
+    position.w += offset.x * rows.m[0][3] + offset.y * rows.m[1][3] + offset.z * rows.m[2][3] + rows.m[3][3];
+    instance->position = position;
+}
+
 void EffectManager::UpdateInstance(EffectInstance* instance) {
+    if ((instance->flags & kEffectCameraLocked) != 0 && EffectCameraSourceSlot()) {
+        if (Camera* camera = EffectCameraSourceSlot()()) {
+            PlaceFromCamera(instance, *camera);
+        }
+    }
+    // Nothing advances while the battle is paused.
+    if (EffectPausedQuerySlot() && EffectPausedQuerySlot()()) {
+        return;
+    }
     if (instance->effect != nullptr) {
         instance->effect->Update();
     }
@@ -263,7 +327,17 @@ void EffectManager::ApplyTransform(EffectInstance* instance) {
 }
 
 void EffectManager::DrawInstance(EffectInstance* instance, Kestra::EmDrawContext* context) {
+    const Matrix44 savedWorld = context != nullptr ? context->viewState.world : Matrix44::Identity();
     ApplyTransform(instance);
+    if (context != nullptr) {
+        context->commandContext.PushState();
+        if ((instance->flags & kEffectCameraSpace) != 0) {
+            const float distance = instance->cameraOffset.x;
+            Matrix44::Translate(&context->viewState.world, m_cameraFacing, m_cameraForward.x * distance,
+                                m_cameraForward.y * distance, m_cameraForward.z * distance);
+            context->viewState.matrixDirty |= ViewDirty::kAllMatrices;
+        }
+    }
     if (instance->effect != nullptr) {
         instance->effect->Draw(context);
     }
@@ -273,6 +347,11 @@ void EffectManager::DrawInstance(EffectInstance* instance, Kestra::EmDrawContext
                 part.effect->Draw(context);
             }
         }
+    }
+    if (context != nullptr) {
+        context->commandContext.PopState();
+        context->viewState.world = savedWorld;
+        context->viewState.matrixDirty |= ViewDirty::kAllMatrices;
     }
 }
 
@@ -286,6 +365,18 @@ void EffectManager::DrawAttachment(const EffectAttachment& attachment, Kestra::E
 }
 
 void EffectManager::Draw(Kestra::EmDrawContext* context, int32_t layer) {
+    if (context != nullptr) {
+        const Matrix44& view = context->viewState.view;
+        m_cameraForward = Vector4{view.m[0][2], view.m[1][2], view.m[2][2], 1.0f};
+        Matrix44 inverse = view;
+        inverse.InvertRigid();
+        Matrix44 halfTurn = Matrix44::Identity();
+        halfTurn.m[0][0] = -1.0f;
+        halfTurn.m[0][2] = -kEffectHalfTurnSine;
+        halfTurn.m[2][0] = kEffectHalfTurnSine;
+        halfTurn.m[2][2] = -1.0f;
+        m_cameraFacing = halfTurn * inverse;
+    }
     for (auto* list : {&m_firstList, &m_secondList}) {
         for (EffectInstance* instance : *list) {
             if (instance->drawLayer == layer && (instance->flags & kEffectHidden) == 0) {

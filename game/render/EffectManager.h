@@ -18,6 +18,10 @@
 #include <string>
 #include <vector>
 
+namespace Vantor {
+class Camera;
+}
+
 namespace Vantor::Velk {
 
 using EffectHandle = uint64_t;
@@ -92,6 +96,12 @@ public:
         std::function<std::unique_ptr<EffectObject>(int32_t category, int32_t slot, int32_t effectId, float scale)>;
     // The factory the battle installs; without one table creation fails.
     static void SetTableEffectFactory(TableEffectFactory factory);
+    // The camera that camera-locked instances follow (null: none), and whether the current battle
+    // is paused (nothing is advanced then); the battle installs both, none by default.
+    using CameraSource = std::function<Camera*()>;
+    static void SetCameraSource(CameraSource source);
+    using PausedQuery = std::function<bool()>;
+    static void SetPausedQuery(PausedQuery query);
 
     EffectManager() = default;
     EffectManager(const EffectManager&) = delete;
@@ -141,9 +151,11 @@ private:
     EffectInstance* AllocateRecord();
     EffectInstance* CreateFromTable(int32_t category, int32_t slot, int32_t effectId, int32_t layer, float scale);
     static void SetDefaultTransform(EffectInstance* instance);
+    // Camera-locked placement, then (unless paused) the effects and model clips.
     static void UpdateInstance(EffectInstance* instance);
+    static void PlaceFromCamera(EffectInstance* instance, Camera& camera);
     static void ApplyTransform(EffectInstance* instance);
-    static void DrawInstance(EffectInstance* instance, Kestra::EmDrawContext* context);
+    void DrawInstance(EffectInstance* instance, Kestra::EmDrawContext* context);
     static void DrawAttachment(const EffectAttachment& attachment, Kestra::EmDrawContext* context);
 
     std::array<EffectInstance, kPoolSize> m_pool;
@@ -152,6 +164,9 @@ private:
     uint32_t m_cursor = 0;
     RecursiveLock m_lock;
     std::vector<EffectAttachment> m_attachments;
+    // Recomputed by every Draw from the context's view matrix.
+    Vector4 m_cameraForward{0.0f, 0.0f, 0.0f, 1.0f};
+    Matrix44 m_cameraFacing = Matrix44::Identity();
 };
 
 } // namespace Vantor::Velk

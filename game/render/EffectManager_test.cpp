@@ -1,5 +1,8 @@
 #include "game/render/EffectManager.h"
 
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/DrawContext.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -187,6 +190,73 @@ TEST_F(EffectManagerTest, PackageAnimationsAdvanceAndHoldOnTheLastFrame) {
     manager.Update();
     EXPECT_EQ(player->frame, 0x20000u); // held at the start of frame 2, the last
     EffectFile::SetLoader(nullptr);
+}
+
+TEST_F(EffectManagerTest, CameraLockedInstancesFollowTheCameraAlsoWhilePaused) {
+    Camera camera; // eye (0, 0, -3) looking at the origin
+    bool paused = false;
+    EffectManager::SetCameraSource([&camera] { return &camera; });
+    EffectManager::SetPausedQuery([&paused] { return paused; });
+    EffectManager manager;
+    EffectInstance* locked = manager.Get(manager.CreateWithMode(3, 0, 1, 0));
+    EffectInstance* plain = manager.Get(manager.CreateWithMode(3, 0, 2, 0));
+    ASSERT_NE(nullptr, locked);
+    locked->flags |= kEffectCameraLocked;
+    locked->cameraOffset = Vector4{0.0f, 0.0f, 2.0f, 0.0f};
+    log.clear();
+    manager.Update();
+    // The rotation is the camera's turned half about Y: offset z runs against the view direction.
+    EXPECT_NEAR(0.0f, locked->position.x, 1e-5f);
+    EXPECT_NEAR(0.0f, locked->position.y, 1e-5f);
+    EXPECT_NEAR(-5.0f, locked->position.z, 1e-5f);
+    EXPECT_EQ(0.0f, plain->position.x);
+    EXPECT_EQ((std::vector<std::string>{"update e1", "update e2"}), log);
+
+    paused = true;
+    camera.eye = Vector4{0.0f, 0.0f, -5.0f, 1.0f};
+    camera.dirty |= Camera::kDirtyView;
+    log.clear();
+    manager.Update();
+    EXPECT_TRUE(log.empty()); // nothing advanced
+    EXPECT_NEAR(-7.0f, locked->position.z, 1e-5f); // still placed
+    EffectManager::SetCameraSource(nullptr);
+    EffectManager::SetPausedQuery(nullptr);
+}
+
+TEST_F(EffectManagerTest, CameraSpaceInstancesDrawInFrontOfTheCameraAndRestoreTheWorld) {
+    EffectManager manager;
+    EffectInstance* near = manager.Get(manager.CreateWithMode(3, 0, 1, 2));
+    ASSERT_NE(nullptr, near);
+    near->flags |= kEffectCameraSpace;
+    near->cameraOffset = Vector4{4.0f, 0.0f, 0.0f, 0.0f};
+    Kestra::EmDrawContext context;
+    context.viewState.view = Matrix44::Identity();
+    Matrix44 world = Matrix44::Identity();
+    world.m[3][1] = 9.0f;
+    context.viewState.world = world;
+    // Observes the world matrix the instance is drawn with.
+    class WorldProbe : public EffectObject {
+    public:
+        explicit WorldProbe(Kestra::EmDrawContext* context) : m_context(context) {}
+        void Update() override {}
+        void Draw(Kestra::EmDrawContext*) override { seen = m_context->viewState.world; }
+        bool IsFinished() const override { return false; }
+        void SetSpeed(float) override {}
+        void SetScale(float) override {}
+        void SetMatrix(const Matrix44&, int) override {}
+        Matrix44 seen;
+
+    private:
+        Kestra::EmDrawContext* m_context;
+    };
+    auto probe = std::make_unique<WorldProbe>(&context);
+    WorldProbe* seen = probe.get();
+    near->effect = std::move(probe);
+    manager.Draw(&context, 2);
+    // Camera forward (0, 0, 1) x 4 in front of the half-turned camera.
+    EXPECT_NEAR(4.0f, seen->seen.m[3][2], 1e-5f);
+    EXPECT_NEAR(-1.0f, seen->seen.m[0][0], 1e-5f);
+    EXPECT_EQ(world, context.viewState.world); // restored
 }
 
 TEST(EffectFileTest, DirectoryPartEndsAtTheLastBackslashFirst) {

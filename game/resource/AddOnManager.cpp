@@ -30,7 +30,7 @@ constexpr uint32_t kOpenFlags = 0x4000;
 constexpr int32_t kLatinAmericanSpanish = static_cast<int32_t>(Language::LatinAmericanSpanish);
 constexpr int32_t kBrazilianPortuguese = static_cast<int32_t>(Language::BrazilianPortuguese);
 
-SteamAddOnManager* g_instance = nullptr;
+SteamAddOnManager* g_addOnManager = nullptr;
 
 // First index of the id in KnownAddOnIds, or -1.
 int32_t KnownIndexOf(int32_t addOnId) {
@@ -331,7 +331,7 @@ bool AddOnManager::IsPresent(int32_t addOnId) {
 }
 
 AddOnManager* AddOnManager::GetInstance() {
-    return g_instance;
+    return g_addOnManager;
 }
 
 std::string AddOnManager::MakeAddOnPath(int32_t addOnId, std::string_view path) {
@@ -349,7 +349,7 @@ bool AddOnManager::HasAddOnFile(int32_t addOnId, std::string_view path) {
 }
 
 bool AddOnManager::HasFile(std::string_view path) {
-    SteamAddOnManager* manager = g_instance;
+    SteamAddOnManager* manager = g_addOnManager;
     if (manager == nullptr) {
         return false;
     }
@@ -380,7 +380,7 @@ int32_t AddOnManager::LanguagePackId() {
 }
 
 int32_t AddOnManager::LanguagePackIdFor(int32_t language) {
-    const SteamAddOnManager* manager = g_instance;
+    const SteamAddOnManager* manager = g_addOnManager;
     if (manager == nullptr) {
         return kNoAddOn;
     }
@@ -397,12 +397,12 @@ int32_t AddOnManager::LanguagePackIdFor(int32_t language) {
 
 SteamAddOnManager::SteamAddOnManager()
     : m_languagePacks{{kLatinAmericanSpanish, kNoAddOn}, {kBrazilianPortuguese, kNoAddOn}} {
-    g_instance = this;
+    g_addOnManager = this;
 }
 
 SteamAddOnManager::~SteamAddOnManager() {
-    if (g_instance == this) {
-        g_instance = nullptr;
+    if (g_addOnManager == this) {
+        g_addOnManager = nullptr;
     }
 }
 

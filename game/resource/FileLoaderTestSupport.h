@@ -38,6 +38,10 @@ KeySeed=7340021
 KeyText=sAvEkEy0123456789abcdefGHIJKLMNO
 IV=Wd4pLm8qRz2vKt6B
 Trailer=TestTrailer1
+[ServerApi]
+TestKey=dGVzdGtleXRlc3RrZXkxMg==;
+TestIv=dGVzdGl2dGVzdGl2MTIzNA==;
+TestData=VGVzdERhdGE=
 )";
 
 inline void WriteTextFile(const std::filesystem::path& path, const std::string& text) {

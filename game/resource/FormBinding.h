@@ -1,7 +1,10 @@
 #pragma once
 // Character bindings of scene forms. A form's tracks name a character slot of a binding instead of
-// a concrete character; a scene fills a binding set with the characters taking part and hands it
-// to the form player, which keeps its own deep copy. Copies never share bindings. Main thread only.
+// a concrete character; a scene fills a binding set (two rows of four bindings) with the characters
+// taking part (names, four values, the object each slot stands for, and an owned model) and hands
+// it to the form player, which keeps its own deep copy. Copies never share bindings or models. Also
+// the render-target pair of the mission select scenes and the base of the scene-form flag
+// handlers. Main thread only.
 
 #include <array>
 #include <cstdint>
@@ -10,11 +13,14 @@
 
 namespace Vantor::Velk {
 
+class CharacterResourceHolder;
+
 class FormBinding {
 public:
     static constexpr int32_t kSlotCount = 8;
 
-    // The binding's values: names, the four value arrays and the subjects (not owned).
+    // The binding's values: names, the four value arrays and the subjects (not owned). CopyValues
+    // moves exactly these, never the models.
     struct Values {
         std::array<std::string, kSlotCount> names;
         std::array<int32_t, kSlotCount> first{};
@@ -24,18 +30,46 @@ public:
         std::array<void*, kSlotCount> subjects{};
     };
 
-    FormBinding() = default;
-    FormBinding(const FormBinding& other) = default;
-    FormBinding& operator=(const FormBinding& other) = default;
-    virtual ~FormBinding() = default;
+    FormBinding();
+    // A copy of the names and values; each model of `other` attached to the copy (AttachModel).
+    FormBinding(const FormBinding& other);
+    // Unless both are the same: the names, values and models of a copy of `other`.
+    FormBinding& operator=(const FormBinding& other);
+    virtual ~FormBinding();
 
+    static std::unique_ptr<FormBinding> Copy(const FormBinding& other);
     // Overwrites the names and values.
     void CopyValues(const Values& values) { m_values = values; }
     const Values& GetValues() const { return m_values; }
     Values& GetValues() { return m_values; }
+    // For every slot named as the model's resource (an empty name for a model without one): the
+    // slot's model replaced by a deep copy. Returns the name when a slot matched, else "".
+    std::string AttachModel(const CharacterResourceHolder& model);
+    CharacterResourceHolder* GetModel(int32_t slot) const;
 
 private:
     Values m_values;
+    std::array<std::unique_ptr<CharacterResourceHolder>, kSlotCount> m_models;
+};
+
+// Owns one binding (a new empty one when made); a copied or assigned holder owns a deep copy.
+class FormBindingHolder {
+public:
+    FormBindingHolder();
+    // A holder without a binding copies to a holder without one.
+    FormBindingHolder(const FormBindingHolder& other);
+    // Unless both are the same: a copy of the other's binding replaces this one's.
+    FormBindingHolder& operator=(const FormBindingHolder& other);
+    ~FormBindingHolder();
+
+    // CopyValues into the binding: 0, or -1 without a binding.
+    int32_t SetValues(const FormBinding::Values& values);
+    FormBinding* Get() const { return m_binding.get(); }
+    // Drops the binding (the holder then holds none).
+    void Reset() { m_binding.reset(); }
+
+private:
+    std::unique_ptr<FormBinding> m_binding;
 };
 
 class FormBindingSet {
@@ -43,8 +77,8 @@ public:
     static constexpr int32_t kRows = 2;
     static constexpr int32_t kPerRow = 4;
 
-    FormBindingSet() = default;
-    FormBindingSet(const FormBindingSet& other) = default;
+    FormBindingSet() = default; // eight new empty bindings
+    FormBindingSet(const FormBindingSet& other) = default; // deep: every holder copies its binding
     FormBindingSet& operator=(const FormBindingSet& other) = default;
     virtual ~FormBindingSet() = default;
 
@@ -56,26 +90,61 @@ public:
             m_rows = other.m_rows;
         }
     }
-    // Binding n (0-3) of row r (0-1); null outside.
+    // Binding n (0-3) of row r (0-1); null outside (or for a holder without a binding).
     FormBinding* Get(int32_t row, int32_t index);
     const FormBinding* Get(int32_t row, int32_t index) const;
+    // The holder of binding n of row r (both in range).
+    FormBindingHolder& At(int32_t row, int32_t index) { return m_rows[static_cast<size_t>(row)][static_cast<size_t>(index)]; }
+    const FormBindingHolder& At(int32_t row, int32_t index) const {
+        return m_rows[static_cast<size_t>(row)][static_cast<size_t>(index)];
+    }
     // Copies the binding into holder 0 of row 0 (row 1).
-    void SetFirstOfRow0(const FormBinding& binding) { m_rows[0][0] = binding; }
-    void SetFirstOfRow1(const FormBinding& binding) { m_rows[1][0] = binding; }
+    void SetFirstOfRow0(const FormBinding& binding) { m_rows[0][0] = HolderOf(binding); }
+    void SetFirstOfRow1(const FormBinding& binding) { m_rows[1][0] = HolderOf(binding); }
 
 private:
-    std::array<std::array<FormBinding, kPerRow>, kRows> m_rows;
+    static FormBindingHolder HolderOf(const FormBinding& binding);
+
+    std::array<std::array<FormBindingHolder, kPerRow>, kRows> m_rows;
 };
 
-inline FormBinding* FormBindingSet::Get(int32_t row, int32_t index) {
-    if (row < 0 || row >= kRows || index < 0 || index >= kPerRow) {
-        return nullptr;
-    }
-    return &m_rows[static_cast<size_t>(row)][static_cast<size_t>(index)];
-}
+// Owns one set; passed by value, every copy deep. A holder without a set copies to an empty holder.
+class FormBindingSetHolder {
+public:
+    // A holder owning a new set.
+    static FormBindingSetHolder Create();
 
-inline const FormBinding* FormBindingSet::Get(int32_t row, int32_t index) const {
-    return const_cast<FormBindingSet*>(this)->Get(row, index);
-}
+    FormBindingSetHolder() = default; // no set
+    FormBindingSetHolder(const FormBindingSetHolder& other);
+    FormBindingSetHolder& operator=(const FormBindingSetHolder& other);
+    FormBindingSetHolder(FormBindingSetHolder&&) noexcept = default;
+    FormBindingSetHolder& operator=(FormBindingSetHolder&&) noexcept = default;
+    ~FormBindingSetHolder();
+
+    // The binding assigned (deep copy) to holder 0 of row 0 / row 1: 0, or -5 without a set.
+    int32_t SetFirstOfRow0(const FormBindingHolder& binding);
+    int32_t SetFirstOfRow1(const FormBindingHolder& binding);
+
+    FormBindingSet* Get() const { return m_set.get(); }
+
+private:
+    std::unique_ptr<FormBindingSet> m_set;
+};
+
+// The colour and depth render targets (1280 x 720) of the mission select scenes.
+struct SceneRenderTargets {
+    uint32_t colour = 0xFFFFFFFFu;
+    uint32_t depth = 0xFFFFFFFFu;
+};
+
+// Through the render manager's render-target table: a sampleable colour target (format 0) and a
+// depth target (kind 3, format 7); a handle that could not be made is -1.
+void CreateSceneRenderTargets(SceneRenderTargets& out);
+
+// The base of the flag handlers that scene forms register by name.
+class FormFlagHandler {
+public:
+    virtual ~FormFlagHandler() = default;
+};
 
 } // namespace Vantor::Velk

@@ -3,21 +3,21 @@
 namespace Vantor::Velk {
 
 namespace {
-FormDrawLayer* g_instance = nullptr;
+FormDrawLayer* g_formDrawLayer = nullptr;
 }
 
 FormDrawLayer::FormDrawLayer() {
-    g_instance = this;
+    g_formDrawLayer = this;
 }
 
 FormDrawLayer::~FormDrawLayer() {
-    if (g_instance == this) {
-        g_instance = nullptr;
+    if (g_formDrawLayer == this) {
+        g_formDrawLayer = nullptr;
     }
 }
 
 FormDrawLayer* FormDrawLayer::GetInstance() {
-    return g_instance;
+    return g_formDrawLayer;
 }
 
 } // namespace Vantor::Velk

@@ -23,7 +23,8 @@
 //
 // Conventions of the users: numbered items use dotted keys ("RaceTechnique.3.1.5"); each user
 // documents its section and keys beside the code that reads them. Sections in use: "HeroAvatar"
-// (game/resource/HeroAvatar.h), "CardRules" (game/data/CardRules.h).
+// (game/resource/HeroAvatar.h), "CardRules" (game/data/CardRules.h), "Stadium"
+// (game/menu/stadium/BattleStadiumManager.h).
 
 #include <cstdint>
 #include <map>

@@ -2,27 +2,36 @@
 
 #include "engine/core/RandomGenerator.h"
 
-#include <memory>
-
 namespace Vantor::Velk {
 
 namespace {
 
-std::unique_ptr<RandomGenerator>& GlobalRandomSlot() {
-    static std::unique_ptr<RandomGenerator> slot;
+// The pointer and its owner: the generator is destroyed with the owner at process exit.
+struct GlobalRandomSlot {
+    RandomGenerator* pointer = nullptr;
+    ~GlobalRandomSlot() {
+        delete pointer;
+        pointer = nullptr;
+    }
+};
+
+GlobalRandomSlot& GlobalRandomHolder() {
+    static GlobalRandomSlot slot;
     return slot;
 }
 
 } // namespace
 
-RandomGenerator* GetGlobalRandom() {
-    return GlobalRandomSlot().get();
+RandomGenerator** GetGlobalRandom() {
+    return &GlobalRandomHolder().pointer;
 }
 
 void CreateGlobalRandom() {
-    auto generator = std::make_unique<RandomGenerator>();
+    auto* generator = new RandomGenerator();
     generator->SetSeed(MakeClockSeed());
-    GlobalRandomSlot() = std::move(generator);
+    RandomGenerator*& slot = GlobalRandomHolder().pointer;
+    delete slot;
+    slot = generator;
 }
 
 } // namespace Vantor::Velk

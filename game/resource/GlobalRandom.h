@@ -8,10 +8,11 @@ class RandomGenerator;
 
 namespace Vantor::Velk {
 
-// The global generator, or null until CreateGlobalRandom has run.
-RandomGenerator* GetGlobalRandom();
-// Replaces (and destroys) the global generator with a new one seeded from the clock. The game layer
-// calls it once while it initialises; the generator lives until the process exits.
+// The address of the process-wide generator pointer (the pointer is null until CreateGlobalRandom
+// has run). The first call makes the pointer; it is destroyed at process exit.
+RandomGenerator** GetGlobalRandom();
+// Replaces (and destroys) the global generator with a new one seeded from the clock
+// (MakeClockSeed through SetSeed). The game layer calls it once while it initialises.
 void CreateGlobalRandom();
 
 } // namespace Vantor::Velk

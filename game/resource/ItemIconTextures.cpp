@@ -3,21 +3,21 @@
 namespace Vantor::Velk {
 
 namespace {
-ItemIconTextures* g_instance = nullptr;
+ItemIconTextures* g_itemIconTextures = nullptr;
 }
 
 ItemIconTextures::ItemIconTextures() {
-    g_instance = this;
+    g_itemIconTextures = this;
 }
 
 ItemIconTextures::~ItemIconTextures() {
-    if (g_instance == this) {
-        g_instance = nullptr;
+    if (g_itemIconTextures == this) {
+        g_itemIconTextures = nullptr;
     }
 }
 
 ItemIconTextures* ItemIconTextures::GetInstance() {
-    return g_instance;
+    return g_itemIconTextures;
 }
 
 void ItemIconTextures::Use(int32_t iconId) {

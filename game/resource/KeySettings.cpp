@@ -102,6 +102,9 @@ void KeySettings::Wipe() {
     WipeString(&m_wordListIv);
     WipeString(&m_saveKeyText);
     WipeString(&m_saveTrailer);
+    WipeString(&m_serverTestKey);
+    WipeString(&m_serverTestIv);
+    WipeString(&m_serverTestData);
     volatile uint8_t* iv = m_archiveIv.data();
     for (size_t i = 0; i < m_archiveIv.size(); ++i) {
         iv[i] = 0;
@@ -140,7 +143,10 @@ bool KeySettings::Load(const std::u16string& path, std::string* error) {
         !reader.Integer("SaveFile", "KeySeed", &loaded.m_saveKeySeed, error) ||
         !reader.Text("SaveFile", "KeyText", kSaveKeyTextLength, &loaded.m_saveKeyText, error) ||
         !reader.Text("SaveFile", "IV", kSaveIvLength, &saveIv, error) ||
-        !reader.Text("SaveFile", "Trailer", kSaveTrailerLength, &loaded.m_saveTrailer, error)) {
+        !reader.Text("SaveFile", "Trailer", kSaveTrailerLength, &loaded.m_saveTrailer, error) ||
+        !reader.Text("ServerApi", "TestKey", 0, &loaded.m_serverTestKey, error) ||
+        !reader.Text("ServerApi", "TestIv", 0, &loaded.m_serverTestIv, error) ||
+        !reader.Text("ServerApi", "TestData", 0, &loaded.m_serverTestData, error)) {
         WipeString(&iv);
         WipeString(&saveIv);
         return false;

@@ -13,6 +13,10 @@
 //                KeyText          32 printable ASCII characters mixed into the save-file key
 //                IV               16 printable ASCII characters: the CBC initial vector
 //                Trailer          12 printable ASCII characters after every save image
+//   [ServerApi]  TestKey          the game server test endpoints' "key" form value (printable ASCII,
+//                                 "=" and ";" included)
+//                TestIv           their "iv" form value
+//                TestData         the stored test ciphertext of the decipher test (URL-safe base64)
 //
 // Values are key material: they are never written to a log or a message, and error texts name
 // only the file, section and key.
@@ -63,6 +67,9 @@ public:
     const std::string& WordListIv() const { return m_wordListIv; }
     const std::array<uint8_t, kSaveIvLength>& SaveIv() const { return m_saveIv; }
     const std::string& SaveTrailer() const { return m_saveTrailer; }
+    const std::string& ServerTestKey() const { return m_serverTestKey; }
+    const std::string& ServerTestIv() const { return m_serverTestIv; }
+    const std::string& ServerTestData() const { return m_serverTestData; }
 
     // Derives the 32-byte archive entry key into *key (see DeriveCipherKey). False when the
     // settings are not loaded or the derivation fails.
@@ -84,6 +91,9 @@ private:
     std::string m_saveKeyText;
     std::array<uint8_t, kSaveIvLength> m_saveIv{};
     std::string m_saveTrailer;
+    std::string m_serverTestKey;
+    std::string m_serverTestIv;
+    std::string m_serverTestData;
 };
 
 } // namespace Vantor::Velk

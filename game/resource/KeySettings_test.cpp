@@ -37,6 +37,9 @@ TEST(KeySettings, InstalledFileHoldsThisBuildsValues) {
     EXPECT_TRUE(keys->DeriveSaveKey(&saveKey));
     EXPECT_EQ(saveKey.size(), 32u);
     EXPECT_NE(saveKey, key);
+    EXPECT_EQ(keys->ServerTestKey(), "Rt6yUo2PaqSdFg8HjKlZxg==;");
+    EXPECT_EQ(keys->ServerTestIv(), "Bn4mVc7XzLkJh5GfDsAq1A==;");
+    EXPECT_EQ(keys->ServerTestData().size(), 428u);
 }
 
 class KeySettingsFileTest : public ::testing::Test {
@@ -79,6 +82,11 @@ TEST_F(KeySettingsFileTest, ReadsEverySetting) {
                                 keys.CipherKeyBases()));
     ASSERT_TRUE(keys.DeriveSaveKey(&key));
     EXPECT_EQ(key, expected);
+
+    // The server test values keep their "=" and ";".
+    EXPECT_EQ(keys.ServerTestKey(), "dGVzdGtleXRlc3RrZXkxMg==;");
+    EXPECT_EQ(keys.ServerTestIv(), "dGVzdGl2dGVzdGl2MTIzNA==;");
+    EXPECT_EQ(keys.ServerTestData(), "VGVzdERhdGE=");
 }
 
 TEST_F(KeySettingsFileTest, RefusesMissingOrMalformedValuesWithoutShowingThem) {
@@ -100,6 +108,7 @@ TEST_F(KeySettingsFileTest, RefusesMissingOrMalformedValuesWithoutShowingThem) {
         {"short save trailer", Replace(good, "Trailer=TestTrailer1", "Trailer=TestTrailer"), "Trailer", "TestTrail"},
         {"no save IV", Replace(good, "IV=Wd4pLm8qRz2vKt6B", "XV=Wd4pLm8qRz2vKt6B"), "IV", "Wd4pLm8q"},
         {"save seed not a number", Replace(good, "KeySeed=7340021", "KeySeed=7x"), "KeySeed", "7x"},
+        {"no server test key", Replace(good, "TestKey=", "OtherKey="), "TestKey", "dGVzdGtleXRl"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

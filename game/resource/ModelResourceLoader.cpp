@@ -3,21 +3,21 @@
 namespace Vantor::Velk {
 
 namespace {
-ModelResourceLoader* g_instance = nullptr;
+ModelResourceLoader* g_modelResourceLoader = nullptr;
 }
 
 ModelResourceLoader::ModelResourceLoader() {
-    g_instance = this;
+    g_modelResourceLoader = this;
 }
 
 ModelResourceLoader::~ModelResourceLoader() {
-    if (g_instance == this) {
-        g_instance = nullptr;
+    if (g_modelResourceLoader == this) {
+        g_modelResourceLoader = nullptr;
     }
 }
 
 ModelResourceLoader* ModelResourceLoader::GetInstance() {
-    return g_instance;
+    return g_modelResourceLoader;
 }
 
 void ModelResourceLoader::EndLoad() {

@@ -37,7 +37,7 @@ constexpr SystemSheet kSystemSheets[] = {
     {kCoinSheet, "resource/sound/CueSheet_BBCOIN"},
 };
 
-SoundManager* g_instance = nullptr;
+SoundManager* g_soundManager = nullptr;
 
 bool IsCueSheetNumber(int32_t sheet) {
     return sheet >= 0 && sheet < kSoundSheetCount;
@@ -90,7 +90,7 @@ private:
 };
 
 SoundManager::SoundManager() : m_kitHolder(std::make_unique<SoundKitHolder>()) {
-    g_instance = this;
+    g_soundManager = this;
     for (SoundSheetSlot& sheet : m_sheets) {
         sheet.path.reserve(64);
     }
@@ -110,13 +110,13 @@ SoundManager::~SoundManager() {
     m_broadcastStart.reset();
     m_broadcastStop.reset();
     m_kitHolder.reset();
-    if (g_instance == this) {
-        g_instance = nullptr;
+    if (g_soundManager == this) {
+        g_soundManager = nullptr;
     }
 }
 
 SoundManager* SoundManager::GetInstance() {
-    return g_instance;
+    return g_soundManager;
 }
 
 // ---- Lifecycle ----

@@ -19,7 +19,7 @@ namespace Vantor::Velk {
 
 namespace {
 
-constexpr const char* kLogChannel = "Resource";
+constexpr const char* kXmlResourceLogChannel = "Resource";
 
 // Further pool blocks of the document come from the engine heap.
 void* AllocatePoolBlock(std::size_t size) {
@@ -79,7 +79,7 @@ int32_t XmlResource::PollLoad() {
     } else {
         // Failed (or a request that can never finish): the load ends as failed.
         const char* requested = m_request->GetPath();
-        LogPrint(kLogChannel, "XML file %s failed to load (error %d)", requested ? requested : m_path.c_str(),
+        LogPrint(kXmlResourceLogChannel, "XML file %s failed to load (error %d)", requested ? requested : m_path.c_str(),
                    m_request->GetError());
         m_lastResult = kXmlLoadFailed;
     }
@@ -127,7 +127,7 @@ int32_t XmlResource::LoadSync(const std::string& path) {
 int32_t XmlResource::Parse(const void* bytes, uint64_t length) {
     auto* copy = static_cast<char*>(Allocate(length + 1, 16, 0, -1, 0));
     if (copy == nullptr) {
-        LogPrint(kLogChannel, "XML file %s: no memory for %llu bytes", m_path.c_str(),
+        LogPrint(kXmlResourceLogChannel, "XML file %s: no memory for %llu bytes", m_path.c_str(),
                    static_cast<unsigned long long>(length));
         m_lastResult = kXmlLoadFailed;
         return m_lastResult;
@@ -143,9 +143,9 @@ int32_t XmlResource::Parse(const void* bytes, uint64_t length) {
         m_document->parse<0>(copy);
         result = ReadDocument(*m_document);
     } catch (const rapidxml::parse_error& error) {
-        LogPrint(kLogChannel, "XML file %s: parse error: %s", m_path.c_str(), error.what());
+        LogPrint(kXmlResourceLogChannel, "XML file %s: parse error: %s", m_path.c_str(), error.what());
     } catch (const std::exception& error) {
-        LogPrint(kLogChannel, "XML file %s: %s", m_path.c_str(), error.what());
+        LogPrint(kXmlResourceLogChannel, "XML file %s: %s", m_path.c_str(), error.what());
     }
     // The document points into the copy: drop it with the copy.
     m_document->clear();

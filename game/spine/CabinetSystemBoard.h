@@ -22,6 +22,11 @@ public:
     int32_t GetTestMode() const { return 0; }
     // The system state: CabinetSystemState::kRunning.
     int32_t GetSystemState() const { return CabinetSystemState::kRunning; }
+    // The cabinet's network mode: kNetworkModeOffline on this platform (the keepalive posts only in
+    // kNetworkModeKeepalive).
+    static constexpr int32_t kNetworkModeKeepalive = 2;
+    static constexpr int32_t kNetworkModeOffline = 3;
+    int32_t GetNetworkMode() const { return kNetworkModeOffline; }
     // The device status value the game sets (the licence view sets 3 on its way into a play).
     void SetStateValue(int32_t value) { m_stateValue = value; }
     int32_t GetStateValue() const { return m_stateValue; }

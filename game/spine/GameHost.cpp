@@ -2,6 +2,7 @@
 
 #include "game/resource/SoundKit.h"
 #include "game/resource/SoundManager.h"
+#include "game/resource/WindowMessageListeners.h"
 #include "game/spine/GameRoot.h"
 
 namespace Vantor::Velk {
@@ -12,8 +13,27 @@ GameHost* g_host = nullptr;
 
 } // namespace
 
+namespace {
+
+void AddHostListener(WindowMessageListeners::Listener listener, void* context) {
+    if (GameHost* host = GameHost::GetInstance()) {
+        host->AddListener(listener, context);
+    }
+}
+
+void RemoveHostListener(WindowMessageListeners::Listener listener, void* context) {
+    if (GameHost* host = GameHost::GetInstance()) {
+        host->RemoveListener(listener, context);
+    }
+}
+
+const WindowMessageListeners::Hooks kHostListenerHooks{&AddHostListener, &RemoveHostListener};
+
+} // namespace
+
 GameHost::GameHost() : m_root(std::make_unique<GameRoot>()) {
     g_host = this;
+    WindowMessageListeners::Install(&kHostListenerHooks);
 }
 
 GameHost::~GameHost() {
@@ -21,6 +41,7 @@ GameHost::~GameHost() {
     m_listeners.clear();
     if (g_host == this) {
         g_host = nullptr;
+        WindowMessageListeners::Install(nullptr);
     }
 }
 

@@ -124,7 +124,7 @@ TEST(GameLayerTest, InitializeWithoutTheCardDatabaseFailsWithMinus7AndTerminateC
         EXPECT_EQ(-7, layer.Initialize());
         EXPECT_NE(nullptr, layer.GetHost());
         EXPECT_NE(nullptr, GetModelInstanceRegistries());
-        EXPECT_NE(nullptr, GetGlobalRandom());
+        EXPECT_NE(nullptr, *GetGlobalRandom());
         layer.Terminate();
         EXPECT_EQ(nullptr, layer.GetHost());
         EXPECT_EQ(nullptr, GetModelInstanceRegistries());

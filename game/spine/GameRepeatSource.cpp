@@ -46,4 +46,45 @@ bool GameRepeatSource::IsPadGuarded() const {
     return false;
 }
 
+namespace {
+
+// Calls the visitor with each action index (0..17) that a configurable id names, until it answers true.
+template <class Visitor> bool AnyConfigurableAction(uint64_t id, Visitor&& visitor) {
+    if ((id & GameInput::kConfigurable) == 0) {
+        return false; // the fixed binding tables are not bound to keys here
+    }
+    for (int32_t action = 0; action < KeyBindings::kActionCount; ++action) {
+        if ((id & (uint64_t{1} << action)) != 0 && visitor(action)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool GameRepeatSource::IsKeyTriggered(uint64_t id) const {
+    return AnyConfigurableAction(id, [this](int32_t action) {
+        for (int32_t set = 0; set < KeyBindings::kKeyboardSets; ++set) {
+            const int32_t key = m_bindings.KeyboardKey(set, action);
+            if (key > 0 && m_input.GetKeyboard().IsKeyPressed(key) != 0) {
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+bool GameRepeatSource::IsPadTriggered(uint64_t id) const {
+    if (!IsControllerAvailable()) {
+        return false;
+    }
+    const uint32_t pressed = Input::GetActivePadState().pressed;
+    return AnyConfigurableAction(id, [&](int32_t action) { return m_bindings.IsPadActionDown(action, pressed); });
+}
+
+bool GameRepeatSource::IsControllerAvailable() const {
+    return Input::GetActivePad() != Input::kNoActivePad;
+}
+
 } // namespace Vantor::Velk

@@ -52,9 +52,13 @@
 #include "game/resource/layout/LayoutAnimPool.h"
 #include "game/resource/MessageTable.h"
 #include "game/resource/ModelResourceLoader.h"
+#include "game/resource/GamepadTextInput.h"
+#include "game/resource/MessageWindow.h"
 #include "game/resource/MoviePlayer.h"
 #include "game/resource/NamedResourceRegistry.h"
 #include "game/resource/PlayStats.h"
+#include "game/resource/RouletteCarryover.h"
+#include "game/resource/SharedEffectGroup.h"
 #include "game/resource/layout/PlayerViewportHolder.h"
 #include "game/resource/layout/ScreenFade.h"
 #include "game/resource/SoundKit.h"
@@ -181,6 +185,8 @@ GameRoot::GameRoot() : m_eventManager(std::make_unique<System::Event::EventManag
 }
 
 GameRoot::~GameRoot() {
+    m_rouletteCarryover.reset();
+    m_sharedEffects.reset();
     m_rushDisplays.reset();
     ReleaseRepeatSource();
     // Every service still set, last field first.
@@ -292,6 +298,10 @@ void GameRoot::AdvanceClock() {
 void GameRoot::ReleaseRepeatSource() {
     if (m_repeatSource != nullptr && Input::GetRepeatSource() == m_repeatSource.get()) {
         Input::SetRepeatSource(nullptr);
+    }
+    if (m_repeatSource != nullptr && GameInput::GetTriggerSource() == m_repeatSource.get()) {
+        GameInput::SetTriggerSource(nullptr);
+        ControllerKeyMap::SetQuery(nullptr);
     }
     m_repeatSource.reset();
 }
@@ -442,12 +452,16 @@ int32_t GameRoot::CreateManagers() {
     Created(formDrawList, "formDrawList");
     gameData = new GameDataManager();
     Created(gameData, "gameData");
+    gameData->AttachMember(std::make_unique<SharedMessageWindows>());
+    gameData->AttachMember(std::make_unique<GamepadTextInput>());
     cardEditJobs = new CardEditJobs();
     Created(cardEditJobs, "cardEditJobs");
     inputBindings = new KeyBindings();
     Created(inputBindings, "inputBindings");
     m_repeatSource = std::make_unique<GameRepeatSource>(*inputBindings, InputManager::GetInstance());
     Input::SetRepeatSource(m_repeatSource.get());
+    GameInput::SetTriggerSource(m_repeatSource.get());
+    ControllerKeyMap::SetQuery(m_repeatSource.get());
     spriteSheets = new Menu::SpriteSheetCache();
     Created(spriteSheets, "spriteSheets");
     bgmSettings = new BgmSettings();
@@ -460,6 +474,11 @@ int32_t GameRoot::CreateManagers() {
     m_vibration = std::make_unique<VibrationManager>(m_vibrationOutput.get());
     // After the tabled services; deleted before them.
     m_rushDisplays = std::make_unique<RushDisplayHolder>();
+    m_sharedEffects = std::make_unique<SharedEffectGroup>();
+    if (!m_sharedEffects->CreateGroup()) {
+        LogPrint(kLogChannel, "the shared effect group could not be made");
+    }
+    m_rouletteCarryover = std::make_unique<RouletteCarryover>();
 
     if (resourceRegistry != nullptr) {
         commonSpritePackage = resourceRegistry->Acquire(kCommonSpritePackage, 1, 0);
@@ -544,7 +563,10 @@ void GameRoot::Update() {
         gameSystem->FinishStart();
     }
     UpdateService(playerSession, "playerSession");
-    UpdateService(moviePlayer, "moviePlayer");
+    if (moviePlayer != nullptr) {
+        Step("moviePlayer");
+        moviePlayer->Tick();
+    }
     if (UpdateService(drawResources, "drawResources")) {
         drawResources->PurgeUnused();
     }
@@ -571,6 +593,8 @@ void GameRoot::Update() {
 }
 
 void GameRoot::DestroyManagers() {
+    m_rouletteCarryover.reset();
+    m_sharedEffects.reset();
     m_rushDisplays.reset();
     m_vibration.reset();
     m_vibrationOutput.reset();

@@ -43,6 +43,8 @@ class BattleLayoutState;
 class BattleLoadState;
 class TouchTracker;
 class RushDisplayHolder;
+class SharedEffectGroup;
+class RouletteCarryover;
 class BgmSettings;
 class CardEditJobs;
 class CharacterModelPartsService;
@@ -247,6 +249,8 @@ private:
     std::unique_ptr<PadVibrationOutput> m_vibrationOutput;
     std::unique_ptr<VibrationManager> m_vibration;
     std::unique_ptr<RushDisplayHolder> m_rushDisplays;
+    std::unique_ptr<SharedEffectGroup> m_sharedEffects;
+    std::unique_ptr<RouletteCarryover> m_rouletteCarryover;
     // Tells the reward code whether the game system exists; installed while the services exist.
     std::unique_ptr<GameSystemPresence> m_gameSystemPresence;
     std::unique_ptr<SaveDataLinks> m_saveLinks; // installed while the save manager lives

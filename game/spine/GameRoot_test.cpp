@@ -35,6 +35,8 @@
 #include "platform/steam/SteamHarness.h"
 #include "tools/SampleArchives.h"
 #include "tools/SampleData.h"
+#include "game/resource/BitmapFont.h"
+#include "game/resource/MessageWindow.h"
 #include "engine/core/LogTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +232,32 @@ TEST_F(GameStartTest, StartUpReachesTheTitleMenuAndEndsTheTask) {
     EXPECT_FALSE(LogHas("Resource", "rejected")); // the sample layouts pass the layout check
     root.DestroyManagers();
     root.Finalize();
+}
+
+TEST_F(GameStartTest, StartUpWithoutTheWindowFrameImagesStillReachesTheTitle) {
+    RemoveSampleFile("resource/mox7/test/CMN_WIN.dds");
+    RemoveSampleFile("resource/mox7/test/CMN_WIN_ERROR.dds");
+    StartBinders();
+    GameHost host;
+    GameRoot& root = *host.GetRoot();
+    ASSERT_EQ(0, root.Initialize());
+    // The sample fonts load with their symbol and Cyrillic glyphs.
+    EXPECT_TRUE(LogHas("Font", "symbols yes, Cyrillic yes"));
+    EXPECT_NE(nullptr, GetMainFont().FindGlyph(0x0410));
+    EXPECT_NE(nullptr, GetRubyFont().FindGlyph(0x3042));
+    ASSERT_EQ(0, root.CreateManagers());
+    const int frames = RunStartup(root, 3000);
+    ASSERT_LT(frames, 3000) << "the start-up task did not end";
+    for (int i = 0; i < 120 && !LogHas("Event", "\"EventMenuAdvertiseMenu\" active"); ++i) {
+        Frame(root);
+    }
+    EXPECT_TRUE(LogHas("Event", "\"EventMenuAdvertiseMenu\" active"));
+    EXPECT_TRUE(LogHas("MessageWindow", "message window frames: normal absent, error absent"));
+    ASSERT_NE(nullptr, MessageWindow::GetCommon());
+    EXPECT_FALSE(MessageWindow::GetCommon()->HasFrame(0));
+    root.DestroyManagers();
+    root.Finalize();
+    EXPECT_EQ(nullptr, MessageWindow::GetCommon());
 }
 
 // Watches a set of leaves of the event tree and records each one's name when it becomes active.

@@ -13,6 +13,7 @@
 #include "game/battle/load/BattleResourceTable.h"
 #include "game/battle/ItemBox.h"
 #include "game/battle/BattleRandomState.h"
+#include "game/battle/BattleRootValues.h"
 #include "game/data/AvatarStatus.h"
 #include "game/data/CardDatabase.h"
 #include "game/data/MasterDataRandom.h"
@@ -30,6 +31,7 @@
 #include "game/resource/NamedResourceRegistry.h"
 #include "game/spine/CabinetDevice.h"
 #include "game/spine/HardwareInput.h"
+#include "game/spine/HardwareSettings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -258,6 +260,8 @@ void GameSystem::BeginBattle() {
     battle->manager->Begin();
     battle->peerBattleAtStart = peerFlag;
     battle->peerBattle = peerFlag;
+    // The cabinet's series chooses the ability banner's pattern.
+    GetBattleRootValues().hardwareSeries = Hardware::GetSeries();
     BattleRandomState::Set(static_cast<uint32_t>(battleSeed));
 }
 

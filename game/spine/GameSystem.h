@@ -120,6 +120,7 @@ public:
         }
     }
     int32_t GetOpponentId() const override { return selectedMission; }
+    int32_t GetStageId() const override { return stageId; }
     int32_t GetStepCount() const override;
     void SetClockEnabled(bool enabled) override;
 
@@ -182,6 +183,8 @@ public:
     int32_t playSubMode = 0;
     int32_t selectedMission = -1;
     int32_t missionSubSelection = 0;
+    // The stage of the next battle (0 the default stage).
+    int32_t stageId = 0;
     int32_t battleSeed = 0;
     uint8_t storyAdvanceBlocked = 0;
     uint8_t modeSelectNetDone = 0;

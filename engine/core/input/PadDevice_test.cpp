@@ -8,6 +8,8 @@
 #include "platform/window/WindowHarness.h"
 #include "platform/window/WindowSystem.h"
 
+#include "platform/os/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -72,6 +74,7 @@ protected:
     PadMappingRegistry registry;
     std::unique_ptr<PadDevice> device;
     int64_t baseline = 0;
+    Platform::Os::TestSupport::TempFolder tempFolder{"pad-device"};
     std::string iniPath;
 };
 
@@ -409,7 +412,7 @@ TEST_F(PadDeviceTest, FailedQueryCountsAsNotXInputAndFailedDevicesStopTheEnumera
 }
 
 TEST_F(PadDeviceTest, ConfiguredSectionsTakeEffectAtStartAndForPadsSeenLater) {
-    iniPath = ::testing::TempDir() + "pad_device_sections.ini";
+    iniPath = tempFolder / "pad_device_sections.ini";
     std::filesystem::remove(iniPath);
     const std::u16string file = Platform::Os::Utf8ToUtf16(iniPath);
     auto put = [&](const char16_t* section, const char16_t* key, const char16_t* value) {

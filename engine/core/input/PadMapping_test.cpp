@@ -3,6 +3,8 @@
 #include "platform/os/PrivateProfile.h"
 #include "platform/os/Text.h"
 
+#include "platform/os/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -113,8 +115,8 @@ TEST(PadMappingTest, BuiltInRowsHoldTheirAxesAndButtons) {
 class PadSectionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        path = ::testing::TempDir() + "pad_sections_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini";
+        path = tempFolder / (std::string("pad_sections_") +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini");
         file = Platform::Os::Utf8ToUtf16(path);
         std::filesystem::remove(path);
     }
@@ -126,6 +128,7 @@ protected:
                                                             Platform::Os::Utf8ToUtf16(value).c_str(), file.c_str()));
     }
 
+    Platform::Os::TestSupport::TempFolder tempFolder{"pad-sections"};
     std::string path;
     std::u16string file;
 };

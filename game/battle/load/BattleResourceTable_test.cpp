@@ -385,6 +385,9 @@ TEST_F(BattleResourceTableLoadTest, TheBattleLoadWaitsForSlotsButNotForAFailedOn
             MessageTable::GetInstance().language = previousLanguage;
             std::unique_ptr<BattleLoadTask> task(BattleLoadTask::Create());
             EXPECT_EQ(task->StepLoading(), 0); // battle begun
+            for (int32_t step = 0; step < 40 && task->GetStage() == BattleLoadStage::LoadUnits; ++step) {
+                EXPECT_EQ(task->StepLoading(), 0); // the (empty) teams
+            }
             if (withBase) {
                 EXPECT_EQ(task->StepLoading(), 0); // the slot file is still loading
                 EXPECT_EQ(task->StepLoading(), 0);

@@ -1,5 +1,7 @@
 #include "game/menu/stadium/BattleStadiumManager.h"
 
+#include "game/resource/GameData.h"
+
 namespace Vantor::Velk::Menu::BattleStadium {
 
 namespace {
@@ -55,6 +57,14 @@ void BattleStadiumManager::ResetSession() {
     savedRating = 0;
     eventChanged = false;
     computerOpponent = false;
+}
+
+std::string BattleStadiumManager::DefaultShopName(int32_t index) {
+    if (index < 0 || index >= kDefaultShopNameCount) {
+        return std::string();
+    }
+    const std::string* name = GameData::Get().Find("Stadium", "DefaultShopName." + std::to_string(index));
+    return name != nullptr ? *name : std::string();
 }
 
 } // namespace Vantor::Velk::Menu::BattleStadium

@@ -2,6 +2,10 @@
 // The battle stadium manager: the two players' plate data (side 0 the local player, side 1 the opponent),
 // the event schedule values of the keepalive reply and the copies of the player's saved stadium progress.
 // The game system creates the one instance at construction and resets it per play. Main thread only.
+//
+// Game data (section "Stadium" of the game-data file, game/resource/GameData.h): the five default shop
+// names, keys "DefaultShopName.0" to "DefaultShopName.4" (UTF-8 texts). The first is also the venue name
+// the keepalive stores when the server names no venue.
 
 #include <array>
 #include <cstddef>
@@ -42,8 +46,13 @@ public:
     BattleStadiumManager(const BattleStadiumManager&) = delete;
     BattleStadiumManager& operator=(const BattleStadiumManager&) = delete;
 
+    static constexpr int32_t kDefaultShopNameCount = 5;
+
     // The instance, or null.
     static BattleStadiumManager* Instance();
+
+    // Default shop name 0..4 from the game data; "" for another index or a missing entry.
+    static std::string DefaultShopName(int32_t index);
 
     // A new shared reference to side 0 or 1; empty for any other side.
     std::shared_ptr<BattleStadiumPlayer> GetPlayer(int32_t side) const;

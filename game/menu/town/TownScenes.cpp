@@ -47,6 +47,15 @@ void HeroTownData::RetainCaches() {
     }
 }
 
+HeroTownData::BattleBoost* HeroTownData::FindBattleBoost(std::int32_t kind) {
+    for (BattleBoost& boost : battleBoosts) {
+        if (boost.kind == kind && !boost.used) {
+            return &boost;
+        }
+    }
+    return nullptr;
+}
+
 void MenuSceneFriend::Update(std::int32_t /*mode*/) {
     HeroScreenBase::Update();
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unordered_map>
 
 namespace Vantor::Velk::Menu {
@@ -55,8 +56,21 @@ public:
     // Keeps both caches; every entry is reset for reuse.
     void RetainCaches();
 
+    // A battle boost prepared in the town for the next battle: kind (2 hit points, 3 hero energy,
+    // 7 miracle), amount and the name of the ability that grants it; marked used once the battle
+    // turned it into an ability.
+    struct BattleBoost {
+        std::int32_t kind = 0;
+        float amount = 0.0f;
+        std::string abilityName;
+        bool used = false;
+    };
+    // The prepared, unused boost of a kind, or null.
+    BattleBoost* FindBattleBoost(std::int32_t kind);
+
     Cache models;
     Cache textures;
+    std::vector<BattleBoost> battleBoosts;
 };
 
 // Base of the small hero screens that have no virtual destructor in their family: a frame counter and

@@ -24,11 +24,58 @@ public:
 
     std::size_t StepCount() const { return steps.size(); }
 
+    // Flag word bit: the message window takes no input.
+    static constexpr std::uint32_t kFlagMessageWindowLocked = 0x8;
+
+    // False when not active; true when paused; else bit 3 of the flag word.
+    bool IsMessageWindowLocked() const;
+    // True when not active, when the allowed list is empty or when it holds the slot.
+    bool IsWindowChoiceAllowed(std::int32_t slot) const;
+
     std::int32_t active = 0;
+    std::int32_t paused = 0;
+    std::int32_t pausedByMenu = 0;
+    std::uint32_t flags = 0;
+    std::vector<std::int32_t> allowedWindowSlots;
     std::int32_t lessonFinished = 0;
     std::int32_t nextMenuIndex = 0;
     std::int32_t stepIndex = 0;
     std::vector<Step> steps;
+};
+
+// The mission editor's tutorial runner: at most one instance, absent by default. While it runs with its
+// window restriction on, it decides which message-window choices the player may take. Main thread only.
+class MissionEditTutorial {
+public:
+    static constexpr std::uint32_t kFlagWindowRestriction = 0x1000;
+    static constexpr std::uint32_t kFlagRestrictionObject = 0x8;
+
+    struct SlotRange {
+        std::int32_t low = 0;
+        std::int32_t high = 0;
+    };
+
+    MissionEditTutorial();
+    ~MissionEditTutorial();
+    MissionEditTutorial(const MissionEditTutorial&) = delete;
+    MissionEditTutorial& operator=(const MissionEditTutorial&) = delete;
+
+    static MissionEditTutorial* GetInstance();
+
+    // True when the runner does not run or both lists are empty; else the slot must be in the
+    // allowed slots and inside one of the allowed ranges.
+    bool IsWindowChoiceAllowed(std::int32_t slot) const;
+    // The whole gate of a message-window choice: true unless the runner runs with its window
+    // restriction on and (flag 8 is set with a restriction object, the refusal byte is set, or
+    // IsWindowChoiceAllowed refuses the slot).
+    bool AllowsWindowChoice(std::int32_t slot) const;
+
+    std::int32_t running = 0;
+    std::uint32_t flags = 0;
+    const void* restrictionObject = nullptr; // used, not owned
+    std::uint8_t refuseChoices = 0;
+    std::vector<std::int32_t> allowedSlots;
+    std::vector<SlotRange> allowedRanges;
 };
 
 // One guide of the online tutorial overlay (focus or message guide).

@@ -22,6 +22,7 @@ struct FormInstance::TrackSet : HeapObject {
     FrameTime frame;
     int32_t modelFlag = 1;
     int32_t modelVariant = 0;
+    std::map<std::string, int32_t> lineValues;
 };
 
 namespace {
@@ -284,6 +285,20 @@ TimelineTrack* FormInstance::GetTrack(int32_t lineIndex) const {
         return nullptr;
     }
     return m_set->tracks[static_cast<size_t>(lineIndex)].get();
+}
+
+void FormInstance::SetLineValue(const std::string& line, int32_t value) {
+    if (m_set) {
+        m_set->lineValues[line] = value;
+    }
+}
+
+int32_t FormInstance::GetLineValue(const std::string& line) const {
+    if (!m_set) {
+        return 0;
+    }
+    const auto found = m_set->lineValues.find(line);
+    return found != m_set->lineValues.end() ? found->second : 0;
 }
 
 void FormInstance::ForEachTrack(const std::function<void(int32_t index, TimelineTrack& track)>& fn) const {

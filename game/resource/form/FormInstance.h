@@ -93,6 +93,9 @@ public:
     void SetModelVariant(int32_t value);
     // The track of a line index; null outside the list, for an empty slot or without a track set.
     TimelineTrack* GetTrack(int32_t lineIndex) const;
+    // The per-line integer values by line name (0 for a name without one or without a track set).
+    void SetLineValue(const std::string& line, int32_t value);
+    int32_t GetLineValue(const std::string& line) const;
     // Calls fn on every track in line order (empty slots skipped).
     void ForEachTrack(const std::function<void(int32_t index, TimelineTrack& track)>& fn) const;
 

@@ -6,6 +6,7 @@
 #include "game/resource/form/TimelineTrack.h"
 #include "game/resource/timeline/FormResource.h"
 
+#include "engine/core/Matrix44.h"
 #include "engine/graphics/DrawContext.h"
 
 #include <algorithm>
@@ -508,6 +509,29 @@ void FormPlayer::GetLineValue(FrameTime& out, int32_t group, int32_t line) const
     const FormSet::Group* target = m_set ? m_set->GetGroup(group == -1 ? m_set->currentGroup : group) : nullptr;
     if (target != nullptr && !target->empty() && target->front().instance) {
         target->front().instance->GetValue(out, line);
+    }
+}
+
+void FormPlayer::InitLineStates(int32_t form, const FormResource& resource) {
+    if (FormSet::Entry* entry = CurrentEntry(form); entry != nullptr && entry->instance) {
+        entry->instance->InitActiveLines(resource);
+    }
+}
+
+void FormPlayer::FindAttachMatrix(Matrix44& matrix, int32_t key, const std::string& name) {
+    FormSet::Group* group = m_set ? m_set->CurrentGroup() : nullptr;
+    if (group == nullptr) {
+        return;
+    }
+    const Matrix44 identity = Matrix44::Identity();
+    for (FormSet::Entry& entry : *group) {
+        if (entry.visible != 1 || !entry.instance) {
+            continue;
+        }
+        entry.instance->FindAttachMatrix(matrix, key, name);
+        if (!(matrix == identity)) {
+            return;
+        }
     }
 }
 

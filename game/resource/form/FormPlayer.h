@@ -14,6 +14,9 @@
 #include <memory>
 #include <string>
 
+namespace Vantor {
+struct Matrix44;
+}
 namespace Vantor::Kestra {
 class EmDrawContext;
 } // namespace Vantor::Kestra
@@ -94,6 +97,11 @@ public:
     void GetLineStates(int32_t form, FormInstance::LineStates& out) const;
     void SetLineStates(int32_t form, const FormInstance::LineStates& in);
     void GetLineValue(FrameTime& out, int32_t group, int32_t line) const;
+    // FormInstance::InitActiveLines of form n of the current group with the resource.
+    void InitLineStates(int32_t form, const FormResource& resource);
+    // The caller passes an identity matrix: each visible form of the current group asks its tracks
+    // for the attach point until one changes it.
+    void FindAttachMatrix(Matrix44& matrix, int32_t key, const std::string& name);
     void SetColor(int32_t group, uint8_t red, uint8_t green, uint8_t blue);
     void SetAlpha(int32_t group, uint8_t alpha);
     void SendToTracks(int32_t group, const std::string& part, const std::string& variant);

@@ -5,6 +5,7 @@
 #include "game/resource/timeline/FormResource.h"
 #include "game/resource/timeline/TimelineTestSupport.h"
 
+#include "engine/core/Matrix44.h"
 #include "engine/graphics/DrawContext.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ public:
     int32_t Request(FormResource& resource, const std::string& path) override {
         requests.push_back(path);
         m_pending[&resource] = path;
+        m_arrived.erase(&resource); // a new resource at the address of an old one
         return 0;
     }
     int32_t Poll(FormResource& resource) override { return m_arrived.count(&resource) != 0 ? 1 : 0; }
@@ -59,6 +61,13 @@ public:
     }
     void Draw(Kestra::EmDrawContext&, const FormResource*, const FormPlacement&) override { log.push_back("draw"); }
     void Reset(int32_t index) override { log.push_back("reset " + std::to_string(index)); }
+    void GetAttachMatrix(Matrix44& matrix, int32_t, int32_t, const std::string& name) override {
+        log.push_back("attach " + name);
+        if (name == "hand" && attachValue != 0.0f) {
+            matrix.m[3][0] = attachValue;
+        }
+    }
+    static inline float attachValue = 0.0f;
     void SetPart(const std::string& part, const std::string& variant) override {
         log.push_back("part " + part + variant);
     }
@@ -215,6 +224,22 @@ TEST_F(FormPlayerTest, DrawsVisibleFormsAndSendsToTracks) {
     EXPECT_EQ(0, FormPlayer::GetGroupVisible(nullptr));
     player.UnloadAll();
     EXPECT_EQ(0, player.Draw(context));
+}
+
+TEST_F(FormPlayerTest, AttachPointsComeFromTheFirstVisibleFormThatKnowsThem) {
+    LoadReady({{"a.xml", 0}, {"b.xml", 0}});
+    FormPlayerTestTrack::log.clear();
+    Matrix44 matrix = Matrix44::Identity();
+    player.FindAttachMatrix(matrix, 0, "hand"); // no track knows it: every visible form asked
+    EXPECT_EQ(Matrix44::Identity(), matrix);
+    EXPECT_EQ((std::vector<std::string>{"attach hand", "attach hand"}), FormPlayerTestTrack::log);
+    FormPlayerTestTrack::log.clear();
+    FormPlayerTestTrack::attachValue = 3.0f;
+    player.SetVisible(0, 0);
+    player.FindAttachMatrix(matrix, 0, "hand"); // the hidden first form is skipped
+    EXPECT_EQ(3.0f, matrix.m[3][0]);
+    EXPECT_EQ((std::vector<std::string>{"attach hand"}), FormPlayerTestTrack::log);
+    FormPlayerTestTrack::attachValue = 0.0f;
 }
 
 TEST_F(FormPlayerTest, TracksTakeTheBindingsAndTheSwitches) {

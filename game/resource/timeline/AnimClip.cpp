@@ -1,5 +1,6 @@
 #include "game/resource/timeline/AnimClip.h"
 
+#include "engine/core/SaturatingCast.h"
 #include "game/resource/XmlElementReader.h"
 #include "game/resource/timeline/TimelineValue.h"
 
@@ -14,16 +15,7 @@ namespace {
 
 // A frame truncated to an integer, saturated at the 32-bit limits; not-a-number gives 0.
 int64_t TruncateClipFrame(float value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= 2147483647.0f) {
-        return std::numeric_limits<int32_t>::max();
-    }
-    if (value <= -2147483648.0f) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    return static_cast<int64_t>(value);
+    return Vantor::SaturatingTruncateToInt32(value);
 }
 
 } // namespace

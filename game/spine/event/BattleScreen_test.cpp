@@ -115,6 +115,10 @@ TEST_F(BattleScreenTest, BattleRunsAndItsEndReachesTheRootOnce) {
     screen.AddChild(battleMain);
     screen.Enter();
     EXPECT_EQ(screen.IsReady(), 0); // battle begun
+    // The (empty) teams are built one unit slot per poll: 17 polls, then the first scene starts.
+    for (int poll = 0; poll < 17; ++poll) {
+        EXPECT_EQ(screen.IsReady(), 0);
+    }
     EXPECT_EQ(screen.IsReady(), 1); // first scene started
     screen.Activate();
     screen.Update();

@@ -78,7 +78,7 @@ protected:
     // Enters the event and polls it until the battle runs.
     void EnterAndLoad() {
         event.Enter();
-        for (int poll = 0; poll < 10 && event.IsReady() != 1; ++poll) {
+        for (int poll = 0; poll < 40 && event.IsReady() != 1; ++poll) {
         }
         ASSERT_EQ(event.IsReady(), 1);
         ASSERT_NE(session.battle, nullptr);
@@ -100,6 +100,9 @@ TEST_F(EventBattleMainTest, IsReadyDrivesTheLoadingUntilTheBattleRuns) {
     EXPECT_EQ(session.begun, 0); // created with loading not yet started
     EXPECT_EQ(event.IsReady(), 0);
     EXPECT_EQ(session.begun, 1);
+    for (int poll = 0; poll < 17; ++poll) {
+        EXPECT_EQ(event.IsReady(), 0); // the (empty) teams, one unit slot per poll
+    }
     EXPECT_EQ(event.IsReady(), 1);
     ASSERT_NE(TopScene(), nullptr);
     EXPECT_EQ(event.IsReady(), 1);

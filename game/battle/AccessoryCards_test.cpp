@@ -1,0 +1,232 @@
+#include "game/battle/AccessoryCards.h"
+
+#include "game/battle/BattleGameData.h"
+#include "game/battle/BattleSessionTestSupport.h"
+#include "game/data/AccessoryTables.h"
+#include "game/data/AvatarStatus.h"
+#include "game/data/CardDatabase.h"
+#include "game/data/CardRules.h"
+#include "game/resource/GameData.h"
+#include "game/resource/GameDataFile.h"
+#include "game/data/GameDataManager.h"
+#include "tools/CardDatabaseWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace Vantor::Velk {
+namespace {
+
+TEST(AccessoryNamesTest, ThePrefixAndNamesThatCarryIt) {
+    EXPECT_EQ(9u, MakeAccessoryPrefix().size());
+    EXPECT_FALSE(IsAccessoryName(MakeAccessoryPrefix().c_str())); // 9 bytes: too short
+    EXPECT_TRUE(IsAccessoryName((MakeAccessoryPrefix() + "x").c_str()));
+    EXPECT_FALSE(IsAccessoryName("Acc plain"));
+    EXPECT_FALSE(IsAccessoryName(nullptr));
+}
+
+TEST(AccessoryOrderTest, MoveToFrontShiftsTheEarlierSets) {
+    AccessoryCards::SideTables& tables = *AccessoryCards::GetSide(0);
+    tables.order = {0, 1, 2, 3, 4, -1, 6};
+    AccessoryCards::MoveToFront(0, 3);
+    EXPECT_EQ((std::array<int32_t, 7>{1, 2, 3, 0, 4, -1, 6}), tables.order);
+    AccessoryCards::MoveToFront(0, 7); // outside 0-6
+    AccessoryCards::MoveToFront(2, 3); // no such side
+    AccessoryCards::MoveToFront(0, -1);
+    EXPECT_EQ((std::array<int32_t, 7>{1, 2, 3, 0, 4, -1, 6}), tables.order);
+    EXPECT_EQ(nullptr, AccessoryCards::GetSide(2));
+    tables.Reset();
+}
+
+::Velk::Tools::CardDataCard AccessoryTestCard(int32_t id, int32_t hp, const std::string& ability = "") {
+    ::Velk::Tools::CardDataCard card;
+    card.id = id;
+    card.code = "A-" + std::to_string(id);
+    card.characterName = "N" + std::to_string(id);
+    card.characterCode = "C" + std::to_string(id);
+    card.battleParameters[0] = hp;
+    card.battleParameters[1] = 300;
+    card.battleParameters[2] = 200;
+    card.abilityNames[0] = ability;
+    card.abilityNames[1] = "Lasting";
+    return card;
+}
+
+class AccessoryCardsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameDataFile data;
+        ASSERT_TRUE(data.Parse("[CardRules]\nAvatarRace.0 = Alf\n"));
+        GameData::Install(std::move(data));
+        CardRules::Reload();
+        ::Velk::Tools::CardDatabaseWriter writer;
+        writer.AddCard(AccessoryTestCard(1, 0));               // 0: default row
+        writer.AddCard(AccessoryTestCard(501, 80, "Plain"));   // 1
+        writer.AddCard(AccessoryTestCard(502, 500));           // 2
+        writer.AddCard(AccessoryTestCard(503, 500));           // 3
+        ::Velk::Tools::CardDataCard avatarCard = AccessoryTestCard(600, 500); // 4: an avatar card
+        avatarCard.characterName = "Alf\xEF\xBC\xA8";                         // race label "AlfＨ"
+        writer.AddCard(avatarCard);
+        writer.AddCard(AccessoryTestCard(504, 700));           // 5: the player's avatar
+        writer.AddCard(AccessoryTestCard(210001, 500, "Boost")); // 6: player-made, "Boost" is an item
+        for (int32_t set = 0; set < 7; ++set) {
+            writer.AddCard(AccessoryTestCard(AccessoryCards::VirtualCardId(0, set), 0)); // 7-13
+        }
+        writer.AddAbility("Plain", 0, 1, "Plain");
+        writer.AddAbility("Lasting", 0, 2, "Lasting");
+        writer.AddAbility("Boost", 0, 3, "Boost");
+        writer.AddCpuProfile("default", {501, 502, 503, 600, 504, -1, -1, -1});
+        std::string error;
+        ASSERT_TRUE(CardDatabase::OpenImage(writer.Build(), &error)) << error;
+        // Ability kinds are the record's field at byte 8: Plain 0 (ordinary), Lasting 50.
+        auto* lasting = const_cast<CardData::AbilityRecord*>(CardDatabase::GetInstance()->FindAbilityByName("Lasting"));
+        ASSERT_NE(nullptr, lasting);
+        lasting->unread08 = 50;
+        ASSERT_TRUE(items.LoadTableText(AccessoryKind::Ability,
+                                        "<AccessoryAbilityTable><Row id=\"7\" name=\"Extra\"/></AccessoryAbilityTable>"));
+        ASSERT_TRUE(items.LoadTableText(AccessoryKind::Special, "<AccessorySpecialTable><Row id=\"2005\" "
+                                                                "effect_name=\"Boost\" change_card_id=\"-1\"/>"
+                                                                "</AccessorySpecialTable>"));
+        ASSERT_TRUE(items.LoadTableText(AccessoryKind::Parameter, "<AccessoryParameterTable><Row id=\"4002\" "
+                                                                  "hp=\"-1\" power=\"50\" guard=\"-1\"/>"
+                                                                  "</AccessoryParameterTable>"));
+        ASSERT_TRUE(items.LoadTableText(AccessoryKind::Waza, "<AccessoryWazaTable><Row id=\"5003\" name=\"Renamed\" "
+                                                             "cost=\"4\" waza_master=\"OVR\"/></AccessoryWazaTable>"));
+        items.BuildIndexRanges();
+        AccessoryCards::GetSide(0)->Reset();
+        AccessoryCards::GetSide(1)->Reset();
+    }
+    void TearDown() override {
+        AccessoryCards::Destroy();
+        AccessoryCards::GetSide(0)->Reset();
+        AccessoryCards::GetSide(1)->Reset();
+        AvatarStatus::GetInstance().ClearSides();
+        CardDatabase::Shutdown();
+        GameData::Install(GameDataFile());
+        CardRules::Reload();
+        GameData::Reset();
+    }
+
+    AccessoryTables items;
+    TestSupport::SimpleBattleSession session;
+};
+
+TEST_F(AccessoryCardsTest, ASideIsActiveWithAFittingItemAPlayerMadeCardOrInMissionPlay) {
+    AccessoryCards& cards = AccessoryCards::Create();
+    EXPECT_EQ(&cards, AccessoryCards::GetInstance());
+    EXPECT_EQ(0, cards.IsSideActive(0));
+    AccessoryCards::GetSide(0)->equipped[2][0] = 4002; // a parameter item in the extra-ability slot
+    EXPECT_EQ(0, cards.IsSideActive(0));
+    AccessoryCards::GetSide(0)->equipped[2][0] = 9999; // no such item
+    EXPECT_EQ(0, cards.IsSideActive(0));
+    AccessoryCards::GetSide(0)->equipped[2][2] = 4002;
+    EXPECT_EQ(1, cards.IsSideActive(0));
+    EXPECT_EQ(0, cards.IsSideActive(5));
+
+    EXPECT_EQ(0, cards.IsSideActive(1));
+    GameDataManager modes;
+    modes.SetPlayMode(2);
+    EXPECT_EQ(1, cards.IsSideActive(1)); // mission play
+    modes.SetPlayMode(1);
+    session.decks[1]->Append(1);
+    cards.RefreshSideFlag(1);
+    EXPECT_EQ(0, cards.activeFlags[1]);
+    AccessoryCards::Destroy();
+    EXPECT_EQ(nullptr, AccessoryCards::GetInstance());
+    EXPECT_EQ(-1, AccessoryCards::GetSide(0)->equipped[2][2]);
+}
+
+TEST_F(AccessoryCardsTest, BuildSideMovesTheAvatarFirstAndWritesTheVirtualCards) {
+    AvatarStatus::SideStatus avatar;
+    avatar.present = true;
+    avatar.avatarCard = 5;
+    AvatarStatus::GetInstance().SetSide(0, avatar);
+    for (int32_t card : {1, 2, 3, 4}) {
+        session.decks[0]->Append(card);
+    }
+    AccessoryCards::SideTables& tables = *AccessoryCards::GetSide(0);
+    tables.order = {0, 1, 2, 3, -1, -1, -1};
+    tables.equipped[0][2] = 4002; // set 0 (card 501): the bonus
+    tables.equipped[0][1] = 2005; // and an ability accessory
+    tables.equipped[0][0] = 7;    // and an extra ability
+    tables.equipped[3][3] = 5003; // set 3 (the avatar card): the rename
+    AccessoryCards& cards = AccessoryCards::Create();
+    cards.RefreshSideFlag(0);
+    ASSERT_EQ(1, cards.IsSideActive(0));
+    cards.BuildSide(0);
+
+    // The avatar card moved from position 3 to 0 with its set.
+    EXPECT_EQ((std::array<int32_t, 7>{1, 2, 3, 0, -1, -1, -1}), tables.order);
+    const CardDatabase& database = *CardDatabase::GetInstance();
+    ASSERT_EQ(4u, session.decks[0]->GetCount());
+    const int32_t front = session.decks[0]->Get(0);
+    EXPECT_EQ(database.FindIndexById(AccessoryCards::VirtualCardId(0, 3)), front);
+    EXPECT_EQ(4, cards.GetBaseCard(0, front)); // the deck's avatar card
+    // Replaced by the player's avatar: its HP 700, the rename and its cost.
+    const CardData::CardRecord* avatarRow = database.GetCardRecord(front);
+    EXPECT_EQ(AccessoryCards::VirtualCardId(0, 3), avatarRow->id); // the row keeps its id
+    EXPECT_EQ(700, avatarRow->battleParameter1);
+    EXPECT_STREQ("Renamed", avatarRow->specialMoveName);
+    EXPECT_EQ(4, avatarRow->specialMoveLevel);
+    EXPECT_EQ("OVR", tables.overrideList[front]);
+
+    // Card 501 (now position 1, set 0): HP 80 with a -1 bonus is 100, power 300 + 50.
+    const int32_t second = session.decks[0]->Get(1);
+    EXPECT_EQ(database.FindIndexById(AccessoryCards::VirtualCardId(0, 0)), second);
+    const CardData::CardRecord* row = database.GetCardRecord(second);
+    EXPECT_EQ(100, row->battleParameter1);
+    EXPECT_EQ(350, row->battleParameter2);
+    EXPECT_EQ(200, row->battleParameter3);
+    // The ability accessory drops the ordinary "Plain" and keeps the kind-50 "Lasting".
+    EXPECT_EQ((std::vector<std::string>{"Lasting", "Extra", "Boost"}), tables.abilityLists[second]);
+    EXPECT_STREQ("", row->abilityNames[0]);
+    EXPECT_EQ(1, cards.GetBaseCard(0, second));
+    EXPECT_EQ(second, cards.GetPositionCard(0, second)); // not a variant card
+}
+
+TEST_F(AccessoryCardsTest, APlayerMadeCardTakesItsOwnAbilityAccessories) {
+    session.decks[0]->Append(6);
+    AccessoryCards::GetSide(0)->order = {0, -1, -1, -1, -1, -1, -1};
+    AccessoryCards& cards = AccessoryCards::Create();
+    cards.RefreshSideFlag(0); // the player-made card makes the side active
+    ASSERT_EQ(1, cards.activeFlags[0]);
+    cards.BuildSide(0);
+    const int32_t virtualCard = session.decks[0]->Get(0);
+    ASSERT_GE(virtualCard, 0);
+    // "Boost" is an ability accessory: the ordinary abilities go, the kind-50 one stays, and the
+    // accessory's name is added.
+    EXPECT_EQ((std::vector<std::string>{"Lasting", "Boost"}), AccessoryCards::GetSide(0)->abilityLists[virtualCard]);
+}
+
+TEST_F(AccessoryCardsTest, InMissionPlayTheOpponentProfileFollowsTheAvatarMove) {
+    GameDataManager modes;
+    modes.SetPlayMode(2);
+    for (int32_t card : {1, 2, 3, 4}) {
+        session.decks[1]->Append(card);
+    }
+    AccessoryCards& cards = AccessoryCards::Create();
+    ASSERT_EQ(1, cards.IsSideActive(1));
+    cards.BuildSide(1);
+    const CardData::CpuProfileRecord* profile = CardDatabase::GetInstance()->GetCpuProfile(0);
+    ASSERT_NE(nullptr, profile);
+    EXPECT_EQ((std::vector<int32_t>{600, 501, 502, 503, 504}),
+              std::vector<int32_t>(profile->cardIds, profile->cardIds + 5));
+}
+
+TEST_F(AccessoryCardsTest, APositionWithoutASetOrAMissingAvatarGetsNoVirtualCard) {
+    for (int32_t card : {4, 2}) {
+        session.decks[0]->Append(card);
+    }
+    AccessoryCards::SideTables& tables = *AccessoryCards::GetSide(0);
+    tables.order = {0, -1, -1, -1, -1, -1, -1}; // position 1 has no set
+    AccessoryCards& cards = AccessoryCards::Create();
+    cards.activeFlags[0] = 1;
+    cards.BuildSide(0); // no avatar status: the avatar card has no replacement
+    EXPECT_EQ(2u, session.decks[0]->GetCount());
+    EXPECT_EQ(-1, session.decks[0]->Get(0));
+    EXPECT_EQ(-1, session.decks[0]->Get(1));
+}
+
+} // namespace
+} // namespace Vantor::Velk

@@ -1,0 +1,304 @@
+#include "game/battle/ability/AbilityFamilies.h"
+
+#include "game/battle/ability/AbilityTestSupport.h"
+#include "game/data/GameDataManager.h"
+
+#include <gtest/gtest.h>
+
+namespace Vantor::Velk {
+namespace {
+
+using TestSupport::ScriptedAbility;
+
+class FamiliesTestLink : public CardAbilityLinkAttack {
+public:
+    using CardAbilityLinkAttack::CardAbilityLinkAttack;
+    int32_t OnLinkedEffect() override {
+        linkTarget->chara.AddInt(0, 50, StatLayer::Round);
+        return lastCode;
+    }
+};
+
+class FamiliesTestSupport : public CardAbilitySupportSet {
+public:
+    using CardAbilitySupportSet::CardAbilitySupportSet;
+    int32_t OnExecute() override { return GetValue(); }
+};
+
+class AbilityFamiliesTest : public TestSupport::AbilityBattleFixture {};
+
+TEST_F(AbilityFamiliesTest, TimingTestsFollowTheSidesTheZonesAndTheComrades) {
+    BattleUnit* owner = AddUnit(0, 0);
+    ScriptedAbility ability(owner, nullptr, 0);
+    state->field.turnFlag = 1; // team 0 acts
+    EXPECT_EQ(1, AbilityFamily::TimingPlain(12, 12));
+    EXPECT_EQ(0, AbilityFamily::TimingPlain(11, 12));
+    EXPECT_EQ(1, AbilityFamily::TimingActing(ability, 20, 20));
+    EXPECT_EQ(0, AbilityFamily::TimingDefending22(ability, 22));
+    EXPECT_EQ(0, AbilityFamily::TimingComrade35(ability, 35)); // no comrades yet
+    BattleUnit* mate = AddUnit(0, 1);
+    BattleUnit* tired = AddUnit(0, 2);
+    tired->stamina.value = 0;
+    BattleUnit* giant = AddUnit(0, 3);
+    giant->chara.specialKind = 3;
+    EXPECT_EQ(1, AbilityFamily::TimingComrade35(ability, 35));
+    EXPECT_EQ(0, AbilityFamily::TimingComrades36(ability, 36));
+    AddUnit(0, 6);
+    EXPECT_EQ(1, AbilityFamily::TimingComrades36(ability, 36));
+    EXPECT_EQ(0, AbilityFamily::TimingSupport32(ability, 32)); // in the attack zone
+    owner->inAttackZone = 0;
+    EXPECT_EQ(1, AbilityFamily::TimingSupport32(ability, 32));
+
+    state->field.turnFlag = 0; // team 0 defends
+    EXPECT_EQ(0, AbilityFamily::TimingActing(ability, 20, 20));
+    EXPECT_EQ(1, AbilityFamily::TimingDefending22(ability, 22));
+    EXPECT_EQ(1, AbilityFamily::TimingLastStand(ability, 23));
+    EXPECT_EQ(1, AbilityFamily::TimingLastStand(ability, 24));
+    ability.usesLeft = 0;
+    EXPECT_EQ(0, AbilityFamily::TimingLastStand(ability, 24));
+
+    state->currentAttacker = owner;
+    EXPECT_EQ(1, AbilityFamily::TimingAttacker29(ability, 29));
+    state->currentAttacker = mate;
+    EXPECT_EQ(0, AbilityFamily::TimingAttacker29(ability, 29));
+
+    // The link test: 16 at two uses, 25 at one use while linked and in the current entry.
+    int32_t parameter = -1;
+    ability.usesLeft = 2;
+    EXPECT_EQ(1, AbilityFamily::TimingLink16Or25(ability, 16, &parameter));
+    EXPECT_EQ(0, parameter);
+    ability.usesLeft = 1;
+    ability.linkTarget = mate;
+    state->field.turnFlag = 1;
+    BattleOrderEntry entry;
+    entry.slots = {4, 0};
+    state->field.entries[0] = {entry};
+    EXPECT_EQ(1, AbilityFamily::TimingLink16Or25(ability, 25, &parameter));
+    EXPECT_EQ(1, parameter);
+    state->field.entries[0][0].slots = {4};
+    EXPECT_EQ(0, AbilityFamily::TimingLink16Or25(ability, 25, &parameter));
+    state->field.currentOrder[0] = {0};
+    EXPECT_EQ(1, AbilityFamily::TimingActingOrder25(ability, 25));
+}
+
+TEST_F(AbilityFamiliesTest, ConditionsByRoundModeAndPlacement) {
+    BattleUnit* owner = AddUnit(0, 0);
+    ScriptedAbility ability(owner, nullptr, 0);
+    state->round = 2;
+    EXPECT_EQ(1, AbilityFamily::ConditionFromRound(ability, 3));
+    EXPECT_EQ(6, AbilityFamily::ConditionFromRound(ability, 2));
+    EXPECT_EQ(6, AbilityFamily::ConditionAfterRound1(ability));
+    EXPECT_EQ(1, AbilityFamily::ConditionOnlyRound(ability, 3));
+    EXPECT_EQ(6, AbilityFamily::ConditionOnlyRound(ability, 2));
+    state->modeValue = 3;
+    EXPECT_EQ(1, AbilityFamily::ConditionMode3(ability));
+    state->modeValue = 0;
+    EXPECT_EQ(6, AbilityFamily::ConditionMode3(ability));
+    EXPECT_EQ(2, AbilityFamily::ConditionSupportOnly(ability, 2)); // stands in the attack zone
+    owner->inAttackZone = 0;
+    EXPECT_EQ(6, AbilityFamily::ConditionSupportOnly(ability, 2));
+    EXPECT_EQ(1, AbilityFamily::ConditionSupportOnly(ability, 3));
+    EXPECT_EQ(6, AbilityFamily::ConditionAloneAttacking(ability));
+    AddUnit(0, 4, 1, true);
+    EXPECT_EQ(2, AbilityFamily::ConditionAloneAttacking(ability));
+    EXPECT_EQ(6, AbilityFamily::ConditionAloneSupporting(ability, 1));
+    AddUnit(0, 5, 1, false);
+    EXPECT_EQ(2, AbilityFamily::ConditionAloneSupporting(ability, 1));
+    EXPECT_EQ(6, AbilityFamily::ConditionAloneSupporting(ability, 0));
+    owner->inAttackZone = 1;
+    manager->GetTeam(0)->energy.targetStocks = 0;
+    EXPECT_EQ(6, AbilityFamily::ConditionSpecialReady(ability)); // a cost of 0
+    owner->attackBlocked = 1;
+    EXPECT_EQ(1, AbilityFamily::ConditionSpecialReady(ability));
+
+    // Without a battle state.
+    ScriptedAbility stateless(nullptr, nullptr, 0);
+    session.EndBattle();
+    stateless.battleManager = nullptr;
+    EXPECT_EQ(1, AbilityFamily::CurrentRound(stateless));
+    EXPECT_EQ(6, AbilityFamily::ConditionFromRound(stateless, 1));
+    EXPECT_EQ(1, AbilityFamily::ConditionFromRound(stateless, 2));
+    EXPECT_EQ(1, AbilityFamily::ConditionAfterRound1(stateless));
+    EXPECT_EQ(1, AbilityFamily::ConditionOnlyRound(stateless, 3));
+    EXPECT_EQ(1, AbilityFamily::ConditionOnlyRound(stateless, 5));
+    EXPECT_EQ(6, AbilityFamily::ConditionOnlyRound(stateless, 1));
+}
+
+TEST_F(AbilityFamiliesTest, PresentationsReachTheirUnitsAndSkipAbsentOnes) {
+    BattleUnit* owner = AddUnit(0, 0);
+    AddUnit(0, 1);
+    AddUnit(0, 2)->actionState = 0;
+    AddUnit(0, 3)->chara.specialKind = 18;
+    AddUnit(1, 0);
+    AddUnit(1, 1);
+    AddUnit(1, 2);
+    ScriptedAbility ability(owner, nullptr, 0);
+    const auto count = [&](int32_t id) {
+        int32_t n = 0;
+        for (const auto& effect : services.effects) {
+            n += effect.id == id ? 1 : 0;
+        }
+        services.effects.clear();
+        const int32_t poses = static_cast<int32_t>(services.poses.size());
+        services.poses.clear();
+        return n * 10 + poses;
+    };
+    AbilityFamily::PresentOwner(ability);
+    EXPECT_EQ(11, count(21));
+    AbilityFamily::PresentOwnTeam(ability);
+    EXPECT_EQ(20, count(21));
+    AbilityFamily::PresentOwnTeamPose(ability);
+    EXPECT_EQ(21, count(21));
+    AbilityFamily::PresentEnemyTeam(ability);
+    EXPECT_EQ(30, count(22));
+    AbilityFamily::PresentEnemyTeamPose(ability);
+    EXPECT_EQ(31, count(22));
+    AbilityFamily::PresentTeamOrOwner(ability, 1);
+    EXPECT_EQ(22, count(21));
+    AbilityFamily::PresentTeamOrOwner(ability, 0);
+    EXPECT_EQ(11, count(21));
+    AbilityFamily::PresentOwnerAndTeam(ability, 0);
+    EXPECT_EQ(11, count(21));
+    AbilityFamily::PresentOwnerAndTeam(ability, 1);
+    EXPECT_EQ(21, count(21));
+    ScriptedAbility link(owner, nullptr, 3);
+    AbilityFamily::PresentOwner(link);
+    EXPECT_EQ(0, count(21));
+}
+
+TEST_F(AbilityFamiliesTest, RoundResetsAndThePairedSets) {
+    BattleUnit* owner = AddUnit(0, 0);
+    BattleUnit* target = AddUnit(0, 1);
+    ScriptedAbility ability(owner, nullptr, 0);
+    AbilityFamily::ResetUseIt(ability);
+    EXPECT_EQ(0, ability.usesLeft);
+    ability.usesLeft = 2;
+    AbilityFamily::ResetUseIt(ability);
+    EXPECT_EQ(2, ability.usesLeft);
+    AbilityFamily::ResetTwoStage(ability);
+    EXPECT_EQ(2, ability.usesLeft);
+    ability.usesLeft = 3;
+    AbilityFamily::ResetTwoStage(ability);
+    EXPECT_EQ(0, ability.usesLeft);
+
+    FamiliesTestLink link(owner, nullptr);
+    EXPECT_EQ(14, link.activationKind);
+    EXPECT_EQ(2, link.usesLeft);
+    EXPECT_EQ(1, link.IsTiming(16));
+    EXPECT_EQ(0, link.IsTiming(28)); // not linked
+    link.linkTarget = target;
+    state->field.turnFlag = 1;
+    state->field.currentOrder[0] = {0};
+    state->timer.turnSide = 3; // side 1's turn
+    EXPECT_EQ(0, link.IsTiming(28));
+    state->timer.turnSide = 2;
+    EXPECT_EQ(1, link.IsTiming(28));
+    EXPECT_EQ(0, link.IsTiming(29)); // the hit-count path never fires
+    EXPECT_EQ(29, link.lastCode);
+    link.IsTiming(28);
+    EXPECT_EQ(28, link.Execute());
+    EXPECT_EQ(50, target->chara.GetInt(0, StatLayer::Round));
+    EXPECT_EQ(1, link.usesLeft);
+    link.Reset(); // the last use does not outlast the round
+    EXPECT_EQ(0, link.usesLeft);
+
+    FamiliesTestSupport support(owner, nullptr, 0, 2, 40);
+    support.counter = 3;
+    support.plateText = "shown";
+    support.Reset();
+    EXPECT_EQ(0, support.counter);
+    EXPECT_TRUE(support.plateText.empty());
+    EXPECT_EQ(40, support.GetValue());
+    owner->inAttackZone = 0;
+    state->round = 2;
+    EXPECT_EQ(6, support.CheckCondition());
+    EXPECT_EQ(1, support.IsTiming(32));
+}
+
+TEST_F(AbilityFamiliesTest, TeamHitPointsStaminaAndEnergy) {
+    HpPlate& plate = state->hpPlates[0];
+    plate.hp = 0;
+    plate.maxHp = 1000;
+    plate.recoveryFactor = 0.5f;
+    AbilityFamily::HealTeam(0, 300);
+    EXPECT_EQ(300, plate.hp); // at 0 hit points: AddHp, no recovery factor
+    AbilityFamily::HealTeam(0, 300);
+    EXPECT_EQ(450, plate.hp);
+    AbilityFamily::RaiseTeamHp(0, 200);
+    EXPECT_EQ(1200, plate.maxHp);
+    EXPECT_EQ(550, plate.hp);
+    EXPECT_EQ(1, plate.digitRefreshes);
+    plate.hp = 1150;
+    AbilityFamily::HealTeam(0, 400);
+    EXPECT_EQ(1200, plate.hp);
+
+    {
+        GameDataManager data;
+        data.SetPlayMode(4);
+        data.SetSubMode(3);
+        const int32_t resends = TeamBattleSystem::GetInstance().GetResendCount();
+        plate.hp = 100;
+        AbilityFamily::RaiseTeamHp(0, 200);
+        EXPECT_EQ(1200, plate.maxHp);
+        EXPECT_EQ(100, plate.hp);
+        EXPECT_EQ(resends + 2, TeamBattleSystem::GetInstance().GetResendCount());
+        AbilityFamily::HealTeam(1, 50);
+        EXPECT_EQ(resends + 2, TeamBattleSystem::GetInstance().GetResendCount()); // side 0 only
+    }
+
+    UnitStamina stamina;
+    stamina.value = 5;
+    stamina.AddInt(10, 10, StatLayer::Round);
+    EXPECT_EQ(1, stamina.value);
+    stamina.AddInt(8, 500, StatLayer::Battle);
+    EXPECT_EQ(100, stamina.value);
+    stamina.immune = true;
+    stamina.AddInt(10, 30, StatLayer::Round);
+    EXPECT_EQ(100, stamina.value);
+    stamina.AddInt(7, 5, StatLayer::Battle);
+    stamina.AddInt(7, 3, StatLayer::Round);
+    EXPECT_EQ(8, stamina.GetRecovery());
+    stamina.MulFloat(3, 0.5f, StatLayer::Battle);
+    stamina.MulFloat(3, 0.5f, StatLayer::Round); // only the battle layer
+    EXPECT_FLOAT_EQ(0.5f, stamina.lossFactor);
+    stamina.SetFlag(1, true, StatLayer::Round);
+    EXPECT_TRUE(stamina.HasFlag(1));
+    stamina.ResetRound();
+    EXPECT_FALSE(stamina.HasFlag(1));
+    EXPECT_EQ(5, stamina.GetRecovery());
+
+    BattleTeam* team = manager->GetTeam(1);
+    team->AddInt(8, 4, StatLayer::Battle);
+    EXPECT_EQ(4, team->energy.targetStocks);
+    team->AddInt(8, -6, StatLayer::Battle);
+    EXPECT_EQ(0, team->energy.targetStocks);
+    EXPECT_EQ(4, team->energy.lostStocks);
+    team->energy.SetFlag(12, true, StatLayer::Battle);
+    team->AddInt(8, 2, StatLayer::Battle);
+    EXPECT_EQ(0, team->energy.targetStocks);
+    team->energy.SetFlag(12, false, StatLayer::Battle);
+    team->AddInt(8, 20, StatLayer::Battle);
+    EXPECT_EQ(10, team->energy.targetStocks);
+    team->energy.SetFlag(10, true, StatLayer::Round);
+    team->AddInt(8, -3, StatLayer::Battle);
+    EXPECT_EQ(10, team->energy.targetStocks);
+}
+
+TEST_F(AbilityFamiliesTest, CinematicPlateSteps) {
+    ScriptedAbility ability(AddUnit(0, 0), nullptr, 0);
+    AbilityFamily::ShowPlateWithMessage(ability);
+    EXPECT_EQ(6, state->hudItems[1].state);
+    EXPECT_EQ(1, state->effectPlate.GetShowCount());
+    EXPECT_EQ(ability.plateText, state->effectPlate.GetText());
+    state->hudItems[2].state = 4;
+    state->hudItems[4].anim = services.CreateLayoutAnim(0, 0, 1, 1);
+    ability.plateText = "text";
+    AbilityFamily::ResetPlate(ability);
+    EXPECT_TRUE(ability.plateText.empty());
+    EXPECT_EQ(0, state->hudItems[1].state);
+    EXPECT_EQ(0, state->hudItems[2].state);
+    EXPECT_EQ(0u, state->hudItems[4].anim);
+}
+
+} // namespace
+} // namespace Vantor::Velk

@@ -1,0 +1,52 @@
+#pragma once
+// The name lists of the ability series, read from section "AbilityNames" of the game-data file
+// (GameData, format in game/resource/GameDataFile.h). The factory of a series compares an ability's
+// name with its list in order; an entry is a name's 1-based position in its list.
+//
+// Section "AbilityNames":
+//   <series>.<entry>      the name of entry 1, 2, ... of series 1-18, 20 (the accessory abilities)
+//                         or 101-105; each list is read until the first missing entry number. Lists
+//                         may hold equal names: the first one is found.
+//   SupportEffect         the ability the summoned support app gets in slot 0
+//   Bonus.HitPoints       base names of the system bonus records; the bonus builder appends the
+//   Bonus.Energy          count or level in full-width digits (or "ＭＡＸ") where the bonus has
+//   Bonus.Miracle         one: hit points 1-10, energy 1-5, miracle 1-4, blessing 1-7 or MAX,
+//   Bonus.Blessing        Quellan level none, 1, 2 or MAX; the avatar-level name (also the item
+//   Bonus.AvatarLevel     bonus's record) and the Quellan explosion name are used as they are
+//   Bonus.QuellanLevel
+//   Bonus.QuellanExplosion
+//
+// Built on first use from GameData::Get(); Reload rebuilds after the game data changed (tests, tools).
+// Main thread only.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Vantor::Velk {
+
+struct AbilityNameTables {
+    static const AbilityNameTables& Get();
+    static void Reload();
+
+    // True for the series that have a factory: 1-18, 20 and 101-105.
+    static bool HasFactory(int32_t series);
+    // The 1-based entry of the first name of the series' list equal to the name byte for byte; 0 when
+    // none (or for a series without a list).
+    int32_t FindEntry(int32_t series, const std::string& name) const;
+    // The series' list (empty for a series without one).
+    const std::vector<std::string>& GetList(int32_t series) const;
+
+    std::map<int32_t, std::vector<std::string>> lists;
+    std::string supportEffectName;
+    std::string hitPointBonusName;
+    std::string energyBonusName;
+    std::string miracleBonusName;
+    std::string blessingName;
+    std::string avatarLevelName;
+    std::string quellanLevelName;
+    std::string quellanExplosionName;
+};
+
+} // namespace Vantor::Velk

@@ -6,6 +6,7 @@
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Harness.h"
 #include "platform/gpu/Object.h"
+#include "platform/gpu/Resources.h"
 #include "platform/gpu/States.h"
 
 #include <gtest/gtest.h>

@@ -240,6 +240,21 @@ const ShaderSet* DefaultShaderSet::Get(int32_t index) const {
     return index >= 0 && index < GetCount() ? &m_sets[static_cast<size_t>(index)] : nullptr;
 }
 
+GpuObject* DefaultShaderSet::GetInputLayout(int32_t slot) const {
+    const ShaderSet* set = slot < kSlotCount ? Get(slot) : nullptr;
+    return set != nullptr ? set->inputLayout : nullptr;
+}
+
+GpuObject* DefaultShaderSet::GetVertexShader(int32_t slot) const {
+    const ShaderSet* set = slot < kSlotCount ? Get(slot) : nullptr;
+    return set != nullptr ? set->vertexShader : nullptr;
+}
+
+GpuObject* DefaultShaderSet::GetPixelShader(int32_t slot) const {
+    const ShaderSet* set = slot < kSlotCount ? Get(slot) : nullptr;
+    return set != nullptr ? set->pixelShader : nullptr;
+}
+
 void BindShaderSet(Kestra::EmDrawContext& context, int32_t index) {
     const ShaderSet* set = DefaultShaderSet::GetInstance().Get(index);
     CommandWriter* writer = context.commandContext.GetWriter();

@@ -192,6 +192,11 @@ public:
     void Clear();
     const ShaderSet* Get(int32_t index) const;
     int32_t GetCount() const { return static_cast<int32_t>(m_sets.size()); }
+    // The objects of slots 0-12; null for a negative slot, one above 12 or an empty slot.
+    static constexpr int32_t kSlotCount = 13;
+    GpuObject* GetInputLayout(int32_t slot) const;
+    GpuObject* GetVertexShader(int32_t slot) const;
+    GpuObject* GetPixelShader(int32_t slot) const;
 
 private:
     std::vector<ShaderSet> m_sets;

@@ -162,6 +162,22 @@ TEST_F(BufferTablesTest, ShaderSetsBindTheirObjectsAndNothingOutOfRange) {
     BindShaderSet(draw, 2);
     BindShaderSet(draw, -1);
     EXPECT_EQ(10u, Words());
+    // Slot getters: null below 0, above 12 and for empty slots.
+    EXPECT_EQ(vs, sets.GetVertexShader(0));
+    EXPECT_EQ(ps, sets.GetPixelShader(0));
+    EXPECT_EQ(nullptr, sets.GetPixelShader(1));
+    EXPECT_EQ(nullptr, sets.GetInputLayout(0));
+    for (int32_t slot = 2; slot < DefaultShaderSet::kSlotCount; ++slot) {
+        sets.Add({nullptr, nullptr, nullptr}); // slots up to 12 exist but stay empty
+    }
+    vs->AddRef();
+    ps->AddRef();
+    sets.Add({nullptr, vs, ps}); // a 14th entry is never handed out by slot
+    for (int32_t slot : {-1, 9, 12, 13}) {
+        EXPECT_EQ(nullptr, sets.GetPixelShader(slot)) << slot;
+        EXPECT_EQ(nullptr, sets.GetVertexShader(slot)) << slot;
+        EXPECT_EQ(nullptr, sets.GetInputLayout(slot)) << slot;
+    }
     sets.Clear();
 }
 

@@ -59,6 +59,7 @@ namespace GE {
 const PacketHandlerTable::Executor* PacketHandlerTable::Entries() {
     static const auto entries = [] {
         std::array<Executor, GraphicsDevice::kHandlerSlots> table{};
+        D3D11Device::EnterPacketExecutors(table.data());
         for (int32_t opcode = 60; opcode <= 64; ++opcode) {
             table[static_cast<size_t>(opcode)] = &D3D11Device::ExecuteNothing;
         }
@@ -570,12 +571,15 @@ void D3D11Device::RecordCompositionPass() {
 void D3D11Device::ReleaseTargets() {
     if (m_context) {
         m_context->SetRenderTargets(0, nullptr, nullptr);
+        // The executors' bindings (bank buffers, per-draw buffers) go with the frame resources.
+        m_context->ClearState();
     }
     ReleaseFrameResources();
     m_frameBuffers.Release();
     m_pipeline.Rasterizers().Release();
     m_pipeline.DepthStencils().Release();
     m_pipeline.Blends().Release();
+    m_inputLayouts.Release();
     m_pipeline.Attach(nullptr, nullptr);
     for (Output& output : m_outputs) {
         output.depthView.Reset();
@@ -635,6 +639,7 @@ void D3D11Device::ExecuteFrame() {
     m_frameBuffers.Switch();
     m_frameBuffers.ReleaseRetired();
     m_context->ClearState();
+    ResetExecutorState();
     const int32_t timingSlot = BeginGpuTiming();
     if (m_threshold >= m_lateness) {
         m_cachePairs.ResetFront();
@@ -643,15 +648,15 @@ void D3D11Device::ExecuteFrame() {
             ExecuteList(blocks->BlocksBegin(), blocks->BlocksEnd());
         }
         RecordCompositionPass();
+        // The executors drop the references the pass's packets hold.
         ExecuteList(m_compositionWriter.BlocksBegin(), m_compositionWriter.BlocksEnd());
-        // The pass's packets hold references (the scene targets) that no executor takes over yet.
-        ReleaseList(m_compositionWriter.BlocksBegin(), m_compositionWriter.BlocksEnd());
         m_compositionWriter.Reset();
         m_cachePairs.Swap();
     } else if (blocks != nullptr) {
         // A late frame is dropped: only the references its packets hold are released.
         ReleaseList(blocks->BlocksBegin(), blocks->BlocksEnd());
     }
+    CloseStateCaches();
     Gpu::RenderTargetView* views[1] = {m_outputs[0].colourView.Get()};
     m_context->SetRenderTargets(1, views, nullptr);
     EndGpuTiming(timingSlot);

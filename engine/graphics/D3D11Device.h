@@ -5,6 +5,7 @@
 // lost or reconfigured device. Threads: see GraphicsDevice.h.
 
 #include "engine/graphics/CommandWriter.h"
+#include "engine/graphics/DeviceExecutorState.h"
 #include "engine/graphics/FrameConstantBuffers.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/PipelineState.h"
@@ -42,6 +43,35 @@ class D3D11Device : public GraphicsDevice {
 public:
     // The executor of opcodes that do nothing on this device.
     void ExecuteNothing(const uint64_t* packet);
+    // Packet executors (D3D11DeviceExecutors.cpp). State packets only change the pending state;
+    // targets, clears, the viewport, draws and dispatches reach the context.
+    void ExecuteTargetPacket(const uint64_t* packet);   // 0x04-0x07, 0x41, 0x42
+    void ExecuteClearPacket(const uint64_t* packet);    // 0x08-0x0D
+    void ExecuteViewport(const uint64_t* packet);       // 0x0E
+    void ExecuteStatePacket(const uint64_t* packet);    // 0x0F-0x1C, 0x1E
+    void ExecuteDrawPacket(const uint64_t* packet);     // 0x1F-0x25
+    void ExecuteDispatchPacket(const uint64_t* packet); // 0x26, 0x27
+    void ExecuteBindingPacket(const uint64_t* packet);  // 0x1D, 0x28-0x2D, 0x36-0x3B, 0x43-0x4D
+    void ExecuteRegisterPacket(const uint64_t* packet); // 0x2E-0x35
+    // Enters the executors above in a handler table of kHandlerSlots entries.
+    static void EnterPacketExecutors(void (D3D11Device::**table)(const uint64_t*));
+
+    // Sets the pending targets when any differs from what is bound: first unbinds every shader
+    // resource of stages 0, 4 and 5 and the unordered-access views, so the next draw sends them all.
+    void ApplyRenderTargets();
+    // The apply steps of a draw after the fixed-function state: vertex buffers (memoryDraw: only
+    // slot 0), the vertex stage and the pixel stage (input layout, shader, dirty register buffers,
+    // integer constants and bank bindings); and the compute stage of a dispatch.
+    void ApplyVertexBuffers(bool memoryDraw);
+    void ApplyVertexStage();
+    void ApplyPixelStage();
+    void ApplyComputeStage();
+    // The executors' register shadows and bindings (pending and applied).
+    const GE::ConstantRegisterStage& GetVertexShadow() const { return m_vertexShadow; }
+    const GE::ConstantRegisterStage& GetPixelShadow() const { return m_pixelShadow; }
+    const GE::PipelineBindings& GetPendingBindings() const { return m_pendingBindings; }
+    const GE::PipelineBindings& GetAppliedBindings() const { return m_appliedBindings; }
+    GE::InputLayoutCache& GetInputLayouts() { return m_inputLayouts; }
 
     D3D11Device();
     ~D3D11Device() override;
@@ -109,6 +139,12 @@ public:
     // the gamma bias) into the composition writer, which it resets first.
     void RecordCompositionPass();
     const FixedCommandWriter& GetCompositionWriter() const { return m_compositionWriter; }
+
+protected:
+    // Around a callback packet: the graphics apply steps of a draw before it; afterwards nothing
+    // counts as applied any more (the callback may have bound anything), except the targets.
+    void ApplyPendingState() override;
+    void ResetStateTracking() override;
 
 private:
     struct Output {
@@ -185,6 +221,25 @@ private:
     TimestampSlot m_timestamps[kMaxTimestampSlots];
     int32_t m_timestampCount = 0;
     int32_t m_timestampCursor = 0;
+
+    // Executors (D3D11DeviceExecutors.cpp): start of a command list, the per-draw apply steps and
+    // the once-a-frame log of packets naming slots, stages or registers out of range.
+    void ResetExecutorState();
+    // The four state caches opened before a frame's lists run and closed after them.
+    void OpenStateCaches();
+    void CloseStateCaches();
+    void ApplyDrawSteps(bool memoryDraw);
+    void FinishApplySteps();
+    void NoteOutOfRange(uint32_t opcode);
+    Platform::Gpu::Buffer* CreateImmutableBuffer(uint32_t bindFlags, const void* data, uint32_t bytes);
+    GE::ConstantRegisterStage m_vertexShadow;
+    GE::ConstantRegisterStage m_pixelShadow;
+    GE::PipelineBindings m_pendingBindings;
+    GE::PipelineBindings m_appliedBindings;
+    GE::InputLayoutCache m_inputLayouts;
+    // Dirty bits 0x10/0x20 (integer constants) and 0x40/0x80 (bank bindings) of the executors.
+    uint32_t m_stageDirty = 0;
+    bool m_outOfRangeLogged = false;
 
     TargetRecord m_colourRecords[kMaxDisplays];
     TargetRecord m_depthRecords[kMaxDisplays];

@@ -6,6 +6,7 @@
 #include "engine/graphics/FrameCommandSet.h"
 #include "engine/graphics/FrameResources.h"
 #include "engine/graphics/GpuObject.h"
+#include "engine/graphics/GpuObjectManager.h"
 #include "engine/graphics/GpuTexture.h"
 #include "engine/graphics/MergeCmdPool.h"
 #include "engine/graphics/RenderCommand.h"
@@ -115,8 +116,8 @@ TEST_F(D3D11DeviceTest, CreateBindsTheDevicesExecutorsIntoTheExecuteTable) {
     for (int32_t opcode : {60, 61, 62, 63, 64, 78}) {
         EXPECT_TRUE(m_device.HasExecuteHandler(opcode)) << opcode;
     }
-    for (int32_t opcode : {4, 30, 59, 65, 77}) {
-        EXPECT_FALSE(m_device.HasExecuteHandler(opcode)) << opcode; // no executor yet
+    for (int32_t opcode = 4; opcode <= 77; ++opcode) {
+        EXPECT_TRUE(m_device.HasExecuteHandler(opcode)) << opcode;
     }
 }
 
@@ -334,10 +335,11 @@ TEST_F(D3D11DeviceTest, ExecuteFrameRunsItsStepsInOrder) {
             order.push_back(record.call);
         }
     }
-    // Clear, read the slot the cursor reached, time this frame, bind display 0, end the timing.
-    const std::vector<Gpu::Call> expected = {Gpu::Call::ClearState, Gpu::Call::GetData, Gpu::Call::Begin,
-                                             Gpu::Call::End, Gpu::Call::SetRenderTargets, Gpu::Call::End,
-                                             Gpu::Call::End};
+    // Clear, read the slot the cursor reached, time this frame, the composition pass's targets,
+    // bind display 0, end the timing.
+    const std::vector<Gpu::Call> expected = {Gpu::Call::ClearState,       Gpu::Call::GetData, Gpu::Call::Begin,
+                                             Gpu::Call::End,              Gpu::Call::SetRenderTargets,
+                                             Gpu::Call::SetRenderTargets, Gpu::Call::End,     Gpu::Call::End};
     EXPECT_EQ(expected, order);
     const auto targets = GpuHarness::CallsOf(Gpu::Call::SetRenderTargets);
     ASSERT_FALSE(targets.empty());
@@ -687,17 +689,18 @@ TEST_F(D3D11DeviceTest, EachExecutedFrameStartsFromTheDefaultStateWithNothingApp
     pipeline.Pending().blendWords[3] = BlendWord::kAdditive;
     pipeline.ApplyFixedFunctionState();
     m_device.GetCommandContext().CloseFrame();
-    m_device.ExecuteFrame();
-    EXPECT_EQ(2, pipeline.Pending().cullCode);
-    EXPECT_EQ(BlendWord::kDisabled, pipeline.Pending().blendWords[3]);
-    EXPECT_EQ(15u, pipeline.Pending().writeMasks[7]);
-    EXPECT_EQ(static_cast<int32_t>(0xABABABABu), pipeline.Applied().cullCode);
-    // The first apply of the frame sets all three states.
-    GpuHarness::ClearLogs();
-    pipeline.ApplyFixedFunctionState();
-    EXPECT_EQ(1u, GpuHarness::CountCalls(Gpu::Call::SetRasterizerState));
-    EXPECT_EQ(1u, GpuHarness::CountCalls(Gpu::Call::SetDepthStencilState));
-    EXPECT_EQ(1u, GpuHarness::CountCalls(Gpu::Call::SetBlendState));
+    // The frame's one draw (the composition pass) applies from the default block: culling code
+    // 2 and target 3 without blending, and all three states are set again in every frame.
+    for (int frame = 0; frame < 2; ++frame) {
+        GpuHarness::ClearLogs();
+        m_device.ExecuteFrame();
+        EXPECT_EQ(2, pipeline.Applied().cullCode) << frame;
+        EXPECT_EQ(BlendWord::kDisabled, pipeline.Applied().blendWords[3]) << frame;
+        EXPECT_EQ(15u, pipeline.Pending().writeMasks[7]) << frame;
+        EXPECT_EQ(1u, GpuHarness::CountCalls(Gpu::Call::SetRasterizerState)) << frame;
+        EXPECT_EQ(1u, GpuHarness::CountCalls(Gpu::Call::SetDepthStencilState)) << frame;
+        EXPECT_EQ(1u, GpuHarness::CountCalls(Gpu::Call::SetBlendState)) << frame;
+    }
 }
 
 TEST_F(D3D11DeviceTest, ExecuteRunsTheClosedFramesClear) {

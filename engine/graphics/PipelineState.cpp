@@ -182,64 +182,83 @@ std::array<uint8_t, 36> MakeBlendKey(const Gpu::BlendDesc& desc) {
 
 // ---- caches ------------------------------------------------------------------------------------
 
-namespace {
+std::array<uint8_t, 16> RasterizerStateCache::MakeKey(const Gpu::RasterizerDesc& desc) {
+    uint32_t flags = static_cast<uint32_t>(desc.fillMode) & 1u;
+    flags |= (static_cast<uint32_t>(desc.cullMode) & 3u) << 1;
+    flags |= (desc.frontCounterClockwise != 0 ? 1u : 0u) << 3;
+    flags |= (desc.depthBiasClamp > 0.0f ? 1u : 0u) << 4;
+    flags |= (desc.slopeScaledDepthBias > 0.0f ? 1u : 0u) << 5;
+    flags |= (desc.depthClipEnable != 0 ? 1u : 0u) << 6;
+    flags |= (desc.scissorEnable != 0 ? 1u : 0u) << 7;
+    flags |= (desc.multisampleEnable != 0 ? 1u : 0u) << 8;
+    flags |= (desc.antialiasedLineEnable != 0 ? 1u : 0u) << 9;
+    std::array<uint8_t, 16> key{};
+    std::memcpy(key.data(), &desc.depthBias, 4);
+    std::memcpy(key.data() + 4, &flags, 4);
+    std::memcpy(key.data() + 8, &desc.depthBiasClamp, 4);
+    std::memcpy(key.data() + 12, &desc.slopeScaledDepthBias, 4);
+    return key;
+}
 
-// The cached state of a key, or one made by `create` (a device call) and cached; null when the
-// device refuses.
-template <class Map, class Create>
-typename Map::mapped_type GetCachedState(Map& states, const typename Map::key_type& key, Create create) {
-    auto found = states.find(key);
-    if (found != states.end()) {
-        return found->second;
-    }
-    typename Map::mapped_type state = nullptr;
-    if (!create(&state) || state == nullptr) {
+Gpu::RasterizerState* RasterizerStateCache::Get(Gpu::Device* device, const Gpu::RasterizerDesc& desc) {
+    const std::array<uint8_t, 16> key = MakeKey(desc);
+    if (!m_cache.IsOpen()) {
         return nullptr;
     }
-    states[key] = state;
+    if (Gpu::Object* found = m_cache.Find(key.data(), key.size())) {
+        return static_cast<Gpu::RasterizerState*>(found);
+    }
+    m_cache.MakeRoom();
+    Gpu::RasterizerState* state = nullptr;
+    if (device == nullptr || device->CreateRasterizerState(&desc, &state) != Gpu::Status::Ok || state == nullptr) {
+        return nullptr;
+    }
+    m_cache.Insert(key.data(), key.size(), state);
     return state;
 }
 
-template <class Map> void ReleaseCachedStates(Map& states) {
-    for (auto& entry : states) {
-        entry.second->Release();
-    }
-    states.clear();
-}
-
-} // namespace
-
-Gpu::RasterizerState* RasterizerStateCache::Get(Gpu::Device* device, const Gpu::RasterizerDesc& desc) {
-    std::array<uint8_t, 40> key{};
-    static_assert(sizeof(Gpu::RasterizerDesc) <= 40);
-    std::memcpy(key.data(), &desc, sizeof(desc));
-    return GetCachedState(m_states, key, [&](Gpu::RasterizerState** out) {
-        return device != nullptr && device->CreateRasterizerState(&desc, out) == Gpu::Status::Ok;
-    });
-}
-
-void RasterizerStateCache::Release() {
-    ReleaseCachedStates(m_states);
-}
-
 Gpu::DepthStencilState* DepthStencilStateCache::Get(Gpu::Device* device, const Gpu::DepthStencilDesc& desc) {
-    return GetCachedState(m_states, MakeDepthStencilKey(desc), [&](Gpu::DepthStencilState** out) {
-        return device != nullptr && device->CreateDepthStencilState(&desc, out) == Gpu::Status::Ok;
-    });
+    const uint64_t key = MakeDepthStencilKey(desc);
+    if (!m_cache.IsOpen()) {
+        return nullptr;
+    }
+    if (Gpu::Object* found = m_cache.Find(&key, sizeof(key))) {
+        return static_cast<Gpu::DepthStencilState*>(found);
+    }
+    m_cache.MakeRoom();
+    Gpu::DepthStencilState* state = nullptr;
+    if (device == nullptr || device->CreateDepthStencilState(&desc, &state) != Gpu::Status::Ok || state == nullptr) {
+        return nullptr;
+    }
+    m_cache.Insert(&key, sizeof(key), state);
+    return state;
 }
 
-void DepthStencilStateCache::Release() {
-    ReleaseCachedStates(m_states);
+bool BlendStateCache::Matches(const uint8_t* key, size_t size, const Gpu::Object* object) {
+    if (object == nullptr || size != 36) {
+        return false;
+    }
+    Gpu::BlendDesc desc;
+    static_cast<const Gpu::BlendState*>(object)->GetDesc(&desc);
+    const std::array<uint8_t, 36> own = MakeBlendKey(desc);
+    return std::memcmp(own.data() + 8, key + 8, 28) == 0;
 }
 
 Gpu::BlendState* BlendStateCache::Get(Gpu::Device* device, const Gpu::BlendDesc& desc) {
-    return GetCachedState(m_states, MakeBlendKey(desc), [&](Gpu::BlendState** out) {
-        return device != nullptr && device->CreateBlendState(&desc, out) == Gpu::Status::Ok;
-    });
-}
-
-void BlendStateCache::Release() {
-    ReleaseCachedStates(m_states);
+    const std::array<uint8_t, 36> key = MakeBlendKey(desc);
+    if (!m_cache.IsOpen()) {
+        return nullptr;
+    }
+    if (Gpu::Object* found = m_cache.Find(key.data(), key.size())) {
+        return static_cast<Gpu::BlendState*>(found);
+    }
+    m_cache.MakeRoom();
+    Gpu::BlendState* state = nullptr;
+    if (device == nullptr || device->CreateBlendState(&desc, &state) != Gpu::Status::Ok || state == nullptr) {
+        return nullptr;
+    }
+    m_cache.Insert(key.data(), key.size(), state);
+    return state;
 }
 
 // ---- applier -----------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 // from the applied mirror. State objects come from caches keyed by their descriptions, one object
 // per distinct key until the caches are released. Rendering thread only.
 
+#include "engine/graphics/StateObjectCache.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -12,6 +14,7 @@
 
 namespace Platform::Gpu {
 class BlendState;
+class Object;
 class DepthStencilState;
 class Device;
 class DeviceContext;
@@ -90,39 +93,47 @@ Platform::Gpu::BlendDesc BuildBlendDesc(const PipelineState& state);
 uint64_t MakeDepthStencilKey(const Platform::Gpu::DepthStencilDesc& desc);
 std::array<uint8_t, 36> MakeBlendKey(const Platform::Gpu::BlendDesc& desc);
 
-// State objects by description: the first Get of a key creates through the device, later ones
-// return the same object. Each cache holds one reference per object until Release.
+// State objects by description (StateObjectCache): the first Get of a key creates through the
+// device, later ones return the same object; a closed cache gives null. Each cache holds one
+// reference per object until Release or eviction.
 class RasterizerStateCache {
 public:
-    ~RasterizerStateCache() { Release(); }
+    RasterizerStateCache() : m_cache(8) {}
+    // Key: depth bias, flag bits 0-9, bias clamp and slope (16 bytes), hashed on the first 8.
+    static std::array<uint8_t, 16> MakeKey(const Platform::Gpu::RasterizerDesc& desc);
     Platform::Gpu::RasterizerState* Get(Platform::Gpu::Device* device, const Platform::Gpu::RasterizerDesc& desc);
-    void Release();
-    size_t Size() const { return m_states.size(); }
+    void Release() { m_cache.Release(); }
+    size_t Size() const { return m_cache.Size(); }
+    StateObjectCache& Objects() { return m_cache; }
 
 private:
-    std::map<std::array<uint8_t, 40>, Platform::Gpu::RasterizerState*> m_states;
+    StateObjectCache m_cache;
 };
 
 class DepthStencilStateCache {
 public:
-    ~DepthStencilStateCache() { Release(); }
+    DepthStencilStateCache() : m_cache(8) {}
     Platform::Gpu::DepthStencilState* Get(Platform::Gpu::Device* device, const Platform::Gpu::DepthStencilDesc& desc);
-    void Release();
-    size_t Size() const { return m_states.size(); }
+    void Release() { m_cache.Release(); }
+    size_t Size() const { return m_cache.Size(); }
+    StateObjectCache& Objects() { return m_cache; }
 
 private:
-    std::map<uint64_t, Platform::Gpu::DepthStencilState*> m_states;
+    StateObjectCache m_cache;
 };
 
 class BlendStateCache {
 public:
-    ~BlendStateCache() { Release(); }
+    BlendStateCache() : m_cache(8, &BlendStateCache::Matches) {}
+    // Bytes 8-35 of the key against targets 1-7 of the object's own description.
+    static bool Matches(const uint8_t* key, size_t size, const Platform::Gpu::Object* object);
     Platform::Gpu::BlendState* Get(Platform::Gpu::Device* device, const Platform::Gpu::BlendDesc& desc);
-    void Release();
-    size_t Size() const { return m_states.size(); }
+    void Release() { m_cache.Release(); }
+    size_t Size() const { return m_cache.Size(); }
+    StateObjectCache& Objects() { return m_cache; }
 
 private:
-    std::map<std::array<uint8_t, 36>, Platform::Gpu::BlendState*> m_states;
+    StateObjectCache m_cache;
 };
 
 // The pending and applied state of one device context, and the work switch between draws and

@@ -88,7 +88,7 @@ void TouchTracker::Update() {
     Update(input);
 }
 
-void TouchTracker::UpdateMouse(const MousePointer* mouse) {
+void TouchTracker::UpdateMouse(const MouseState* mouse) {
     if (mouse == nullptr) {
         return;
     }

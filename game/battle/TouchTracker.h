@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace Vantor {
-struct MousePointer;
+struct MouseState;
 } // namespace Vantor
 
 namespace Vantor::Velk {
@@ -69,7 +69,7 @@ struct TouchHistory {
 struct TouchTrackerInput {
     const TouchEvent* events = nullptr;
     size_t eventCount = 0;
-    const MousePointer* mouse = nullptr; // null: no mouse
+    const MouseState* mouse = nullptr; // null: no mouse
     int32_t viewportX = 0;
     int32_t viewportY = 0;
     int32_t viewportWidth = 0; // 0 (or negative) maps no raw point this frame
@@ -115,7 +115,7 @@ private:
         int32_t y = 0;
     };
 
-    void UpdateMouse(const MousePointer* mouse);
+    void UpdateMouse(const MouseState* mouse);
     void UpdateHistories();
     TouchHistory* FindHistory(int32_t id);
     TouchHistory& PushHistory();

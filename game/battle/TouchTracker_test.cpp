@@ -25,7 +25,7 @@ protected:
         return event;
     }
 
-    void Frame(std::vector<TouchEvent> events, const MousePointer* mouse = nullptr, int32_t width = 1280) {
+    void Frame(std::vector<TouchEvent> events, const MouseState* mouse = nullptr, int32_t width = 1280) {
         m_events = std::move(events);
         TouchTrackerInput input;
         input.events = m_events.data();
@@ -129,7 +129,7 @@ TEST_F(TouchTrackerTest, HeldWithinFifteenPixelsOnlyTheFirstFingerMoves) {
 }
 
 TEST_F(TouchTrackerTest, TheMouseIsFingerZero) {
-    MousePointer mouse;
+    MouseState mouse;
     mouse.x = 100 + 50;
     mouse.y = 50 + 20;
     mouse.buttons = MouseButtonBit::kLeft;

@@ -7,7 +7,7 @@
 // runs on the main thread (installation at start, Update once per frame, ForwardMessage inside the
 // window procedures, reads during the game's update).
 
-#include "engine/core/input/FrameStopwatch.h"
+#include "engine/core/input/Stopwatch.h"
 #include "engine/core/input/InputDevice.h"
 #include "engine/core/input/PadMapping.h"
 
@@ -99,7 +99,7 @@ public:
     // The recognizers in creation order; owned by the manager.
     const std::vector<std::unique_ptr<TouchGestureRecognizer>>& GetGestureRecognizers() const { return m_recognizers; }
 
-    const FrameStopwatch& GetStopwatch() const { return m_stopwatch; }
+    const Stopwatch& GetStopwatch() const { return m_stopwatch; }
 
 private:
     void PutDefault(int32_t kind);
@@ -121,7 +121,7 @@ private:
     std::map<std::string, std::unique_ptr<InputActionMap>> m_actionMaps;
     PadMappingRegistry m_padMappings;
     std::vector<std::unique_ptr<TouchGestureRecognizer>> m_recognizers;
-    FrameStopwatch m_stopwatch;
+    Stopwatch m_stopwatch;
 };
 
 } // namespace Vantor

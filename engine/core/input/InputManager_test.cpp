@@ -335,10 +335,10 @@ TEST_F(InputManagerTest, UpdateEvaluatesActionMapsAfterTheDevices) {
     EXPECT_EQ(action->IsPressed(), 1);
 }
 
-TEST(FrameStopwatchTest, ResumeShiftsCountersByPausedTimeAndTickMeasuresFrames) {
+TEST(StopwatchTest, ResumeShiftsCountersByPausedTimeAndTickMeasuresFrames) {
     Platform::Os::Harness::ManualClock clock;
     Platform::Os::Harness::ScopedClock scoped(clock);
-    FrameStopwatch stopwatch;
+    Stopwatch stopwatch;
     EXPECT_TRUE(stopwatch.IsPaused());
     EXPECT_EQ(stopwatch.GetStartCounter(), 0);
     clock.AdvanceTicks(5000);
@@ -348,7 +348,7 @@ TEST(FrameStopwatchTest, ResumeShiftsCountersByPausedTimeAndTickMeasuresFrames) 
     stopwatch.Resume();
     EXPECT_EQ(stopwatch.GetStartCounter(), 5000);
     EXPECT_EQ(stopwatch.GetPreviousTickCounter(), 5000);
-    EXPECT_EQ(stopwatch.GetPauseCounter(), 0);
+    EXPECT_EQ(stopwatch.GetStopCounter(), 0);
 
     clock.AdvanceTicks(2500000); // 0.25 s
     EXPECT_FLOAT_EQ(stopwatch.Tick(), 0.25f);
@@ -359,6 +359,38 @@ TEST(FrameStopwatchTest, ResumeShiftsCountersByPausedTimeAndTickMeasuresFrames) 
     stopwatch.Resume();
     clock.AdvanceTicks(1000000);
     EXPECT_FLOAT_EQ(stopwatch.Tick(), 0.1f);
+    EXPECT_FLOAT_EQ(stopwatch.GetElapsed(), 0.35f); // the paused second does not count
+}
+
+TEST(StopwatchTest, PausedTicksKeepDeltaAndMeasureElapsedToThePause) {
+    Platform::Os::Harness::ManualClock clock;
+    Platform::Os::Harness::ScopedClock scoped(clock);
+    Stopwatch stopwatch;
+    clock.AdvanceTicks(7000000);
+    EXPECT_EQ(stopwatch.Tick(), 0.0f); // paused from creation: (0 - 0) / f
+    EXPECT_EQ(stopwatch.GetElapsed(), 0.0f);
+    stopwatch.Resume();
+    clock.AdvanceTicks(500000);
+    EXPECT_FLOAT_EQ(stopwatch.Tick(), 0.05f);
+    clock.AdvanceTicks(1500000);
+    stopwatch.Pause(); // 0.2 s after the start
+    for (int tick = 0; tick < 2; ++tick) {
+        clock.AdvanceTicks(3000000);
+        EXPECT_FLOAT_EQ(stopwatch.Tick(), 0.05f) << tick;
+        EXPECT_FLOAT_EQ(stopwatch.GetElapsed(), 0.2f) << tick;
+    }
+    EXPECT_EQ(stopwatch.GetStopCounter(), 9000000);
+}
+
+TEST(StopwatchTest, ACounterBehindTheStartWrapsAsAnUnsignedValue) {
+    Platform::Os::Harness::ManualClock clock;
+    Platform::Os::Harness::ScopedClock scoped(clock);
+    clock.AdvanceTicks(10000000);
+    Stopwatch stopwatch;
+    stopwatch.Resume(); // start and previous tick at 1 s
+    clock.AdvanceTicks(-20000000);
+    // (0 - 1 s) wraps to 2^64 - 10^7 ticks: about 1.8e12 s.
+    EXPECT_FLOAT_EQ(stopwatch.Tick(), static_cast<float>(UINT64_MAX - 9999999ull) / 1.0e7f);
 }
 
 } // namespace

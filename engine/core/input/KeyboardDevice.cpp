@@ -42,6 +42,24 @@ const uint8_t* KeyboardDeviceBase::ZeroModifiers() {
     return zero;
 }
 
+KeyEventQueue::KeyEventQueue() : m_front(&m_first), m_back(&m_second) {
+    for (std::vector<KeyEvent>* events : {&m_first, &m_second}) {
+        if (events->capacity() < 8) {
+            events->reserve(8);
+        }
+    }
+}
+
+void KeyEventQueue::Swap() {
+    std::swap(m_front, m_back);
+    m_back->clear();
+}
+
+void KeyEventQueue::Clear() {
+    m_first.clear();
+    m_second.clear();
+}
+
 KeyboardDevice::KeyboardDevice() = default;
 
 int32_t KeyboardDevice::Initialize(int32_t reserved) {
@@ -50,9 +68,8 @@ int32_t KeyboardDevice::Initialize(int32_t reserved) {
     }
     m_modifiers.fill(0);
     m_windows.clear();
-    for (EventQueue& queue : m_queues) {
-        queue.read.clear();
-        queue.write.clear();
+    for (KeyEventQueue& queue : m_queues) {
+        queue.Clear();
     }
     m_initialized = 1;
     m_count = 0;
@@ -88,9 +105,8 @@ int32_t KeyboardDevice::Update(float deltaSeconds) {
     } else {
         buffer.fill(0);
     }
-    for (EventQueue& queue : m_queues) {
-        std::swap(queue.read, queue.write);
-        queue.write.clear();
+    for (KeyEventQueue& queue : m_queues) {
+        queue.Swap();
     }
     m_current = target;
     return 0;
@@ -119,14 +135,14 @@ int32_t KeyboardDevice::OnMessage(Platform::Window::WindowHandle window, uint32_
     case Msg::kSysChar:
         event.type = KeyEventType::kCharacter;
         event.character = static_cast<int32_t>(wParam);
-        it->second->write.push_back(event);
+        it->second->Append(event);
         return 0;
     default: // dead characters
         return 0;
     }
     const bool extended = (static_cast<uint64_t>(lParam) & Platform::Window::KeyBits::kExtended) != 0;
     event.key = (wParam == kEnterKey && extended) ? kKeypadEnterKey : static_cast<int32_t>(wParam);
-    it->second->write.push_back(event);
+    it->second->Append(event);
     return 0;
 }
 
@@ -134,14 +150,14 @@ int32_t KeyboardDevice::GetEventCount(int32_t windowIndex) const {
     if (windowIndex < 0 || windowIndex >= kMaxInputWindows) {
         return 0;
     }
-    return static_cast<int32_t>(m_queues[static_cast<size_t>(windowIndex)].read.size());
+    return static_cast<int32_t>(m_queues[static_cast<size_t>(windowIndex)].Front().size());
 }
 
 const KeyEvent* KeyboardDevice::GetEvent(int32_t windowIndex, int32_t eventIndex) const {
     if (windowIndex < 0 || windowIndex >= kMaxInputWindows) {
         return &ZeroEvent();
     }
-    const auto& events = m_queues[static_cast<size_t>(windowIndex)].read;
+    const auto& events = m_queues[static_cast<size_t>(windowIndex)].Front();
     if (eventIndex < 0 || static_cast<size_t>(eventIndex) >= events.size()) {
         return &ZeroEvent();
     }

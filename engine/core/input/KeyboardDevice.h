@@ -29,6 +29,30 @@ struct KeyEvent {
     int32_t character = 0; // the character code for characters; 0 otherwise
 };
 
+// One window's key events: readers see the front array, new events go to the back one. Each
+// array starts with room for 8 events; Swap hands the back events to the readers and empties the
+// other array keeping its storage, so no event is copied. Stays where it was constructed.
+class KeyEventQueue {
+public:
+    KeyEventQueue();
+    KeyEventQueue(const KeyEventQueue&) = delete;
+    KeyEventQueue& operator=(const KeyEventQueue&) = delete;
+
+    void Append(const KeyEvent& event) { m_back->push_back(event); }
+    // Front takes the back array; back takes the former front, emptied.
+    void Swap();
+    // Both arrays emptied (storage kept).
+    void Clear();
+    const std::vector<KeyEvent>& Front() const { return *m_front; }
+    const std::vector<KeyEvent>& Back() const { return *m_back; }
+
+private:
+    std::vector<KeyEvent> m_first;
+    std::vector<KeyEvent> m_second;
+    std::vector<KeyEvent>* m_front;
+    std::vector<KeyEvent>* m_back;
+};
+
 // Indices and bits of the four modifier bytes (GetModifiers).
 namespace KeyModifier {
 constexpr int32_t kControl = 0;
@@ -86,18 +110,13 @@ public:
     const uint8_t* GetModifiers() const override { return m_modifiers.data(); }
 
 private:
-    struct EventQueue {
-        std::vector<KeyEvent> read;
-        std::vector<KeyEvent> write;
-    };
-
     bool IsDownIn(int32_t buffer, int32_t virtualKey) const;
 
     int32_t m_current = 0;
     std::array<std::array<uint8_t, 256>, 2> m_keys{};
     std::array<uint8_t, 4> m_modifiers{};
-    std::array<EventQueue, kMaxInputWindows> m_queues;
-    std::map<Platform::Window::WindowHandle, EventQueue*> m_windows;
+    std::array<KeyEventQueue, kMaxInputWindows> m_queues;
+    std::map<Platform::Window::WindowHandle, KeyEventQueue*> m_windows;
 };
 
 // The accessibility shortcut guard: keeps the system's sticky-keys, toggle-keys and filter-keys

@@ -285,3 +285,50 @@ TEST_F(AccessibilityTest, SaveKeepsTheFirstValuesUntilForgotten) {
 
 } // namespace
 } // namespace Vantor
+
+namespace Vantor {
+namespace {
+
+TEST_F(KeyboardDeviceTest, NineEventsOfOneFrameAreReadInArrivalOrderAfterOneUpdate) {
+    auto& device = static_cast<KeyboardDevice&>(*manager->GetDevice(InputDeviceKind::Keyboard));
+    for (int32_t i = 0; i < 9; ++i) {
+        const uint32_t message = i % 3 == 2 ? 0x101u : 0x100u; // down, down, up, ...
+        device.OnMessage(main, message, static_cast<uint64_t>('0' + i), 0);
+    }
+    device.OnMessage(main, 0x103, 'x', 0); // a dead character adds nothing
+    EXPECT_EQ(keyboard().GetEventCount(0), 0); // not before the update
+    Frame();
+    ASSERT_EQ(keyboard().GetEventCount(0), 9);
+    for (int32_t i = 0; i < 9; ++i) {
+        EXPECT_EQ(keyboard().GetEvent(0, i)->key, '0' + i) << i;
+        EXPECT_EQ(keyboard().GetEvent(0, i)->type, i % 3 == 2 ? KeyEventType::kKeyUp : KeyEventType::kKeyDown) << i;
+    }
+    EXPECT_EQ(keyboard().GetEventCount(4), 0);
+    EXPECT_EQ(keyboard().GetEventCount(-1), 0);
+    Frame();
+    EXPECT_EQ(keyboard().GetEventCount(0), 0);
+}
+
+TEST(KeyEventQueueTest, SwapHandsTheBackEventsToTheFrontAndKeepsTheStorage) {
+    KeyEventQueue queue;
+    EXPECT_GE(queue.Front().capacity(), 8u);
+    EXPECT_GE(queue.Back().capacity(), 8u);
+    for (int32_t i = 0; i < 12; ++i) {
+        queue.Append(KeyEvent{KeyEventType::kKeyDown, i, 0});
+    }
+    const KeyEvent* grown = queue.Back().data();
+    const size_t grownCapacity = queue.Back().capacity();
+    queue.Swap();
+    ASSERT_EQ(queue.Front().size(), 12u);
+    EXPECT_EQ(queue.Front().data(), grown); // handed over, not copied
+    EXPECT_EQ(queue.Front()[11].key, 11);
+    EXPECT_TRUE(queue.Back().empty());
+    queue.Append(KeyEvent{KeyEventType::kCharacter, 0, 'a'});
+    queue.Swap();
+    ASSERT_EQ(queue.Front().size(), 1u);
+    EXPECT_TRUE(queue.Back().empty());
+    EXPECT_EQ(queue.Back().capacity(), grownCapacity); // emptied, storage kept
+}
+
+} // namespace
+} // namespace Vantor

@@ -1,5 +1,7 @@
 #include "engine/core/input/MouseDevice.h"
 
+#include "engine/core/input/InputManager.h"
+
 #include "platform/window/Cursor.h"
 #include "platform/window/WindowSystem.h"
 
@@ -44,7 +46,7 @@ bool ClientRectOnScreen(Platform::Window::WindowHandle window, Platform::Window:
 
 // ---- CursorController ----
 
-void CursorController::Update(MousePointer& record, float deltaSeconds) {
+void CursorController::Update(MouseState& record, float deltaSeconds) {
     if (forced != 0) {
         visible = 1;
         changed = 0;
@@ -85,7 +87,7 @@ void CursorController::Update(MousePointer& record, float deltaSeconds) {
     }
 }
 
-void CursorController::UpdateNone(MousePointer& record, float deltaSeconds) {
+void CursorController::UpdateNone(MouseState& record, float deltaSeconds) {
     visible = 1;
     savedX = 0;
     savedY = 0;
@@ -100,7 +102,7 @@ void CursorController::UpdateNone(MousePointer& record, float deltaSeconds) {
     }
 }
 
-void CursorController::UpdateHidden(MousePointer& record, float deltaSeconds) {
+void CursorController::UpdateHidden(MouseState& record, float deltaSeconds) {
     Platform::Window::Rect client;
     Platform::Window::Point cursor;
     if (ClientRectOnScreen(window, &client) && Platform::Window::GetCursorPos(&cursor) && client.Contains(cursor)) {
@@ -110,7 +112,7 @@ void CursorController::UpdateHidden(MousePointer& record, float deltaSeconds) {
     }
 }
 
-void CursorController::UpdateLocked(MousePointer& record, float deltaSeconds) {
+void CursorController::UpdateLocked(MouseState& record, float deltaSeconds) {
     visible = 0;
     Platform::Window::Rect client;
     const bool confined = ClientRectOnScreen(window, &client);
@@ -215,7 +217,7 @@ void MouseDevice::ForceCursorVisible(int32_t on) {
 }
 
 void MouseDevice::ProcessEvents(MouseWindowState& state) {
-    MousePointer& p = state.pointer;
+    MouseState& p = state.pointer;
     p = state.saved;
     p.dx = 0;
     p.dy = 0;
@@ -313,14 +315,22 @@ void MouseDevice::RunCursorFor(Platform::Window::WindowHandle foreground, MouseW
         c.idle = 0.0f;
         c.changed = 1;
     }
-    MousePointer zero;
+    MouseState zero;
     c.Update(zero, deltaSeconds);
 }
 
-const MousePointer& GetMainPointer(const MouseDevice& mouse) {
-    static const MousePointer zero{};
+const MouseState& ZeroMouseState() {
+    static const MouseState zero{};
+    return zero;
+}
+
+const MouseState& GetMainPointer(const MouseDevice& mouse) {
     const MouseWindowState* state = mouse.FindState(0);
-    return state != nullptr ? state->pointer : zero;
+    return state != nullptr ? state->pointer : ZeroMouseState();
+}
+
+const MouseState* GetMouseState() {
+    return &GetMainPointer(InputManager::GetInstance().GetMouse());
 }
 
 } // namespace Vantor

@@ -16,7 +16,7 @@
 
 namespace Vantor {
 
-// Button bits of MousePointer and MouseEvent.
+// Button bits of MouseState and MouseEvent.
 namespace MouseButtonBit {
 constexpr uint32_t kLeft = 1;
 constexpr uint32_t kRight = 2;
@@ -33,7 +33,7 @@ enum class CursorMode : int32_t {
 };
 
 // The record game code reads.
-struct MousePointer {
+struct MouseState {
     int32_t x = 0; // client pixels
     int32_t y = 0;
     int32_t dx = 0; // movement accumulated in this update
@@ -93,8 +93,8 @@ struct MouseWindowState : public HeapObject {
     std::vector<std::unique_ptr<MouseStateListener>> listeners;
     std::vector<MouseRawEvent> rawEvents; // in arrival order, emptied by each update
     std::vector<MouseEvent> events;       // of the last update
-    MousePointer pointer;
-    MousePointer saved;         // the pointer record at the end of the previous update
+    MouseState pointer;
+    MouseState saved;         // the pointer record at the end of the previous update
     int32_t cursorMode = 0;     // a CursorMode value, set by the application
     float cursorTimeout = 0.0f; // seconds, set by the application
 };
@@ -105,11 +105,11 @@ public:
     virtual ~CursorController() = default;
     // One run: forced -> shown; else the mode's rule. Then leaves the system's display counter at
     // exactly 0 when visible and -1 when not.
-    virtual void Update(MousePointer& record, float deltaSeconds);
-    virtual void UpdateNone(MousePointer& record, float deltaSeconds);
-    virtual void UpdateHidden(MousePointer& record, float deltaSeconds);
+    virtual void Update(MouseState& record, float deltaSeconds);
+    virtual void UpdateNone(MouseState& record, float deltaSeconds);
+    virtual void UpdateHidden(MouseState& record, float deltaSeconds);
     // Writes the saved position into the record's x and y while the cursor is held.
-    virtual void UpdateLocked(MousePointer& record, float deltaSeconds);
+    virtual void UpdateLocked(MouseState& record, float deltaSeconds);
 
     int32_t visible = 1;
     int32_t changed = 0;
@@ -123,7 +123,7 @@ public:
 };
 
 // Called for every window state after each update.
-using MouseStateCallback = void (*)(uint64_t key, const MousePointer* pointer, void* userData);
+using MouseStateCallback = void (*)(uint64_t key, const MouseState* pointer, void* userData);
 
 class MouseDevice : public InputDevice {
 public:
@@ -180,8 +180,12 @@ protected:
     std::map<uint64_t, std::unique_ptr<MouseWindowState>> m_states;
 };
 
-// Game code's view of the main window's pointer: the record of FindState(0), or a shared zero
-// record when there is none. Never null.
-const MousePointer& GetMainPointer(const MouseDevice& mouse);
+// Game code's view of the main window's pointer: the record of FindState(0), or the zero state
+// when there is none. Never null.
+const MouseState& GetMainPointer(const MouseDevice& mouse);
+// The state of window 0 of the mouse in slot 2 of the process's input devices, or the zero state
+// (all fields 0; one object for the life of the process, made once, thread-safely). Never null.
+const MouseState* GetMouseState();
+const MouseState& ZeroMouseState();
 
 } // namespace Vantor

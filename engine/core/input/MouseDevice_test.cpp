@@ -1,4 +1,5 @@
 #include "engine/core/input/MouseDevice.h"
+#include "engine/core/input/InputManager.h"
 
 #include "engine/core/input/InputTestSupport.h"
 #include "engine/core/input/RawInputMouseDevice.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace Vantor {
@@ -33,7 +35,7 @@ protected:
     }
     MouseDevice& mouse() { return manager->GetMouse(); }
     MouseWindowState& state() { return *mouse().FindState(0); }
-    const MousePointer& pointer() { return state().pointer; }
+    const MouseState& pointer() { return state().pointer; }
     std::vector<MouseEvent> Events() { return state().events; }
 
     W::WindowHandle main = nullptr;
@@ -192,7 +194,7 @@ TEST_F(MouseDeviceTest, StateCallbackRunsForEveryStateAfterTheUpdate) {
         std::vector<int32_t> dx;
     } seen;
     mouse().SetStateCallback(
-        [](uint64_t key, const MousePointer* p, void* data) {
+        [](uint64_t key, const MouseState* p, void* data) {
             auto* s = static_cast<Seen*>(data);
             s->keys.push_back(key);
             s->dx.push_back(p->dx);
@@ -317,6 +319,33 @@ TEST(MouseDeviceBaseTest, BaseFormRunsTheCursorOnKeyZeroOnly) {
     EXPECT_EQ(mouse.IsCursorVisible(), 0);
     EXPECT_EQ(W::Harness::GetCursorState().displayCounter, -1);
     W::Harness::Reset();
+}
+
+} // namespace
+} // namespace Vantor
+
+namespace Vantor {
+namespace {
+
+TEST(MouseStateAccessTest, TheZeroStateIsOneObjectBeforeInstallAndAfterRemoval) {
+    InputManager& inputs = InputManager::GetInstance();
+    const MouseState* before = GetMouseState();
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before, &ZeroMouseState());
+    EXPECT_EQ(0, std::memcmp(before, &ZeroMouseState(), sizeof(MouseState)));
+    EXPECT_EQ(before->x, 0);
+    EXPECT_EQ(before->buttons, 0u);
+    EXPECT_EQ(before->wheel, 0);
+    ASSERT_EQ(inputs.InstallDevice(std::make_unique<MouseDevice>()), 0);
+    MouseWindowState* state = inputs.GetMouse().GetOrCreateState(nullptr); // window 0
+    ASSERT_NE(state, nullptr);
+    state->pointer.x = 17;
+    state->pointer.buttons = 1;
+    EXPECT_EQ(GetMouseState(), &state->pointer);
+    EXPECT_EQ(GetMouseState()->x, 17);
+    inputs.RemoveDevice(InputDeviceKind::Mouse);
+    EXPECT_EQ(GetMouseState(), before);
+    EXPECT_EQ(GetMouseState()->x, 0);
 }
 
 } // namespace

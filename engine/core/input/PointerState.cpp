@@ -9,7 +9,7 @@ namespace Vantor::Input {
 
 PointerState MergePointerState(const InputManager& manager, const Viewport& viewport) {
     PointerState state;
-    const MousePointer& mouse = GetMainPointer(manager.GetMouse());
+    const MouseState& mouse = GetMainPointer(manager.GetMouse());
     state.wheel = mouse.wheel;
     state.dx = mouse.dx;
     state.dy = mouse.dy;

@@ -82,7 +82,7 @@ TEST_F(PointerStateTest, LeftButtonMasksGiveTheFlagsAndThePosition) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.buttons * 100 + c.pressed * 10 + c.released);
-        mouse->pointer = MousePointer{960, 540, 0, 0, c.buttons, c.pressed, c.released, 0};
+        mouse->pointer = MouseState{960, 540, 0, 0, c.buttons, c.pressed, c.released, 0};
         Input::PointerState p = Merge();
         EXPECT_EQ(p.held, c.held);
         EXPECT_EQ(p.triggered, c.triggered);
@@ -137,7 +137,7 @@ TEST_F(PointerStateTest, TouchEventsOverrideTheMouse) {
 TEST_F(PointerStateTest, LiftingTheOnlyFingerReportsReleaseAtTheOrigin) {
     touch->state.count = 0;
     Events({TouchEventKind::kMove, TouchEventKind::kUp});
-    mouse->pointer = MousePointer{960, 540, 0, 0, 1, 0, 0, 0}; // a held mouse button stays held
+    mouse->pointer = MouseState{960, 540, 0, 0, 1, 0, 0, 0}; // a held mouse button stays held
     Input::PointerState p = Merge();
     EXPECT_EQ(p.released, 1);
     EXPECT_EQ(p.held, 1);
@@ -150,7 +150,7 @@ TEST_F(PointerStateTest, ZeroSizedViewportLeavesWindowPixels) {
         viewport.width = w;
         viewport.height = h;
         viewport.x = 10;
-        mouse->pointer = MousePointer{960, 540, 0, 0, 1, 0, 0, 0};
+        mouse->pointer = MouseState{960, 540, 0, 0, 1, 0, 0, 0};
         Input::PointerState p = Merge();
         EXPECT_EQ(p.x, 960);
         EXPECT_EQ(p.y, 540);
@@ -162,7 +162,7 @@ TEST_F(PointerStateTest, ScalingTruncatesTowardZero) {
     viewport.y = 0;
     viewport.width = 1600;
     viewport.height = 900;
-    mouse->pointer = MousePointer{161, 1, 0, 0, 1, 0, 0, 0};
+    mouse->pointer = MouseState{161, 1, 0, 0, 1, 0, 0, 0};
     Input::PointerState p = Merge();
     EXPECT_EQ(p.x, 0);      // 0.8 -> 0
     EXPECT_EQ(p.y, 0);      // 0.8 -> 0

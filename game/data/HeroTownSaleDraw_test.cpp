@@ -11,7 +11,6 @@
 #include "game/data/PlayerRecord.h"
 #include "game/data/SaveArcadeData.h"
 #include "game/data/SavePlayData.h"
-#include "game/menu/login/AvatarSlots.h"
 #include "game/menu/storymap/StoryBoard.h"
 
 #include <gtest/gtest.h>
@@ -272,9 +271,8 @@ TEST(HeroTownSaleDrawApps, AnAppIsOfferedWhenUnlockedAndNotOwnedByTheCurrentSlot
     EXPECT_FALSE(IsBattleAppOffered(99)) << "not one of the twelve";
     front.SetSlotFlagWord(0, uint64_t{1} << 1);
     EXPECT_FALSE(IsBattleAppOffered(57)) << "owned by the current slot";
-    AvatarSlots avatars;
-    avatars.slotCount = 2;
-    avatars.currentSlot = 1;
+    play.Image().Set<uint8_t>(SavePlayData::kSlotCount, 2);
+    play.Image().Set<uint8_t>(SavePlayData::kCurrentSlot, 1);
     EXPECT_TRUE(IsBattleAppOffered(57)) << "slot 1 does not own it";
     front.SetBattleAppUnlockMask(uint64_t{1} << 11);
     EXPECT_TRUE(IsBattleAppOffered(8));

@@ -12,7 +12,6 @@
 #include "game/data/PlayerRecord.h"
 #include "game/data/SavePlayData.h"
 #include "game/menu/cardedit/BlankCard.h"
-#include "game/menu/login/AvatarSlots.h"
 
 #include <algorithm>
 #include <cstring>
@@ -108,11 +107,8 @@ PlayDataFront* PlayDataFront::GetInstance() {
 }
 
 int32_t PlayDataFront::CurrentSlot() {
-    const AvatarSlots* slots = AvatarSlots::GetInstance();
-    if (slots == nullptr || slots->currentSlot >= slots->slotCount || slots->currentSlot >= kSlotCount) {
-        return 0;
-    }
-    return slots->currentSlot;
+    const SavePlayData* play = SavePlayData::GetInstance();
+    return play != nullptr ? play->CurrentAvatarSlot() : 0;
 }
 
 uint64_t PlayDataFront::GetPlayTime(int32_t slot) const {

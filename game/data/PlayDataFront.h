@@ -41,8 +41,8 @@ public:
     // The process-wide instance, or null.
     static PlayDataFront* GetInstance();
 
-    // The slot the current-slot operations use: the live play record's current slot when it is below its
-    // slot count, else slot 0 (also without avatar data).
+    // The slot the current-slot operations use: the play-data image's current slot when it is below its
+    // slot count (at most 4), else slot 0 (also without the play-data block).
     static int32_t CurrentSlot();
 
     // Counter of a slot (0..3); 0 outside.

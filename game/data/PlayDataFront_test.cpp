@@ -13,7 +13,6 @@
 #include "game/data/SaveArcadeData.h"
 #include "game/data/SavePlayData.h"
 #include "game/menu/cardedit/BlankCard.h"
-#include "game/menu/login/AvatarSlots.h"
 
 #include <gtest/gtest.h>
 
@@ -51,13 +50,14 @@ TEST(PlayDataFrontTest, MinutesAndTextAroundTheHourLimit) {
 TEST(PlayDataFrontTest, CountsTheCurrentSlotAndStopsAtTheLimit) {
     PlayDataFront front;
     EXPECT_EQ(PlayDataFront::GetInstance(), &front);
-    EXPECT_EQ(PlayDataFront::CurrentSlot(), 0); // no avatar data
+    EXPECT_EQ(PlayDataFront::CurrentSlot(), 0); // no play-data block
     front.CountFrame();
     EXPECT_EQ(front.GetPlayTime(0), 1u);
 
-    AvatarSlots slots;
-    slots.slotCount = 3;
-    slots.currentSlot = 2;
+    // The current slot and the slot count are the play-data image's bytes 1040 and 1041.
+    SavePlayData play;
+    play.Image().Set<uint8_t>(SavePlayData::kSlotCount, 3);
+    play.Image().Set<uint8_t>(SavePlayData::kCurrentSlot, 2);
     EXPECT_EQ(PlayDataFront::CurrentSlot(), 2);
     front.SetPlayTime(2, PlayDataFront::kPlayTimeLimit - 1);
     front.CountFrame();
@@ -65,10 +65,10 @@ TEST(PlayDataFrontTest, CountsTheCurrentSlotAndStopsAtTheLimit) {
     EXPECT_EQ(front.GetPlayTime(2), PlayDataFront::kPlayTimeLimit);
     EXPECT_EQ(front.GetPlayTime(0), 1u);
 
-    slots.currentSlot = 3; // not below the slot count: slot 0
+    play.Image().Set<uint8_t>(SavePlayData::kCurrentSlot, 3); // not below the slot count: slot 0
     EXPECT_EQ(PlayDataFront::CurrentSlot(), 0);
-    slots.slotCount = 9;
-    slots.currentSlot = 7; // below the count but no such counter: slot 0
+    play.Image().Set<uint8_t>(SavePlayData::kSlotCount, 9);
+    play.Image().Set<uint8_t>(SavePlayData::kCurrentSlot, 7); // below the count but no such counter: slot 0
     EXPECT_EQ(PlayDataFront::CurrentSlot(), 0);
     EXPECT_EQ(front.GetPlayTime(4), 0u);
     front.SetPlayTime(-1, 5);
@@ -245,9 +245,8 @@ TEST_F(PlayDataFrontHoldersTest, SlotsInUseFlagWordsLevelsAndClearing) {
 
 TEST_F(PlayDataFrontHoldersTest, NamesKeepAtMost63BytesWithoutSplittingACharacter) {
     PlayDataFront front;
-    AvatarSlots avatars;
-    avatars.slotCount = 4;
-    avatars.currentSlot = 2;
+    m_play.Image().Set<uint8_t>(SavePlayData::kSlotCount, 4);
+    m_play.Image().Set<uint8_t>(SavePlayData::kCurrentSlot, 2);
     std::string seventy(70, 'a');
     std::string accented = std::string(62, 'b') + "\xC3\xA9"; // a two-byte character at bytes 62-63
     struct Case {
@@ -266,8 +265,8 @@ TEST_F(PlayDataFrontHoldersTest, NamesKeepAtMost63BytesWithoutSplittingACharacte
     EXPECT_EQ(m_play.Image().Get<uint8_t>(SavePlayData::kAvatarNames + 2 * 64 + 63), 0) << "ends with a zero";
     EXPECT_EQ(front.GetSlotName(0), "");
 
-    avatars.currentSlot = 5; // past the four names although below a larger count: slot 0
-    avatars.slotCount = 9;
+    m_play.Image().Set<uint8_t>(SavePlayData::kCurrentSlot, 5); // past the four names although below a larger count: slot 0
+    m_play.Image().Set<uint8_t>(SavePlayData::kSlotCount, 9);
     front.SetSlotName("zero");
     EXPECT_EQ(front.GetSlotName(0), "zero");
     EXPECT_EQ(m_play.Image().Get<int16_t>(SavePlayData::kGashaPoints), 0);

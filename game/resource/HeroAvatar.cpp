@@ -2,6 +2,7 @@
 
 #include "game/resource/GameData.h"
 #include "game/menu/login/AvatarSlots.h"
+#include "game/data/PlayDataFront.h"
 
 #include "engine/core/SystemHelpers.h"
 #include "platform/os/Clock.h"
@@ -133,8 +134,7 @@ int32_t GetAvatarLookIndex() {
     if (avatars == nullptr) {
         return 1;
     }
-    const int32_t index = avatars->currentSlot < avatars->slotCount ? avatars->currentSlot : 0;
-    const AvatarSlot* slot = avatars->GetSlot(index);
+    const AvatarSlot* slot = avatars->GetSlot(PlayDataFront::CurrentSlot());
     if (slot == nullptr) {
         return 1;
     }

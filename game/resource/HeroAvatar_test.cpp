@@ -1,5 +1,6 @@
 #include "game/resource/HeroAvatar.h"
 
+#include "game/data/SavePlayData.h"
 #include "game/menu/login/AvatarSlots.h"
 #include "game/resource/GameData.h"
 
@@ -143,7 +144,8 @@ TEST_F(HeroAvatarTest, LookIndexOfTheCurrentSlot) {
 
     AvatarSlots avatars;
     avatars.slots = {{{1, 2}}, {{2, 7}}, {{0, 4}}};
-    avatars.slotCount = 3;
+    SavePlayData play; // the current slot and slot count are the play-data image's bytes 1040 and 1041
+    play.Image().Set<uint8_t>(SavePlayData::kSlotCount, 3);
     struct Case {
         uint8_t current;
         int32_t index;
@@ -156,18 +158,18 @@ TEST_F(HeroAvatarTest, LookIndexOfTheCurrentSlot) {
         {200, 1 + 3 * 2},
     };
     for (const Case& c : cases) {
-        avatars.currentSlot = c.current;
+        play.Image().Set<uint8_t>(SavePlayData::kCurrentSlot, c.current);
         EXPECT_EQ(GetAvatarLookIndex(), c.index) << int(c.current);
     }
 
     // Only the low bits of the look record count.
     avatars.slots[0].look = {0xFD, 0xF9}; // form 1, race 1
-    avatars.currentSlot = 0;
+    play.Image().Set<uint8_t>(SavePlayData::kCurrentSlot, 0);
     EXPECT_EQ(GetAvatarLookIndex(), 4);
 
-    // A slot the data does not hold.
-    avatars.slotCount = 5;
-    avatars.currentSlot = 4;
+    // A slot the avatar data does not hold.
+    play.Image().Set<uint8_t>(SavePlayData::kCurrentSlot, 2);
+    avatars.slots.resize(2);
     EXPECT_EQ(GetAvatarLookIndex(), 1);
 }
 

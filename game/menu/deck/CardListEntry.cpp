@@ -1,5 +1,6 @@
 #include "game/menu/deck/CardListEntry.h"
 
+#include "game/data/PlayDataFront.h"
 #include "game/menu/login/AvatarSlots.h"
 #include "game/resource/HeroAvatar.h"
 
@@ -11,7 +12,7 @@ void CardListEntry::ConstructForAvatar() {
     if (avatars == nullptr) {
         return;
     }
-    const AvatarSlot* slot = avatars->GetSlot(avatars->currentSlot < avatars->slotCount ? avatars->currentSlot : 0);
+    const AvatarSlot* slot = avatars->GetSlot(PlayDataFront::CurrentSlot());
     if (slot == nullptr) {
         return;
     }

@@ -1,5 +1,6 @@
 #include "game/menu/deck/CardListEntry.h"
 
+#include "game/data/SavePlayData.h"
 #include "game/menu/login/AvatarSlots.h"
 #include "game/resource/HeroAvatar.h"
 
@@ -17,8 +18,9 @@ TEST(CardListEntry, TheAvatarEntryTakesTheCurrentAvatarsCard) {
     avatars.slots.resize(2);
     avatars.slots[1].look.race = 3;
     avatars.slots[1].look.form = 2;
-    avatars.slotCount = 2;
-    avatars.currentSlot = 1;
+    SavePlayData play;
+    play.Image().Set<uint8_t>(SavePlayData::kSlotCount, 2);
+    play.Image().Set<uint8_t>(SavePlayData::kCurrentSlot, 1);
     CardListEntry entry;
     entry.ConstructForAvatar();
     EXPECT_EQ(entry.cardId, GetAvatarCardId(3, 2, 0));

@@ -1,6 +1,7 @@
 #pragma once
 // The avatar data manager as far as other screens read it: the player's avatar slots with their
-// look records, and the current slot number and slot count of the live play record. The manager
+// look records. The current slot number and the slot count live in the play-data save image
+// (SavePlayData::CurrentAvatarSlot, AvatarSlotCount). The manager
 // most recently constructed is the process-wide instance (GetInstance) until it is destroyed.
 // Main thread only.
 
@@ -39,9 +40,6 @@ public:
     const AvatarSlot* GetSlot(int32_t index) const;
 
     std::vector<AvatarSlot> slots;
-    // The live play record's bytes: the slot the player uses now and the number of slots in use.
-    uint8_t currentSlot = 0;
-    uint8_t slotCount = 0;
 };
 
 } // namespace Vantor::Velk

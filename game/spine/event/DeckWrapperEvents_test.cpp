@@ -40,7 +40,6 @@ TEST(DeckEditTutorialTest, LessonDecksStartWithTheAvatarCardAndLessonEightNamesA
     avatars.slots.resize(1);
     avatars.slots[0].look.race = 1;
     avatars.slots[0].look.form = 0;
-    avatars.slotCount = 1;
     Vantor::Velk::Menu::CardListEntry avatar;
     avatar.ConstructForAvatar();
     ASSERT_GT(avatar.cardId, 0);

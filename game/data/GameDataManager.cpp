@@ -22,6 +22,7 @@
 #include "game/data/TitleManager.h"
 #include "game/menu/character/CharaSelectListState.h"
 #include "game/menu/missionedit/CreationMissionStore.h"
+#include "game/menu/storymap/SceneModelCache.h"
 #include "game/menu/storymap/StoryBoard.h"
 #include "game/menu/town/HeroLaboMissionManager.h"
 #include "game/menu/widgets/AccessIndicator.h"
@@ -64,15 +65,6 @@ uint32_t OnlineModeFlagBit(int32_t subMode) {
     default:
         return 0;
     }
-}
-
-// Members 5, 6 and 29: the story objects, which live as process-wide objects of the story folder; the
-// manager resets the story data for a new avatar.
-void ResetStoryData() {
-    StoryProgress::GetInstance() = StoryProgress();
-    StoryManager& story = StoryManager::GetInstance();
-    story.party.Reset();
-    story.tournament.Reset();
 }
 
 } // namespace
@@ -146,6 +138,8 @@ void GameDataManager::MakeMembers() {
     MakeMember(m_missionWorkspace, 2);
     MakeMember(m_heroLaboMissions, 3);
     MakeMember(m_heroTownViewMemory, 4);
+    MakeMember(m_storyManager, 5);
+    MakeMember(m_storyTables, 6);
     MakeMember(m_playData, 7);
     MakeMember(m_accessoryTables, 9);
     MakeMember(m_editMissionTables, 10);
@@ -167,6 +161,7 @@ void GameDataManager::MakeMembers() {
     MakeMember(m_loadingTips, 26);
     MakeMember(m_missionStore, 27);
     MakeMember(m_titleManager, 28);
+    MakeMember(m_sceneModels, 29);
     MakeMember(m_inputIconBinder, 30);
     MakeMember(m_buttonGuide, 31);
 }
@@ -174,6 +169,7 @@ void GameDataManager::MakeMembers() {
 void GameDataManager::DropMembers() {
     DropMember(m_buttonGuide, 31);
     DropMember(m_inputIconBinder, 30);
+    DropMember(m_sceneModels, 29);
     DropMember(m_titleManager, 28);
     DropMember(m_missionStore, 27);
     DropMember(m_loadingTips, 26);
@@ -198,6 +194,8 @@ void GameDataManager::DropMembers() {
     DropMember(m_editMissionTables, 10);
     DropMember(m_accessoryTables, 9);
     DropMember(m_playData, 7);
+    DropMember(m_storyTables, 6);
+    DropMember(m_storyManager, 5);
     DropMember(m_heroTownViewMemory, 4);
     DropMember(m_heroLaboMissions, 3);
     DropMember(m_missionWorkspace, 2);
@@ -311,9 +309,10 @@ void GameDataManager::Update() {
 }
 
 void GameDataManager::ReleaseStoryTables() {
-    StoryDataTables& tables = StoryDataTables::GetInstance();
-    tables.Release();
-    tables.Unload();
+    if (m_storyTables != nullptr) {
+        m_storyTables->Release();
+        m_storyTables->Unload();
+    }
 }
 
 void GameDataManager::RecreateAvatarData() {
@@ -323,7 +322,8 @@ void GameDataManager::RecreateAvatarData() {
     MakeMember(m_heroLaboMissions, 3);
     DropMember(m_heroTownViewMemory, 4);
     MakeMember(m_heroTownViewMemory, 4);
-    ResetStoryData();
+    DropMember(m_storyManager, 5);
+    MakeMember(m_storyManager, 5);
     DropMember(m_playData, 7);
     MakeMember(m_playData, 7);
     DropMember(m_characterModels, 22);

@@ -1,12 +1,13 @@
 #pragma once
 // The game data manager: the one object, made by the game root at start-up, that owns the game-wide
 // members living as long as the game (numbered 1 to 31 in creation order: the party slots, the mission
-// edit workspace, the hero-lab state, the hero-town view memory, the play-data front, the master-table
-// holders, the operation guide, the access indicator, the two message windows, the online objects, the
-// loading tips, the mission store, the title manager, the input icon binder and the button guide), that
-// waits for their start-up resources, finishes their loading once, steps them every frame, re-creates
-// the per-avatar members for a new avatar and destroys everything in reverse order. It also keeps the
-// play mode the screens set before a battle.
+// edit workspace, the hero-lab state, the hero-town view memory, the story manager, the story tables,
+// the play-data front, the master-table holders, the operation guide, the access indicator, the two
+// message windows, the online objects, the loading tips, the mission store, the title manager, the
+// story scene model cache, the input icon binder and the button guide), that waits for their start-up
+// resources, finishes their loading once, steps them every frame, re-creates the per-avatar members for
+// a new avatar and destroys everything in reverse order. It also keeps the play mode the screens set
+// before a battle.
 //
 // One instance at a time: the constructor makes it the process-wide instance (GetInstance) and the
 // destructor clears it. Main thread only.
@@ -33,6 +34,9 @@ class OnlineRewardTable;
 class PartySlots;
 class PlayDataFront;
 class PlayerPossessions;
+class SceneModelCache;
+class StoryDataTables;
+class StoryManager;
 class TitleManager;
 namespace Menu {
 class AccessIndicator;
@@ -165,6 +169,8 @@ public:
     CreationMissionWorkspace* GetMissionWorkspace() const { return m_missionWorkspace.get(); }
     HeroLaboMissionManager* GetHeroLaboMissions() const { return m_heroLaboMissions.get(); }
     HeroTownViewMemory* GetHeroTownViewMemory() const { return m_heroTownViewMemory.get(); }
+    StoryManager* GetStoryManager() const { return m_storyManager.get(); }
+    StoryDataTables* GetStoryDataTables() const { return m_storyTables.get(); }
     PlayDataFront* GetPlayDataFront() const { return m_playData.get(); }
     AccessoryTables* GetAccessoryTables() const { return m_accessoryTables.get(); }
     EditMissionTables* GetEditMissionTables() const { return m_editMissionTables.get(); }
@@ -186,6 +192,7 @@ public:
     LoadingTips* GetLoadingTips() const { return m_loadingTips.get(); }
     CreationMissionStore* GetCreationMissionStore() const { return m_missionStore.get(); }
     TitleManager* GetTitleManager() const { return m_titleManager.get(); }
+    SceneModelCache* GetSceneModelCache() const { return m_sceneModels.get(); }
     Menu::InputIconBinder* GetInputIconBinder() const { return m_inputIconBinder.get(); }
     Menu::ButtonGuideBar* GetButtonGuide() const { return m_buttonGuide.get(); }
     // Outside the numbered members: the live possessions (made first, destroyed last, kept for a new
@@ -210,11 +217,13 @@ private:
     std::unique_ptr<PlayerPossessions> m_possessions;
     std::unique_ptr<CreationData> m_creation;
     std::unique_ptr<BattleSideTables> m_battleSides;
-    // Members 1 to 31 (5, 6, 29: the story objects; 8: no object).
+    // Members 1 to 31 (8: no object).
     std::unique_ptr<PartySlots> m_partySlots;                     // 1
     std::unique_ptr<CreationMissionWorkspace> m_missionWorkspace; // 2
     std::unique_ptr<HeroLaboMissionManager> m_heroLaboMissions;   // 3
     std::unique_ptr<HeroTownViewMemory> m_heroTownViewMemory;     // 4
+    std::unique_ptr<StoryManager> m_storyManager;                 // 5
+    std::unique_ptr<StoryDataTables> m_storyTables;               // 6
     std::unique_ptr<PlayDataFront> m_playData;                    // 7
     std::unique_ptr<AccessoryTables> m_accessoryTables;           // 9
     std::unique_ptr<EditMissionTables> m_editMissionTables;       // 10
@@ -236,6 +245,7 @@ private:
     std::unique_ptr<LoadingTips> m_loadingTips;                   // 26
     std::unique_ptr<CreationMissionStore> m_missionStore;         // 27
     std::unique_ptr<TitleManager> m_titleManager;                 // 28
+    std::unique_ptr<SceneModelCache> m_sceneModels;               // 29
     std::unique_ptr<Menu::InputIconBinder> m_inputIconBinder;     // 30
     std::unique_ptr<Menu::ButtonGuideBar> m_buttonGuide;          // 31
 };

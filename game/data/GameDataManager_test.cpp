@@ -6,6 +6,7 @@
 #include "game/data/LoadingTips.h"
 #include "game/data/PlayerPossessions.h"
 #include "game/data/SaveOnlineData.h"
+#include "game/menu/storymap/SceneModelCache.h"
 #include "game/menu/storymap/StoryBoard.h"
 #include "game/menu/widgets/AccessIndicator.h"
 #include "game/menu/widgets/ButtonGuideBar.h"
@@ -57,10 +58,9 @@ public:
     std::vector<std::pair<int32_t, bool>> entries;
 };
 
-// The numbered members the manager makes, in order (5, 6 and 29 are the story folder's objects, 8 has
-// no object).
-const std::vector<int32_t> kGameDataManagerMembers = {1,  2,  3,  4,  7,  9,  10, 11, 12, 13, 14, 15, 16, 17,
-                                                      18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 30, 31};
+// The numbered members the manager makes, in order (8 has no object).
+const std::vector<int32_t> kGameDataManagerMembers = {1,  2,  3,  4,  5,  6,  7,  9,  10, 11, 12, 13, 14, 15, 16,
+                                                      17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
 
 TEST(GameDataManagerTest, PlayModeStartsAtZeroAndOnlyModeFourSubModeThreeIsTheTeamBattle) {
     GameDataManager manager;
@@ -115,6 +115,10 @@ TEST(GameDataManagerTest, MembersAreMadeInOrderAndDestroyedInReverse) {
         EXPECT_EQ(Menu::ButtonGuideBar::GetInstance(), manager.GetButtonGuide());
         EXPECT_EQ(OnlineBattleFlow::GetInstance(), manager.GetOnlineBattleFlow());
         EXPECT_EQ(LoadingTips::GetInstance(), manager.GetLoadingTips());
+        EXPECT_EQ(StoryManager::GetInstance(), manager.GetStoryManager());
+        EXPECT_EQ(StoryProgress::GetInstance(), &manager.GetStoryManager()->progress);
+        EXPECT_EQ(StoryDataTables::GetInstance(), manager.GetStoryDataTables());
+        EXPECT_EQ(SceneModelCache::GetInstance(), manager.GetSceneModelCache());
         EXPECT_EQ(Menu::OnlineMenuCommon::GetInstance()->step, 4);
         EXPECT_TRUE(manager.GetButtonGuide()->IconSprites().HasFile() ||
                     manager.GetButtonGuide()->IconSprites().IsFailed())
@@ -125,6 +129,10 @@ TEST(GameDataManagerTest, MembersAreMadeInOrderAndDestroyedInReverse) {
     EXPECT_EQ(PlayerPossessions::GetInstance(), nullptr);
     EXPECT_EQ(MessageWindow::GetCommon(), nullptr);
     EXPECT_EQ(LoadingTips::GetInstance(), nullptr);
+    EXPECT_EQ(StoryManager::GetInstance(), nullptr);
+    EXPECT_EQ(StoryProgress::GetInstance(), nullptr);
+    EXPECT_EQ(StoryDataTables::GetInstance(), nullptr);
+    EXPECT_EQ(SceneModelCache::GetInstance(), nullptr);
     EXPECT_EQ(GameDataManager::GetInstance(), nullptr);
 }
 
@@ -136,22 +144,25 @@ TEST(GameDataManagerTest, ANewAvatarRecreatesItsNineMembersInOrder) {
     workspace->missionClearKind = 2;
     LoadingTips* tips = manager.GetLoadingTips();
     AccessoryTables* accessories = manager.GetAccessoryTables();
-    StoryProgress::GetInstance().scenarioStates[3] = 1;
+    StoryProgress::GetInstance()->scenarioStates[3] = 1;
+    StoryDataTables* storyTables = manager.GetStoryDataTables();
     manager.RecreateAvatarData();
     std::vector<std::pair<int32_t, bool>> expected;
-    for (int32_t member : {2, 3, 4, 7, 22, 23, 24, 25}) {
+    for (int32_t member : {2, 3, 4, 5, 7, 22, 23, 24, 25}) {
         expected.emplace_back(member, false);
         expected.emplace_back(member, true);
     }
     EXPECT_EQ(journal.entries, expected);
     EXPECT_EQ(CreationMissionWorkspace::GetInstance()->missionClearKind, 0);
-    EXPECT_TRUE(StoryProgress::GetInstance().scenarioStates.empty()) << "member 5, the story data, is fresh";
+    EXPECT_EQ(StoryManager::GetInstance(), manager.GetStoryManager());
+    EXPECT_TRUE(StoryProgress::GetInstance()->scenarioStates.empty()) << "member 5, the story data, is fresh";
+    EXPECT_EQ(manager.GetStoryDataTables(), storyTables) << "member 6 is kept";
     EXPECT_EQ(manager.GetLoadingTips(), tips);
     EXPECT_EQ(manager.GetAccessoryTables(), accessories);
 }
 
 TEST(GameDataManagerTest, AMemberThatCannotBeAllocatedStaysAbsent) {
-    for (int32_t failed : {1, 7, 18, 26, 31}) {
+    for (int32_t failed : {1, 5, 6, 7, 18, 26, 29, 31}) {
         GameDataManagerJournal journal;
         journal.hooks.failMember = failed;
         {
@@ -167,8 +178,9 @@ TEST(GameDataManagerTest, AMemberThatCannotBeAllocatedStaysAbsent) {
         }
         const std::vector<int32_t> destroyed = journal.Numbers(false);
         EXPECT_EQ(std::count(destroyed.begin(), destroyed.end(), failed), 0) << failed;
-        // Plus the eight members a new avatar re-creates (the failed one among them stays absent).
-        EXPECT_EQ(destroyed.size(), kGameDataManagerMembers.size() - 1 + (failed == 7 ? 7 : 8)) << failed;
+        // Plus the nine members a new avatar re-creates (the failed one among them stays absent).
+        EXPECT_EQ(destroyed.size(), kGameDataManagerMembers.size() - 1 + (failed == 5 || failed == 7 ? 8 : 9))
+            << failed;
         EXPECT_EQ(GameDataManager::GetInstance(), nullptr);
     }
     GameDataManagerJournal journal;
@@ -182,11 +194,13 @@ TEST(GameDataManagerTest, AThrowingMemberUndoesTheMembersMadeSoFarAndClearsTheIn
     GameDataManagerJournal journal;
     journal.hooks.throwMember = 9;
     EXPECT_THROW(GameDataManager manager, std::runtime_error);
-    EXPECT_EQ(journal.Numbers(true), (std::vector<int32_t>{1, 2, 3, 4, 7}));
-    EXPECT_EQ(journal.Numbers(false), (std::vector<int32_t>{7, 4, 3, 2, 1}));
+    EXPECT_EQ(journal.Numbers(true), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(journal.Numbers(false), (std::vector<int32_t>{7, 6, 5, 4, 3, 2, 1}));
     EXPECT_EQ(GameDataManager::GetInstance(), nullptr);
     EXPECT_EQ(PlayerPossessions::GetInstance(), nullptr);
     EXPECT_EQ(PlayDataFront::GetInstance(), nullptr);
+    EXPECT_EQ(StoryManager::GetInstance(), nullptr);
+    EXPECT_EQ(StoryDataTables::GetInstance(), nullptr);
 }
 
 TEST(GameDataManagerTest, TheStartUpLoadClearsTheSlotMapsAndReturnsTheCardEditCheck) {

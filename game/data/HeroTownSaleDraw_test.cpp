@@ -209,8 +209,8 @@ TEST_F(HeroTownSaleDrawTest, ProductsMatchTheirCategorySubtypeAndGrade) {
             {"disp_start_cond_target_2", "12"}}},
           {{{"id", "14999"}, {"rarity", "2"}}, {{"id", "15000"}, {"rarity", "2"}}},
           {{{"id", "30"}, {"rarity", "UR"}}, {{"id", "31"}, {"rarity", "SEC"}}});
-    StoryProgress& progress = StoryProgress::GetInstance();
-    progress.scenarioStates.clear();
+    StoryManager story;
+    StoryProgress& progress = story.progress;
     struct Case {
         int32_t lotteryCategory;
         int32_t grade;

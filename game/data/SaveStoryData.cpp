@@ -1,5 +1,6 @@
 #include "game/data/SaveStoryData.h"
 
+#include "engine/core/Log.h"
 #include "game/menu/storymap/StoryBoard.h"
 
 #include <algorithm>
@@ -110,8 +111,13 @@ void SaveStoryData::Reset() {
 }
 
 void SaveStoryData::StoreFromStory() {
-    const StoryProgress& progress = StoryProgress::GetInstance();
-    StoryManager& manager = StoryManager::GetInstance();
+    StoryManager* story = StoryManager::GetInstance();
+    if (story == nullptr) {
+        LogPrint("SaveData", "no story manager: the story block keeps its image");
+        return;
+    }
+    StoryManager& manager = *story;
+    const StoryProgress& progress = manager.progress;
     m_image.Set<uint8_t>(0, kFormatVersion);
     StoreStoryFlags(m_image, kScenarioTable, kScenarioCount, progress.scenarioStates);
     StoreStoryFlags(m_image, kRouteTable, kRouteCount, progress.routeStates);
@@ -211,9 +217,14 @@ void SaveStoryData::StoreFromStory() {
 }
 
 void SaveStoryData::RestoreToStory() {
-    StoryProgress& progress = StoryProgress::GetInstance();
-    StoryManager& manager = StoryManager::GetInstance();
-    StoryDataTables& tables = StoryDataTables::GetInstance();
+    StoryManager* story = StoryManager::GetInstance();
+    if (story == nullptr) {
+        LogPrint("SaveData", "no story manager: the story block is not restored");
+        return;
+    }
+    StoryManager& manager = *story;
+    StoryProgress& progress = manager.progress;
+    StoryDataTables* tables = StoryDataTables::GetInstance();
 
     RestoreStoryFlags(m_image, kScenarioTable, kScenarioCount, &progress.scenarioStates);
     RestoreStoryFlags(m_image, kRouteTable, kRouteCount, &progress.routeStates);
@@ -227,7 +238,9 @@ void SaveStoryData::RestoreToStory() {
         }
     }
 
-    tables.Load(128 | 256 | 512 | 0x10000);
+    if (tables != nullptr) {
+        tables->Load(128 | 256 | 512 | 0x10000);
+    }
     manager.party.avatars.clear();
     for (size_t i = 0; i < kAvatarCount; ++i) {
         const size_t at = kAvatarTable + i * kAvatarSize;
@@ -254,7 +267,9 @@ void SaveStoryData::RestoreToStory() {
                 avatar.decks.push_back(std::move(deck));
             }
         }
-        tables.LoadAvatarLvTable(id);
+        if (tables != nullptr) {
+            tables->LoadAvatarLvTable(id);
+        }
         avatar.Rebuild();
         avatar.technique = m_image.GetText(at + kStoryAvatarTechnique, kAvatarTextSize);
         avatar.deckIndex = m_image.Get<int16_t>(at + kStoryAvatarDeckIndex);
@@ -305,7 +320,9 @@ void SaveStoryData::RestoreToStory() {
     }
     tournament.passingScore1 = m_image.Get<int32_t>(kPassingScore1);
     tournament.passingScore2 = m_image.Get<int32_t>(kPassingScore2);
-    tables.Unload();
+    if (tables != nullptr) {
+        tables->Unload();
+    }
 }
 
 } // namespace Vantor::Velk

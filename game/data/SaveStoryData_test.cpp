@@ -14,14 +14,14 @@ protected:
     void SetUp() override { ClearLive(); }
     void TearDown() override { ClearLive(); }
     static void ClearLive() {
-        StoryProgress& progress = StoryProgress::GetInstance();
+        StoryProgress& progress = *StoryProgress::GetInstance();
         progress.scenarioStates.clear();
         progress.routeStates.clear();
         progress.gridStates.clear();
         progress.symbolStates.clear();
         progress.tournamentResults.clear();
-        StoryManager::GetInstance().party.Reset();
-        StoryManager::GetInstance().tournament.Reset();
+        StoryManager::GetInstance()->party.Reset();
+        StoryManager::GetInstance()->tournament.Reset();
     }
     // Round trip: store, copy the image into a fresh block, which restores it.
     static void Reload(SaveStoryData& block) {
@@ -30,7 +30,26 @@ protected:
         ClearLive();
         block.Deserialize(bytes.data(), static_cast<uint32_t>(bytes.size()));
     }
+    // The story objects the game data manager holds in the game.
+    StoryManager m_story;
+    StoryDataTables m_tables;
 };
+
+TEST(SaveStoryDataWithoutStory, StoreKeepsTheImageAndRestoreChangesNothing) {
+    ASSERT_EQ(StoryManager::GetInstance(), nullptr);
+    ASSERT_EQ(StoryProgress::GetInstance(), nullptr);
+    SaveStoryData block;
+    block.Image().Set<int32_t>(392, 77); // a grid entry's key
+    block.StoreFromStory();
+    EXPECT_EQ(block.Image().Get<int32_t>(392), 77);
+    std::vector<uint8_t> bytes(SaveStoryData::kSize);
+    block.Serialize(bytes.data());
+    block.Deserialize(bytes.data(), SaveStoryData::kSize); // restores into nothing: no crash
+
+    StoryManager story;
+    block.Deserialize(bytes.data(), SaveStoryData::kSize);
+    EXPECT_EQ(story.progress.gridStates.count(77), 1u) << "restored once a story manager exists";
+}
 
 TEST_F(SaveStoryDataTest, ResetImageAtItsOffsets) {
     SaveStoryData block;
@@ -59,8 +78,8 @@ TEST_F(SaveStoryDataTest, ResetImageAtItsOffsets) {
 
 TEST_F(SaveStoryDataTest, StoreAndRestoreKeepsEveryLiveField) {
     SaveStoryData block;
-    StoryProgress& progress = StoryProgress::GetInstance();
-    StoryManager& manager = StoryManager::GetInstance();
+    StoryProgress& progress = *StoryProgress::GetInstance();
+    StoryManager& manager = *StoryManager::GetInstance();
     progress.scenarioStates = {{11, 1}, {31, 3}};
     progress.routeStates = {{0, 1}, {7, 1}};
     progress.gridStates[500] = GridState{0x0F, 3, 999};
@@ -134,13 +153,13 @@ TEST_F(SaveStoryDataTest, StoreAndRestoreKeepsEveryLiveField) {
     EXPECT_TRUE(tournament.rounds[2].empty());
     EXPECT_EQ(tournament.passingScore1, 1234);
     EXPECT_EQ(tournament.passingScore2, 5678);
-    EXPECT_FALSE(StoryDataTables::GetInstance().IsLoaded()) << "the restore unloads the story tables";
-    EXPECT_EQ(StoryDataTables::GetInstance().RequestedAvatarLvTables().back(), "StoryAvaterLvTable_3.xml");
+    EXPECT_FALSE(StoryDataTables::GetInstance()->IsLoaded()) << "the restore unloads the story tables";
+    EXPECT_EQ(StoryDataTables::GetInstance()->RequestedAvatarLvTables().back(), "StoryAvaterLvTable_3.xml");
 }
 
 TEST_F(SaveStoryDataTest, TablesKeepTheFirstEntriesInKeyOrder) {
     SaveStoryData block;
-    StoryProgress& progress = StoryProgress::GetInstance();
+    StoryProgress& progress = *StoryProgress::GetInstance();
     for (int32_t id = 40; id > 0; --id) {
         progress.scenarioStates[id] = 2;
     }
@@ -153,8 +172,8 @@ TEST_F(SaveStoryDataTest, TablesKeepTheFirstEntriesInKeyOrder) {
 
 TEST_F(SaveStoryDataTest, EntriesDeletedLiveDoNotReturnOnReload) {
     SaveStoryData block;
-    StoryProgress& progress = StoryProgress::GetInstance();
-    StoryManager& manager = StoryManager::GetInstance();
+    StoryProgress& progress = *StoryProgress::GetInstance();
+    StoryManager& manager = *StoryManager::GetInstance();
     for (int32_t id = 0; id < 10; ++id) {
         progress.routeStates[id] = 1;
         progress.gridStates[id] = GridState{1, 0, 0};
@@ -191,7 +210,7 @@ TEST_F(SaveStoryDataTest, RestoreSkipsEmptyAvatarsAndMissingRoundEntries) {
     std::vector<uint8_t> bytes(SaveStoryData::kSize);
     block.Serialize(bytes.data());
     block.Deserialize(bytes.data(), SaveStoryData::kSize);
-    StoryManager& manager = StoryManager::GetInstance();
+    StoryManager& manager = *StoryManager::GetInstance();
     ASSERT_EQ(manager.party.avatars.size(), 1u);
     EXPECT_EQ(manager.party.avatars.at(4).technique, "Nova");
     EXPECT_EQ(manager.tournament.rounds[1], (std::vector<int32_t>{3, 5, 6}));
@@ -199,7 +218,7 @@ TEST_F(SaveStoryDataTest, RestoreSkipsEmptyAvatarsAndMissingRoundEntries) {
 
 TEST_F(SaveStoryDataTest, LongTextsAreCutToTheirField) {
     SaveStoryData block;
-    StoryManager& manager = StoryManager::GetInstance();
+    StoryManager& manager = *StoryManager::GetInstance();
     manager.party.avatars[1].technique = std::string(80, 'x');
     manager.party.avatars[1].decks = std::vector<std::string>(10, "d");
     block.StoreFromStory();

@@ -26,6 +26,12 @@ namespace {
 
 TitleManager* g_titleManagerInstance = nullptr;
 
+// Whether the story progress shows the chapter cleared (false without a story manager).
+bool ChapterCleared(int32_t chapter) {
+    const StoryProgress* progress = StoryProgress::GetInstance();
+    return progress != nullptr && progress->IsChapterCleared(chapter);
+}
+
 constexpr int32_t kTitleRacesOfGroup16[8] = {0, 2, 4, 3, 1, 5, 6, 7};
 constexpr int32_t kTitleRaceTitleOffsets[8] = {0, 4, 1, 3, 2, 5, 6, 7};
 constexpr int32_t kTitleRaceCount = 8;
@@ -157,7 +163,7 @@ bool FindTitleGoal(const SaveTitreData& block, int32_t title, bool forWonBattle,
         return pick(10, {10, 50, 100}, complete);
     }
     if (title >= 40 && title <= 44) {
-        return pick(40, {1, 1, 1, 1, 1}, StoryProgress::GetInstance().IsChapterCleared(title - 39) ? 1 : 0);
+        return pick(40, {1, 1, 1, 1, 1}, ChapterCleared(title - 39));
     }
     if (title >= 108 && title <= 135) {
         const int32_t entry = kTitleGrowthEntries[title - 108];

@@ -605,7 +605,9 @@ void GameRoot::DestroyManagers() {
     if (gameData != nullptr) {
         gameData->ReleaseStoryTables();
     }
-    StoryDataTables::GetInstance().Release();
+    if (StoryDataTables* storyTables = StoryDataTables::GetInstance()) {
+        storyTables->Release();
+    }
 
     if (shaderPack != nullptr) {
         shaderPack->Unload();
@@ -704,7 +706,9 @@ void GameRoot::BuildCardTables() {
     cardPlayerTable = new PlayerCardTable();
     delete phaseState;
     phaseState = new MissionPhaseState();
-    StoryDataTables::GetInstance().Load(-1);
+    if (StoryDataTables* storyTables = StoryDataTables::GetInstance()) {
+        storyTables->Load(-1);
+    }
     m_tablesBuilt = true;
 }
 

@@ -327,7 +327,8 @@ void PlayWalkIntoABattle(GameRoot& root, PlayWalkWatcher& watcher) {
     ASSERT_TRUE(PlayWalkUntilActive(root, watcher, "EventMenuAvatarSelect"));
     EXPECT_EQ(Flow::TitleChoice, 2);
 
-    StoryProgress::GetInstance().SetValue(11, 1);
+    ASSERT_NE(StoryProgress::GetInstance(), nullptr) << "the game data holds the story manager";
+    StoryProgress::GetInstance()->SetValue(11, 1);
     auto* select = watcher.Get<EventMenuAvatarSelect>("EventMenuAvatarSelect");
     ASSERT_NE(select->GetScene(), nullptr);
     select->GetScene()->body->choice = 0;
@@ -391,7 +392,6 @@ TEST_F(GameStartTest, OnePlayWalksFromTheTitleThroughABattleAndTheGoodbyeScreenB
     root.gameSystem->battle->SetFlag(kBattleFlagOver);
     ASSERT_TRUE(PlayWalkUntilActive(root, watcher, "EventMenuStory"));
     EXPECT_EQ(MenuFlow::StoryEntry, 6);
-    StoryProgress::GetInstance().SetValue(11, 0);
     root.DestroyManagers();
     root.Finalize();
 }

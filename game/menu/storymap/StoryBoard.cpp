@@ -15,13 +15,35 @@ StoryBoardState& StoryBoardState::GetInstance() {
     return state;
 }
 
-StoryManager& StoryManager::GetInstance() {
-    static StoryManager manager;
-    return manager;
+namespace {
+
+StoryManager* g_storyManager = nullptr;
+StoryDataTables* g_storyDataTables = nullptr;
+
+} // namespace
+
+StoryManager::StoryManager() {
+    g_storyManager = this;
+}
+
+StoryManager::~StoryManager() {
+    if (g_storyManager == this) {
+        g_storyManager = nullptr;
+    }
+}
+
+StoryManager* StoryManager::GetInstance() {
+    return g_storyManager;
 }
 
 int32_t StoryManager::AreScenariosCleared(const std::vector<int32_t>& scenarioIds) {
-    const StoryProgress& progress = StoryProgress::GetInstance();
+    if (scenarioIds.empty()) {
+        return 1;
+    }
+    if (g_storyManager == nullptr) {
+        return 0;
+    }
+    const StoryProgress& progress = g_storyManager->progress;
     for (int32_t id : scenarioIds) {
         auto found = progress.scenarioStates.find(id);
         if (found == progress.scenarioStates.end() || found->second != 1) {
@@ -55,9 +77,8 @@ std::vector<int32_t> ParseIdList(const std::string& text) {
     return ids;
 }
 
-StoryProgress& StoryProgress::GetInstance() {
-    static StoryProgress progress;
-    return progress;
+StoryProgress* StoryProgress::GetInstance() {
+    return g_storyManager != nullptr ? &g_storyManager->progress : nullptr;
 }
 
 int32_t StoryProgress::Value(int32_t id) const {
@@ -65,9 +86,18 @@ int32_t StoryProgress::Value(int32_t id) const {
     return found != m_values.end() ? found->second : 0;
 }
 
-StoryDataTables& StoryDataTables::GetInstance() {
-    static StoryDataTables tables;
-    return tables;
+StoryDataTables::StoryDataTables() {
+    g_storyDataTables = this;
+}
+
+StoryDataTables::~StoryDataTables() {
+    if (g_storyDataTables == this) {
+        g_storyDataTables = nullptr;
+    }
+}
+
+StoryDataTables* StoryDataTables::GetInstance() {
+    return g_storyDataTables;
 }
 
 void StoryDataTables::Load(int32_t groups) {

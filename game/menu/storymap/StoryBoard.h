@@ -20,19 +20,6 @@ struct StoryBoardState {
     static StoryBoardState& GetInstance();
 };
 
-struct StoryManager {
-    static constexpr int32_t kStateEndOfChapter = 2;
-    StoryParty party;
-    StoryTournamentState tournament;
-    int32_t runnerState = 0;
-    int32_t currentBattle = -1;
-    uint8_t reentry = 0;
-    void ClearCurrentBattle() { currentBattle = -1; }
-    static StoryManager& GetInstance();
-    // 1 when every listed scenario has state 1 (cleared) in the story progress; 1 for an empty list.
-    static int32_t AreScenariosCleared(const std::vector<int32_t>& scenarioIds);
-};
-
 // The integers of a table cell's comma-separated id list ("3,14, 15"); empty or malformed items are
 // skipped.
 std::vector<int32_t> ParseIdList(const std::string& text);
@@ -60,7 +47,8 @@ public:
         int32_t second = 0;
         int32_t routeId = -1;
     };
-    static StoryProgress& GetInstance();
+    // The story manager's progress; null without a story manager.
+    static StoryProgress* GetInstance();
     int32_t Value(int32_t id) const;
     void SetValue(int32_t id, int32_t value) { m_values[id] = value; }
     bool IsValue11One() const { return Value(11) == 1; }
@@ -82,9 +70,45 @@ private:
     std::map<int32_t, int32_t> m_values;
 };
 
+// The story manager: the runner state, the current battle record, the re-entry flag, the story party,
+// the tournament state and the story progress. The game data manager holds it; the one most recently
+// constructed is the process-wide instance until it is destroyed.
+class StoryManager {
+public:
+    static constexpr int32_t kStateEndOfChapter = 2;
+
+    StoryManager();
+    ~StoryManager();
+    StoryManager(const StoryManager&) = delete;
+    StoryManager& operator=(const StoryManager&) = delete;
+
+    // The process-wide instance; null while the game data does not hold one.
+    static StoryManager* GetInstance();
+    // 1 when every listed scenario has state 1 (cleared) in the story progress; 1 for an empty list;
+    // 0 for a non-empty list without a story manager.
+    static int32_t AreScenariosCleared(const std::vector<int32_t>& scenarioIds);
+
+    void ClearCurrentBattle() { currentBattle = -1; }
+
+    StoryProgress progress;
+    StoryParty party;
+    StoryTournamentState tournament;
+    int32_t runnerState = 0;
+    int32_t currentBattle = -1;
+    uint8_t reentry = 0;
+};
+
+// The story data tables. The game data manager holds them; the one most recently constructed is the
+// process-wide instance until it is destroyed.
 class StoryDataTables {
 public:
-    static StoryDataTables& GetInstance();
+    StoryDataTables();
+    ~StoryDataTables();
+    StoryDataTables(const StoryDataTables&) = delete;
+    StoryDataTables& operator=(const StoryDataTables&) = delete;
+
+    // The process-wide instance; null while the game data does not hold one.
+    static StoryDataTables* GetInstance();
     // Loads the story tables again (groups -1 = all).
     void Load(int32_t groups);
     // Releases the tables (two steps at teardown).

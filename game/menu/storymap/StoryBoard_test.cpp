@@ -1,5 +1,7 @@
 #include "game/menu/storymap/StoryBoard.h"
 
+#include "game/menu/storymap/SceneModelCache.h"
+
 #include <gtest/gtest.h>
 
 namespace Vantor::Velk {
@@ -25,6 +27,38 @@ TEST(TownDestinationToMenuIndex, MapsEveryDestination) {
         EXPECT_EQ(out.toTitle, c.toTitle);
         EXPECT_EQ(out.resetDeck, c.resetDeck);
     }
+}
+
+TEST(StoryManagerInstance, TheStoryObjectsAreReachableOnlyWhileHeld) {
+    EXPECT_EQ(StoryManager::GetInstance(), nullptr);
+    EXPECT_EQ(StoryProgress::GetInstance(), nullptr);
+    EXPECT_EQ(StoryDataTables::GetInstance(), nullptr);
+    EXPECT_EQ(SceneModelCache::GetInstance(), nullptr);
+    EXPECT_TRUE(StoryManager::AreScenariosCleared({})) << "an empty list holds";
+    EXPECT_FALSE(StoryManager::AreScenariosCleared({3})) << "no progress: nothing cleared";
+    {
+        StoryManager story;
+        StoryDataTables tables;
+        SceneModelCache models;
+        EXPECT_EQ(StoryManager::GetInstance(), &story);
+        EXPECT_EQ(StoryProgress::GetInstance(), &story.progress);
+        EXPECT_EQ(StoryDataTables::GetInstance(), &tables);
+        EXPECT_EQ(SceneModelCache::GetInstance(), &models);
+
+        struct Case {
+            std::vector<int32_t> ids;
+            bool cleared;
+        };
+        story.progress.scenarioStates = {{3, 1}, {4, 2}, {5, 1}};
+        const Case cases[] = {{{3}, true}, {{3, 5}, true}, {{3, 4}, false}, {{6}, false}, {{}, true}};
+        for (const Case& c : cases) {
+            EXPECT_EQ(StoryManager::AreScenariosCleared(c.ids) == 1, c.cleared) << c.ids.size();
+        }
+    }
+    EXPECT_EQ(StoryManager::GetInstance(), nullptr);
+    EXPECT_EQ(StoryProgress::GetInstance(), nullptr);
+    EXPECT_EQ(StoryDataTables::GetInstance(), nullptr);
+    EXPECT_EQ(SceneModelCache::GetInstance(), nullptr);
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 namespace Vantor::Velk {
 
 void StoryAvatar::Rebuild() {
-    if (!StoryDataTables::GetInstance().HasAvatarLvTable(id)) {
+    const StoryDataTables* tables = StoryDataTables::GetInstance();
+    if (tables == nullptr || !tables->HasAvatarLvTable(id)) {
         return;
     }
 }

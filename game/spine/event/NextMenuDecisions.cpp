@@ -109,14 +109,14 @@ int32_t SelectMenuAfterBattleReset() {
     case 0:
     case 3:
     case 6: {
-        Vantor::Velk::StoryManager& story = Vantor::Velk::StoryManager::GetInstance();
-        if (story.runnerState == Vantor::Velk::StoryManager::kStateEndOfChapter) {
+        Vantor::Velk::StoryManager* story = Vantor::Velk::StoryManager::GetInstance();
+        if (story == nullptr || story->runnerState == Vantor::Velk::StoryManager::kStateEndOfChapter) {
             NextMenuSetPlayMode(0);
             Flow::StoryEntry = Vantor::Velk::StoryResumeFlag == 1 ? 6 : 2;
         } else {
             Flow::StoryEntry = 9;
-            story.ClearCurrentBattle();
-            story.reentry = 1;
+            story->ClearCurrentBattle();
+            story->reentry = 1;
         }
         return kNextStory;
     }

@@ -33,16 +33,16 @@ protected:
         Vantor::Velk::SetHardwareSettingsProfile(&holder);
         Flow::StoryEntry = -100;
         StoryBoardState::GetInstance() = StoryBoardState{};
-        StoryManager::GetInstance().runnerState = 0;
-        StoryManager::GetInstance().currentBattle = 5;
-        StoryManager::GetInstance().reentry = 0;
+        StoryManager::GetInstance()->runnerState = 0;
+        StoryManager::GetInstance()->currentBattle = 5;
+        StoryManager::GetInstance()->reentry = 0;
         Vantor::Velk::StoryResumeFlag = 0;
     }
     void TearDown() override {
         Vantor::Velk::SetHardwareSettingsProfile(nullptr);
         Vantor::Velk::StoryResumeFlag = 0;
-        StoryManager::GetInstance().runnerState = 0;
-        StoryManager::GetInstance().reentry = 0;
+        StoryManager::GetInstance()->runnerState = 0;
+        StoryManager::GetInstance()->reentry = 0;
     }
     void SetHw(const char* key, int64_t value) { profile.Get(key)->SetInteger(value); }
     void Battle(int32_t mode, int32_t subMode = 0, int32_t kind = 0) {
@@ -151,7 +151,7 @@ TEST_F(NextMenuDecisionsTest, AfterTheResetPathByPlayMode) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " sub " << c.subMode << " kind " << c.kind
                                         << " runner " << c.runnerState);
         Battle(c.mode, c.subMode, c.kind);
-        StoryManager& story = StoryManager::GetInstance();
+        StoryManager& story = *StoryManager::GetInstance();
         story.runnerState = c.runnerState;
         story.currentBattle = 5;
         story.reentry = 0;

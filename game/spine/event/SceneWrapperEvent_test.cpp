@@ -334,7 +334,8 @@ TEST_F(SceneWrapperTest, OwnItemShopAndTeamResultRunTheirScenes) {
 }
 
 TEST_F(SceneWrapperTest, AvatarSelectKeepsTheTownEntryOfANamedAvatar) {
-    Vantor::Velk::StoryProgress& progress = Vantor::Velk::StoryProgress::GetInstance();
+    Vantor::Velk::StoryManager story;
+    Vantor::Velk::StoryProgress& progress = story.progress;
     progress.SetValue(11, 1);
     progress.SetValue(12, 1);
     for (const bool named : {false, true}) {
@@ -357,8 +358,6 @@ TEST_F(SceneWrapperTest, AvatarSelectKeepsTheTownEntryOfANamedAvatar) {
         EXPECT_EQ(Flow::TownEntry, named ? 5 : 2);
     }
     EXPECT_FALSE(Vantor::Velk::PlayerHasAvatarName()) << "no player record";
-    progress.SetValue(11, 0);
-    progress.SetValue(12, 0);
 }
 
 TEST_F(SceneWrapperTest, StadiumSelectionIsHandedToTheModeScreen) {

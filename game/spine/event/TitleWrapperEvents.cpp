@@ -114,16 +114,18 @@ bool EventMenuAvatarSelect::IsSceneFinished() {
 std::optional<int32_t> EventMenuAvatarSelect::Decide() {
     const int32_t choice = scene->body ? scene->body->choice : 2;
     if (choice == 0) {
-        Vantor::Velk::StoryProgress& progress = Vantor::Velk::StoryProgress::GetInstance();
-        if (progress.IsValue11One()) {
+        Vantor::Velk::StoryProgress* progress = Vantor::Velk::StoryProgress::GetInstance();
+        if (progress != nullptr && progress->IsValue11One()) {
             // A player whose avatar has a name keeps the town entry.
-            if (progress.IsValue12SetAndNot2() && !Vantor::Velk::PlayerHasAvatarName()) {
+            if (progress->IsValue12SetAndNot2() && !Vantor::Velk::PlayerHasAvatarName()) {
                 Flow::TownEntry = 2;
             }
             return kTitleHeroTown;
         }
-        progress.route.second = 11;
-        progress.SetRoute(111);
+        if (progress != nullptr) {
+            progress->route.second = 11;
+            progress->SetRoute(111);
+        }
         Flow::StoryEntry = 2;
         return kStory;
     }
@@ -368,9 +370,12 @@ void EventMenuReturnPrevScene::Update() {
         }
         break;
     case 2: {
-        Vantor::Velk::StoryDataTables::GetInstance().Load(-1);
-        Vantor::Velk::StoryProgress& progress = Vantor::Velk::StoryProgress::GetInstance();
-        progress.SetRoute(progress.route.routeId);
+        if (Vantor::Velk::StoryDataTables* tables = Vantor::Velk::StoryDataTables::GetInstance()) {
+            tables->Load(-1);
+        }
+        if (Vantor::Velk::StoryProgress* progress = Vantor::Velk::StoryProgress::GetInstance()) {
+            progress->SetRoute(progress->route.routeId);
+        }
         Flow::StoryEntry = 2;
         index = kStory;
         break;

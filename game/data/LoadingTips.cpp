@@ -6,6 +6,7 @@
 #include "game/menu/widgets/AccessIndicator.h"
 #include "game/resource/MessageTable.h"
 #include "game/resource/layout/LayoutAnim.h"
+#include "game/resource/layout/SpriteSheets.h"
 #include "platform/os/Text.h"
 
 namespace Vantor::Velk {
@@ -17,6 +18,9 @@ LoadingTips* g_loadingTipsInstance = nullptr;
 constexpr int32_t kTipWindowSheet = 7;
 constexpr int32_t kTipWindowLayout = 5;
 constexpr int32_t kTipIndicatorKind = 2;
+// The tip window layout's elements that frame the texts.
+constexpr int32_t kTipTitleBoxElement = 0;
+constexpr int32_t kTipDescriptionBoxElement = 1;
 constexpr float kTipTextSize = 31.0f;
 constexpr float kTipTextSpacing = 8.0f;
 constexpr uint32_t kTipTextColour = 0xFFFFFFFFu;
@@ -24,6 +28,24 @@ constexpr float kTipTitleRaise = 32.0f;
 constexpr float kTipDescriptionShiftLeft = 20.0f;
 constexpr float kTipDescriptionRaise = 32.0f;
 constexpr float kTipDescriptionRaiseTranslated = 50.0f;
+
+// The label style placed on a box of the tip window (left, top, right, bottom), moved by (dx, dy). A
+// box the layout does not hold places the label at the window's origin (logged).
+Menu::TextLabelStyle LoadingTipsBoxStyle(int32_t element, float dx, float dy) {
+    float box[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (!GetLayoutElementRect(kTipWindowSheet, kTipWindowLayout, element, box)) {
+        LogPrint("GameData", "loading tips: the tip window has no element %d; its label sits at the origin", element);
+    }
+    Menu::TextLabelStyle style;
+    style.x = box[0] + dx;
+    style.y = box[1] + dy;
+    style.width = box[2] - box[0];
+    style.height = box[3] - box[1];
+    style.colour = kTipTextColour;
+    style.size = kTipTextSize;
+    style.spacing = kTipTextSpacing;
+    return style;
+}
 
 } // namespace
 
@@ -72,20 +94,16 @@ void LoadingTips::Show(int32_t kind) {
         m_position = static_cast<int32_t>(draw % static_cast<uint32_t>(m_candidates.size()));
     }
 
-    // The labels sit on the window's title and description boxes (the window's own origin).
+    // The labels sit on the window's title and description boxes.
     const bool japanese = MessageTable::GetInstance().language == static_cast<int32_t>(Language::Japanese);
-    Menu::TextLabelStyle title;
+    Menu::TextLabelStyle title = LoadingTipsBoxStyle(kTipTitleBoxElement, 0.0f, -kTipTitleRaise);
     title.alignment = 1;
-    title.y = -kTipTitleRaise;
-    title.colour = kTipTextColour;
-    title.size = kTipTextSize;
-    title.spacing = kTipTextSpacing;
     m_labels.SetLabel(kTitleLabel, std::u16string(), 0, title);
     m_labels.SetTitleStyle(kTitleLabel, true);
-    Menu::TextLabelStyle description = title;
+    Menu::TextLabelStyle description =
+        LoadingTipsBoxStyle(kTipDescriptionBoxElement, -kTipDescriptionShiftLeft,
+                            -(japanese ? kTipDescriptionRaise : kTipDescriptionRaiseTranslated));
     description.alignment = 0;
-    description.x = -kTipDescriptionShiftLeft;
-    description.y = -(japanese ? kTipDescriptionRaise : kTipDescriptionRaiseTranslated);
     m_labels.SetLabel(kDescriptionLabel, std::u16string(), 0, description);
 
     // The window plays from frame 0 once; its text shows after frame 13.

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,11 @@ protected:
         std::vector<::Velk::Tools::EmbEntry> layouts;
         std::vector<::Velk::Tools::EmbEntry> textures;
         for (int i = 0; i < 6; ++i) {
-            layouts.push_back({"", ::Velk::Tools::WriteLayoutFile(::Velk::Tools::MakeSimpleLayout({"Tips"}, 100))});
+            // Layout 5, the tip window: element 0 the title box, element 1 the description box.
+            ::Velk::Tools::LayoutFileSpec spec = ::Velk::Tools::MakeSimpleLayout({"Tips", "Desc"}, 100);
+            spec.nodes[0].rect = {-300.0f, -200.0f, 300.0f, -150.0f};
+            spec.nodes[1].rect = {-320.0f, -100.0f, 330.0f, 180.0f};
+            layouts.push_back({"", ::Velk::Tools::WriteLayoutFile(spec)});
             textures.push_back({"", BuildEmbContainer({{"", TestSupport::Bytes("image")}}, false)});
         }
         const std::vector<uint8_t> layoutPack = BuildEmbContainer(layouts, false);
@@ -164,6 +169,33 @@ TEST_F(LoadingTipsTest, OneCandidateIsSetAgainAndNoCandidateShowsTheWindowWithou
         Frame();
     }
     EXPECT_EQ(m_tips.GetCurrentRow(), -1);
+}
+
+TEST_F(LoadingTipsTest, TheLabelsSitOnTheWindowsTitleAndDescriptionBoxes) {
+    Write(kLoadingTipsRows);
+    m_tips.Show(LoadingTips::kKindBattle);
+    const bool japanese = MessageTable::GetInstance().language == static_cast<int32_t>(Language::Japanese);
+    struct Case {
+        const char* label;
+        int32_t alignment;
+        std::array<float, 4> rect; // x, y, width, height
+        bool titleStyle;
+    };
+    const Case cases[] = {
+        {LoadingTips::kTitleLabel, 1, {-300.0f, -232.0f, 600.0f, 50.0f}, true},
+        {LoadingTips::kDescriptionLabel, 0, {-340.0f, japanese ? -132.0f : -150.0f, 650.0f, 280.0f}, false},
+    };
+    for (const Case& c : cases) {
+        const Menu::TextLabel* label = m_tips.GetLabels().Find(c.label);
+        ASSERT_NE(label, nullptr) << c.label;
+        EXPECT_EQ(label->alignment, c.alignment) << c.label;
+        EXPECT_EQ((std::array<float, 4>{label->rect[0], label->rect[1], label->rect[2], label->rect[3]}), c.rect)
+            << c.label;
+        EXPECT_EQ(label->size, 31.0f);
+        EXPECT_EQ(label->spacing, 8.0f);
+        EXPECT_EQ(label->colour, 0xFFFFFFFFu);
+        EXPECT_EQ(label->titleStyle, c.titleStyle);
+    }
 }
 
 TEST(LoadingTipsNoWindow, AWindowThatCannotBeMadeStartsTheTimerAtOnce) {

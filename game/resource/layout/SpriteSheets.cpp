@@ -223,4 +223,19 @@ bool GetLayoutScenePosition(int32_t sheetId, int32_t fileIndex, int32_t sceneInd
     return true;
 }
 
+bool GetLayoutElementRect(int32_t sheetId, int32_t fileIndex, int32_t elementIndex, float out[4]) {
+    const uint8_t* data = nullptr;
+    Vantor::TexturePack* textures = nullptr;
+    GetSpriteLayout(&data, &textures, sheetId, fileIndex);
+    if (data == nullptr) {
+        return false;
+    }
+    const Vantor::LayoutFile::NodeRecord* node = Vantor::LayoutFile::GetNode(data, elementIndex);
+    if (node == nullptr) {
+        return false;
+    }
+    std::memcpy(out, node->rect, 4 * sizeof(float));
+    return true;
+}
+
 } // namespace Vantor::Velk

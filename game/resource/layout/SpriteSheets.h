@@ -41,5 +41,8 @@ int32_t FindLayoutScene(int32_t sheetId, int32_t fileIndex, const std::string& n
 // The position (x, y, z, w) of the scene's drawable at the first key of its position track; z is 0
 // unless keepZ. False for a missing layout, a scene outside the layout, no drawable or no keys.
 bool GetLayoutScenePosition(int32_t sheetId, int32_t fileIndex, int32_t sceneIndex, float out[4], bool keepZ);
+// The rectangle (left, top, right, bottom) of the layout's element (node record) at the index. False,
+// out untouched, for a missing layout or an index outside its elements.
+bool GetLayoutElementRect(int32_t sheetId, int32_t fileIndex, int32_t elementIndex, float out[4]);
 
 } // namespace Vantor::Velk

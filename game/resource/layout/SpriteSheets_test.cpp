@@ -97,6 +97,26 @@ TEST_F(SpriteSheetsTest, FindsScenesByNameAndTheirPlacedPositions) {
     EXPECT_FALSE(GetLayoutScenePosition(1, 0, 0, position, true)); // no package
 }
 
+TEST_F(SpriteSheetsTest, ElementRectanglesByIndex) {
+    float rect[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+    ASSERT_TRUE(GetLayoutElementRect(0, 0, 3, rect));
+    EXPECT_EQ(rect[0], -10.0f);
+    EXPECT_EQ(rect[1], -5.0f);
+    EXPECT_EQ(rect[2], 10.0f);
+    EXPECT_EQ(rect[3], 5.0f);
+    struct MissingCase {
+        int32_t sheet;
+        int32_t file;
+        int32_t element;
+    };
+    const MissingCase cases[] = {{0, 0, 4}, {0, 0, -1}, {0, 23, 0}, {1, 0, 0}};
+    for (const MissingCase& c : cases) {
+        float untouched[4] = {9.0f, 9.0f, 9.0f, 9.0f};
+        EXPECT_FALSE(GetLayoutElementRect(c.sheet, c.file, c.element, untouched)) << c.sheet << c.file << c.element;
+        EXPECT_EQ(untouched[0], 9.0f);
+    }
+}
+
 TEST_F(SpriteSheetsTest, LoadAndReleaseByKind) {
     registry->Release(registry->FixedId(NamedResourceRegistry::kMenuCommonSprites));
     registry->FixedId(NamedResourceRegistry::kMenuCommonSprites) = NamedResourceRegistry::kNoPackage;

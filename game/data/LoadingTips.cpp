@@ -1,11 +1,16 @@
 #include "game/data/LoadingTips.h"
 
 #include "engine/core/Log.h"
+#include "engine/graphics/DrawContext.h"
 #include "game/data/MasterDataRandom.h"
 #include "game/data/TipsTables.h"
 #include "game/menu/widgets/AccessIndicator.h"
 #include "game/resource/MessageTable.h"
+#include "game/resource/TextLayout.h"
 #include "game/resource/layout/LayoutAnim.h"
+#include "game/resource/layout/LayoutAnimManager.h"
+#include "game/resource/layout/LayoutAnimPool.h"
+#include "game/resource/layout/PlayerViewportHolder.h"
 #include "game/resource/layout/SpriteSheets.h"
 #include "platform/os/Text.h"
 
@@ -45,6 +50,26 @@ Menu::TextLabelStyle LoadingTipsBoxStyle(int32_t element, float dx, float dy) {
     style.size = kTipTextSize;
     style.spacing = kTipTextSpacing;
     return style;
+}
+
+// Draws one label through the text layout: at its rectangle's corner, cells of its font size, its line
+// spacing and colour, wrapped when its wrap is set.
+void DrawLoadingTipsLabel(Vantor::Kestra::EmDrawContext& context, const Menu::TextLabel* label) {
+    if (label == nullptr || !label->drawn || label->text.empty()) {
+        return;
+    }
+    TextLayout layout;
+    layout.SetText(nullptr, Platform::Os::Utf16ToUtf8(label->text), nullptr, false);
+    layout.lineSpacing = static_cast<int16_t>(label->spacing);
+    layout.wrapWidth = label->wrap ? static_cast<int16_t>(label->wrapWidth) : int16_t{0};
+    const float position[4] = {label->rect[0], label->rect[1], 0.0f, 1.0f};
+    const float cell[2] = {label->size, label->size};
+    const float rubyCell[2] = {label->size * 0.5f, label->size * 0.5f};
+    const float colour[4] = {static_cast<float>((label->colour >> 24) & 0xFFu) / 255.0f,
+                             static_cast<float>((label->colour >> 16) & 0xFFu) / 255.0f,
+                             static_cast<float>((label->colour >> 8) & 0xFFu) / 255.0f,
+                             static_cast<float>(label->colour & 0xFFu) / 255.0f};
+    layout.DrawAligned(label->alignment, &context, position, cell, 0.0f, rubyCell, -1.0f, 0.0f, colour, true);
 }
 
 } // namespace
@@ -121,6 +146,29 @@ void LoadingTips::Show(int32_t kind) {
         indicator->layer = m_layer;
         indicator->Show(kTipIndicatorKind);
     }
+}
+
+void LoadingTips::Draw() {
+    if (!m_shown) {
+        return;
+    }
+    const PlayerViewportHolder* holder = PlayerViewportHolder::GetInstance();
+    PlayerViewport* viewport = holder != nullptr ? holder->GetViewport() : nullptr;
+    Vantor::Kestra::EmDrawContext* context = nullptr;
+    if (viewport == nullptr || !viewport->Begin(0, &context, -1) || context == nullptr) {
+        return;
+    }
+    context->commandContext.ClearTarget(16, 0xFF000000u, 1.0f, 0);
+    const LayoutAnimManager* layouts = LayoutAnimManager::GetInstance();
+    if (layouts != nullptr && layouts->GetPool() != nullptr) {
+        layouts->GetPool()->Draw(*context, 0, m_layer, 0);
+    }
+    if (AreLabelsShown()) {
+        DrawLoadingTipsLabel(*context, m_labels.Find(kTitleLabel));
+        DrawLoadingTipsLabel(*context, m_labels.Find(kDescriptionLabel));
+    }
+    ++m_drawCount;
+    viewport->End();
 }
 
 void LoadingTips::SetTip(int32_t rowIndex) {

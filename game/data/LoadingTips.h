@@ -54,6 +54,12 @@ public:
     // Ends the loading screen: releases the window, clears the labels and hides the access indicator
     // (at once when it has nothing pending, else when its minimum time ends).
     void Hide();
+    // Draws the loading screen while shown: player 0's viewport cleared to opaque black, the layout
+    // animations of the draw layer and, once the timer runs, the two labels through the main font.
+    // Nothing when hidden or when the viewport is refused.
+    void Draw();
+    // The frames drawn so far.
+    int32_t GetDrawCount() const { return m_drawCount; }
     // Puts the texts of a table row (labels "title_msg_id" and "desc_msg_id" of message file 24) into the
     // labels; nothing for a row outside the table.
     void SetTip(int32_t rowIndex);
@@ -79,6 +85,7 @@ private:
     int32_t m_position = 0;
     int32_t m_timer = -1;
     int32_t m_currentRow = -1;
+    int32_t m_drawCount = 0;
 };
 
 } // namespace Vantor::Velk

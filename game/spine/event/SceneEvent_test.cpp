@@ -6,7 +6,8 @@
 #include "engine/graphics/DrawOrderCounter.h"
 #include "engine/graphics/RenderManager.h"
 #include "game/battle/TouchTracker.h"
-#include "game/data/LoadingTipsDisplay.h"
+#include "game/data/LoadingTips.h"
+#include "game/menu/widgets/AccessIndicator.h"
 #include "game/resource/layout/PlayerViewportHolder.h"
 #include "game/spine/event/TitleWrapperEvents.h"
 
@@ -100,25 +101,26 @@ TEST_F(SceneEventDrawTest, ARefusedContextStillBeginsAndEndsTheDraw) {
 }
 
 TEST_F(SceneEventDrawTest, TheHeroLabShowsTheLoadingTipsWhileEnteringABattleWithoutItsDisplay) {
-    Vantor::Velk::LoadingTipsDisplay& tips = Vantor::Velk::LoadingTipsDisplay::GetInstance();
-    tips.active = true;
-    tips.drawCount = 0;
+    Vantor::Velk::Menu::AccessIndicator indicator;
+    Vantor::Velk::LoadingTips tips;
+    tips.Draw();
+    EXPECT_EQ(tips.GetDrawCount(), 0) << "hidden: nothing drawn";
+    tips.Show(Vantor::Velk::LoadingTips::kKindBattle);
     EventMenuHeroLaboMission leaf;
     leaf.Enter();
     ASSERT_EQ(leaf.IsReady(), 1);
     leaf.Activate();
     leaf.GetScene()->choice = 3;
     leaf.Update();
-    EXPECT_EQ(tips.drawCount, 0) << "the display part draws";
+    EXPECT_EQ(tips.GetDrawCount(), 0) << "the display part draws";
     leaf.GetScene()->ReleaseDisplay();
     leaf.GetScene()->choice = 4;
     leaf.Update();
-    EXPECT_EQ(tips.drawCount, 0) << "not on the way to a battle";
+    EXPECT_EQ(tips.GetDrawCount(), 0) << "not on the way to a battle";
     leaf.GetScene()->choice = 3;
     leaf.Update();
-    EXPECT_EQ(tips.drawCount, 1);
-    tips.active = false;
-    tips.drawCount = 0;
+    EXPECT_EQ(tips.GetDrawCount(), 1);
+    tips.Hide();
 }
 
 TEST(SceneEventPauseTest, APausedSceneIsDrawnButNotUpdated) {

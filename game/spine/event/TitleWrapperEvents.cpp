@@ -1,6 +1,6 @@
 #include "game/spine/event/TitleWrapperEvents.h"
 
-#include "game/data/LoadingTipsDisplay.h"
+#include "game/data/LoadingTips.h"
 #include "game/data/SavePlayData.h"
 #include "game/data/SessionSelection.h"
 #include "game/menu/storymap/StoryBoard.h"
@@ -412,7 +412,9 @@ void EventMenuHeroLaboMission::StepScene() {
         display->Draw();
     } else if (scene->choice == 3) {
         // Entering the battle: the loading tips stand in for the screen.
-        Vantor::Velk::LoadingTipsDisplay::GetInstance().Draw();
+        if (Vantor::Velk::LoadingTips* tips = Vantor::Velk::LoadingTips::GetInstance()) {
+            tips->Draw();
+        }
     }
 }
 

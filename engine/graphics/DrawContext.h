@@ -58,6 +58,39 @@ public:
     uint32_t targetTextureHandle = 0;
     uint32_t targetTextureSlot = 0;
 
+    // Immediate-mode debug shapes and screen rectangles (DebugShapes.cpp). Each takes its vertices
+    // from the frame's command data and appends packets; a null context, or one without a writer,
+    // draws nothing. The wire shapes only draw: the caller binds a technique and a transform first.
+    // Colours are ARGB; rectangles are left, top, right, bottom in target pixels, texture
+    // rectangles u0, v0, u1, v1, and four colours go top-left, top-right, bottom-right, bottom-left.
+    static void BindDebugTechnique(EmDrawContext* context, int32_t kind);
+    // Uploads world x view x projection (transposed) at vertex register 0 for a world of
+    // `matrix` x (the current world, or identity); the world itself is left as it was.
+    static void SetDebugTransform(EmDrawContext* context, bool useCurrentWorld, const Matrix44* matrix);
+    static void DrawAxes(EmDrawContext* context);
+    static void DrawGrid(EmDrawContext* context, const Vector4& axisA, const Vector4& axisB, const Vector4& centre,
+                         uint32_t colour);
+    static void DrawUnitBox(EmDrawContext* context);
+    static void DrawLine(EmDrawContext* context, const Vector4& a, const Vector4& b);
+    static void DrawArrow(EmDrawContext* context, const float origin[3], const Vector4& vector, uint32_t colour);
+    // N segments; N = 0 draws nothing.
+    static void DrawCircle(EmDrawContext* context, const Vector4& centre, const Vector4& axis1, const Vector4& axis2,
+                           uint32_t colour, uint32_t segments);
+    // Three circles; nothing unless 1 <= segments <= 32.
+    static void DrawSphere(EmDrawContext* context, const Vector4& centre, float radius, uint32_t colour,
+                           uint32_t segments);
+    // `axis` runs from the apex to the base centre.
+    static void DrawCone(EmDrawContext* context, const Vector4& apex, const Vector4& axis, float radius,
+                         uint32_t colour);
+    static void DrawColorRect(EmDrawContext* context, const float rect[4], const uint32_t colours[4]);
+    static void DrawTexturedRect(EmDrawContext* context, const float rect[4], const float texRect[4]);
+    // Binds "Decal", vertex format 2 and the screen projection, then DrawTexturedRect.
+    static void DrawTexturedScreenRect(EmDrawContext* context, const float rect[4], const float texRect[4]);
+    static void DrawTexturedColorRect(EmDrawContext* context, const float rect[4], const float texRect[4],
+                                      const uint32_t colours[4]);
+    // Binds "Color", vertex format 1 and the screen projection, then a rectangle over the target.
+    static void FillScreenGradient(EmDrawContext* context, const uint32_t colours[4]);
+
 private:
     static constexpr std::array<int32_t, 47> MakeEmptyBucketTable() {
         std::array<int32_t, 47> table{};

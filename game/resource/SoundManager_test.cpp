@@ -400,6 +400,20 @@ TEST_F(SoundManagerTest, BroadcastLeavesOwnMusicAlone) {
     EXPECT_FLOAT_EQ(LiveVolume(12), 1.0f);
 }
 
+TEST_F(SoundManagerTest, BroadcastStopReappliesTheStoredVolumeEvenWithoutABroadcast) {
+    manager->SetBgmVolume(0.3f);
+    ASSERT_EQ(manager->PlayBgm(kBgmSheet, 12), kBgmSlot);
+    // The running music drifted from the stored volume behind the manager's back.
+    const Audio::PlayerHandle player = SoundKitState::Current()->sheets[static_cast<size_t>(kBgmSheet)].player;
+    Audio::SetPlayerVolume(player, 0.9f);
+    Audio::UpdatePlayerAll(player);
+    ASSERT_FLOAT_EQ(LiveVolume(12), 0.9f);
+
+    manager->OnBroadcastStop();
+    EXPECT_FALSE(manager->IsBroadcastSilenced());
+    EXPECT_FLOAT_EQ(LiveVolume(12), 0.3f);
+}
+
 TEST_F(SoundManagerTest, AddOnMusicStartedWhileBroadcastingIsSilent) {
     ASSERT_TRUE(manager->LoadCueSheet(kAddOn1BgmSheet, kAddOnMusicPath));
     Platform::Steam::Harness::SetBroadcasting(true, 0);

@@ -78,12 +78,13 @@ bool SpriteMaterial::DrawsLike(const SpriteMaterial& other) const {
         sampler != other.sampler) {
         return false;
     }
-    // Every element compared as a float (a NaN never matches), without an early exit.
-    bool equal = true;
+    // Every element compared as a float (a NaN never matches, -0 matches 0), without an early exit:
+    // an integer mismatch mask lets the compiler compare four lanes at a time.
+    uint32_t mismatch = 0;
     for (int i = 0; i < 16; ++i) {
-        equal &= matrix[i] == other.matrix[i];
+        mismatch |= static_cast<uint32_t>(matrix[i] != other.matrix[i]);
     }
-    return equal;
+    return mismatch == 0;
 }
 
 void SpriteMaterial::Bind(Kestra::EmDrawContext& context) const {

@@ -407,23 +407,27 @@ TEST_F(SpriteDrawListTest, RunsBreakOnAnyDifferingFieldAndNaNNeverMatches) {
     struct Case {
         const char* name;
         void (*change)(SpriteMaterial&);
+        bool both; // the change is made to both materials
         size_t draws;
     };
     const Case cases[] = {
-        {"equal", [](SpriteMaterial&) {}, 1},
-        {"blend", [](SpriteMaterial& s) { s.blend ^= 1; }, 2},
-        {"technique", [](SpriteMaterial& s) { s.technique = 2; }, 2},
-        {"address U", [](SpriteMaterial& s) { s.addressU = 3; }, 2},
-        {"mag filter", [](SpriteMaterial& s) { s.magFilter = 1; }, 2},
-        {"alpha", [](SpriteMaterial& s) { s.alphaReference = 10; }, 2},
-        {"matrix", [](SpriteMaterial& s) { s.matrix[5] = 2.0f; }, 2},
-        {"NaN in both", [](SpriteMaterial& s) { s.matrix[0] = NAN; }, 2},
+        {"equal", [](SpriteMaterial&) {}, false, 1},
+        {"blend", [](SpriteMaterial& s) { s.blend ^= 1; }, false, 2},
+        {"technique", [](SpriteMaterial& s) { s.technique = 2; }, false, 2},
+        {"address U", [](SpriteMaterial& s) { s.addressU = 3; }, false, 2},
+        {"mag filter", [](SpriteMaterial& s) { s.magFilter = 1; }, false, 2},
+        {"alpha", [](SpriteMaterial& s) { s.alphaReference = 10; }, false, 2},
+        {"matrix", [](SpriteMaterial& s) { s.matrix[5] = 2.0f; }, false, 2},
+        {"last matrix element", [](SpriteMaterial& s) { s.matrix[15] = 0.5f; }, false, 2},
+        {"negative zero matches zero", [](SpriteMaterial& s) { s.matrix[1] = -0.0f; }, false, 1},
+        {"NaN in both", [](SpriteMaterial& s) { s.matrix[0] = NAN; }, true, 2},
+        {"NaN in both, last element", [](SpriteMaterial& s) { s.matrix[15] = NAN; }, true, 2},
     };
     for (const Case& c : cases) {
         SpriteMaterial first = base;
         SpriteMaterial second = base;
         c.change(second);
-        if (std::string(c.name) == "NaN in both") {
+        if (c.both) {
             c.change(first);
         }
         SpriteListItem a(1, first), b(2, second);

@@ -3,6 +3,7 @@
 #include "engine/core/StepState.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/DrawContext.h"
+#include "engine/graphics/RenderManager.h"
 #include "game/battle/ViewportFrustum.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,84 @@ TEST(ViewportCameraTest, ApplyWritesTheCameraIntoTheView) {
     EXPECT_EQ(firstView, view.viewState.previousView);
     EXPECT_EQ(camera.view, view.viewState.view);
     EXPECT_EQ(0u, view.viewSettings.flags & 0x8u); // frustum test off
+}
+
+} // namespace
+} // namespace Vantor::Velk
+
+namespace Vantor::Velk {
+namespace {
+
+// A started render manager with two views, small tables, shut down after each test.
+class ViewportCameraManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RenderManagerParams params;
+        params.viewCount = 2;
+        params.textureTableSize = 4;
+        params.samplerPoolSize = 3;
+        params.vertexBufferTableSize = 4;
+        params.indexBufferTableSize = 4;
+        params.spareTableASize = 2;
+        params.spareTableBSize = 2;
+        params.valueParameterPoolSize = 4;
+        params.sceneParameterPoolSize = 4;
+        RenderManager::GetInstance().Initialize(params);
+        ASSERT_EQ(2, RenderManager::GetInstance().GetViewCount());
+        for (int32_t i = 0; i < 2; ++i) {
+            ViewState& state = RenderManager::GetInstance().GetView(i)->viewState;
+            state.world.m[3][0] = 7.0f; // marks a view that was not written
+            state.matrixDirty = 0;
+        }
+    }
+    void TearDown() override { RenderManager::GetInstance().Shutdown(); }
+
+    static ViewState& StateOf(int32_t index) { return RenderManager::GetInstance().GetView(index)->viewState; }
+    static bool Written(int32_t index) { return StateOf(index).world == Matrix44::Identity(); }
+};
+
+TEST_F(ViewportCameraManagerTest, ApplyWritesTheViewOfItsIndexOrTheFirstForAnIndexOutsideTheViews) {
+    struct Case {
+        int32_t viewport;
+        int32_t written; // the view that receives the camera
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {2, 0}, {5, 0}, {-1, 0}};
+    for (const Case& c : cases) {
+        ViewportCamera viewport(c.viewport, 16.0f / 9.0f);
+        Camera& camera = *viewport.GetCamera();
+        camera.eye = Vector4{2.0f, 3.0f, -8.0f, 1.0f};
+        camera.dirty |= Camera::kDirtyAll;
+        viewport.Apply();
+        // The dirty camera was brought up to date before it was written.
+        EXPECT_EQ(0u, camera.dirty & Camera::kDirtyView) << c.viewport;
+        const ViewState& state = StateOf(c.written);
+        EXPECT_TRUE(Written(c.written)) << c.viewport;
+        EXPECT_FALSE(Written(1 - c.written)) << c.viewport;
+        EXPECT_EQ(camera.view, state.view) << c.viewport;
+        EXPECT_EQ(camera.projection, state.projection) << c.viewport;
+        EXPECT_EQ(0x13u, state.matrixDirty) << c.viewport;
+        EXPECT_EQ(0u, StateOf(1 - c.written).matrixDirty) << c.viewport;
+        TearDown(); // fresh views for the next case
+        SetUp();
+    }
+}
+
+TEST_F(ViewportCameraManagerTest, ASecondApplyKeepsThePreviousMatricesOfTheView) {
+    ViewportCamera viewport(1, 2.0f);
+    Camera& camera = *viewport.GetCamera();
+    camera.eye = Vector4{0.0f, 1.0f, -5.0f, 1.0f};
+    camera.dirty |= Camera::kDirtyAll;
+    viewport.Apply();
+    const Matrix44 firstView = StateOf(1).view;
+    const Matrix44 firstProjection = StateOf(1).projection;
+
+    camera.eye = Vector4{4.0f, 1.0f, -5.0f, 1.0f};
+    camera.dirty |= Camera::kDirtyView;
+    viewport.Apply();
+    EXPECT_EQ(firstView, StateOf(1).previousView);
+    EXPECT_EQ(firstProjection, StateOf(1).previousProjection);
+    EXPECT_EQ(camera.view, StateOf(1).view);
+    EXPECT_NE(firstView, StateOf(1).view);
 }
 
 } // namespace

@@ -113,8 +113,20 @@ void EditMissionTables::AcquireUnlock() {
 }
 
 void EditMissionTables::ReleaseAll() {
+    ReleaseCI();
+    ReleaseStage();
+    ReleaseBgm();
+}
+
+void EditMissionTables::ReleaseCI() {
     m_ci.Release();
+}
+
+void EditMissionTables::ReleaseStage() {
     m_stage.Release();
+}
+
+void EditMissionTables::ReleaseBgm() {
     m_bgm.Release();
 }
 

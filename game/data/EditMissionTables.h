@@ -158,6 +158,14 @@ public:
     void AcquireUnlock();
     // Drops one user of the CI, stage and BGM slots (the unlock slot is released by its own user).
     void ReleaseAll();
+    // Drops one user of a single slot; below 2 users the table goes.
+    void ReleaseCI();
+    void ReleaseStage();
+    void ReleaseBgm();
+    // Whether a slot holds its table.
+    bool IsCILoaded() const { return m_ci.Get() != nullptr; }
+    bool IsStageLoaded() const { return m_stage.Get() != nullptr; }
+    bool IsBgmLoaded() const { return m_bgm.Get() != nullptr; }
     // Drops one user of the unlock slot by the same rule.
     void ReleaseUnlock();
 

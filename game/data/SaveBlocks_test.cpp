@@ -539,24 +539,25 @@ TEST(SaveCreationMissionData, TextsMissionsAndLoad) {
     EXPECT_EQ(block.GetTextM3(-1), "");
 
     CreationMissionData mission;
-    mission.Content()[0] = 0x42;
-    mission.Content()[4623] = 0x24;
+    mission.SetCardIdx(0, 0x42);
+    mission.SetMissionName("stored");
     block.StoreMission(mission, 49);
     block.StoreMission(mission, 50);
     EXPECT_EQ(block.Image().Get<uint8_t>(16 + 49 * 4624), 0x42);
-    EXPECT_EQ(block.Image().Get<uint8_t>(16 + 50 * 4624 - 1), 0x24);
+    EXPECT_EQ(block.Image().GetText(16 + 49 * 4624 + 1178, 96), "stored");
 
     std::vector<uint8_t> bytes(block.GetSize());
     block.Serialize(bytes.data());
     block.Reset();
-    EXPECT_EQ(block.GetMission(49)->Content()[0], 0);
+    EXPECT_EQ(block.GetMission(49)->GetCardIdx(0), -1);
     block.Deserialize(bytes.data(), block.GetSize());
     block.SetLoadError(true);
     block.OnLoaded();
-    EXPECT_EQ(block.GetMission(49)->Content()[0], 0) << "a block with a load error copies no slot";
+    EXPECT_EQ(block.GetMission(49)->GetCardIdx(0), -1) << "a block with a load error copies no slot";
     block.SetLoadError(false);
     block.OnLoaded();
-    EXPECT_EQ(block.GetMission(49)->Content()[0], 0x42);
+    EXPECT_EQ(block.GetMission(49)->GetCardIdx(0), 0x42);
+    EXPECT_EQ(block.GetMission(49)->GetMissionName(), "stored");
     EXPECT_EQ(block.GetMission(50), nullptr);
 }
 

@@ -13,7 +13,7 @@ void SaveCreationMissionData::Reset() {
     m_image.Set<int32_t>(0, GetCurrentVersion());
     for (size_t i = 0; i < kMissionCount; ++i) {
         m_missions[i]->Clear();
-        m_missions[i]->WriteImage(m_image.Data() + kSlots + i * CreationMissionData::kImageSize);
+        m_missions[i]->ExportRecord(m_image.Data() + kSlots + i * CreationMissionData::kImageSize);
     }
     m_image.Fill(kTextM1, kTail - kTextM1, 0);
     m_image.Fill(kTail, kSize - kTail, 0);
@@ -25,9 +25,7 @@ void SaveCreationMissionData::OnLoaded() {
         return;
     }
     for (size_t i = 0; i < kMissionCount; ++i) {
-        CreationMissionData::Image& buffer = m_missions[i]->ImageBuffer();
-        std::memcpy(buffer.data(), m_image.Data() + kSlots + i * CreationMissionData::kImageSize, buffer.size());
-        m_missions[i]->ReadImage();
+        m_missions[i]->ImportRecord(m_image.Data() + kSlots + i * CreationMissionData::kImageSize);
     }
 }
 
@@ -36,9 +34,8 @@ void SaveCreationMissionData::StoreMission(const CreationMissionData& mission, i
         return;
     }
     CreationMissionData& live = *m_missions[static_cast<size_t>(index)];
-    mission.WriteImage(live.ImageBuffer().data());
-    live.ReadImage();
-    live.WriteImage(m_image.Data() + kSlots + static_cast<size_t>(index) * CreationMissionData::kImageSize);
+    live = mission;
+    live.ExportRecord(m_image.Data() + kSlots + static_cast<size_t>(index) * CreationMissionData::kImageSize);
 }
 
 CreationMissionData* SaveCreationMissionData::GetMission(int32_t index) {

@@ -126,6 +126,14 @@ void CardDatabaseWriter::AddMission(int32_t missionId, int32_t profileRow) {
     Add(8, record);
 }
 
+void CardDatabaseWriter::AddMissionText(int32_t id, int32_t value, const std::string& side0, const std::string& side1) {
+    CardDataRecord record;
+    record.SetInt32(0x00, id);
+    record.SetInt32(0x04, value);
+    record.strings = {{0x08, side0}, {0x10, side1}};
+    Add(9, record);
+}
+
 void CardDatabaseWriter::AddCharacterForm(const std::string& characterName, int32_t form, const std::string& memberText,
                                           const std::string& shortText, const std::string& displayName,
                                           const std::string& displayText2, int32_t characterId) {

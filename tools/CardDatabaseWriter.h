@@ -65,6 +65,8 @@ public:
     void AddCpuProfile(const std::string& name, const std::vector<int32_t>& cardIds);
     // A mission record (table 8): mission id and the row of its opponent profile (0x58).
     void AddMission(int32_t missionId, int32_t profileRow);
+    // A mission text record (table 9): id, value (0x04) and the two side names (0x08, 0x10).
+    void AddMissionText(int32_t id, int32_t value, const std::string& side0, const std::string& side1);
     // A character form record (table 20).
     void AddCharacterForm(const std::string& characterName, int32_t form, const std::string& memberText,
                           const std::string& shortText, const std::string& displayName, const std::string& displayText2,

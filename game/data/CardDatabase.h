@@ -39,6 +39,15 @@ struct BattleAppRecord {
     std::string name; // display name text
 };
 
+// The battle values of a mission record (table 8) that a user-made mission's battle writes.
+struct MissionBattleValues {
+    int32_t field18 = 0;                        // 0x18
+    int32_t battleKind = 0;                     // 0x1c
+    std::array<int32_t, 3> values = {0, 0, 0};  // 0x2c, 0x30, 0x34
+    std::array<int32_t, 2> arrayValues = {0, 0}; // entries 0 and 1 of the array at 0x38
+    std::array<int32_t, 2> rules = {0, 0};      // 0x68, 0x6c
+};
+
 // File state of a completely read request, and of a failed one.
 constexpr int32_t kCardDataFileLoaded = 6;
 constexpr int32_t kCardDataFileFailed = -1;
@@ -197,6 +206,24 @@ public:
     int32_t GetMissionTextCount() const;
     int32_t FindMissionTextRow(int32_t id) const;
     const uint8_t* FindMissionText(int32_t id) const;
+
+    // --- Mission writes (the records reserved for a user-made mission's battle) ------------------------
+
+    // Writes a mission's battle values: the int32s at 0x18 and 0x1c, the three at 0x2c, entries 0 and 1
+    // of the array at 0x38 and the two rule values at 0x68. False (nothing written) without the mission.
+    bool WriteMissionBattleValues(int32_t missionId, const MissionBattleValues& values);
+    // Writes the mission's stage (the int32 at 0x4c). False without the mission.
+    bool SetMissionField4c(int32_t missionId, int32_t value);
+    // Sets card entry `position` (0..7) of the opponent profile that the mission names at 0x58. False
+    // (nothing written) without the mission, for a position outside 0..7, or when the profile row lies
+    // outside table 5 (GetCpuProfile's shared default is never written).
+    bool SetMissionProfileCard(int32_t missionId, int32_t position, int32_t cardId);
+    // Sets the value (0x04) of a mission text and marks its int32s at 0x18, 0x1c and 0x28 with -1.
+    // False without the mission text.
+    bool SetMissionTextValue(int32_t id, int32_t value);
+    // Points the mission text's two side names (0x08, 0x10) at the caller's texts, which must stay valid
+    // until the next load or the next call; null points at an empty text. False without the mission text.
+    bool SetMissionTextNames(int32_t id, const char* side0, const char* side1);
 
     // Avatar level gains of a race (0..7) and row; 0 when out of range. Boosted: times 1.5, truncated.
     int32_t GetLevelGain1(int32_t race, int32_t row, int32_t boosted) const;

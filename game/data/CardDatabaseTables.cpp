@@ -2,6 +2,9 @@
 
 #include "game/data/CardDatabase.h"
 
+#include "engine/core/Log.h"
+
+#include <cstddef>
 #include <cstring>
 
 namespace Vantor::Velk {
@@ -31,6 +34,13 @@ bool SameTableText(const char* left, const char* right) {
 
 bool Empty(const char* text) {
     return text == nullptr || text[0] == '\0';
+}
+
+constexpr const char* kMissionWriteLogChannel = "CardData";
+constexpr int32_t kMissionProfileCardCount = 8;
+
+void StoreTableInt(uint8_t* record, size_t offset, int32_t value) {
+    std::memcpy(record + offset, &value, sizeof(value));
 }
 
 } // namespace
@@ -234,6 +244,83 @@ int32_t CardDatabase::FindMissionTextRow(int32_t id) const {
 
 const uint8_t* CardDatabase::FindMissionText(int32_t id) const {
     return Record(Table::MissionTexts, FindMissionTextRow(id));
+}
+
+// --- Mission writes ----------------------------------------------------------------------------------------
+
+bool CardDatabase::WriteMissionBattleValues(int32_t missionId, const MissionBattleValues& values) {
+    auto* mission = const_cast<uint8_t*>(FindMission(missionId));
+    if (mission == nullptr) {
+        LogPrint(kMissionWriteLogChannel, "no mission %d: its battle values are not written", missionId);
+        return false;
+    }
+    StoreTableInt(mission, 0x18, values.field18);
+    StoreTableInt(mission, 0x1c, values.battleKind);
+    for (size_t i = 0; i < values.values.size(); ++i) {
+        StoreTableInt(mission, 0x2c + 4 * i, values.values[i]);
+    }
+    for (size_t i = 0; i < values.arrayValues.size(); ++i) {
+        StoreTableInt(mission, 0x38 + 4 * i, values.arrayValues[i]);
+    }
+    for (size_t i = 0; i < values.rules.size(); ++i) {
+        StoreTableInt(mission, 0x68 + 4 * i, values.rules[i]);
+    }
+    return true;
+}
+
+bool CardDatabase::SetMissionField4c(int32_t missionId, int32_t value) {
+    auto* mission = const_cast<uint8_t*>(FindMission(missionId));
+    if (mission == nullptr) {
+        LogPrint(kMissionWriteLogChannel, "no mission %d: its stage is not written", missionId);
+        return false;
+    }
+    StoreTableInt(mission, 0x4c, value);
+    return true;
+}
+
+bool CardDatabase::SetMissionProfileCard(int32_t missionId, int32_t position, int32_t cardId) {
+    const uint8_t* mission = FindMission(missionId);
+    if (mission == nullptr) {
+        LogPrint(kMissionWriteLogChannel, "no mission %d: its opponent card %d is not written", missionId, position);
+        return false;
+    }
+    if (position < 0 || position >= kMissionProfileCardCount) {
+        LogPrint(kMissionWriteLogChannel, "mission %d: opponent card position %d outside 0..7", missionId, position);
+        return false;
+    }
+    const int32_t row = Read<int32_t>(mission, 0x58);
+    auto* profile = const_cast<uint8_t*>(Record(Table::CpuProfiles, row));
+    if (profile == nullptr) {
+        LogPrint(kMissionWriteLogChannel, "mission %d names opponent profile row %d outside the table", missionId, row);
+        return false;
+    }
+    StoreTableInt(profile, offsetof(CardData::CpuProfileRecord, cardIds) + 4 * static_cast<size_t>(position), cardId);
+    return true;
+}
+
+bool CardDatabase::SetMissionTextValue(int32_t id, int32_t value) {
+    auto* text = const_cast<uint8_t*>(FindMissionText(id));
+    if (text == nullptr) {
+        LogPrint(kMissionWriteLogChannel, "no mission text %d: its value is not written", id);
+        return false;
+    }
+    StoreTableInt(text, 0x04, value);
+    StoreTableInt(text, 0x18, -1);
+    StoreTableInt(text, 0x1c, -1);
+    StoreTableInt(text, 0x28, -1);
+    return true;
+}
+
+bool CardDatabase::SetMissionTextNames(int32_t id, const char* side0, const char* side1) {
+    auto* text = const_cast<uint8_t*>(FindMissionText(id));
+    if (text == nullptr) {
+        LogPrint(kMissionWriteLogChannel, "no mission text %d: its side names are not written", id);
+        return false;
+    }
+    const char* names[2] = {side0 != nullptr ? side0 : kEmptyTableText, side1 != nullptr ? side1 : kEmptyTableText};
+    std::memcpy(text + 0x08, &names[0], sizeof(names[0]));
+    std::memcpy(text + 0x10, &names[1], sizeof(names[1]));
+    return true;
 }
 
 // --- Level gains ------------------------------------------------------------------------------------------

@@ -325,6 +325,20 @@ void GameSystem::ResetSessionRecord() {
     }
 }
 
+void GameSystem::ClearBattleDeck() {
+    if (playerCards[1] == nullptr) {
+        playerCards[1] = std::make_shared<PlayerCardList>();
+    }
+    playerCards[1]->Clear();
+}
+
+bool GameSystem::AppendBattleDeck(int32_t cardIndex) {
+    if (playerCards[1] == nullptr) {
+        playerCards[1] = std::make_shared<PlayerCardList>();
+    }
+    return playerCards[1]->Append(cardIndex);
+}
+
 void GameSystem::SelectDataRecord(int32_t id) {
     selectedMission = id;
     const CardDatabase* database = id >= 0 ? CardDatabase::GetInstance() : nullptr;

@@ -5,6 +5,7 @@
 
 #include "game/battle/BattleSession.h"
 #include "engine/core/RandomGenerator.h"
+#include "game/spine/StarorbState.h"
 
 #include <array>
 #include <cstdint>
@@ -158,6 +159,10 @@ public:
     TaskSystem* gameTaskSystem = nullptr;                     // owned; given back with TaskSystem::Release
     Kestra::EmParticleEngine* particleEngine = nullptr; // owned through the engine manager
     std::array<std::shared_ptr<PlayerCardList>, 2> playerCards;
+    // Empties side 1's card list (the battle deck of the opponent), making it when there is none.
+    void ClearBattleDeck();
+    // Appends a card index to side 1's card list while it has room; false when full.
+    bool AppendBattleDeck(int32_t cardIndex);
     // A weak reference to a side's (0 or 1) card list; empty for other sides.
     std::weak_ptr<PlayerCardList> GetSideWeak(int32_t side) const override {
         return side == 0 || side == 1 ? std::weak_ptr<PlayerCardList>(playerCards[static_cast<size_t>(side)])
@@ -200,6 +205,8 @@ public:
     RandomGenerator randomClock;
     RandomGenerator randomSpare;
     int32_t firstClockDraw = 0;
+    // The collectible rule of the next battle.
+    StarorbState starorb;
 
 private:
     uint32_t m_clockSeed = 0;

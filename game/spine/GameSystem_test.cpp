@@ -173,6 +173,50 @@ TEST(GameSystemTest, PlayerZeroListTakesTheSevenStartCardsAndOneMore) {
     system.Stop();
 }
 
+TEST(GameSystemTest, TheBattleDeckIsSideOneEmptiedThenFilledWhileItHasRoom) {
+    GameSystem system(1);
+    const std::weak_ptr<PlayerCardList> sideOne = system.GetSideWeak(1);
+    ASSERT_TRUE(system.AppendBattleDeck(40));
+    system.ClearBattleDeck();
+    EXPECT_EQ(system.playerCards[1]->GetCount(), 0u);
+    for (int32_t index = 0; index < 8; ++index) {
+        EXPECT_TRUE(system.AppendBattleDeck(100 + index)) << index;
+    }
+    EXPECT_FALSE(system.AppendBattleDeck(108));
+    ASSERT_EQ(system.playerCards[1]->GetCount(), 8u);
+    EXPECT_EQ(system.playerCards[1]->Get(0), 100);
+    EXPECT_EQ(system.playerCards[1]->Get(7), 107);
+    EXPECT_EQ(sideOne.lock(), system.playerCards[1]); // the same list the battle holds
+    EXPECT_EQ(system.playerCards[0]->GetCount(), 0u);  // side 0 untouched
+
+    // Without a list one is made.
+    system.playerCards[1].reset();
+    EXPECT_TRUE(system.AppendBattleDeck(5));
+    EXPECT_EQ(system.playerCards[1]->Get(0), 5);
+    system.playerCards[1].reset();
+    system.ClearBattleDeck();
+    ASSERT_NE(system.playerCards[1], nullptr);
+    EXPECT_EQ(system.playerCards[1]->GetCount(), 0u);
+}
+
+TEST(GameSystemTest, SettingACollectibleKindEmptiesTheOfferedSet) {
+    GameSystem system(1);
+    EXPECT_EQ(system.starorb.GetKind(), StarorbState::kNone);
+    EXPECT_EQ(system.starorb.GetCollected(), 0u);
+    system.starorb.SetKind(1);
+    system.starorb.Offer(0);
+    system.starorb.Offer(6);
+    system.starorb.Offer(7);  // no such collectible
+    system.starorb.Offer(-1); // likewise
+    EXPECT_EQ(system.starorb.GetCollected(), 0x41u);
+    system.starorb.SetKind(1);
+    EXPECT_EQ(system.starorb.GetCollected(), 0u);
+    system.starorb.Offer(3);
+    system.starorb.SetKind(2);
+    EXPECT_EQ(system.starorb.GetKind(), 2);
+    EXPECT_EQ(system.starorb.GetCollected(), 0u);
+}
+
 TEST(GameSystemTest, BattlesContinueTheBattleRandomSequence) {
     int32_t stepCount = 3;
     uint8_t clockEnabled = 1;

@@ -474,6 +474,20 @@ TEST(SampleCardDataTest, WritesACheckedDatabasePerLanguage) {
         std::memcpy(&cards, bytes.data() + 0x0c, sizeof(cards));
         EXPECT_GT(cards, 0);
     }
+    // A user-made mission's battle finds its records: mission 9000 naming a real profile row, mission
+    // text 9000 and the seven placeholders.
+    const std::filesystem::path path = folder.Path() / CardDatabase::MakePath(1);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(CardDatabase::OpenImage(std::move(bytes), &error)) << error;
+    const CardDatabase& db = *CardDatabase::GetInstance();
+    ASSERT_NE(db.FindMission(9000), nullptr);
+    EXPECT_EQ(db.GetCpuProfile(db.GetMissionProfileRow(9000)), db.FindCiProfile("Created mission"));
+    EXPECT_NE(db.FindMissionText(9000), nullptr);
+    for (int32_t slot = 0; slot < 7; ++slot) {
+        EXPECT_GE(db.FindIndexById(230015 + slot), 0) << slot;
+    }
+    CardDatabase::Shutdown();
 }
 
 CardDataRecord Strings(std::map<uint16_t, std::string> strings) {

@@ -3,9 +3,13 @@
 #include "game/data/CardDatabase.h"
 #include "tools/CardDatabaseWriter.h"
 
+#include <string>
+
 namespace Velk::Tools {
 
 namespace {
+
+constexpr int32_t kSampleCreatedMissionId = 9000;
 
 CardDatabaseWriter SampleDatabase() {
     CardDatabaseWriter writer;
@@ -58,6 +62,19 @@ CardDatabaseWriter SampleDatabase() {
     }
     writer.AddUnit("Twin Blades", 40, 20, "Twin Blades", "Two allies strike together.");
     writer.AddAbility("Power Up", 1, 1, "Power Up");
+    // The records a user-made mission's battle writes into: seven placeholder cards that receive the
+    // edited cards, mission 9000 with its opponent profile (row 0) and mission text 9000.
+    for (int32_t slot = 0; slot < 7; ++slot) {
+        CardDataCard placeholder;
+        placeholder.id = 230015 + slot;
+        placeholder.code = "EDIT-" + std::to_string(slot + 1);
+        placeholder.characterName = "Arlen";
+        placeholder.characterCode = "ARL";
+        writer.AddCard(placeholder);
+    }
+    writer.AddCpuProfile("Created mission", {});
+    writer.AddMission(kSampleCreatedMissionId, 0);
+    writer.AddMissionText(kSampleCreatedMissionId, 0, "", "");
     return writer;
 }
 

@@ -2,6 +2,9 @@
 
 #include "tools/ShaderPackWriter.h"
 
+#include "engine/graphics/BufferTables.h"
+#include "engine/graphics/D3DResourceCreators.h"
+
 #include "platform/gpu/ShaderBlob.h"
 
 #include <algorithm>
@@ -224,7 +227,97 @@ std::vector<uint8_t> ManifestShaderBlob(Platform::Gpu::ShaderStage stage, const 
     return Platform::Gpu::BuildShaderBlob(desc);
 }
 
+// What each default program names: its vertex constants, pixel constants and pixel resources
+// (textures, then samplers of the same count).
+struct DefaultProgramNames {
+    std::vector<const char*> vertexConstants;
+    std::vector<const char*> pixelConstants;
+    std::vector<const char*> textures;
+    uint32_t textureDimension;
+};
+
+const DefaultProgramNames& DefaultProgramNamesOf(int32_t slot) {
+    static const DefaultProgramNames kNames[] = {
+        {{"matWVP"}, {}, {}, 0},
+        {{"matWVP"}, {}, {"tex"}, 4},
+        {{"matWVP"}, {}, {"tex"}, 4},
+        {{"mtx_wvp", "mtx_world", "light_dir"}, {"mat_diffuse", "mat_ambient", "light_color"}, {}, 0},
+        {{"mat_2d"}, {"mask_color"}, {"tex"}, 4},
+        {{"mat_2d", "cube_rotation"}, {"mask_color"}, {"tex_cube"}, 9},
+        {{"mat_2d"}, {}, {"tex_y", "tex_u", "tex_v"}, 4},
+        {{"matWVP"}, {"Gamma"}, {"tex"}, 4},
+        {{}, {"ClearColor"}, {}, 0},
+    };
+    return kNames[slot];
+}
+
+Platform::Gpu::ConstantBufferInfo DefaultProgramConstants(const std::vector<const char*>& names) {
+    Platform::Gpu::ConstantBufferInfo buffer;
+    buffer.name = "$Globals";
+    for (const char* name : names) {
+        Platform::Gpu::ShaderVariable variable;
+        variable.name = name;
+        variable.startOffset = buffer.size;
+        // The matrices take four registers, every other value one.
+        const std::string text = name;
+        const bool matrix = text == "matWVP" || text == "mat_2d" || text == "mtx_wvp" || text == "mtx_world";
+        variable.size = matrix ? 64u : 16u;
+        buffer.variables.push_back(variable);
+        buffer.size += variable.size;
+    }
+    return buffer;
+}
+
+std::vector<uint8_t> DefaultProgramBlob(int32_t slot, bool pixel) {
+    const DefaultProgramNames& names = DefaultProgramNamesOf(slot);
+    Platform::Gpu::ShaderBlobDesc desc;
+    desc.stage = pixel ? Platform::Gpu::ShaderStage::Pixel : Platform::Gpu::ShaderStage::Vertex;
+    if (!pixel) {
+        uint32_t count = 0;
+        const Vantor::VertexElement* elements = Vantor::DefaultShaderSet::SlotElements(slot, &count);
+        for (uint32_t i = 0; i < count; ++i) {
+            Platform::Gpu::SignatureParameter input;
+            input.semanticName = Vantor::VertexSemanticName(elements[i].semanticKind);
+            input.semanticIndex = static_cast<uint32_t>(elements[i].semanticIndex);
+            input.registerIndex = i;
+            desc.inputs.push_back(input);
+        }
+    }
+    const std::vector<const char*>& constants = pixel ? names.pixelConstants : names.vertexConstants;
+    if (!constants.empty()) {
+        desc.constantBuffers.push_back(DefaultProgramConstants(constants));
+    }
+    if (pixel) {
+        for (size_t i = 0; i < names.textures.size(); ++i) {
+            Platform::Gpu::BoundResource texture;
+            texture.name = names.textures[i];
+            texture.type = Platform::Gpu::ShaderInputType::Texture;
+            texture.bindPoint = static_cast<uint32_t>(i);
+            texture.dimension = names.textureDimension;
+            desc.boundResources.push_back(texture);
+            Platform::Gpu::BoundResource sampler;
+            sampler.name = std::string(names.textures[i]) + "_sampler";
+            sampler.type = Platform::Gpu::ShaderInputType::Sampler;
+            sampler.bindPoint = static_cast<uint32_t>(i);
+            desc.boundResources.push_back(sampler);
+        }
+    }
+    const std::string name = Vantor::DefaultShaderSet::ShaderName(slot, pixel);
+    desc.code.assign(name.begin(), name.end());
+    return Platform::Gpu::BuildShaderBlob(desc);
+}
+
 } // namespace
+
+std::vector<uint8_t> BuildDefaultShaderPackage() {
+    std::vector<EmbEntry> shaders;
+    for (int32_t slot = 0; slot < Vantor::DefaultShaderSet::kFilledSlots; ++slot) {
+        for (bool pixel : {false, true}) {
+            shaders.push_back({Vantor::DefaultShaderSet::ShaderName(slot, pixel), DefaultProgramBlob(slot, pixel)});
+        }
+    }
+    return BuildEmbContainer(shaders, true);
+}
 
 std::vector<std::string> BuiltInVertexShaderNames() {
     return std::vector<std::string>(std::begin(kManifestVertexShaders), std::end(kManifestVertexShaders));
@@ -264,7 +357,8 @@ bool WriteBuiltInShaderData(const std::filesystem::path& root, std::string* erro
     }
     return WriteBinaryFile(root / kBuiltInVertexShaderFile, BuildEmbContainer(vertex, true), error) &&
            WriteBinaryFile(root / kBuiltInPixelShaderFile, BuildEmbContainer(pixel, true), error) &&
-           WriteBinaryFile(root / kBuiltInTechniqueFile, BuildTechniqueTable(BuiltInTechniqueLines()), error);
+           WriteBinaryFile(root / kBuiltInTechniqueFile, BuildTechniqueTable(BuiltInTechniqueLines()), error) &&
+           WriteBinaryFile(root / kDefaultShaderFile, BuildDefaultShaderPackage(), error);
 }
 
 } // namespace Velk::Tools

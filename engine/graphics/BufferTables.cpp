@@ -1,5 +1,9 @@
 #include "engine/graphics/BufferTables.h"
 
+#include "engine/core/Log.h"
+#include "engine/graphics/EmbContainer.h"
+#include "engine/graphics/ShaderTable.h"
+
 #include "engine/graphics/D3DResourceCreators.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/GpuObject.h"
@@ -238,6 +242,110 @@ void DefaultShaderSet::Clear() {
 
 const ShaderSet* DefaultShaderSet::Get(int32_t index) const {
     return index >= 0 && index < GetCount() ? &m_sets[static_cast<size_t>(index)] : nullptr;
+}
+
+namespace {
+
+// Vertex element codes 0 position, 3 normal, 7 colour, 8 texture coordinate; format codes 1 two
+// floats, 2 three floats, 4 packed colour.
+constexpr VertexElement kDefaultSetPosition = {0, 0, 0, 2, 0};
+constexpr VertexElement kDefaultSetElements[][3] = {
+    {kDefaultSetPosition, {7, 0, 0, 4, 12}, {}},
+    {kDefaultSetPosition, {8, 0, 0, 1, 12}, {}},
+    {kDefaultSetPosition, {7, 0, 0, 4, 12}, {8, 0, 0, 1, 16}},
+    {kDefaultSetPosition, {3, 0, 0, 2, 12}, {}},
+    {kDefaultSetPosition, {8, 0, 0, 1, 12}, {}},
+    {kDefaultSetPosition, {8, 0, 0, 1, 12}, {}},
+    {kDefaultSetPosition, {7, 0, 0, 4, 12}, {8, 0, 0, 1, 16}},
+    {kDefaultSetPosition, {7, 0, 0, 4, 12}, {8, 0, 0, 1, 16}},
+    {kDefaultSetPosition, {}, {}},
+};
+constexpr uint32_t kDefaultSetElementCounts[] = {2, 2, 3, 2, 2, 2, 3, 3, 1};
+
+const EmbContainer::Entry* FindDefaultSetShader(const EmbContainer& package, const std::string& name) {
+    for (size_t i = 0; i < package.Count(); ++i) {
+        if (package.At(i).name == name && package.At(i).data != nullptr) {
+            return &package.At(i);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::string DefaultShaderSet::ShaderName(int32_t slot, bool pixel) {
+    return "Default" + std::to_string(slot) + (pixel ? "_PS" : "_VS");
+}
+
+const VertexElement* DefaultShaderSet::SlotElements(int32_t slot, uint32_t* count) {
+    if (slot < 0 || slot >= kFilledSlots) {
+        *count = 0;
+        return nullptr;
+    }
+    *count = kDefaultSetElementCounts[slot];
+    return kDefaultSetElements[slot];
+}
+
+bool DefaultShaderSet::CheckPackage(const uint8_t* data, size_t size) {
+    EmbContainer package;
+    std::string error;
+    if (!ShaderTable::CheckPackage(data, size) || !package.Parse(data, size, true, &error)) {
+        return false;
+    }
+    for (int32_t slot = 0; slot < kFilledSlots; ++slot) {
+        if (FindDefaultSetShader(package, ShaderName(slot, false)) == nullptr ||
+            FindDefaultSetShader(package, ShaderName(slot, true)) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void DefaultShaderSet::SetPackage(const uint8_t* data, size_t size) {
+    Clear();
+    if (data == nullptr) {
+        m_package.clear();
+        return;
+    }
+    m_package.assign(data, data + size);
+}
+
+bool DefaultShaderSet::Build() {
+    Clear();
+    EmbContainer package;
+    std::string error;
+    if (m_package.empty() || !package.Parse(m_package.data(), m_package.size(), true, &error)) {
+        LogPrint("Graphics", "default shaders not made: no package");
+        return false;
+    }
+    for (int32_t slot = 0; slot < kFilledSlots; ++slot) {
+        const EmbContainer::Entry* vertex = FindDefaultSetShader(package, ShaderName(slot, false));
+        const EmbContainer::Entry* pixel = FindDefaultSetShader(package, ShaderName(slot, true));
+        ShaderSet set;
+        GpuShader* vertexShader = nullptr;
+        GpuShader* pixelShader = nullptr;
+        GpuInputLayout* layout = nullptr;
+        int32_t result = vertex != nullptr && pixel != nullptr ? GpuResult::kOk : GpuResult::kInvalidCall;
+        if (result == GpuResult::kOk) {
+            result = CreateVertexShaderObject(vertex->data, vertex->size, &vertexShader);
+        }
+        if (result == GpuResult::kOk) {
+            result = CreatePixelShaderObject(pixel->data, pixel->size, &pixelShader);
+        }
+        if (result == GpuResult::kOk) {
+            result = CreateInputLayoutObject(kDefaultSetElements[slot], kDefaultSetElementCounts[slot], &layout);
+        }
+        set.vertexShader = vertexShader;
+        set.pixelShader = pixelShader;
+        set.inputLayout = layout;
+        Add(set); // the references pass to the table, also those of a failed slot's made objects
+        if (result != GpuResult::kOk) {
+            LogPrint("Graphics", "default shader set %d not made: %d", slot, result);
+            Clear();
+            return false;
+        }
+    }
+    return true;
 }
 
 GpuObject* DefaultShaderSet::GetInputLayout(int32_t slot) const {

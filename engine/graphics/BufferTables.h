@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Vantor {
@@ -18,6 +19,7 @@ namespace Vantor {
 class GpuObject;
 class RenderManager;
 struct BufferDescription;
+struct VertexElement;
 
 namespace Kestra {
 class EmDrawContext;
@@ -181,11 +183,26 @@ struct ShaderSet {
     GpuObject* pixelShader = nullptr;
 };
 
-// The device's default shader sets; empty until the device fills them.
+// The device's default shader sets; empty until the device fills them. Slots 0-8 are made from
+// a package of the engine data (an EMB image with names holding "Default<N>_VS" and
+// "Default<N>_PS" for N = 0..8) with the input layouts of `kDefaultSlotElements`.
 class DefaultShaderSet {
 public:
     static DefaultShaderSet& GetInstance();
     ~DefaultShaderSet();
+    static constexpr int32_t kFilledSlots = 9;
+    // "Default<slot>_VS" or "Default<slot>_PS".
+    static std::string ShaderName(int32_t slot, bool pixel);
+    // The vertex input of a filled slot (*count elements); null for any other slot.
+    static const VertexElement* SlotElements(int32_t slot, uint32_t* count);
+    // Whether the image is a named shader package holding all eighteen shaders.
+    static bool CheckPackage(const uint8_t* data, size_t size);
+    // Keeps a copy of the package (null forgets it); the sets are made by Build.
+    void SetPackage(const uint8_t* data, size_t size);
+    bool HasPackage() const { return !m_package.empty(); }
+    // Drops the sets and makes slots 0-8 from the package with the current device. False, with a
+    // log line and the table left empty, when there is no package or an object cannot be made.
+    bool Build();
     // Appends a set (its references pass to the table).
     void Add(const ShaderSet& set) { m_sets.push_back(set); }
     // Drops every set's references.
@@ -200,6 +217,7 @@ public:
 
 private:
     std::vector<ShaderSet> m_sets;
+    std::vector<uint8_t> m_package; // the shaders' bytecode stays here while the sets live
 };
 
 // Writes SetInputLayout and SetVertexShader of set `index`, and SetPixelShader when the set has a

@@ -1,6 +1,8 @@
 #include "engine/graphics/BuiltInShaderData.h"
 
 #include "engine/core/Log.h"
+#include "engine/graphics/BufferTables.h"
+#include "engine/graphics/D3DResourceCreators.h"
 #include "engine/graphics/ShaderTable.h"
 #include "engine/graphics/TechniqueRegistry.h"
 
@@ -34,14 +36,24 @@ bool Install(const std::string& root) {
     std::string vertex;
     std::string pixel;
     std::string techniques;
+    std::string defaults;
     if (!ReadBuiltInFile(root, kVertexShaderPath, &vertex) || !ReadBuiltInFile(root, kPixelShaderPath, &pixel) ||
-        !ReadBuiltInFile(root, kTechniquePath, &techniques)) {
+        !ReadBuiltInFile(root, kTechniquePath, &techniques) || !ReadBuiltInFile(root, kDefaultShaderPath, &defaults)) {
         return false;
     }
     if (!ShaderTable::CheckPackage(BuiltInBytes(vertex), vertex.size()) ||
         !ShaderTable::CheckPackage(BuiltInBytes(pixel), pixel.size()) ||
-        !TechniqueRegistry::CheckTable(BuiltInBytes(techniques), techniques.size())) {
+        !TechniqueRegistry::CheckTable(BuiltInBytes(techniques), techniques.size()) ||
+        !DefaultShaderSet::CheckPackage(BuiltInBytes(defaults), defaults.size())) {
         LogPrint(kBuiltInDataLog, "built-in shader data refused: a file is not in its format");
+        return false;
+    }
+    DefaultShaderSet& defaultSet = DefaultShaderSet::GetInstance();
+    defaultSet.SetPackage(BuiltInBytes(defaults), defaults.size());
+    // Default shaders the running device refuses make the file as bad as one out of its format.
+    if (CurrentNativeDevice().device != nullptr && !defaultSet.Build()) {
+        defaultSet.SetPackage(nullptr, 0);
+        LogPrint(kBuiltInDataLog, "built-in shader data refused: the default shaders cannot be made");
         return false;
     }
     VertexShaderTable::GetInstance().SetBuiltInPackage(BuiltInBytes(vertex), vertex.size());

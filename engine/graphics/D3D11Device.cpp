@@ -620,6 +620,10 @@ int32_t D3D11Device::Initialize() {
     m_lastFrameTime = Platform::Os::QueryPerformanceCounter();
     m_lastStepTime = m_lastFrameTime;
     PublishDeviceInfo();
+    // The default shader set, when the engine data has been read before the device started.
+    if (DefaultShaderSet::GetInstance().HasPackage()) {
+        DefaultShaderSet::GetInstance().Build();
+    }
     return 0;
 }
 
@@ -970,6 +974,7 @@ void D3D11Device::Terminate() {
         m_context->ClearState();
     }
     ReleaseTargets();
+    DefaultShaderSet::GetInstance().Clear();
     if (GpuObjectManager* manager = GetObjectManager()) {
         manager->Shutdown();
     }

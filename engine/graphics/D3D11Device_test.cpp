@@ -1,6 +1,7 @@
 #include "engine/graphics/D3D11Device.h"
 
 #include "engine/graphics/BlockHeap.h"
+#include "engine/graphics/BufferTables.h"
 #include "engine/graphics/CommandWriter.h"
 #include "engine/graphics/D3DResourceCreators.h"
 #include "engine/graphics/FrameCommandSet.h"
@@ -12,6 +13,7 @@
 #include "engine/graphics/RenderCommand.h"
 #include "engine/graphics/RenderCommandPackets.h"
 #include "engine/graphics/RenderCommandContext.h"
+#include "engine/graphics/ShaderPackTestSupport.h"
 
 #include "platform/gpu/Harness.h"
 #include "platform/os/OsHarness.h"
@@ -795,6 +797,68 @@ TEST_F(D3D11DeviceTest, DestroyReleasesEveryObject) {
     EXPECT_EQ(D3D11Device::State::NotRunning, m_device.GetState());
     EXPECT_EQ(nullptr, m_device.GetDeviceInfo()->device);
     EXPECT_EQ(0u, GpuHarness::LiveObjectCount());
+}
+
+} // namespace
+namespace {
+
+// The nine default programs as the engine data holds them; the vertex shaders read their slot's
+// elements.
+std::vector<uint8_t> D3D11DeviceTestDefaultPackage() {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int32_t slot = 0; slot < DefaultShaderSet::kFilledSlots; ++slot) {
+        uint32_t count = 0;
+        const VertexElement* elements = DefaultShaderSet::SlotElements(slot, &count);
+        std::vector<std::pair<std::string, uint32_t>> inputs;
+        for (uint32_t i = 0; i < count; ++i) {
+            inputs.emplace_back(VertexSemanticName(elements[i].semanticKind), 0u);
+        }
+        entries.emplace_back(DefaultShaderSet::ShaderName(slot, false),
+                             ShaderPackTest::Blob(Gpu::ShaderStage::Vertex, inputs));
+        entries.emplace_back(DefaultShaderSet::ShaderName(slot, true), ShaderPackTest::Blob(Gpu::ShaderStage::Pixel));
+    }
+    return ShaderPackTest::Emb(entries);
+}
+
+TEST_F(D3D11DeviceTest, TheDefaultShaderSetIsMadeWhenTheDeviceStartsAndGoesWithIt) {
+    DefaultShaderSet& set = DefaultShaderSet::GetInstance();
+    const std::vector<uint8_t> package = D3D11DeviceTestDefaultPackage();
+    ASSERT_TRUE(DefaultShaderSet::CheckPackage(package.data(), package.size()));
+    set.SetPackage(package.data(), package.size());
+    StartDevice(WindowedSettings());
+    for (int32_t slot = 0; slot < DefaultShaderSet::kFilledSlots; ++slot) {
+        EXPECT_NE(nullptr, set.GetInputLayout(slot)) << slot;
+        EXPECT_NE(nullptr, set.GetVertexShader(slot)) << slot;
+        EXPECT_NE(nullptr, set.GetPixelShader(slot)) << slot;
+    }
+    EXPECT_EQ(nullptr, set.GetPixelShader(9));
+    // The composition pass draws with slot 7: its layout is made from the shader it is bound with.
+    m_device.ExecuteFrame();
+    EXPECT_EQ(1u, m_device.GetInputLayouts().Size());
+    m_device.Shutdown();
+    EXPECT_EQ(nullptr, set.GetVertexShader(0));
+    EXPECT_TRUE(set.HasPackage()); // a restarted device makes the set again
+
+    // A program the device refuses leaves the whole set empty.
+    GpuHarness::FailNext(GpuHarness::Fault::PixelShader, 1, Gpu::Status::InvalidArg);
+    StartDevice(WindowedSettings());
+    EXPECT_EQ(nullptr, set.GetVertexShader(0));
+    EXPECT_EQ(nullptr, set.GetInputLayout(8));
+    EXPECT_EQ(0, set.GetCount());
+    m_device.Shutdown();
+    set.SetPackage(nullptr, 0);
+}
+
+TEST(DefaultShaderSetPackage, APackageLackingAProgramOrNotAPackageIsRefused) {
+    const std::vector<uint8_t> whole = D3D11DeviceTestDefaultPackage();
+    EXPECT_TRUE(DefaultShaderSet::CheckPackage(whole.data(), whole.size()));
+    const std::string vs = ShaderPackTest::Blob(Gpu::ShaderStage::Vertex);
+    const std::vector<uint8_t> partial = ShaderPackTest::Emb({{"Default0_VS", vs}, {"Default0_PS", vs}});
+    EXPECT_FALSE(DefaultShaderSet::CheckPackage(partial.data(), partial.size()));
+    const std::vector<uint8_t> cut(whole.begin(), whole.begin() + 40);
+    EXPECT_FALSE(DefaultShaderSet::CheckPackage(cut.data(), cut.size()));
+    EXPECT_FALSE(DefaultShaderSet::CheckPackage(nullptr, 0));
+    EXPECT_FALSE(DefaultShaderSet::GetInstance().Build()); // no package: nothing made
 }
 
 } // namespace

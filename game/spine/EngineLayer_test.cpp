@@ -2,11 +2,13 @@
 
 #include "engine/core/JobSystem.h"
 #include "engine/graphics/BlockHeap.h"
+#include "engine/graphics/BufferTables.h"
 #include "engine/graphics/BuiltInShaderData.h"
 #include "engine/graphics/CommandWriter.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/FrameCommandSet.h"
 #include "engine/graphics/GpuObject.h"
+#include "engine/graphics/GpuObjectKinds.h"
 #include "engine/graphics/GraphicsDeviceTestSupport.h"
 #include "engine/graphics/MaterialList.h"
 #include "engine/graphics/MaterialSet.h"
@@ -19,7 +21,9 @@
 #include "engine/graphics/SamplerStatePool.h"
 #include "engine/graphics/VertexFormatList.h"
 #include "game/resource/CpkBinderManager.h"
+#include "platform/gpu/ShaderBlob.h"
 #include "platform/os/TempFolder.h"
+#include "tools/ShaderPackWriter.h"
 #include "tools/BuiltInShaderManifest.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +169,7 @@ protected:
     }
     void TearDown() override {
         m_layer.reset();
+        DefaultShaderSet::GetInstance().SetPackage(nullptr, 0);
         m_device.GetFrameCommandSet()->ClearAll();
         m_device.GetMergeCmdPool()->Terminate();
         BlockHeap::Destroy(m_heap);
@@ -224,7 +229,8 @@ TEST_F(EngineLayerServicesTest, TheBuiltInShadersAndTechniquesComeFromTheDataFil
 }
 
 TEST_F(EngineLayerServicesTest, AMissingOrBadBuiltInFileEndsTheStartWithMinus7) {
-    for (const char* path : {BuiltInShaderData::kVertexShaderPath, BuiltInShaderData::kTechniquePath}) {
+    for (const char* path : {BuiltInShaderData::kVertexShaderPath, BuiltInShaderData::kTechniquePath,
+                             BuiltInShaderData::kDefaultShaderPath}) {
         for (const bool missing : {true, false}) {
             std::string error;
             ASSERT_TRUE(::Velk::Tools::WriteBuiltInShaderData(m_data.Path(), &error)) << error;
@@ -241,6 +247,102 @@ TEST_F(EngineLayerServicesTest, AMissingOrBadBuiltInFileEndsTheStartWithMinus7) 
             m_layer->Terminate();
         }
     }
+}
+
+TEST_F(EngineLayerServicesTest, TheDefaultShaderSetIsMadeFromItsDataFileWhenTheEngineStarts) {
+    PublishedTestDevice native;
+    ASSERT_TRUE(native.Create());
+    ASSERT_EQ(0, m_layer->Initialize());
+    const DefaultShaderSet& set = DefaultShaderSet::GetInstance();
+    // slot, semantic names, element formats, byte offsets of the vertex input
+    struct DefaultSlotCase {
+        int32_t slot;
+        std::vector<std::string> semantics;
+        std::vector<Platform::Gpu::Format> formats;
+        std::vector<uint32_t> offsets;
+    };
+    using F = Platform::Gpu::Format;
+    const DefaultSlotCase cases[] = {
+        {0, {"POSITION", "COLOR"}, {F::R32G32B32_Float, F::B8G8R8A8_Unorm}, {0, 12}},
+        {1, {"POSITION", "TEXCOORD"}, {F::R32G32B32_Float, F::R32G32_Float}, {0, 12}},
+        {2, {"POSITION", "COLOR", "TEXCOORD"}, {F::R32G32B32_Float, F::B8G8R8A8_Unorm, F::R32G32_Float}, {0, 12, 16}},
+        {3, {"POSITION", "NORMAL"}, {F::R32G32B32_Float, F::R32G32B32_Float}, {0, 12}},
+        {4, {"POSITION", "TEXCOORD"}, {F::R32G32B32_Float, F::R32G32_Float}, {0, 12}},
+        {5, {"POSITION", "TEXCOORD"}, {F::R32G32B32_Float, F::R32G32_Float}, {0, 12}},
+        {6, {"POSITION", "COLOR", "TEXCOORD"}, {F::R32G32B32_Float, F::B8G8R8A8_Unorm, F::R32G32_Float}, {0, 12, 16}},
+        {7, {"POSITION", "COLOR", "TEXCOORD"}, {F::R32G32B32_Float, F::B8G8R8A8_Unorm, F::R32G32_Float}, {0, 12, 16}},
+        {8, {"POSITION"}, {F::R32G32B32_Float}, {0}},
+    };
+    for (const DefaultSlotCase& c : cases) {
+        SCOPED_TRACE(c.slot);
+        GpuObject* layout = set.GetInputLayout(c.slot);
+        GpuObject* vertex = set.GetVertexShader(c.slot);
+        GpuObject* pixel = set.GetPixelShader(c.slot);
+        ASSERT_NE(nullptr, layout);
+        ASSERT_NE(nullptr, vertex);
+        ASSERT_NE(nullptr, pixel);
+        EXPECT_EQ(GpuObjectKind::VertexShader, vertex->GetKind());
+        EXPECT_EQ(GpuObjectKind::PixelShader, pixel->GetKind());
+        EXPECT_NE(nullptr, static_cast<GpuShader*>(vertex)->GetShader());
+        EXPECT_NE(nullptr, static_cast<GpuShader*>(pixel)->GetShader());
+        const InputElementBlock* elements = static_cast<GpuInputLayout*>(layout)->GetElements();
+        ASSERT_NE(nullptr, elements);
+        ASSERT_EQ(c.semantics.size(), elements->count);
+        // The vertex shader's blob reads exactly the inputs the layout feeds.
+        const ShaderRecord* record = static_cast<GpuShader*>(vertex)->GetRecord();
+        Platform::Gpu::ShaderBlobDesc blob;
+        ASSERT_TRUE(Platform::Gpu::ParseShaderBlob(record->bytecode, record->length, blob));
+        ASSERT_EQ(c.semantics.size(), blob.inputs.size());
+        for (size_t i = 0; i < c.semantics.size(); ++i) {
+            EXPECT_EQ(c.semantics[i], elements->elements[i].semanticName);
+            EXPECT_EQ(c.formats[i], elements->elements[i].format);
+            EXPECT_EQ(c.offsets[i], elements->elements[i].alignedByteOffset);
+            EXPECT_EQ(c.semantics[i], blob.inputs[i].semanticName);
+        }
+    }
+    // The gamma of the composition pass and the clear colour are named where the device looks.
+    const ShaderRecord* gamma = static_cast<GpuShader*>(set.GetPixelShader(7))->GetRecord();
+    Platform::Gpu::ShaderBlobDesc gammaBlob;
+    ASSERT_TRUE(Platform::Gpu::ParseShaderBlob(gamma->bytecode, gamma->length, gammaBlob));
+    ASSERT_EQ(1u, gammaBlob.constantBuffers.size());
+    EXPECT_EQ("Gamma", gammaBlob.constantBuffers[0].variables[0].name);
+    ASSERT_FALSE(gammaBlob.boundResources.empty());
+    EXPECT_EQ("tex", gammaBlob.boundResources[0].name);
+    for (int32_t empty : {-1, 9, 12, 13}) {
+        EXPECT_EQ(nullptr, set.GetInputLayout(empty)) << empty;
+        EXPECT_EQ(nullptr, set.GetVertexShader(empty)) << empty;
+        EXPECT_EQ(nullptr, set.GetPixelShader(empty)) << empty;
+    }
+    m_layer->Terminate();
+    DefaultShaderSet::GetInstance().SetPackage(nullptr, 0);
+    native.Destroy();
+}
+
+TEST_F(EngineLayerServicesTest, ADefaultShaderPackageLackingOneProgramIsRefusedAndKeepsNothing) {
+    // Every program but slot 8's pixel shader: a well-formed package that is still not the set.
+    std::vector<::Velk::Tools::EmbEntry> entries;
+    for (int32_t slot = 0; slot < DefaultShaderSet::kFilledSlots; ++slot) {
+        for (bool pixel : {false, true}) {
+            if (slot == 8 && pixel) {
+                continue;
+            }
+            const std::string name = DefaultShaderSet::ShaderName(slot, pixel);
+            Platform::Gpu::ShaderBlobDesc desc;
+            desc.stage = pixel ? Platform::Gpu::ShaderStage::Pixel : Platform::Gpu::ShaderStage::Vertex;
+            entries.push_back({name, Platform::Gpu::BuildShaderBlob(desc)});
+        }
+    }
+    std::string error;
+    ASSERT_TRUE(::Velk::Tools::WriteBinaryFile(m_data.Path() / BuiltInShaderData::kDefaultShaderPath,
+                                               ::Velk::Tools::BuildEmbContainer(entries, true), &error))
+        << error;
+    PublishedTestDevice native;
+    ASSERT_TRUE(native.Create());
+    EXPECT_EQ(-7, m_layer->Initialize());
+    EXPECT_FALSE(DefaultShaderSet::GetInstance().HasPackage());
+    EXPECT_EQ(nullptr, DefaultShaderSet::GetInstance().GetVertexShader(0));
+    m_layer->Terminate();
+    native.Destroy();
 }
 
 TEST_F(EngineLayerServicesTest, InitializeReturnsTheInnerResult) {

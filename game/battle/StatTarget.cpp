@@ -1,5 +1,7 @@
 #include "game/battle/StatTarget.h"
 
+#include "engine/core/SaturatingCast.h"
+
 #include <cmath>
 #include <limits>
 
@@ -16,17 +18,7 @@ int32_t SaturateToInt32(int64_t value) {
 }
 
 int32_t TruncateToInt32(float value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    // 2^31 is the first float outside the range.
-    if (value >= 2147483648.0f) {
-        return std::numeric_limits<int32_t>::max();
-    }
-    if (value <= -2147483648.0f) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    return static_cast<int32_t>(value);
+    return SaturatingTruncateToInt32(value);
 }
 
 } // namespace Vantor::Velk

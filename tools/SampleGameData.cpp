@@ -128,6 +128,9 @@ void AddBattleData(GameDataWriter* writer) {
         writer->Set(section, "AccessoryName." + Number(index),
                     (index <= 68 ? "仮変身" : "仮装備") + Number(index));
     }
+    // Card lists of two special-move accessories: the first names its own move.
+    writer->Set(section, "SpecialMoveCards.3001", "3001, 501");
+    writer->Set(section, "SpecialMoveCards.3002", "502");
 }
 
 namespace {

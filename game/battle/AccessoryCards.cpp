@@ -109,6 +109,101 @@ std::string WriteReservedAbilityRow(CardDatabase& database, int32_t row, const s
     return prefixed;
 }
 
+// The opponent record of mission play (the mission a player made).
+constexpr int32_t kAccessoryMissionRecord = 9000;
+// The four opponent card ids of a mission record.
+constexpr size_t kMissionOpponentCardsOffset = 0x78;
+
+// Side 1's avatar in mission play: the first of the opponent record's four card ids that names an
+// avatar card; -1 when the record or such a card is missing.
+int32_t MissionOpponentAvatarCard(const CardDatabase& database) {
+    const uint8_t* mission = database.FindMission(kAccessoryMissionRecord);
+    if (mission == nullptr) {
+        return -1;
+    }
+    for (size_t index = 0; index < 4; ++index) {
+        int32_t id = 0;
+        std::memcpy(&id, mission + kMissionOpponentCardsOffset + 4 * index, sizeof(id));
+        const int32_t card = id > 0 ? database.FindIndexById(id) : -1;
+        if (card >= 0 && database.IsAvatarCard(card)) {
+            return card;
+        }
+    }
+    return -1;
+}
+
+// The special-move series that a special-move accessory's move belongs to.
+constexpr int32_t kAccessorySpecialMoveSeries = 201;
+
+// Step 11 of a position: the special move of the set's reserved special-move row. With a
+// special-move accessory whose first card field is its own item id, the card takes the move the item
+// names; then the card's special move (or an empty row) is copied into the reserved row, its texts
+// held in the set's buffers.
+void WriteAccessorySpecialMove(CardDatabase& database, AccessoryCards::SideTables& tables, int32_t side, int32_t set,
+                               int32_t virtualCard, const AccessoryTableRecord* item, CardData::CardRecord& record) {
+    const int32_t reservedRow = CardDatabase::GetAccessoryUnitRow(side, set);
+    const int32_t ownRow = record.unitIndex;
+    const CardData::UnitRecord* special = nullptr;
+    bool firstCardMatched = false;
+    bool nameFlag = false;
+    if (item != nullptr) {
+        tables.specialItemMap[virtualCard] = item->id;
+        std::vector<int32_t>& cards = tables.specialCardLists[item->id];
+        cards.clear();
+        const std::array<int32_t, 5> fields = BattleGameData::Get().SpecialMoveCardsOf(item->id);
+        for (int32_t card : fields) {
+            if (card > 0) {
+                cards.push_back(card);
+            }
+        }
+        nameFlag = item->nameEditType > 0;
+        firstCardMatched = !cards.empty() && cards.front() == item->id;
+        if (firstCardMatched) {
+            const int32_t namedRow = database.FindUnitRow(item->effectName.c_str());
+            special = namedRow >= 0 ? database.GetUnit(namedRow) : nullptr;
+            record.unitIndex = reservedRow;
+            record.markUnit = item->unitType;
+            record.unitSeries = kAccessorySpecialMoveSeries;
+            const int32_t namedCard = database.FindIndexById(item->id);
+            const CardData::CardRecord* named = namedCard >= 0 ? database.GetCardRecord(namedCard) : nullptr;
+            record.unitString = named != nullptr ? named->unitString : "";
+        }
+    }
+    if (special == nullptr && ownRow >= 0 && ownRow != reservedRow) {
+        special = database.GetUnit(ownRow);
+    }
+    if (reservedRow < 0) {
+        return;
+    }
+    static const char kEmptyUnitText[] = "";
+    CardData::UnitRecord copy{kEmptyUnitText, 0, 0, kEmptyUnitText, kEmptyUnitText, kEmptyUnitText, kEmptyUnitText,
+                              kEmptyUnitText};
+    if (special != nullptr) {
+        copy = *special;
+        auto& texts = tables.specialRowTexts[static_cast<size_t>(set)];
+        const char* sources[4] = {special->name, special->displayName, special->text18, special->text20};
+        std::string values[4];
+        for (size_t index = 0; index < 4; ++index) {
+            values[index] = sources[index] != nullptr ? sources[index] : "";
+        }
+        const char* nameText = tables.specialNameTexts[static_cast<size_t>(set)].data();
+        if (nameFlag && nameText[0] != '\0') {
+            values[1] = std::string(" ") + nameText;
+        }
+        if (firstCardMatched) {
+            values[0] = std::string(kAccessoryPrefixText) + values[0];
+        }
+        for (size_t index = 0; index < 4; ++index) {
+            SetAccessoryText(texts[index], values[index]);
+        }
+        copy.name = texts[0].data();
+        copy.displayName = texts[1].data();
+        copy.text18 = texts[2].data();
+        copy.text20 = texts[3].data();
+    }
+    database.ReplaceUnit(reservedRow, copy);
+}
+
 } // namespace
 
 std::string MakeAccessoryPrefix() {
@@ -134,6 +229,11 @@ void AccessoryCards::SideTables::Reset() {
         text.fill('\0');
     }
     for (auto& set : abilityNameTexts) {
+        for (auto& text : set) {
+            text.fill('\0');
+        }
+    }
+    for (auto& set : specialRowTexts) {
         for (auto& text : set) {
             text.fill('\0');
         }
@@ -315,8 +415,8 @@ void AccessoryCards::BuildSide(int32_t side) {
         if (side == 1 && IsAccessoryMissionPlay()) {
             // The computer profile of opponent record 9000 follows the move (the default profile
             // record when that record or its profile is missing).
-            const CardData::CpuProfileRecord* profile = database->FindMission(9000) != nullptr
-                                                            ? database->GetCpuProfile(database->GetMissionProfileRow(9000))
+            const CardData::CpuProfileRecord* profile = database->FindMission(kAccessoryMissionRecord) != nullptr
+                                                            ? database->GetCpuProfile(database->GetMissionProfileRow(kAccessoryMissionRecord))
                                                             : nullptr;
             if (profile == nullptr) {
                 profile = database->GetCpuProfile(0);
@@ -353,10 +453,13 @@ void AccessoryCards::BuildSide(int32_t side) {
         tables->baseMap[virtualCard] = deckCard;
         int32_t card = deckCard;
         const int32_t deckId = database->GetCardId(deckCard);
-        if (database->IsAvatarCard(deckCard) && !CardDatabase::IsSpecialCardId(deckId) &&
-            (side == 0 || IsAccessoryMissionPlay())) {
-            const AvatarStatus::SideStatus* avatar = AvatarStatus::GetInstance().GetSide(side);
-            card = avatar != nullptr ? avatar->avatarCard : -1;
+        if (database->IsAvatarCard(deckCard) && !CardDatabase::IsSpecialCardId(deckId)) {
+            if (side == 0) {
+                const AvatarStatus::SideStatus* avatar = AvatarStatus::GetInstance().GetSide(side);
+                card = avatar != nullptr ? avatar->avatarCard : -1;
+            } else if (IsAccessoryMissionPlay()) {
+                card = MissionOpponentAvatarCard(*database);
+            }
         }
         // A replacement that does not exist leaves the position without a virtual card; the row
         // may still hold what an earlier battle wrote, so it is not listed.
@@ -376,6 +479,7 @@ void AccessoryCards::BuildSide(int32_t side) {
         }
         const AccessoryTableRecord* extra = items[0];
         const AccessoryTableRecord* abilityItem = nullptr;
+        const AccessoryTableRecord* specialItem = items[1] != nullptr && kinds[1] == 2 ? items[1] : nullptr;
         // 6. A player-made card (or, on side 1, a card of the override range) takes its own ability
         // names that are ability accessories; an equipped one wins.
         if (CardDatabase::IsPlayerMadeCardId(source->id) || (side == 1 && database->IsBetweenRangeMarkers(card))) {
@@ -453,6 +557,8 @@ void AccessoryCards::BuildSide(int32_t side) {
         for (auto& abilityName : record.abilityNames) {
             abilityName = "";
         }
+        // 11. The special move of the set's reserved row.
+        WriteAccessorySpecialMove(*database, *tables, side, set, virtualCard, specialItem, record);
         // 12. Parameter bonus, each at least 100.
         if (bonus != nullptr) {
             int32_t* values[3] = {&record.battleParameter1, &record.battleParameter2, &record.battleParameter3};

@@ -52,6 +52,8 @@ public:
         std::array<std::array<char, 128>, kSets> specialNameTexts{};
         // The names of the two reserved ability rows of each set (extra ability, ability accessory).
         std::array<std::array<std::array<char, 128>, 2>, kSets> abilityNameTexts{};
+        // The four texts of each set's reserved special-move row (name, then the three texts after it).
+        std::array<std::array<std::array<char, 128>, 4>, kSets> specialRowTexts{};
         std::array<int32_t, kSets> variantFlag{};
 
         SideTables() { Reset(); }

@@ -39,6 +39,11 @@ TEST(AccessoryOrderTest, MoveToFrontShiftsTheEarlierSets) {
     tables.Reset();
 }
 
+void SetTextForTest(std::array<char, 128>& buffer, const std::string& text) {
+    buffer.fill('\0');
+    std::copy(text.begin(), text.end(), buffer.begin());
+}
+
 ::Velk::Tools::CardDataCard AccessoryTestCard(int32_t id, int32_t hp, const std::string& ability = "") {
     ::Velk::Tools::CardDataCard card;
     card.id = id;
@@ -63,7 +68,9 @@ protected:
         ::Velk::Tools::CardDatabaseWriter writer;
         writer.AddCard(AccessoryTestCard(1, 0));               // 0: default row
         writer.AddCard(AccessoryTestCard(501, 80, "Plain"));   // 1
-        writer.AddCard(AccessoryTestCard(502, 500));           // 2
+        ::Velk::Tools::CardDataCard ownMoveCard = AccessoryTestCard(502, 500); // 2: its own move is unit row 2
+        ownMoveCard.unitIndex = 2;
+        writer.AddCard(ownMoveCard);
         writer.AddCard(AccessoryTestCard(503, 500));           // 3
         ::Velk::Tools::CardDataCard avatarCard = AccessoryTestCard(600, 500); // 4: an avatar card
         avatarCard.characterName = "Alf\xEF\xBC\xA8";                         // race label "AlfＨ"
@@ -73,6 +80,30 @@ protected:
         for (int32_t set = 0; set < 7; ++set) {
             writer.AddCard(AccessoryTestCard(AccessoryCards::VirtualCardId(0, set), 0)); // 7-13
         }
+        ::Velk::Tools::CardDataRecord itemCard = AccessoryTestCard(3001, 500).ToRecord(); // 14: the item's card
+        itemCard.strings[0xd8] = "Item extra";
+        writer.Add(0, itemCard);
+        writer.AddCard(AccessoryTestCard(AccessoryCards::VirtualCardId(1, 0), 0)); // 15: side 1, set 0
+        ::Velk::Tools::CardDataCard opponentAvatar = AccessoryTestCard(601, 650); // 16: the mission's avatar
+        opponentAvatar.characterName = "Alf\xEF\xBC\xA8";
+        writer.AddCard(opponentAvatar);
+        ::Velk::Tools::CardDataRecord mission; // the played mission's opponent record: 501 and avatar 601
+        mission.SetInt32(0x00, 9000);
+        mission.SetInt32(0x58, 0);
+        mission.SetInt32(0x78, 0);
+        mission.SetInt32(0x7c, 501);
+        mission.SetInt32(0x80, 601);
+        mission.SetInt32(0x84, -1);
+        writer.Add(8, mission);
+        // Units: the reserved special-move rows of side 0 sets 0 and 1, card 502's move, the item's move.
+        writer.AddUnit("\xE3\x82\xA2\xE3\x82\xAF\xE3\x82\xBB\xE3\x82\xB5\xE3\x83\xAA\xE3\x83\xBC"
+                       "\xE3\x83\xA6\xE3\x83\x8B\xE3\x83\x83\xE3\x83\x88\xEF\xBC\x91",
+                       0, 0, "", "");
+        writer.AddUnit("\xE3\x82\xA2\xE3\x82\xAF\xE3\x82\xBB\xE3\x82\xB5\xE3\x83\xAA\xE3\x83\xBC"
+                       "\xE3\x83\xA6\xE3\x83\x8B\xE3\x83\x83\xE3\x83\x88\xEF\xBC\x92",
+                       0, 0, "", "");
+        writer.AddUnit("Own Move", 30, 2, "Own display", "Own text");
+        writer.AddUnit("Star Burst", 60, 5, "Burst display", "Burst text");
         writer.AddAbility("Plain", 0, 1, "Plain");
         writer.AddAbility("Lasting", 0, 2, "Lasting");
         writer.AddAbility("Boost", 0, 3, "Boost");
@@ -88,6 +119,11 @@ protected:
         ASSERT_TRUE(items.LoadTableText(AccessoryKind::Special, "<AccessorySpecialTable><Row id=\"2005\" "
                                                                 "effect_name=\"Boost\" change_card_id=\"-1\"/>"
                                                                 "</AccessorySpecialTable>"));
+        ASSERT_TRUE(items.LoadTableText(AccessoryKind::Unit, "<AccessoryUnitTable>"
+                                                             "<Row id=\"3001\" effect_name=\"Star Burst\" "
+                                                             "name_edit_type=\"1\" unit_type=\"7\"/>"
+                                                             "<Row id=\"3002\" effect_name=\"Star Burst\"/>"
+                                                             "</AccessoryUnitTable>"));
         ASSERT_TRUE(items.LoadTableText(AccessoryKind::Parameter, "<AccessoryParameterTable><Row id=\"4002\" "
                                                                   "hp=\"-1\" power=\"50\" guard=\"-1\"/>"
                                                                   "</AccessoryParameterTable>"));
@@ -106,6 +142,7 @@ protected:
         GameData::Install(GameDataFile());
         CardRules::Reload();
         GameData::Reset();
+        BattleGameData::Reload();
     }
 
     AccessoryTables items;
@@ -226,6 +263,107 @@ TEST_F(AccessoryCardsTest, APositionWithoutASetOrAMissingAvatarGetsNoVirtualCard
     EXPECT_EQ(2u, session.decks[0]->GetCount());
     EXPECT_EQ(-1, session.decks[0]->Get(0));
     EXPECT_EQ(-1, session.decks[0]->Get(1));
+}
+
+TEST(BattleGameDataSpecialMoveTest, CardListsOfSpecialMoveItems) {
+    GameDataFile data;
+    ASSERT_TRUE(data.Parse("[BattleData]\nSpecialMoveCards.3001 = 3001, 501 502\n"
+                           "SpecialMoveCards.3002 = x,7,8,9,10,11,12\nSpecialMoveCards.bad = 1\n"));
+    GameData::Install(std::move(data));
+    BattleGameData::Reload();
+    const BattleGameData& read = BattleGameData::Get();
+    EXPECT_EQ((std::array<int32_t, 5>{3001, 501, 502, 0, 0}), read.SpecialMoveCardsOf(3001));
+    EXPECT_EQ((std::array<int32_t, 5>{7, 8, 9, 10, 11}), read.SpecialMoveCardsOf(3002)); // "x" skipped, five kept
+    EXPECT_EQ((std::array<int32_t, 5>{}), read.SpecialMoveCardsOf(4000));
+    EXPECT_EQ(2u, read.specialMoveCards.size());
+    GameData::Install(GameDataFile());
+    GameData::Reset();
+    BattleGameData::Reload();
+}
+
+TEST_F(AccessoryCardsTest, ASpecialMoveAccessoryWritesTheReservedRow) {
+    GameDataFile data;
+    ASSERT_TRUE(data.Parse("[CardRules]\nAvatarRace.0 = Alf\n[BattleData]\nSpecialMoveCards.3001 = 3001, -4, 501\n"
+                           "SpecialMoveCards.3002 = 502\n"));
+    GameData::Install(std::move(data));
+    BattleGameData::Reload();
+    for (int32_t card : {1, 2}) {
+        session.decks[0]->Append(card);
+    }
+    AccessoryCards::SideTables& tables = *AccessoryCards::GetSide(0);
+    tables.order = {0, 1, -1, -1, -1, -1, -1};
+    tables.equipped[0][1] = 3001; // set 0 (card 501): names its own move
+    tables.equipped[1][1] = 3002; // set 1 (card 502): its first card is not the item
+    SetTextForTest(tables.specialNameTexts[0], "Old rename"); // left by an earlier build
+    AccessoryCards& cards = AccessoryCards::Create();
+    cards.RefreshSideFlag(0);
+    ASSERT_EQ(1, cards.IsSideActive(0));
+    cards.BuildSide(0);
+
+    const CardDatabase& database = *CardDatabase::GetInstance();
+    const int32_t first = session.decks[0]->Get(0);
+    const int32_t second = session.decks[0]->Get(1);
+    ASSERT_EQ(database.FindIndexById(AccessoryCards::VirtualCardId(0, 0)), first);
+    EXPECT_EQ(3001, tables.specialItemMap[first]);
+    EXPECT_EQ((std::vector<int32_t>{3001, 501}), tables.specialCardLists[3001]); // positive values only
+    EXPECT_EQ((std::vector<int32_t>{502}), tables.specialCardLists[3002]);
+    // The first card is the item: the card takes the named move in the reserved row, the item's value,
+    // series 201 and the item card's extra text.
+    const CardData::CardRecord* row = database.GetCardRecord(first);
+    const int32_t reserved = CardDatabase::GetAccessoryUnitRow(0, 0);
+    ASSERT_GE(reserved, 0);
+    EXPECT_EQ(reserved, row->unitIndex);
+    EXPECT_EQ(7, row->markUnit);
+    EXPECT_EQ(201, row->unitSeries);
+    EXPECT_STREQ("Item extra", row->unitString);
+    const CardData::UnitRecord* unit = database.GetUnit(reserved);
+    EXPECT_EQ(MakeAccessoryPrefix() + "Star Burst", unit->name);
+    EXPECT_STREQ(" Old rename", unit->displayName); // the name flag and the earlier rename text
+    EXPECT_STREQ("Burst text", unit->text18);
+    EXPECT_EQ(60, unit->threshold);
+    EXPECT_EQ(5, unit->cost);
+
+    // Set 1: the card keeps its own move, copied without prefix or rename into its reserved row.
+    const CardData::CardRecord* secondRow = database.GetCardRecord(second);
+    EXPECT_EQ(2, secondRow->unitIndex);
+    EXPECT_EQ(3002, tables.specialItemMap[second]);
+    const CardData::UnitRecord* secondUnit = database.GetUnit(CardDatabase::GetAccessoryUnitRow(0, 1));
+    EXPECT_STREQ("Own Move", secondUnit->name);
+    EXPECT_STREQ("Own display", secondUnit->displayName);
+    EXPECT_EQ(30, secondUnit->threshold);
+}
+
+TEST_F(AccessoryCardsTest, WithoutASpecialMoveTheReservedRowIsEmptied) {
+    session.decks[0]->Append(1); // card 501 has no unit row
+    AccessoryCards::SideTables& tables = *AccessoryCards::GetSide(0);
+    tables.order = {0, -1, -1, -1, -1, -1, -1};
+    tables.equipped[0][2] = 4002;
+    const int32_t reserved = CardDatabase::GetAccessoryUnitRow(0, 0);
+    ASSERT_GE(reserved, 0);
+    CardData::UnitRecord earlier = *CardDatabase::GetInstance()->GetUnit(3); // what an earlier battle wrote
+    ASSERT_TRUE(CardDatabase::GetInstance()->ReplaceUnit(reserved, earlier));
+    AccessoryCards& cards = AccessoryCards::Create();
+    cards.RefreshSideFlag(0);
+    cards.BuildSide(0);
+    const CardData::UnitRecord* unit = CardDatabase::GetInstance()->GetUnit(reserved);
+    EXPECT_STREQ("", unit->name);
+    EXPECT_STREQ("", unit->displayName);
+    EXPECT_EQ(0, unit->cost);
+    EXPECT_TRUE(AccessoryCards::GetSide(0)->specialItemMap.empty());
+}
+
+TEST_F(AccessoryCardsTest, InMissionPlayTheOpponentAvatarComesFromTheMissionRecord) {
+    GameDataManager modes;
+    modes.SetPlayMode(2);
+    session.decks[1]->Append(4); // the avatar card
+    AccessoryCards::GetSide(1)->order = {0, -1, -1, -1, -1, -1, -1};
+    AccessoryCards& cards = AccessoryCards::Create();
+    cards.BuildSide(1);
+    const CardDatabase& database = *CardDatabase::GetInstance();
+    const int32_t virtualCard = session.decks[1]->Get(0);
+    ASSERT_EQ(database.FindIndexById(AccessoryCards::VirtualCardId(1, 0)), virtualCard);
+    EXPECT_EQ(4, cards.GetBaseCard(1, virtualCard));
+    EXPECT_EQ(650, database.GetCardRecord(virtualCard)->battleParameter1); // card 601's values
 }
 
 } // namespace

@@ -17,12 +17,17 @@
 //   Awakening.1 .. .5         the five super-awakening ability names
 //   AccessoryName.1 ..        the accessory name list, read until the first missing number; its first
 //                             68 names are the transformation ability names
+//   SpecialMoveCards.<item>   the card list of the special-move accessory with that item id (the
+//                             accessory unit table has no column for it): up to five card ids separated
+//                             by commas or spaces, in order; values that are not numbers are skipped,
+//                             and the list ends at five
 //
 // Built on first use from GameData::Get(); Reload rebuilds after the game data changed (tests, tools).
 // Main thread only.
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,12 +47,16 @@ struct BattleGameData {
     std::string deadZoneName;
     std::array<std::string, kAwakeningCount> awakeningNames;
     std::vector<std::string> accessoryNames;
+    // Special-move accessory item id -> its five card fields in order (missing ones 0).
+    std::map<int32_t, std::array<int32_t, 5>> specialMoveCards;
 
     // True when the name is one of the first 68 accessory names.
     bool IsTransformationName(const std::string& name) const;
     // The special kind (4 giant common, 5-11 the other special types in order) of a special battle-type
     // word index 1..8; 0 for an index outside or without a giant-common type.
     int32_t SpecialKindOfTypeWord(int32_t wordIndex) const;
+    // The five card fields of a special-move accessory item (all 0 when the data has none).
+    std::array<int32_t, 5> SpecialMoveCardsOf(int32_t itemId) const;
 };
 
 } // namespace Vantor::Velk

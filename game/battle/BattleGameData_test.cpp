@@ -59,6 +59,7 @@ TEST_F(BattleGameDataTest, TheSampleDataFillsEveryKey) {
     EXPECT_TRUE(data.IsTransformationName(data.accessoryNames[67]));
     EXPECT_FALSE(data.IsTransformationName(data.accessoryNames[68])); // past the 68 transformation names
     EXPECT_FALSE(data.IsTransformationName(""));
+    EXPECT_FALSE(data.specialMoveCards.empty());
 }
 
 } // namespace

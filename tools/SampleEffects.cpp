@@ -181,6 +181,13 @@ std::vector<std::pair<std::string, EmpImageWriter>> SampleEffectImages() {
             {"particle_textures.emp", SampleParticleNode()}};
 }
 
+std::vector<EffectPackageEffect> SampleEffectPackage() {
+    EffectPackageEffect first;
+    first.parts.push_back({{"null_tree.emp"}, 0});
+    first.parts.push_back({{"particle_textures.emp"}, 0});
+    return {first, EffectPackageEffect{}};
+}
+
 bool WriteSampleEffects(const std::filesystem::path& root, std::string* error) {
     const std::filesystem::path folder = root / "resource" / "Battle" / "effect";
     std::error_code ec;
@@ -189,8 +196,12 @@ bool WriteSampleEffects(const std::filesystem::path& root, std::string* error) {
         *error = "cannot create " + folder.string() + ": " + ec.message();
         return false;
     }
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
     for (const auto& [name, writer] : SampleEffectImages()) {
-        const std::vector<uint8_t> bytes = writer.Build();
+        files.emplace_back(name, writer.Build());
+    }
+    files.emplace_back("sample.eepk", BuildEffectPackage(SampleEffectPackage()));
+    for (const auto& [name, bytes] : files) {
         std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         out.close();

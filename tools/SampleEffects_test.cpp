@@ -27,6 +27,9 @@ TEST(SampleEffectsTest, WritesEveryImageBelowTheBattleEffectFolder) {
         }
         EXPECT_EQ(bytes[16], 20) << name;
     }
+    std::ifstream package(temp.Path() / "resource" / "Battle" / "effect" / "sample.eepk", std::ios::binary);
+    const std::vector<uint8_t> packageBytes((std::istreambuf_iterator<char>(package)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(packageBytes, BuildEffectPackage(SampleEffectPackage()));
 }
 
 TEST(SampleEffectsTest, ReportsAnUnwritableRoot) {

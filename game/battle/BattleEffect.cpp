@@ -5,6 +5,7 @@
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleParticleEffect.h"
 #include "game/battle/CameraWork.h"
+#include "game/battle/EffectPackage.h"
 
 #include "engine/core/Log.h"
 #include "game/resource/FileHandle.h"
@@ -18,11 +19,6 @@ namespace Vantor::Velk {
 namespace {
 
 std::unique_ptr<EffectManager> g_effectManagers[2];
-
-EffectPackage::Parser& EffectPackageParserSlot() {
-    static EffectPackage::Parser parser;
-    return parser;
-}
 
 // Calls `action` with the instance of every manager (0 then 1) that knows the handle.
 template <typename Action>
@@ -271,28 +267,6 @@ void DrawAttachedModel(Kestra::EmDrawContext* context, const EffectPoseSource* p
 
 } // namespace BattleEffect
 
-namespace EffectPackage {
-
-int32_t Parse(EffectFile* file, const uint8_t* data, size_t size, const std::string& directory, int32_t mode,
-              int32_t effectNumber) {
-    if (file == nullptr || data == nullptr || size == 0) {
-        return -3;
-    }
-    const Parser& parser = EffectPackageParserSlot();
-    if (!parser) {
-        LogPrint("Effect", "effect packages cannot be read yet: effect %d of %s not loaded", effectNumber,
-                   directory.c_str());
-        return -1;
-    }
-    return parser(file, data, size, directory, mode, effectNumber);
-}
-
-void SetParser(Parser parser) {
-    EffectPackageParserSlot() = std::move(parser);
-}
-
-} // namespace EffectPackage
-
 int32_t LoadEffectFile(EffectFile* file, const std::string& path, int32_t effectNumber) {
     FileHandle* package = FileHandle::Create();
     if (package == nullptr) {
@@ -306,6 +280,9 @@ int32_t LoadEffectFile(EffectFile* file, const std::string& path, int32_t effect
                                       effectNumber);
     }
     package->Destroy();
+    if (result == 0) {
+        EffectPackage::BuildParts(file);
+    }
     return result;
 }
 

@@ -5,7 +5,6 @@
 #include "game/render/EffectManager.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -63,21 +62,9 @@ void AttachModel(std::shared_ptr<EffectDrawableGroup> group, std::shared_ptr<Eff
 void DrawAttachedModel(Kestra::EmDrawContext* context, const EffectPoseSource* poseSource);
 } // namespace BattleEffect
 
-// Reads effect `effectNumber` of a loaded effect package into the file's emitter and model lists,
-// resolving part files against `directory`: 0, -3 without a file object or data, -1 when the package
-// cannot be read. The package layout is not known yet: the reader answers -1 until an installed
-// parser takes over (tests install one).
-namespace EffectPackage {
-using Parser = std::function<int32_t(EffectFile* file, const uint8_t* data, size_t size, const std::string& directory,
-                                     int32_t mode, int32_t effectNumber)>;
-int32_t Parse(EffectFile* file, const uint8_t* data, size_t size, const std::string& directory, int32_t mode,
-              int32_t effectNumber);
-// Null restores the built-in reader.
-void SetParser(Parser parser);
-} // namespace EffectPackage
-
-// Loads effect `effectNumber` of the package file at `path` into the effect file: 0, or -1 when the
-// file cannot be read (or the parser's own result).
+// Loads effect `effectNumber` of the package file at `path` into the effect file and builds its
+// parts (game/battle/EffectPackage.h): 0, or -1 when the file cannot be read (or the reader's own
+// result).
 int32_t LoadEffectFile(EffectFile* file, const std::string& path, int32_t effectNumber);
 
 // Formats into a 256-byte buffer (truncated) and writes the text to the engine log.

@@ -1,6 +1,5 @@
 #include "game/battle/BattleEffect.h"
 
-#include "game/resource/FileLoaderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -192,32 +191,6 @@ TEST_F(BattleEffectTest, AttachingToBothManagersFlagsTheSecondRegistration) {
     EXPECT_EQ(pose->flags, (std::vector<int32_t>{1}));
     BattleEffect::UpdateManagers();
     EXPECT_EQ(BattleEffect::GetManager(0)->GetAttachmentCount(), 0u);
-}
-
-class BattleEffectPackageTest : public TestSupport::ArchiveTest {};
-
-TEST_F(BattleEffectPackageTest, LoadingReadsThePackageFileAndPassesItsDirectory) {
-    WriteArchive(1, {{"fx/pkg.eepk", TestSupport::Bytes("PKG1"), false, ""}});
-    ASSERT_EQ(StartManager(), 1);
-    std::string seenDirectory;
-    size_t seenSize = 0;
-    EffectPackage::SetParser([&](EffectFile*, const uint8_t*, size_t size, const std::string& directory, int32_t,
-                                 int32_t effectNumber) {
-        seenDirectory = directory;
-        seenSize = size;
-        return effectNumber == 2 ? 0 : -1;
-    });
-    EffectFile file;
-    EXPECT_EQ(LoadEffectFile(&file, "resource/common/fx/pkg.eepk", 2), 0);
-    EXPECT_EQ(seenDirectory, "resource/common/fx/");
-    EXPECT_EQ(seenSize, 4u);
-    EXPECT_EQ(LoadEffectFile(&file, "resource/common/fx/pkg.eepk", 3), -1);
-    EXPECT_EQ(LoadEffectFile(&file, "resource/common/fx/missing.eepk", 2), -1);
-    EffectPackage::SetParser(nullptr);
-    // Without a parser the package cannot be read; without data the answer is -3.
-    EXPECT_EQ(LoadEffectFile(&file, "resource/common/fx/pkg.eepk", 2), -1);
-    const uint8_t byte = 0;
-    EXPECT_EQ(EffectPackage::Parse(nullptr, &byte, 1, "", 1, 0), -3);
 }
 
 } // namespace

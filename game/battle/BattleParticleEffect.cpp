@@ -15,7 +15,7 @@ constexpr int32_t kEffectContainerFile = 3;
 } // namespace
 
 std::unique_ptr<BattleParticleEffect> BattleParticleEffect::Create(Kestra::EmParticleEngine* engine, uint8_t* image,
-                                                                   size_t size, float scale) {
+                                                                   size_t size, float scale, MaterialSet* materials) {
     if (engine == nullptr || image == nullptr || size == 0) {
         return nullptr;
     }
@@ -25,7 +25,11 @@ std::unique_ptr<BattleParticleEffect> BattleParticleEffect::Create(Kestra::EmPar
     if (!effect->m_image->IsValid()) {
         return nullptr;
     }
-    effect->m_particle = engine->CreateEffect(effect->m_image.get(), nullptr, 0, scale);
+    if (materials != nullptr) {
+        engine->RegisterResource(1, materials, effect->m_image.get());
+        effect->m_materials = materials;
+    }
+    effect->m_particle = engine->CreateEffect(effect->m_image.get(), materials, 0, scale);
     if (effect->m_particle == nullptr) {
         return nullptr;
     }
@@ -35,6 +39,9 @@ std::unique_ptr<BattleParticleEffect> BattleParticleEffect::Create(Kestra::EmPar
 BattleParticleEffect::~BattleParticleEffect() {
     if (m_particle != nullptr && m_engine != nullptr) {
         m_engine->DestroyEffect(m_particle);
+    }
+    if (m_materials != nullptr && m_engine != nullptr) {
+        m_engine->UnregisterResource(m_materials, m_image.get());
     }
 }
 

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <memory>
 
+namespace Vantor {
+class MaterialSet;
+}
+
 namespace Vantor::Kestra {
 class EmParticle;
 class EmParticleEngine;
@@ -19,10 +23,12 @@ namespace Vantor::Velk {
 
 class BattleParticleEffect : public EffectObject {
 public:
-    // The effect of the image bytes (not owned: they live in the battle resource table), or null
-    // when the engine is missing, the image is not valid or the engine makes no effect.
+    // The effect of the image bytes (not owned: they live in the battle resource table or an effect
+    // package's part), or null when the engine is missing, the image is not valid or the engine makes
+    // no effect. With a material set the image is registered with the engine under it (type 1) and
+    // unregistered when the effect goes; the set must outlive the effect.
     static std::unique_ptr<BattleParticleEffect> Create(Kestra::EmParticleEngine* engine, uint8_t* image, size_t size,
-                                                        float scale);
+                                                        float scale, MaterialSet* materials = nullptr);
     ~BattleParticleEffect() override;
 
     void Update() override;
@@ -45,6 +51,7 @@ private:
     Kestra::EmParticleEngine* m_engine = nullptr;
     std::unique_ptr<Kestra::EmpImage> m_image;
     Kestra::EmParticle* m_particle = nullptr;
+    MaterialSet* m_materials = nullptr; // registered with the image; not owned
 };
 
 } // namespace Vantor::Velk

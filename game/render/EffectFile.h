@@ -1,7 +1,9 @@
 #pragma once
-// The live contents of one effect of an effect package: its emitter parts (each with a particle
-// effect) and its model parts (each with an optional animation player). The package loader fills
-// it; the effect manager owns one per path-created instance. Game thread only.
+// The live contents of one effect of an effect package: its emitter parts (each with its particle,
+// material and texture files, a material set, a texture pack and a particle effect) and its model
+// parts (model, material, texture and animation files, the model built from its image, a material
+// set, a texture pack and an optional animation player). The package loader fills it; the effect
+// manager owns one per path-created instance. Game thread only.
 
 #include "game/render/EffectObject.h"
 
@@ -11,7 +13,44 @@
 #include <string>
 #include <vector>
 
+namespace Vantor {
+class MaterialSet;
+class ModelData;
+class TexturePack;
+} // namespace Vantor
+
 namespace Vantor::Velk {
+
+// A part file read whole; the part and whatever was built from its image share it.
+using EffectPartFile = std::shared_ptr<std::vector<uint8_t>>;
+
+struct EffectMaterialSetRelease {
+    void operator()(MaterialSet* set) const;
+};
+struct EffectTexturePackRelease {
+    void operator()(TexturePack* pack) const;
+};
+using EffectMaterialSetPtr = std::unique_ptr<MaterialSet, EffectMaterialSetRelease>;
+using EffectTexturePackPtr = std::unique_ptr<TexturePack, EffectTexturePackRelease>;
+
+// A model part's model: the shared model data built from the part's model image, which it keeps.
+class EffectModel {
+public:
+    // The model of the image, or null (logged) when the image is not a valid model.
+    static std::unique_ptr<EffectModel> Create(EffectPartFile image);
+    ~EffectModel();
+    EffectModel(const EffectModel&) = delete;
+    EffectModel& operator=(const EffectModel&) = delete;
+
+    ModelData* GetData() const { return m_data; }
+
+private:
+    EffectModel() = default;
+
+    EffectPartFile m_image;
+    void* m_memory = nullptr; // 16-byte aligned block holding the model data
+    ModelData* m_data = nullptr;
+};
 
 // Plays one clip of a model part's animation; the frame is 16.16 fixed point.
 struct EffectAnimationPlayer {
@@ -29,12 +68,31 @@ struct EffectAnimationPlayer {
 };
 
 struct EffectModelPart {
-    std::unique_ptr<EffectAnimationPlayer> animation; // null without an animation file
+    EffectPartFile modelFile;     // ".emo"
+    EffectPartFile materialFile;  // ".emm"
+    EffectPartFile textureFile;   // ".emb"
+    EffectPartFile animationFile; // ".ema", null when the part has none
+    std::unique_ptr<EffectModel> model; // null until built, or when the model image was bad
+    EffectMaterialSetPtr materials;
+    EffectTexturePackPtr textures;
+    std::unique_ptr<EffectAnimationPlayer> animation; // null without an animation
     uint16_t clipIndex = 0;
     float speed = 1.0f; // frames per update
 };
 
 struct EffectEmitterPart {
+    EffectEmitterPart() = default;
+    // A part playing an effect made elsewhere (no files).
+    EffectEmitterPart(std::unique_ptr<EffectObject> playing) : effect(std::move(playing)) {}
+
+    EffectPartFile particleFile; // ".emp"
+    EffectPartFile materialFile; // ".emm"
+    EffectPartFile textureFile;  // ".emb"
+    EffectMaterialSetPtr materials;
+    EffectTexturePackPtr textures;
+    // The particle file's image once taken as the effect's data (null until then).
+    uint8_t* effectData = nullptr;
+    // Destroyed first (declared last): the effect uses the data, materials and textures above.
     std::unique_ptr<EffectObject> effect; // null when the part's image was bad
 };
 

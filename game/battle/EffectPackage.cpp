@@ -1,0 +1,204 @@
+#include "game/battle/EffectPackage.h"
+
+#include "game/battle/BattleParticleEffect.h"
+#include "game/render/EffectFile.h"
+
+#include "engine/core/Log.h"
+#include "engine/effect/EmParticleEngine.h"
+#include "engine/graphics/MaterialSet.h"
+#include "engine/graphics/TexturePack.h"
+#include "game/resource/FileHandle.h"
+
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace Vantor::Velk::EffectPackage {
+
+namespace {
+
+constexpr const char* kPackageEngineName = "ParticleEngine";
+
+// Little-endian reads at an offset already checked against the package.
+uint32_t PackageU32(const uint8_t* data, size_t offset) {
+    return static_cast<uint32_t>(data[offset]) | (static_cast<uint32_t>(data[offset + 1]) << 8) |
+           (static_cast<uint32_t>(data[offset + 2]) << 16) | (static_cast<uint32_t>(data[offset + 3]) << 24);
+}
+
+uint16_t PackageU16(const uint8_t* data, size_t offset) {
+    return static_cast<uint16_t>(data[offset] | (data[offset + 1] << 8));
+}
+
+// True when [offset, offset + length) lies inside the package.
+bool PackageHolds(size_t size, uint64_t offset, uint64_t length) {
+    return offset <= size && length <= size - offset;
+}
+
+// The zero-terminated name at the offset, or false when it does not end inside the package.
+bool PackageName(const uint8_t* data, size_t size, uint64_t offset, std::string* name) {
+    if (offset >= size) {
+        return false;
+    }
+    const void* end = std::memchr(data + offset, 0, size - static_cast<size_t>(offset));
+    if (end == nullptr) {
+        return false;
+    }
+    name->assign(reinterpret_cast<const char*>(data + offset), static_cast<const uint8_t*>(end) - (data + offset));
+    return true;
+}
+
+// The whole file, or null when it cannot be read.
+EffectPartFile ReadPartFile(const std::string& path) {
+    FileHandle* handle = FileHandle::Create();
+    if (handle == nullptr) {
+        return nullptr;
+    }
+    EffectPartFile bytes;
+    if (handle->OpenSync(path.c_str(), 0, nullptr, 0) == 1 && handle->GetState() == 6 && handle->GetData() != nullptr &&
+        handle->GetSize() > 0) {
+        const auto* data = static_cast<const uint8_t*>(handle->GetData());
+        bytes = std::make_shared<std::vector<uint8_t>>(data, data + handle->GetSize());
+    } else {
+        LogPrint("Effect", "effect part file %s could not be read", path.c_str());
+    }
+    handle->Destroy();
+    return bytes;
+}
+
+// The name with its first `from` replaced by `to` (the name itself when it has none).
+std::string ReplacePartExtension(const std::string& name, std::string_view from, std::string_view to) {
+    std::string result = name;
+    const size_t at = result.find(from);
+    if (at != std::string::npos) {
+        result.replace(at, from.size(), to);
+    }
+    return result;
+}
+
+// A texture pack holding the textures of an "#EMB" image (an empty pack for any other image).
+EffectTexturePackPtr MakePartTextures(const EffectPartFile& image) {
+    EffectTexturePackPtr pack(TexturePack::Create());
+    if (pack != nullptr && image != nullptr && image->size() >= 4 && std::memcmp(image->data(), "#EMB", 4) == 0 &&
+        pack->Load(image->data(), image->size()) != 0) {
+        LogPrint("Effect", "effect texture image: some textures could not be made");
+    }
+    return pack;
+}
+
+} // namespace
+
+int32_t Parse(EffectFile* file, const uint8_t* data, size_t size, const std::string& directory, int32_t mode,
+              int32_t effectNumber) {
+    static_cast<void>(mode);
+    if (file == nullptr || data == nullptr || size == 0) {
+        return -3;
+    }
+    auto refuse = [&](const char* reason) {
+        LogPrint("Effect", "effect package in %s refused: %s", directory.c_str(), reason);
+        return -1;
+    };
+    if (size < kHeaderBytes || std::memcmp(data, kMagic, sizeof(kMagic)) != 0) {
+        return refuse("not an effect package");
+    }
+    const uint16_t effectCount = PackageU16(data, 12);
+    const uint32_t table = PackageU32(data, 16);
+    if (effectNumber < 0 || effectNumber >= effectCount || table == 0) {
+        return refuse("no such effect");
+    }
+    const uint64_t effect = static_cast<uint64_t>(table) + kEffectBytes * static_cast<uint64_t>(effectNumber);
+    if (!PackageHolds(size, effect, kEffectBytes)) {
+        return refuse("effect table outside the package");
+    }
+    const uint16_t partCount = PackageU16(data, static_cast<size_t>(effect) + 30);
+    const uint32_t partOffset = PackageU32(data, static_cast<size_t>(effect) + 32);
+    if (partCount == 0 || partOffset == 0) {
+        return 0; // an effect without parts
+    }
+    const uint64_t parts = effect + partOffset;
+    if (!PackageHolds(size, parts, kPartBytes * static_cast<uint64_t>(partCount))) {
+        return refuse("part records outside the package");
+    }
+    // Every record is checked before any part is added, so a refused package adds nothing.
+    std::vector<std::vector<std::string>> partNames;
+    std::vector<uint16_t> clips;
+    for (uint16_t index = 0; index < partCount; ++index) {
+        const uint64_t record = parts + kPartBytes * index;
+        const uint8_t nameCount = data[record + 3];
+        const uint32_t nameTable = PackageU32(data, static_cast<size_t>(record) + 8);
+        std::vector<std::string> names;
+        if (nameCount != 0 && nameTable != 0) {
+            if (!PackageHolds(size, record + nameTable, 4ull * nameCount)) {
+                return refuse("name table outside the package");
+            }
+            for (uint8_t n = 0; n < nameCount; ++n) {
+                std::string name;
+                const uint64_t at = record + PackageU32(data, static_cast<size_t>(record + nameTable) + 4u * n);
+                if (!PackageName(data, size, at, &name)) {
+                    return refuse("part name outside the package");
+                }
+                names.push_back(std::move(name));
+            }
+        }
+        partNames.push_back(std::move(names));
+        clips.push_back(PackageU16(data, static_cast<size_t>(record) + 4));
+    }
+    for (size_t index = 0; index < partNames.size(); ++index) {
+        const std::vector<std::string>& names = partNames[index];
+        if (names.empty()) {
+            continue;
+        }
+        auto nameOr = [&](size_t n, std::string_view from, std::string_view to) {
+            return n < names.size() && !names[n].empty() ? names[n] : ReplacePartExtension(names[0], from, to);
+        };
+        if (names[0].find(".emp") != std::string::npos) {
+            EffectEmitterPart part;
+            part.particleFile = ReadPartFile(directory + names[0]);
+            part.materialFile = ReadPartFile(directory + nameOr(1, ".emp", ".emm"));
+            part.textureFile = ReadPartFile(directory + nameOr(2, ".emp", ".emb"));
+            file->emitters.push_back(std::move(part));
+        } else if (names[0].find(".emo") != std::string::npos) {
+            EffectModelPart part;
+            part.modelFile = ReadPartFile(directory + names[0]);
+            part.materialFile = ReadPartFile(directory + nameOr(1, ".emo", ".emm"));
+            part.textureFile = ReadPartFile(directory + nameOr(2, ".emo", ".emb"));
+            if (names.size() > 3 && !names[3].empty()) {
+                part.animationFile = ReadPartFile(directory + names[3]);
+            }
+            part.clipIndex = clips[index];
+            part.speed = 1.0f;
+            file->models.push_back(std::move(part));
+        } else {
+            LogPrint("Effect", "effect package part %s skipped: neither a particle nor a model file", names[0].c_str());
+        }
+    }
+    return 0;
+}
+
+void BuildParts(EffectFile* file) {
+    if (file == nullptr) {
+        return;
+    }
+    for (EffectModelPart& part : file->models) {
+        if (part.modelFile == nullptr || part.model != nullptr) {
+            continue;
+        }
+        part.model = EffectModel::Create(part.modelFile);
+        part.materials.reset(MaterialSet::Create());
+        part.textures = MakePartTextures(part.textureFile);
+        // No animation reader exists for the animation files: the part plays no clip.
+    }
+    Kestra::EmParticleEngine* engine = Kestra::EmParticleEngineManager::GetInstance().FindEngine(kPackageEngineName);
+    for (EffectEmitterPart& part : file->emitters) {
+        if (part.particleFile == nullptr || part.effectData != nullptr) {
+            continue;
+        }
+        part.materials.reset(MaterialSet::Create());
+        part.textures = MakePartTextures(part.textureFile);
+        part.effectData = part.particleFile->data();
+        // The image stays with the part (particleFile); the effect reads it in place.
+        part.effect = BattleParticleEffect::Create(engine, part.effectData,
+                                                   part.particleFile->size(), 1.0f, part.materials.get());
+    }
+}
+
+} // namespace Vantor::Velk::EffectPackage

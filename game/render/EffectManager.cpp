@@ -1,5 +1,7 @@
 #include "game/render/EffectManager.h"
 
+#include "game/resource/FormDrawLayer.h"
+
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/DrawContext.h"
 
@@ -330,7 +332,12 @@ void EffectManager::DrawInstance(EffectInstance* instance, Kestra::EmDrawContext
     const Matrix44 savedWorld = context != nullptr ? context->viewState.world : Matrix44::Identity();
     ApplyTransform(instance);
     if (context != nullptr) {
+        // Effects sort into the Effect line's layer, depth mode 6, by the depth of their origin.
         context->commandContext.PushState();
+        context->commandContext.SetLayer(static_cast<uint32_t>(FormDrawLayer::DefaultLayerOf(FormDrawLayer::kLineEffect)));
+        context->commandContext.SetGroup(static_cast<uint32_t>(FormDrawLayer::DepthModeOf(FormDrawLayer::kLineEffect)));
+        context->commandContext.ApplyState();
+        FormDrawLayer::SetDepthKey(context, instance->world, Vector4{0.0f, 0.0f, 0.0f, 1.0f});
         if ((instance->flags & kEffectCameraSpace) != 0) {
             const float distance = instance->cameraOffset.x;
             Matrix44::Translate(&context->viewState.world, m_cameraFacing, m_cameraForward.x * distance,
@@ -339,11 +346,20 @@ void EffectManager::DrawInstance(EffectInstance* instance, Kestra::EmDrawContext
         }
     }
     if (instance->effect != nullptr) {
+        if (context != nullptr) {
+            // A table effect's record holds no texture pack or material set of its own.
+            context->currentTexturePack = nullptr;
+            context->currentMaterialSet = nullptr;
+        }
         instance->effect->Draw(context);
     }
     if (instance->file != nullptr) {
         for (EffectEmitterPart& part : instance->file->emitters) {
             if (part.effect != nullptr) {
+                if (context != nullptr) {
+                    context->currentTexturePack = part.textures.get();
+                    context->currentMaterialSet = part.materials.get();
+                }
                 part.effect->Draw(context);
             }
         }

@@ -2,6 +2,9 @@
 
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/DrawContext.h"
+#include "engine/graphics/MaterialSet.h"
+#include "engine/graphics/TexturePack.h"
+#include "game/resource/FormDrawLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +260,74 @@ TEST_F(EffectManagerTest, CameraSpaceInstancesDrawInFrontOfTheCameraAndRestoreTh
     EXPECT_NEAR(4.0f, seen->seen.m[3][2], 1e-5f);
     EXPECT_NEAR(-1.0f, seen->seen.m[0][0], 1e-5f);
     EXPECT_EQ(world, context.viewState.world); // restored
+}
+
+TEST_F(EffectManagerTest, InstancesDrawInTheEffectLayerByDepthWithTheirPartsTexturesAndMaterials) {
+    EffectManager manager;
+    EffectInstance* table = manager.Get(manager.CreateWithMode(3, 0, 1, 2));
+    ASSERT_NE(nullptr, table);
+    table->position = Vector4{0.0f, 0.0f, 51.0f, 1.0f};
+    Kestra::EmDrawContext context;
+    context.viewState.view = Matrix44::Identity();
+    context.viewState.projection = Matrix44::Perspective(0.8f, 1.5f, 1.0f, 101.0f);
+    context.commandContext.SetLayer(4);
+    // Observes the state and the context's current pack and set while drawn.
+    class StateProbe : public EffectObject {
+    public:
+        explicit StateProbe(Kestra::EmDrawContext* context) : m_context(context) {}
+        void Update() override {}
+        void Draw(Kestra::EmDrawContext*) override {
+            layer = m_context->commandContext.GetState().layer;
+            group = m_context->commandContext.GetState().group;
+            order = m_context->commandContext.GetState().order;
+            pack = m_context->currentTexturePack;
+            set = m_context->currentMaterialSet;
+        }
+        bool IsFinished() const override { return false; }
+        void SetSpeed(float) override {}
+        void SetScale(float) override {}
+        void SetMatrix(const Matrix44&, int) override {}
+        uint32_t layer = 0;
+        uint32_t group = 0;
+        uint32_t order = 0;
+        const TexturePack* pack = reinterpret_cast<const TexturePack*>(1);
+        const MaterialSet* set = reinterpret_cast<const MaterialSet*>(1);
+
+    private:
+        Kestra::EmDrawContext* m_context;
+    };
+    auto probe = std::make_unique<StateProbe>(&context);
+    StateProbe* seen = probe.get();
+    table->effect = std::move(probe);
+    manager.Draw(&context, 2);
+    EXPECT_EQ(15u, seen->layer); // the Effect line's layer with no form draw layer
+    EXPECT_EQ(6u, seen->group);
+    const Matrix44& projection = context.viewState.projection;
+    EXPECT_EQ(FormDrawLayer::DepthKeyOf(51.0f, projection.m[2][2], projection.m[3][2]), seen->order);
+    EXPECT_EQ(nullptr, seen->pack);
+    EXPECT_EQ(nullptr, seen->set);
+    EXPECT_EQ(4u, context.commandContext.GetState().layer); // popped
+    EXPECT_EQ(0u, context.commandContext.GetStackDepth());
+
+    // A package part draws with its own pack and set, under a raised base layer.
+    FormDrawLayer drawLayer;
+    drawLayer.SetState(20);
+    EffectInstance* package = manager.Get(manager.CreateWithMode(3, 0, 2, 5));
+    ASSERT_NE(nullptr, package);
+    package->effect.reset();
+    package->file = std::make_unique<EffectFile>();
+    auto partProbe = std::make_unique<StateProbe>(&context);
+    StateProbe* partSeen = partProbe.get();
+    EffectEmitterPart part(std::move(partProbe));
+    part.textures.reset(TexturePack::Create());
+    part.materials.reset(MaterialSet::Create());
+    const TexturePack* pack = part.textures.get();
+    const MaterialSet* set = part.materials.get();
+    package->file->emitters.push_back(std::move(part));
+    manager.Draw(&context, 5);
+    EXPECT_EQ(23u, partSeen->layer);
+    EXPECT_EQ(pack, partSeen->pack);
+    EXPECT_EQ(set, partSeen->set);
 }
 
 TEST(EffectFileTest, DirectoryPartEndsAtTheLastBackslashFirst) {

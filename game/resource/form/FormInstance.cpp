@@ -5,6 +5,8 @@
 #include "game/resource/timeline/TimelineData.h"
 
 #include "game/resource/FormBinding.h"
+#include "game/resource/FormDrawLayer.h"
+#include "engine/graphics/DrawContext.h"
 
 #include "engine/core/Heap.h"
 #include "engine/core/Matrix44.h"
@@ -248,9 +250,19 @@ void FormInstance::Draw(Kestra::EmDrawContext& context) {
         return;
     }
     for (size_t index = 0; index < m_set->tracks.size(); ++index) {
-        if (m_set->tracks[index] && IsLineActive(static_cast<int32_t>(index)) != 0) {
+        if (IsLineActive(static_cast<int32_t>(index)) == 0) {
+            continue;
+        }
+        // Each line draws in its type's layer and depth mode, with the context's world kept.
+        const int32_t type = m_set->resource->GetLineType(static_cast<int32_t>(index));
+        FormDrawLayer::PushLine(&context, type);
+        const Matrix44 world = context.viewState.world;
+        if (m_set->tracks[index]) {
             m_set->tracks[index]->Draw(context, m_set->resource.get(), m_set->placement);
         }
+        context.viewState.world = world;
+        context.viewState.matrixDirty |= ViewDirty::kWorldView | ViewDirty::kWorldViewProjection;
+        context.commandContext.PopState();
     }
 }
 

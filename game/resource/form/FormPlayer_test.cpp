@@ -1,6 +1,7 @@
 #include "game/resource/form/FormPlayer.h"
 
 #include "game/resource/FormBinding.h"
+#include "game/resource/FormDrawLayer.h"
 #include "game/resource/form/TimelineTrack.h"
 #include "game/resource/timeline/FormResource.h"
 #include "game/resource/timeline/TimelineTestSupport.h"
@@ -59,7 +60,14 @@ public:
         TimelineTrack::Update(resource, frame, placement);
         log.push_back("update " + std::to_string(frame.frames));
     }
-    void Draw(Kestra::EmDrawContext&, const FormResource*, const FormPlacement&) override { log.push_back("draw"); }
+    void Draw(Kestra::EmDrawContext& context, const FormResource*, const FormPlacement&) override {
+        log.push_back("draw");
+        drawnLayer = context.commandContext.GetState().layer;
+        drawnDepth = context.commandContext.GetStackDepth();
+        context.viewState.world.m[3][0] = 77.0f; // restored by the form
+    }
+    static inline uint32_t drawnLayer = 0;
+    static inline uint32_t drawnDepth = 0;
     void Reset(int32_t index) override { log.push_back("reset " + std::to_string(index)); }
     void GetAttachMatrix(Matrix44& matrix, int32_t, int32_t, const std::string& name) override {
         log.push_back("attach " + name);
@@ -224,6 +232,22 @@ TEST_F(FormPlayerTest, DrawsVisibleFormsAndSendsToTracks) {
     EXPECT_EQ(0, FormPlayer::GetGroupVisible(nullptr));
     player.UnloadAll();
     EXPECT_EQ(0, player.Draw(context));
+}
+
+TEST_F(FormPlayerTest, EachLineDrawsInItsLayerAndTheContextIsRestored) {
+    LoadReady({{"a.xml", 0}});
+    Kestra::EmDrawContext context;
+    context.commandContext.SetLayer(3);
+    EXPECT_EQ(1, player.Draw(context));
+    EXPECT_EQ(14u, FormPlayerTestTrack::drawnLayer); // a movie line: base 12 + 2 without a draw layer
+    EXPECT_EQ(1u, FormPlayerTestTrack::drawnDepth);
+    EXPECT_EQ(0u, context.commandContext.GetStackDepth());
+    EXPECT_EQ(0.0f, context.viewState.world.m[3][0]);
+    FormDrawLayer drawLayer;
+    drawLayer.SetState(30);
+    player.Draw(context);
+    EXPECT_EQ(32u, FormPlayerTestTrack::drawnLayer);
+    EXPECT_EQ(10, drawLayer.GetLastType());
 }
 
 TEST_F(FormPlayerTest, AttachPointsComeFromTheFirstVisibleFormThatKnowsThem) {

@@ -5,6 +5,7 @@
 #include "game/battle/BattleEffect.h"
 #include "game/battle/BattleGameData.h"
 #include "game/battle/load/BattleResourceTable.h"
+#include "game/render/PostEffectStageSwitch.h"
 #include "game/resource/FileHandle.h"
 #include "game/resource/FileLoader.h"
 #include "game/resource/FormBinding.h"
@@ -73,6 +74,7 @@ void StepStageFrame(FormPlayer* player, bool wrap) {
 BattleStage::BattleStage() = default;
 
 BattleStage::~BattleStage() {
+    PostEffects::SetStageSwitch(0);
     if (monitorLoader != nullptr) {
         monitorLoader->Destroy();
         monitorLoader = nullptr;
@@ -169,6 +171,7 @@ int32_t BattleStage::Load(int32_t stageId) {
     LoadStageCharacter();
     if (stageId == kMonitorStage) {
         monitorLoader = FileLoader::GetInstance().Request(kStageMonitorPackage, 0x4000, nullptr, 0, 0);
+        PostEffects::SetStageSwitch(0);
         monitorPattern = kMonitorPatternRest;
     }
     return result;

@@ -1,4 +1,5 @@
 #include "game/battle/BattleStage.h"
+#include "game/render/PostEffectStageSwitch.h"
 
 #include "game/battle/BattleCharaTestSupport.h"
 #include "game/battle/BattleContext.h"
@@ -89,6 +90,22 @@ TEST_F(BattleStageTest, StageCodesFoldersAndPanelsById) {
         EXPECT_EQ(nullptr, stage.GetForm(BattleStage::kMain1));
         EXPECT_EQ(nullptr, stage.GetForm(BattleStage::kCharaLight)); // no light form file
     }
+}
+
+TEST_F(BattleStageTest, TheMonitorStageAndEveryStagesEndSwitchThePostEffectsOff) {
+    loader.files.insert(kStageTestBattleFolder + "s43/bg_s43.xml");
+    loader.files.insert(kStageTestBattleFolder + "s28/bg_s28.xml");
+    PostEffects::SetStageSwitch(1);
+    {
+        BattleStage stage;
+        ASSERT_EQ(0, stage.Load(43));
+        EXPECT_EQ(1, PostEffects::GetStageSwitch()); // another stage leaves it
+    }
+    EXPECT_EQ(0, PostEffects::GetStageSwitch()); // the stage's end
+    PostEffects::SetStageSwitch(1);
+    BattleStage monitor;
+    ASSERT_EQ(0, monitor.Load(28));
+    EXPECT_EQ(0, PostEffects::GetStageSwitch());
 }
 
 TEST_F(BattleStageTest, MissingMainFormsAndRefusedCodesLoadNothing) {

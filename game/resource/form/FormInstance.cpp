@@ -1,5 +1,9 @@
 #include "game/resource/form/FormInstance.h"
 
+#include "game/resource/form/AnimationTrack.h"
+#include "game/resource/form/BgTrack.h"
+#include "game/resource/form/EffectTrack.h"
+#include "game/resource/form/ManualCameraTrack.h"
 #include "game/resource/form/TimelineTrack.h"
 #include "game/resource/timeline/FormResource.h"
 #include "game/resource/timeline/TimelineData.h"
@@ -168,6 +172,14 @@ std::unique_ptr<TimelineTrack> FormInstance::CreateTrack(int32_t lineType) const
         track = found->second();
     } else if (IsPlainTrackLine(lineType)) {
         track = std::make_unique<PlainTrack>();
+    } else if (lineType == LineType::ManualCamera) {
+        track = std::make_unique<ManualCameraTrack>();
+    } else if (lineType == LineType::Animation) {
+        track = std::make_unique<AnimationTrack>();
+    } else if (lineType == LineType::Bg) {
+        track = std::make_unique<BgTrack>();
+    } else if (lineType == LineType::Effect) {
+        track = std::make_unique<EffectTrack>();
     }
     if (track && m_set) {
         track->SetBindings(m_set->bindings);

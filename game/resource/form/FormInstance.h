@@ -64,7 +64,8 @@ public:
     void EnableRestartSync();
 
     // Makes the track of one line type. The track classes register their maker by line type; the
-    // option, movie, speed, line-speed and group lines get a PlainTrack; other types none. The new
+    // option, movie, speed, line-speed and group lines get a PlainTrack; without a maker ManualCamera,
+    // Animation, Bg and Effect lines get their track classes; other types none. The new
     // track takes a copy of the instance's bindings, model flag and model variant.
     using TrackMaker = std::function<std::unique_ptr<TimelineTrack>()>;
     static void SetTrackMaker(int32_t lineType, TrackMaker maker);

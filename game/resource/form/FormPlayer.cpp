@@ -1,10 +1,14 @@
 #include "game/resource/form/FormPlayer.h"
 
+#include "game/resource/form/BgTrack.h"
+#include "game/resource/form/EffectTrack.h"
+
 #include "game/resource/form/RenderStateStack.h"
 
 #include "game/resource/FormBinding.h"
 #include "game/resource/form/TimelineTrack.h"
 #include "game/resource/timeline/FormResource.h"
+#include "game/resource/timeline/TimelineData.h"
 
 #include "engine/core/Matrix44.h"
 #include "engine/graphics/DrawContext.h"
@@ -333,13 +337,99 @@ void FormPlayer::ChangeGroup(int32_t group, int32_t force) {
     m_set->currentGroup = group;
     m_set->frame = 0.0f;
     m_set->ComputeLengths();
+    FormSet::Group* previous = m_set->GetGroup(m_set->previousGroup);
+    FormSet::Group* next = m_set->GetGroup(group);
+    if (previous != nullptr && next != nullptr) {
+        const size_t forms = std::min(previous->size(), next->size());
+        for (size_t form = 0; form < forms; ++form) {
+            CarryLineState(static_cast<int32_t>(form), (*previous)[form], (*next)[form], m_set->previousGroup);
+        }
+    }
     m_set->requestedGroup = -1;
 }
 
-void FormPlayer::StartGroupTrack(int32_t group) {
+void FormPlayer::CarryLineState(int32_t /*form*/, FormSet::Entry& previous, FormSet::Entry& next,
+                                int32_t previousGroup) {
+    if (!previous.resource || !next.resource || !previous.instance || !next.instance ||
+        previous.resource->GetData() == nullptr || next.resource->GetData() == nullptr) {
+        return;
+    }
+    const std::vector<std::string>& oldNames = previous.resource->GetData()->GetLineNames();
+    const std::vector<std::string>& newNames = next.resource->GetData()->GetLineNames();
+    for (size_t line = 0; line < oldNames.size(); ++line) {
+        const int32_t type = previous.resource->GetLineType(static_cast<int32_t>(line));
+        if (type != LineType::ManualCamera && type != LineType::Animation) {
+            continue;
+        }
+        const auto match = std::find(newNames.begin(), newNames.end(), oldNames[line]);
+        if (match == newNames.end()) {
+            continue;
+        }
+        TimelineTrack* from = previous.instance->GetTrack(static_cast<int32_t>(line));
+        TimelineTrack* to = next.instance->GetTrack(static_cast<int32_t>(match - newNames.begin()));
+        if (from == nullptr || to == nullptr) {
+            continue;
+        }
+        if (type == LineType::ManualCamera) {
+            FormCameraState camera;
+            from->SaveCameraState(camera, previous.instance.get(), previousGroup);
+            to->LoadCameraState(camera);
+        } else {
+            FormMotionState motion;
+            from->SaveMotionState(motion, previous.resource.get());
+            to->LoadMotionState(motion);
+            motion.model.reset();
+        }
+    }
+}
+
+void FormPlayer::SetTrackParam(int32_t line, float value) {
+    FormSet::Group* group = m_set ? m_set->CurrentGroup() : nullptr;
+    if (group == nullptr || group->empty() || !group->front().instance || !group->front().resource ||
+        group->front().resource->GetLineType(line) != LineType::Effect) {
+        return;
+    }
+    if (auto* track = dynamic_cast<EffectTrack*>(group->front().instance->GetTrack(line))) {
+        track->multiplier = value;
+    }
+}
+
+void FormPlayer::DropCarriedTransform(int32_t group) {
+    if (!m_set) {
+        return;
+    }
+    if (TimelineTrack* first = FirstTrackOf(group == -1 ? m_set->currentGroup : group)) {
+        first->UseCarriedTransform(0);
+    }
+}
+
+void FormPlayer::GetEffectBackground(std::shared_ptr<BgResourceEntry>& out) const {
+    out.reset();
+    if (!m_set) {
+        return;
+    }
+    for (const FormSet::Group& group : m_set->groups) {
+        for (const FormSet::Entry& entry : group) {
+            if (!entry.instance) {
+                continue;
+            }
+            // The first form with an instance decides.
+            entry.instance->ForEachTrack([&out](int32_t, TimelineTrack& track) {
+                const auto* background = dynamic_cast<const BgTrack*>(&track);
+                if (!out && background != nullptr && background->GetEntryCount() > 0 &&
+                    background->GetLabel().find("BG-kestra") != std::string::npos) {
+                    out = background->GetEntry(0);
+                }
+            });
+            return;
+        }
+    }
+}
+
+TimelineTrack* FormPlayer::FirstTrackOf(int32_t group) {
     FormSet::Group* target = m_set ? m_set->GetGroup(group) : nullptr;
     if (target == nullptr || target->empty() || !target->front().instance) {
-        return;
+        return nullptr;
     }
     TimelineTrack* first = nullptr;
     target->front().instance->ForEachTrack([&first](int32_t, TimelineTrack& track) {
@@ -347,7 +437,11 @@ void FormPlayer::StartGroupTrack(int32_t group) {
             first = &track;
         }
     });
-    if (first != nullptr) {
+    return first;
+}
+
+void FormPlayer::StartGroupTrack(int32_t group) {
+    if (TimelineTrack* first = FirstTrackOf(group)) {
         first->StartGroup(0, m_set.get(), group);
     }
 }

@@ -25,6 +25,7 @@ namespace Vantor::Velk {
 
 class FormBindingSet;
 class FormResource;
+struct BgResourceEntry;
 
 class FormPlayer {
 public:
@@ -69,7 +70,13 @@ public:
     int32_t HasLooped() const;
     int32_t GetCurrentGroup() const;
     void SelectGroup(int32_t group);
+    // Switches to the group at frame 0 (ignored for a missing group, or the current one without
+    // force), computes its length and carries the camera and motion state of each form position
+    // that both groups have (CarryLineState).
     void ChangeGroup(int32_t group, int32_t force);
+    // For each ManualCamera or Animation line of the previous form, the first line of the new form
+    // with the same name takes over its state (camera, or motion) from the previous line's track.
+    void CarryLineState(int32_t form, FormSet::Entry& previous, FormSet::Entry& next, int32_t previousGroup);
     // Calls the group-start hook of the first track of the group's first form with (0, set, group).
     void StartGroupTrack(int32_t group);
 
@@ -109,10 +116,19 @@ public:
     // The two switches of every track of every form.
     void SetAvatarSwitch(int32_t value);
     void SetTrackSwitch(int32_t value);
+    // The multiplier of the Effect line `line` of the current group's first form.
+    void SetTrackParam(int32_t line, float value);
+    // UseCarriedTransform(0) on the first track of the group's first form (-1: the current group).
+    void DropCarriedTransform(int32_t group);
+    // The first background of the first Bg line whose name contains "BG-kestra" and that holds a
+    // background, in the first form (groups in order) that has an instance; empty when none.
+    void GetEffectBackground(std::shared_ptr<BgResourceEntry>& out) const;
 
 private:
     template <class Fn> void ForEveryForm(Fn fn);
     FormSet::Entry* CurrentEntry(int32_t form);
+    // The first track of the group's first form, or null.
+    TimelineTrack* FirstTrackOf(int32_t group);
     void PlaceFrame(FrameTime frame, int32_t form, bool evaluate);
 
     std::unique_ptr<FormSet> m_set;

@@ -2,6 +2,10 @@
 
 #include "game/resource/FormBinding.h"
 #include "game/resource/FormDrawLayer.h"
+#include "game/resource/form/AnimationTrack.h"
+#include "game/resource/form/BgTrack.h"
+#include "game/resource/form/EffectTrack.h"
+#include "game/resource/form/ManualCameraTrack.h"
 #include "game/resource/form/TimelineTrack.h"
 #include "game/resource/timeline/FormResource.h"
 #include "game/resource/timeline/TimelineTestSupport.h"
@@ -79,6 +83,7 @@ public:
     void SetPart(const std::string& part, const std::string& variant) override {
         log.push_back("part " + part + variant);
     }
+    void UseCarriedTransform(int32_t flag) override { log.push_back("carried " + std::to_string(flag)); }
 };
 
 std::string FormPlayerTestForm(int32_t end) {
@@ -248,6 +253,96 @@ TEST_F(FormPlayerTest, EachLineDrawsInItsLayerAndTheContextIsRestored) {
     player.Draw(context);
     EXPECT_EQ(32u, FormPlayerTestTrack::drawnLayer);
     EXPECT_EQ(10, drawLayer.GetLastType());
+}
+
+// Group 0's form: a manual camera, a character, an effect line and the effect background line;
+// group 1's: the same camera and character names at other line indexes.
+class FormPlayerCarryTest : public FormPlayerTest {
+protected:
+    FormPlayerCarryTest() {
+        using TestSupport::TimelineLineXml;
+        loader.files["first.xml"] = TestSupport::TimelineDocument(
+            TimelineLineXml("cam", "ManualCamera", "") + TimelineLineXml("hero", "Animation", "") +
+            TimelineLineXml("fx", "Effect", "") + TimelineLineXml("plain", "Bg", "") +
+            TimelineLineXml("BG-kestra01", "Bg",
+                            "<BgInfo><Start>0</Start><End>9</End></BgInfo>"
+                            "<BgInfo><Start>10</Start><End>20</End><Path>bg/sky.emb</Path>"
+                            "<FogEnable>1</FogEnable><FogSky><Enable>1</Enable><Near>3.5</Near></FogSky></BgInfo>"));
+        loader.files["second.xml"] = TestSupport::TimelineDocument(
+            TimelineLineXml("m", "Movie", "<MovieInfo><Start>0</Start><End>50</End></MovieInfo>") +
+            TimelineLineXml("hero", "Animation", "") + TimelineLineXml("cam", "ManualCamera", ""));
+        LoadReady({{"first.xml", 0}, {"second.xml", 1}});
+    }
+    template <class Track> Track* TrackOf(int32_t group, int32_t line) {
+        FormSet::Group* forms = player.GetFormSet()->GetGroup(group);
+        return dynamic_cast<Track*>(forms->front().instance->GetTrack(line));
+    }
+};
+
+TEST_F(FormPlayerCarryTest, ChangingGroupsCarriesCameraAndMotionByLineName) {
+    ManualCameraTrack* oldCamera = TrackOf<ManualCameraTrack>(0, 0);
+    AnimationTrack* oldHero = TrackOf<AnimationTrack>(0, 1);
+    ASSERT_NE(nullptr, oldCamera);
+    ASSERT_NE(nullptr, oldHero);
+    oldCamera->savedCamera.fieldOfView = 40.0f;
+    oldHero->ownMotion.slot = 3;
+    oldHero->hasCarriedMotion = true; // dropped when it hands its state on
+    player.ChangeGroup(1, 0);
+    EXPECT_EQ(1, player.GetCurrentGroup());
+    ManualCameraTrack* newCamera = TrackOf<ManualCameraTrack>(1, 2);
+    AnimationTrack* newHero = TrackOf<AnimationTrack>(1, 1);
+    ASSERT_NE(nullptr, newCamera);
+    ASSERT_NE(nullptr, newHero);
+    EXPECT_EQ(1, newCamera->carried);
+    EXPECT_EQ(40.0f, newCamera->carriedCamera.fieldOfView);
+    EXPECT_EQ(10000.0f, newCamera->carriedCamera.farClip);
+    EXPECT_TRUE(newHero->hasCarriedMotion);
+    EXPECT_EQ(3, newHero->carriedMotion.slot);
+    EXPECT_FALSE(oldHero->hasCarriedMotion);
+    // Back again: the group-1 tracks hand on what they hold (their defaults).
+    player.ChangeGroup(0, 0);
+    EXPECT_EQ(27.0f, oldCamera->carriedCamera.fieldOfView);
+    EXPECT_EQ(-1, oldHero->carriedMotion.slot);
+    // The current group without force changes nothing.
+    oldCamera->carried = 0;
+    player.ChangeGroup(0, 0);
+    EXPECT_EQ(0, oldCamera->carried);
+    player.ChangeGroup(0, 1); // forced: carried from itself
+    EXPECT_EQ(1, oldCamera->carried);
+}
+
+TEST_F(FormPlayerCarryTest, TrackParamsCarriedTransformAndTheEffectBackground) {
+    player.SetTrackParam(2, 2.5f);
+    EXPECT_EQ(2.5f, TrackOf<EffectTrack>(0, 2)->multiplier);
+    player.SetTrackParam(1, 3.0f); // not an Effect line
+    player.SetTrackParam(40, 3.0f);
+    EXPECT_EQ(2.5f, TrackOf<EffectTrack>(0, 2)->multiplier);
+
+    // Only the first track of the group's first form is told.
+    AnimationTrack* hero = TrackOf<AnimationTrack>(1, 1);
+    hero->UseCarriedTransform(1);
+    FormPlayerTestTrack::log.clear();
+    player.DropCarriedTransform(1); // group 1's first track is its movie line
+    EXPECT_EQ((std::vector<std::string>{"carried 0"}), FormPlayerTestTrack::log);
+    EXPECT_EQ(1, hero->useCarriedTransform);
+    player.ChangeGroup(1, 0);
+    FormPlayerTestTrack::log.clear();
+    player.DropCarriedTransform(-1); // the current group
+    player.DropCarriedTransform(7);  // no such group
+    EXPECT_EQ((std::vector<std::string>{"carried 0"}), FormPlayerTestTrack::log);
+
+    std::shared_ptr<BgResourceEntry> background;
+    player.GetEffectBackground(background); // group 0's form is the first with an instance
+    ASSERT_NE(nullptr, background); // the line without a path holds no background
+    EXPECT_EQ(1, background->keyIndex);
+    EXPECT_EQ("bg/sky.emb", background->info.Path);
+    EXPECT_EQ(1, background->info.FogEnable);
+    EXPECT_EQ(3.5f, background->info.Fogs[1].Near);
+    EXPECT_EQ(0, background->info.Fogs[0].Enable);
+    ASSERT_NE(nullptr, background->document);
+    FormPlayer empty;
+    empty.GetEffectBackground(background);
+    EXPECT_EQ(nullptr, background);
 }
 
 TEST_F(FormPlayerTest, AttachPointsComeFromTheFirstVisibleFormThatKnowsThem) {

@@ -18,6 +18,26 @@ void TimelineTrack::GetAttachMatrix(Matrix44& /*matrix*/, int32_t /*key*/, int32
 
 void TimelineTrack::EnableRestartSync() {}
 
+void TimelineTrack::ClearCarriedState() {}
+
+int32_t TimelineTrack::SaveCameraState(FormCameraState& /*out*/, const FormInstance* /*entry*/, int32_t /*group*/) {
+    return 0;
+}
+
+int32_t TimelineTrack::LoadCameraState(const FormCameraState& /*state*/) {
+    return 0;
+}
+
+int32_t TimelineTrack::SaveMotionState(FormMotionState& /*out*/, const FormResource* /*resource*/) {
+    return 0;
+}
+
+int32_t TimelineTrack::LoadMotionState(const FormMotionState& /*state*/) {
+    return 0;
+}
+
+void TimelineTrack::UseCarriedTransform(int32_t /*flag*/) {}
+
 void TimelineTrack::Bind(int32_t /*index*/, const std::shared_ptr<FormResource>& /*resource*/) {}
 
 void TimelineTrack::Unbind(const std::shared_ptr<FormResource>& /*resource*/) {}

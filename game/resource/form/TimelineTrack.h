@@ -30,6 +30,33 @@ struct FormPlacement {
     std::array<int32_t, 3> playMode{};
 };
 
+// A camera carried over a group switch (what a ManualCamera line hands to the line of the same name
+// in the new group).
+struct FormCameraState {
+    std::array<float, 4> position{0.0f, 0.0f, -1.0f, 1.0f};
+    std::array<float, 4> lookAt{0.0f, 0.0f, 0.0f, 1.0f};
+    std::array<float, 4> up{0.0f, 1.0f, 0.0f, 1.0f};
+    float roll = 0.0f;
+    float fieldOfView = 27.0f;
+    float nearClip = 0.1f;
+    float farClip = 10000.0f;
+    int32_t flag = 0;
+};
+
+// A character's motion carried over a group switch (Animation lines): its model, motion slot and
+// frame, a line type code (26 none) and the transform (rotation in degrees).
+struct FormMotionState {
+    std::shared_ptr<void> model;
+    int32_t slot = -1;
+    FrameTime frame;
+    int32_t lineType = 26;
+    std::array<float, 4> translation{0.0f, 0.0f, 0.0f, 0.0f};
+    std::array<float, 4> rotation{0.0f, 0.0f, 0.0f, 0.0f};
+    std::array<float, 4> scale{1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+class FormInstance;
+
 class TimelineTrack {
 public:
     TimelineTrack() = default;
@@ -66,6 +93,18 @@ public:
     virtual void GetAttachMatrix(Matrix44& matrix, int32_t key, int32_t subKey, const std::string& name);
     // Signals the track to resynchronise its restart; nothing in the base.
     virtual void EnableRestartSync();
+
+    // Drops what was carried over from the previous group; nothing in the base.
+    virtual void ClearCarriedState();
+    // The camera pair (manual camera lines): writes the track's camera into out / takes a carried
+    // camera. 1 when done; 0 in the base.
+    virtual int32_t SaveCameraState(FormCameraState& out, const FormInstance* entry, int32_t group);
+    virtual int32_t LoadCameraState(const FormCameraState& state);
+    // The motion pair (animation lines), as the camera pair.
+    virtual int32_t SaveMotionState(FormMotionState& out, const FormResource* resource);
+    virtual int32_t LoadMotionState(const FormMotionState& state);
+    // 1: the track places its character by the transform carried over a group switch.
+    virtual void UseCarriedTransform(int32_t flag);
 
     // Copies of the form's values, taken when the track is created.
     void SetBindings(const FormBindingSet& bindings);

@@ -1,6 +1,7 @@
 // The record classes by type: how to make a default record and how to copy one member by member.
 // Types without a record class in this build have no entry.
 
+#include "game/resource/timeline/BgInfo.h"
 #include "game/resource/timeline/ControlInfo.h"
 #include "game/resource/timeline/KeyInfo.h"
 #include "game/resource/timeline/LodInfo.h"
@@ -39,6 +40,7 @@ using KeyInfoClassTable = std::array<KeyInfoClass, LineType::kSlotCount>;
 
 KeyInfoClassTable MakeKeyInfoClassTable() {
     KeyInfoClassTable table{};
+    table[LineType::Bg] = KeyInfoClassOf<BgInfo>();
     table[LineType::Lod] = KeyInfoClassOf<LodInfo>();
     table[LineType::Sprite] = KeyInfoClassOf<SpriteInfo>();
     table[LineType::Movie] = KeyInfoClassOf<MovieInfo>();

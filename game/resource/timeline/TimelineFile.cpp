@@ -1,6 +1,7 @@
 #include "game/resource/timeline/TimelineFile.h"
 
 #include "game/resource/XmlElementReader.h"
+#include "game/resource/timeline/BgInfo.h"
 #include "game/resource/timeline/ControlInfo.h"
 #include "game/resource/timeline/SpriteInfo.h"
 #include "game/resource/timeline/TimelineData.h"
@@ -61,7 +62,7 @@ const std::array<KeyElementReaderFunction, 26>& TimelineKeyReaders() {
         nullptr,            // Animation
         nullptr,            // Lod
         nullptr,            // Null
-        nullptr,            // Bg
+        &ReadBgInfo,        // Bg
         nullptr,            // Effect
         &ReadSpriteInfo,    // Sprite
         &ReadMovieInfo,     // Movie

@@ -4,6 +4,7 @@
 #include "game/battle/BattleGameData.h"
 #include "game/battle/ability/CardAbility.h"
 #include "game/battle/chara/BattleCharaModel.h"
+#include "game/resource/model/CharacterRig.h"
 #include "game/battle/demo/DemoPlayer.h"
 #include "game/data/CardDatabase.h"
 #include "game/data/CardRules.h"
@@ -66,6 +67,44 @@ TEST_F(BattleCharaSetupTest, SetupTakesASlotNumbersTheUnitAndLoadsTheMotions) {
     ASSERT_EQ(1, second.Setup(0, 0, 1, nullptr, 0, 0));
     EXPECT_EQ(0, second.resourceSlot);
     EXPECT_TRUE(slots.IsReserved(0)); // slot 0 marked by the caller
+}
+
+TEST_F(BattleCharaSetupTest, TheModelLoadsThroughItsRig) {
+    BattleChara chara;
+    ASSERT_EQ(1, chara.Setup(1, 4, 1, nullptr, 0, 0));
+    BattleCharaModel model;
+    model.Setup(1, &chara);
+    ASSERT_NE(nullptr, model.rig);
+    EXPECT_FALSE(model.descriptionName.empty());
+    EXPECT_EQ(std::string::npos, model.descriptionName.find(".xml"));
+    model.AddMotion("resource/Battle/pkg.emb", 4, 3, 2, nullptr, 0);
+    ASSERT_EQ(1u, model.rig->GetMotionEntries().size());
+    EXPECT_EQ("resource/Battle/pkg.emb", model.rig->GetMotionEntries()[0].motionFile);
+    EXPECT_EQ(4, model.rig->GetMotionEntries()[0].motionIndex);
+    EXPECT_EQ("resource/Battle/character/motion/cmn/CMN_FINGER.emb", model.rig->GetMotionEntries()[0].fingerFile);
+    EXPECT_EQ(0, model.motionKeys[3002]);
+    // No battle resource table: the owner counts as ready. The motions are loaded, the rig asked
+    // for the owner's slot and description, then built, then the accessories: ready on the third.
+    EXPECT_EQ(0, model.UpdateLoading());
+    EXPECT_TRUE(model.rig->AreFilesRequested());
+    EXPECT_EQ(chara.resourceSlot, model.rig->GetSlotIndex());
+    EXPECT_EQ(model.descriptionName, model.rig->GetModelSetName());
+    EXPECT_TRUE(model.IsHidden());
+    EXPECT_TRUE(model.rig->IsBuilt());
+    EXPECT_EQ(2, model.loadState);
+    EXPECT_EQ(1, model.UpdateLoading());
+    EXPECT_EQ(BattleCharaModel::kLoadReady, model.loadState);
+    // A reload asks the rig again and builds it anew.
+    model.Reload();
+    EXPECT_FALSE(model.rig->IsBuilt());
+    EXPECT_EQ(0, model.UpdateLoading());
+    EXPECT_EQ(1, model.UpdateLoading());
+
+    BattleCharaModel orphan; // no owner: never ready
+    orphan.Setup(1, nullptr);
+    EXPECT_EQ(0, orphan.UpdateLoading());
+    orphan.AddBattleMotionSet(0, 0, 0); // no table: nothing registered
+    EXPECT_EQ(0, orphan.motionCount);
 }
 
 TEST_F(BattleCharaSetupTest, MotionFoldersBySpecialType) {

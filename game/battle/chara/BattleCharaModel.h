@@ -1,18 +1,20 @@
 #pragma once
 // The 3D figure of one battle character, as far as its set-up, its motion registrations and its
-// readiness go: the description path of its character, its placement, the hidden bit, the motions
-// registered by key (set x 1000 + number) and the motion event image of each entry (the images belong
-// to the battle resource table). The character rig that draws it is not part of this build: its poll
-// counts as loaded. Main thread only.
+// readiness go: the character rig (its description and motion list), the description path of its
+// character, its placement, the hidden bit, the motions registered by key (set x 1000 + number) and
+// the motion event image of each entry (the images belong to the battle resource table). Main
+// thread only.
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace Vantor::Velk {
 
 class BattleChara;
+class CharacterRig;
 
 class BattleCharaModel {
 public:
@@ -26,15 +28,23 @@ public:
     virtual ~BattleCharaModel();
 
     void Reset();
-    // Remembers the owner (card index above 0 and an owner), builds the description path from the
-    // card's character code, colour number and type number, and places the model at
-    // (owner slot mod 9, 0, 0).
+    // A new rig; remembers the owner (card index above 0 and an owner), builds the description path
+    // from the card's character code, colour number and type number and starts loading it into the
+    // rig, and places the model at (owner slot mod 9, 0, 0).
     void Setup(int32_t cardIndex, BattleChara* owner);
-    // 1 when ready: 0 -> 1 once the owner's battle resources are loaded; 1 -> 2 (built); 2 -> 3 after
-    // the owner's accessories were set up (ApplyAttachments), returning 1 from then on.
+    // 1 when ready: 0 -> 1 once the owner's battle resources are loaded (LoadMotions); then 0 while
+    // the rig is not loaded; 1 -> 2 (rig built); 2 -> 3 after the owner's accessories were set up
+    // (ApplyAttachments), returning 1 from then on.
     int32_t UpdateLoading();
-    // Back to load state 1 so that the motions are requested again.
-    void Reload() { loadState = 1; }
+    // The rig requests its files again (owner slot, description name); load state 1.
+    void Reload();
+    // Registers the common motions (set 0), set 7 (common slot 70) and requests the rig's files
+    // again; the model is hidden until a cut-scene shows it.
+    void LoadMotions();
+    // Registers every motion of the battle resource slot (category, column) as set `set`: the names
+    // of its motion package's text table in number order, "Dummy" names skipped, with the slot's
+    // event image.
+    void AddBattleMotionSet(int32_t category, int32_t column, int32_t set);
     // Registers one motion under key set x 1000 + number; marks its event image ready first.
     void AddMotion(const std::string& packagePath, int32_t motion, int32_t set, int32_t number, uint8_t* eventImage,
                    size_t eventImageSize);
@@ -47,6 +57,7 @@ public:
     void SetHidden(bool hidden) { flags = hidden ? (flags | kHiddenBit) : (flags & ~kHiddenBit); }
 
     BattleChara* owner = nullptr;
+    std::shared_ptr<CharacterRig> rig;
     std::string descriptionPath;
     std::string descriptionName;
     int32_t motionSet = -1;

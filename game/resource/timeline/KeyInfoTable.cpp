@@ -1,6 +1,7 @@
 // The record classes by type: how to make a default record and how to copy one member by member.
 // Types without a record class in this build have no entry.
 
+#include "game/resource/timeline/AnimInfo.h"
 #include "game/resource/timeline/BgInfo.h"
 #include "game/resource/timeline/ControlInfo.h"
 #include "game/resource/timeline/KeyInfo.h"
@@ -40,7 +41,10 @@ using KeyInfoClassTable = std::array<KeyInfoClass, LineType::kSlotCount>;
 
 KeyInfoClassTable MakeKeyInfoClassTable() {
     KeyInfoClassTable table{};
+    table[LineType::Animation] = KeyInfoClassOf<AnimInfo>();
+    table[LineType::Null] = KeyInfoClassOf<NullInfo>();
     table[LineType::Bg] = KeyInfoClassOf<BgInfo>();
+    table[LineType::TransformTarget] = KeyInfoClassOf<TransformTargetInfo>();
     table[LineType::Lod] = KeyInfoClassOf<LodInfo>();
     table[LineType::Sprite] = KeyInfoClassOf<SpriteInfo>();
     table[LineType::Movie] = KeyInfoClassOf<MovieInfo>();

@@ -1,6 +1,7 @@
 #include "game/resource/timeline/TimelineFile.h"
 
 #include "game/resource/XmlElementReader.h"
+#include "game/resource/timeline/AnimInfo.h"
 #include "game/resource/timeline/BgInfo.h"
 #include "game/resource/timeline/ControlInfo.h"
 #include "game/resource/timeline/SpriteInfo.h"
@@ -59,14 +60,14 @@ const std::array<KeyElementReaderFunction, 26>& TimelineKeyReaders() {
         nullptr,            // ManualCamera
         nullptr,            // CameraOption
         nullptr,            // Light
-        nullptr,            // Animation
+        &ReadAnimInfo,      // Animation
         nullptr,            // Lod
-        nullptr,            // Null
+        &ReadNullInfo,      // Null
         &ReadBgInfo,        // Bg
         nullptr,            // Effect
         &ReadSpriteInfo,    // Sprite
         &ReadMovieInfo,     // Movie
-        nullptr,            // TransformTarget
+        &ReadTransformTargetInfo, // TransformTarget
         nullptr,            // Sound
         nullptr,            // SoundTable
         nullptr,            // SystemFont

@@ -3,6 +3,8 @@
 #include "game/resource/FileLoaderTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogTestSupport.h"
+#include "game/resource/timeline/AnimInfo.h"
+#include "game/resource/timeline/BgInfo.h"
 #include "game/resource/timeline/ControlInfo.h"
 #include "game/resource/timeline/FormResource.h"
 #include "game/resource/timeline/SpriteInfo.h"
@@ -147,6 +149,70 @@ TEST(TimelineFileTest, RecordsNotMadeLeaveEmptySlotsAndUnreadChildren) {
     EXPECT_EQ(-1.0f, m.FindKey(4)->endFrame.frames); // the element is read no further
     ASSERT_NE(nullptr, m.FindKey(6)->PeekRecord(LineType::Movie));
     EXPECT_EQ(7.0f, m.FindKey(6)->endFrame.frames);
+}
+
+TEST(TimelineFileTest, CharacterTransformAndBackgroundRecords) {
+    TimelineData data;
+    ASSERT_EQ(0, ReadTimelineText(
+                     data, TimelineDocument(
+                               TimelineLineXml("hero", "Animation",
+                                               "<AnimInfo><Start>0</Start><End>30</End><BaseType>Ground</BaseType>"
+                                               "<NodeName>waist</NodeName><PrevKeyMerge>1</PrevKeyMerge>"
+                                               "<Ean>run</Ean><Key><Frame>0</Frame><Rate>1</Rate></Key>"
+                                               "<Key><Frame>5</Frame><Rate>0</Rate></Key>"
+                                               "<TransformLine>place</TransformLine></AnimInfo>"
+                                               "<AnimInfo><Start>30</Start><BaseType>Sideways</BaseType></AnimInfo>") +
+                               TimelineLineXml("place", "TransformTarget",
+                                               "<TransformTargetInfo><Start>0</Start><End>30</End>"
+                                               "<After><Translate><X>9</X></Translate></After>"
+                                               "<Before><Translate><X>1</X><Y>2</Y></Translate>"
+                                               "<Scale><Z>3</Z></Scale></Before>"
+                                               "<After><Rotate><Y>90</Y></Rotate></After>"
+                                               "<After><Rotate><Y>45</Y></Rotate></After>"
+                                               "<IsNoFlipTransX>1</IsNoFlipTransX></TransformTargetInfo>") +
+                               TimelineLineXml("ghost", "Null",
+                                               "<NullInfo><Start>2</Start><End>4</End><Ean>idle</Ean>"
+                                               "<TransformLine>place</TransformLine></NullInfo>") +
+                               TimelineLineXml("BG-Kestra", "Bg",
+                                               "<BgInfo><Start>0</Start><End>10</End><Path>bg/a.emb</Path>"
+                                               "<FogGround><MultiColor><R>0.5</R></MultiColor></FogGround>"
+                                               "</BgInfo>"))));
+    const auto* anim = dynamic_cast<const AnimInfo*>(data.FindLine("hero")->FindKey(0)->PeekRecord(LineType::Animation));
+    ASSERT_NE(nullptr, anim);
+    EXPECT_EQ(3, anim->BaseType);
+    EXPECT_EQ("waist", anim->NodeName);
+    EXPECT_EQ(1, anim->PrevKeyMerge);
+    EXPECT_EQ("run", anim->Clip.Ean);
+    EXPECT_EQ(2u, anim->Merge.Rate.size());
+    EXPECT_EQ("place", anim->TransformLine);
+    const auto* second =
+        dynamic_cast<const AnimInfo*>(data.FindLine("hero")->FindKey(30)->PeekRecord(LineType::Animation));
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(0, second->BaseType); // an unknown keyword leaves the default
+    const auto* place =
+        dynamic_cast<const TransformTargetInfo*>(data.FindLine("place")->FindKey(0)->PeekRecord(LineType::TransformTarget));
+    ASSERT_NE(nullptr, place);
+    EXPECT_EQ((std::array<float, 4>{1.0f, 2.0f, 0.0f, 0.0f}), place->Transforms[0].Translate);
+    EXPECT_EQ((std::array<float, 4>{1.0f, 1.0f, 3.0f, 0.0f}), place->Transforms[0].Scale);
+    EXPECT_EQ(0.0f, place->Transforms[1].Translate[0]); // the "After" before "Before" is not read
+    EXPECT_EQ(90.0f, place->Transforms[1].Rotate[1]);   // only the first "After" that follows
+    EXPECT_EQ(1, place->IsNoFlipTransX);
+    EXPECT_EQ(0, place->IsNoFlipRotateY);
+    const auto* ghost = dynamic_cast<const NullInfo*>(data.FindLine("ghost")->FindKey(2)->PeekRecord(LineType::Null));
+    ASSERT_NE(nullptr, ghost);
+    EXPECT_EQ("idle", ghost->Clip.Ean);
+    EXPECT_EQ("place", ghost->TransformLine);
+    const auto* bg = dynamic_cast<const BgInfo*>(data.FindLine("BG-Kestra")->FindKey(0)->PeekRecord(LineType::Bg));
+    ASSERT_NE(nullptr, bg);
+    EXPECT_EQ("bg/a.emb", bg->Path);
+    EXPECT_EQ(0.5f, bg->Fogs[0].MultiColor[0]);
+    EXPECT_EQ(1.0f, bg->Fogs[0].MultiColor[1]);
+    EXPECT_EQ(0.0f, bg->Fogs[0].AddColor[0]);
+    EXPECT_EQ(1.0f, bg->Fogs[1].AddColor[0]);
+    // Records copy member by member.
+    std::shared_ptr<KeyInfo> copy = MakeDefaultKeyInfo(LineType::TransformTarget);
+    ASSERT_TRUE(AssignKeyInfo(*copy, *place));
+    EXPECT_EQ(90.0f, static_cast<TransformTargetInfo&>(*copy).Transforms[1].Rotate[1]);
 }
 
 TEST(TimelineFileTest, FormResourceCodesWithAndWithoutData) {

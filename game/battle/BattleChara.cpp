@@ -21,6 +21,7 @@
 #include "game/resource/SoundManager.h"
 #include "game/resource/form/FormPlayer.h"
 #include "game/resource/model/CharacterDescriptionPath.h"
+#include "game/resource/timeline/AnimInfo.h"
 #include "game/resource/timeline/FormResource.h"
 #include "game/resource/timeline/TimelineData.h"
 
@@ -749,14 +750,43 @@ void BattleChara::SetRotation(float value[4], int32_t mode) {
 }
 
 void BattleChara::WriteTransformIntoMotions(bool writePosition) {
-    // Every form of every motion takes the stored transform through its placement.
-    if (!formPlayer) {
+    // Each motion's first line names (in its frame-0 key) the TransformTarget line that places the
+    // character; both of that line's frame-0 transforms take the stored position or rotation.
+    FormSet* set = formPlayer ? formPlayer->GetFormSet() : nullptr;
+    if (set == nullptr) {
         return;
     }
-    if (writePosition) {
-        formPlayer->SetPlacementPosition(position);
-    } else {
-        formPlayer->SetPlacementRotation(rotation);
+    for (FormSet::Group& group : set->groups) {
+        if (group.empty() || !group.front().resource || group.front().resource->GetData() == nullptr) {
+            continue;
+        }
+        const FormResource& resource = *group.front().resource;
+        std::shared_ptr<KeyInfo> first;
+        if (resource.GetLineKeyInfo(0, FrameTime(0.0f), first) != 0 || !first) {
+            continue;
+        }
+        std::string transformLine;
+        if (const auto* anim = dynamic_cast<const AnimInfo*>(first.get())) {
+            transformLine = anim->TransformLine;
+        } else if (const auto* null = dynamic_cast<const NullInfo*>(first.get())) {
+            transformLine = null->TransformLine;
+        }
+        std::shared_ptr<KeyInfo> record;
+        if (transformLine.empty() ||
+            resource.GetData()->GetLineKeyInfo(transformLine, FrameTime(0.0f), record, 0) != 0) {
+            continue;
+        }
+        auto* transform = dynamic_cast<TransformTargetInfo*>(record.get());
+        if (transform == nullptr) {
+            continue;
+        }
+        for (TransformValue& value : transform->Transforms) {
+            if (writePosition) {
+                value.Translate = position;
+            } else {
+                value.Rotate = rotation;
+            }
+        }
     }
 }
 

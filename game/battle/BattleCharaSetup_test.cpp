@@ -4,6 +4,8 @@
 #include "game/battle/BattleGameData.h"
 #include "game/battle/ability/CardAbility.h"
 #include "game/battle/chara/BattleCharaModel.h"
+#include "game/resource/timeline/AnimInfo.h"
+#include "game/resource/timeline/TimelineData.h"
 #include "game/resource/model/CharacterRig.h"
 #include "game/battle/demo/DemoPlayer.h"
 #include "game/data/CardDatabase.h"
@@ -198,15 +200,35 @@ TEST_F(BattleCharaSetupTest, MotionsPlayLoopHoldAndReturn) {
     EXPECT_EQ(0.0f, now.frames);
 }
 
+// A motion form whose first line is the character, placed by the TransformTarget line "place".
+std::string BattleCharaTransformForm() {
+    return TestSupport::TimelineDocument(
+        TestSupport::TimelineLineXml("hero", "Animation",
+                                     "<AnimInfo><Start>0</Start><End>10</End><TransformLine>place</TransformLine>"
+                                     "</AnimInfo>") +
+        TestSupport::TimelineLineXml("place", "TransformTarget",
+                                     "<TransformTargetInfo><Start>0</Start><End>10</End></TransformTargetInfo>"));
+}
+
 TEST_F(BattleCharaSetupTest, PositionLiftOffsetAndMode2) {
+    loader.document = BattleCharaTransformForm();
     BattleChara chara;
     SetUpReady(chara, 0, 0, 1);
+    const auto transformOf = [&chara](size_t group) {
+        std::shared_ptr<KeyInfo> record;
+        chara.GetFormPlayer()->GetFormSet()->groups[group][0].resource->GetData()->GetLineKeyInfo(
+            "place", FrameTime(0.0f), record, 0);
+        return std::dynamic_pointer_cast<TransformTargetInfo>(record);
+    };
+    ASSERT_NE(nullptr, transformOf(5));
     const float place[4] = {-2.0f, 0.1f, 4.0f, 1.0f};
     chara.SetPosition(place, 0, 1, 0);
     EXPECT_EQ((std::array<float, 4>{-2.0f, 0.2f, 4.0f, 2.0f}), chara.position);
     EXPECT_EQ(chara.position, chara.homePosition);
-    const FormSet::Entry& entry = chara.GetFormPlayer()->GetFormSet()->groups[5][0];
-    EXPECT_EQ(chara.position, entry.instance->GetPlacement()->position);
+    for (size_t group : {0u, 5u, 9u}) {
+        EXPECT_EQ(chara.position, transformOf(group)->Transforms[0].Translate);
+        EXPECT_EQ(chara.position, transformOf(group)->Transforms[1].Translate);
+    }
 
     const float moved[4] = {1.0f, 0.0f, 0.0f, 1.0f};
     chara.SetPosition(moved, 2, 0, 0); // mode 2: written again, not stored
@@ -214,12 +236,15 @@ TEST_F(BattleCharaSetupTest, PositionLiftOffsetAndMode2) {
     chara.SetPosition(moved, 0, 0, 1); // keep home
     EXPECT_EQ((std::array<float, 4>{1.0f, 0.0f, 0.0f, 2.0f}), chara.position);
     EXPECT_EQ((std::array<float, 4>{-2.0f, 0.2f, 4.0f, 2.0f}), chara.homePosition);
+    EXPECT_EQ(chara.position, transformOf(3)->Transforms[1].Translate);
 
     float turn[4] = {0.0f, 1.5707964f, 0.0f, 7.0f};
     chara.SetRotation(turn, 0);
     EXPECT_FLOAT_EQ(90.0f, chara.rotation[1]);
     EXPECT_EQ(0.0f, turn[3]);
     EXPECT_FLOAT_EQ(90.0f, turn[1]); // written back in degrees
+    EXPECT_FLOAT_EQ(90.0f, transformOf(2)->Transforms[0].Rotate[1]);
+    EXPECT_FLOAT_EQ(90.0f, transformOf(2)->Transforms[1].Rotate[1]);
 }
 
 TEST_F(BattleCharaSetupTest, FormBindingSlotsOutsideTheBindingDoNothing) {
@@ -339,6 +364,9 @@ TEST_F(BattleCharaSetupTest, BattleFilesAndTheSpecialMoveStates) {
 }
 
 TEST_F(BattleCharaSetupTest, TakeOverSwapsTheLoadedResources) {
+    // The character line's value (the motion length) is 10, like the movie lines'.
+    FormInstance::SetTrackMaker(4, [] { return std::make_unique<TestSupport::BattleCharaTestLoader::ValueTrack>(); });
+    loader.document = BattleCharaTransformForm();
     BattleChara chara;
     SetUpReady(chara, 0, 0, 1);
     const float place[4] = {3.0f, 0.0f, 1.0f, 1.0f};
@@ -361,8 +389,12 @@ TEST_F(BattleCharaSetupTest, TakeOverSwapsTheLoadedResources) {
     EXPECT_EQ("ODD", chara.characterCode);
     EXPECT_EQ(0, newPlayer->GetCurrentGroup());
     EXPECT_NE(0u, chara.flags & BattleChara::kLoopMotion);
-    const FormSet::Entry& entry = newPlayer->GetFormSet()->groups[3][0];
-    EXPECT_EQ(chara.position, entry.instance->GetPlacement()->position);
+    // The stored transform is written into the taken-over motions.
+    std::shared_ptr<KeyInfo> record;
+    newPlayer->GetFormSet()->groups[3][0].resource->GetData()->GetLineKeyInfo("place", FrameTime(0.0f), record, 0);
+    ASSERT_NE(nullptr, std::dynamic_pointer_cast<TransformTargetInfo>(record));
+    EXPECT_EQ(chara.position, std::dynamic_pointer_cast<TransformTargetInfo>(record)->Transforms[0].Translate);
+    FormInstance::SetTrackMaker(4, nullptr);
 }
 
 } // namespace

@@ -58,14 +58,15 @@ public:
     int32_t Poll(FormResource& resource) override { return m_arrived.count(&resource) != 0 ? 1 : 0; }
     void Deliver() {
         for (const auto& [resource, path] : m_pending) {
-            const std::string text = TestSupport::TimelineDocument(TestSupport::TimelineLineXml(
-                "m", "Movie", "<MovieInfo><Start>0</Start><End>10</End></MovieInfo>"));
-            resource->Parse(text.data(), text.size());
+            resource->Parse(document.data(), document.size());
             m_arrived.insert(resource);
         }
         m_pending.clear();
     }
 
+    // What every delivered form holds.
+    std::string document = TestSupport::TimelineDocument(
+        TestSupport::TimelineLineXml("m", "Movie", "<MovieInfo><Start>0</Start><End>10</End></MovieInfo>"));
     std::set<std::string> files;
     std::vector<std::string> asked;
     std::vector<std::string> requests;

@@ -10,6 +10,7 @@
 #include "game/resource/FileLoader.h"
 #include "game/resource/FormBinding.h"
 #include "game/resource/form/FormPlayer.h"
+#include "game/resource/timeline/AnimInfo.h"
 #include "game/resource/timeline/FormResource.h"
 #include "game/resource/timeline/TimelineData.h"
 
@@ -364,9 +365,21 @@ void BattleStage::SetMainLineValue(int32_t value) {
 }
 
 void BattleStage::SetPanelRotation(const std::array<float, 4>& rotation) {
+    // Line 1's frame-0 key of each viewport-1 panel holds the panel's transform.
     for (int32_t slot : {kFlat1, kVictory1}) {
-        if (FormPlayer* panel = GetForm(slot)) {
-            panel->SetPlacementRotation(rotation);
+        FormPlayer* panel = GetForm(slot);
+        std::shared_ptr<FormResource> form;
+        if (panel == nullptr || panel->GetForm(0, form) != 0 || !form) {
+            continue;
+        }
+        std::shared_ptr<KeyInfo> record;
+        if (form->GetLineKeyInfo(1, FrameTime(0.0f), record) != 0) {
+            continue;
+        }
+        if (auto* transform = dynamic_cast<TransformTargetInfo*>(record.get())) {
+            for (TransformValue& value : transform->Transforms) {
+                value.Rotate = rotation;
+            }
         }
     }
 }

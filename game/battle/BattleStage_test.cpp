@@ -1,5 +1,7 @@
 #include "game/battle/BattleStage.h"
 #include "game/render/PostEffectStageSwitch.h"
+#include "game/resource/timeline/AnimInfo.h"
+#include "game/resource/timeline/TimelineData.h"
 
 #include "game/battle/BattleCharaTestSupport.h"
 #include "game/battle/BattleContext.h"
@@ -123,6 +125,11 @@ TEST_F(BattleStageTest, MissingMainFormsAndRefusedCodesLoadNothing) {
 }
 
 TEST_F(BattleStageTest, ReadinessLoopsThePanelsAndFinishesOnce) {
+    // Every form: a movie line, then the transform of line 1.
+    loader.document = TestSupport::TimelineDocument(
+        TestSupport::TimelineLineXml("m", "Movie", "<MovieInfo><Start>0</Start><End>10</End></MovieInfo>") +
+        TestSupport::TimelineLineXml("place", "TransformTarget",
+                                     "<TransformTargetInfo><Start>0</Start><End>10</End></TransformTargetInfo>"));
     loader.files.insert(kStageTestBattleFolder + "s22/bg_s22.xml");
     loader.files.insert(kStageTestBattleFolder + "s22/bg_s22_bg_light.xml");
     BattleStage stage;
@@ -137,8 +144,16 @@ TEST_F(BattleStageTest, ReadinessLoopsThePanelsAndFinishesOnce) {
     const FormSet& sky = *stage.GetForm(BattleStage::kSky)->GetFormSet();
     EXPECT_EQ(0.0f, sky.loopStart);
     EXPECT_EQ(10.0f, sky.loopEnd);
-    const FormSet& flat1 = *stage.GetForm(BattleStage::kFlat1)->GetFormSet();
-    EXPECT_EQ(180.0f, flat1.groups[0][0].instance->GetPlacement()->rotation[1]);
+    // The viewport-1 panels face the other side: both transforms of their line 1.
+    for (int32_t slot : {BattleStage::kFlat1, BattleStage::kVictory1, BattleStage::kFlat0}) {
+        std::shared_ptr<KeyInfo> record;
+        stage.GetForm(slot)->GetFormSet()->groups[0][0].resource->GetData()->GetLineKeyInfo("place", FrameTime(0.0f),
+                                                                                            record, 0);
+        const auto transform = std::dynamic_pointer_cast<TransformTargetInfo>(record);
+        ASSERT_NE(nullptr, transform);
+        EXPECT_EQ(slot == BattleStage::kFlat0 ? 0.0f : 180.0f, transform->Transforms[0].Rotate[1]) << slot;
+        EXPECT_EQ(slot == BattleStage::kFlat0 ? 0.0f : 180.0f, transform->Transforms[1].Rotate[1]) << slot;
+    }
     // The main form wraps, the light form holds at its last frame.
     for (int32_t frame = 0; frame < 12; ++frame) {
         stage.Update();

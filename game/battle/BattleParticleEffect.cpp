@@ -2,7 +2,11 @@
 
 #include "game/battle/load/BattleResourceTable.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Matrix44.h"
+#include "engine/graphics/DrawContext.h"
+#include "engine/graphics/MaterialSet.h"
+#include "engine/graphics/TexturePack.h"
 #include "engine/effect/EmParticle.h"
 #include "engine/effect/EmParticleEngine.h"
 #include "engine/effect/EmpImage.h"
@@ -50,9 +54,14 @@ void BattleParticleEffect::Update() {
 }
 
 void BattleParticleEffect::Draw(Kestra::EmDrawContext* context) {
-    if (context != nullptr) {
-        m_engine->DrawEffect(m_particle, context);
+    if (context == nullptr) {
+        return;
     }
+    if (m_ownMaterials != nullptr) {
+        context->currentTexturePack = m_ownTextures.get();
+        context->currentMaterialSet = m_ownMaterials.get();
+    }
+    m_engine->DrawEffect(m_particle, context);
 }
 
 bool BattleParticleEffect::IsFinished() const {
@@ -79,9 +88,9 @@ std::unique_ptr<EffectObject> BattleParticleEffect::CreateFromTable(int32_t cate
         return nullptr;
     }
     const uint8_t* item = nullptr;
-    const uint8_t* materials = nullptr;
-    const uint8_t* textures = nullptr;
-    if (!table->FindEffectIds(category, slot, effectId, &item, &materials, &textures) || item == nullptr) {
+    const uint8_t* materialSet = nullptr;
+    const uint8_t* texturePack = nullptr;
+    if (!table->FindEffectIds(category, slot, effectId, &item, &materialSet, &texturePack) || item == nullptr) {
         return nullptr;
     }
     // The item is read as an image reaching at most to the end of its container file.
@@ -91,7 +100,22 @@ std::unique_ptr<EffectObject> BattleParticleEffect::CreateFromTable(int32_t cate
         return nullptr;
     }
     uint8_t* start = container + (item - container);
-    return Create(engine, start, containerSize - static_cast<size_t>(item - container), scale);
+    // The table's texture item becomes a texture pack (reaching at most to the container's end);
+    // the material set is registered with the item.
+    EffectTexturePackPtr textures(TexturePack::Create());
+    if (textures != nullptr && texturePack != nullptr && texturePack >= container &&
+        texturePack < container + containerSize &&
+        textures->Load(texturePack, containerSize - static_cast<size_t>(texturePack - container)) != 0) {
+        LogPrint("Effect", "table effect %d/%d/%d: its textures could not all be made", category, slot, effectId);
+    }
+    EffectMaterialSetPtr materials(MaterialSet::Create());
+    std::unique_ptr<BattleParticleEffect> effect =
+        Create(engine, start, containerSize - static_cast<size_t>(item - container), scale, materials.get());
+    if (effect != nullptr) {
+        effect->m_ownTextures = std::move(textures);
+        effect->m_ownMaterials = std::move(materials);
+    }
+    return effect;
 }
 
 } // namespace Vantor::Velk

@@ -3,6 +3,7 @@
 // resource table's effect container played by the game's particle engine. The effect manager owns
 // it; its destruction destroys the engine's effect. Game thread only.
 
+#include "game/render/EffectFile.h"
 #include "game/render/EffectObject.h"
 
 #include <cstddef>
@@ -11,7 +12,8 @@
 
 namespace Vantor {
 class MaterialSet;
-}
+class TexturePack;
+} // namespace Vantor
 
 namespace Vantor::Kestra {
 class EmParticle;
@@ -39,19 +41,26 @@ public:
     void SetMatrix(const Matrix44& world, int moveSubtree) override;
 
     Kestra::EmParticle* GetParticle() const { return m_particle; }
+    // The texture pack and material set a table effect owns (null for effects of package parts,
+    // whose part owns them).
+    TexturePack* GetTextures() const { return m_ownTextures.get(); }
+    MaterialSet* GetMaterials() const { return m_ownMaterials.get(); }
 
     // The table effect factory the battle installs on the effect manager: the effect item that the
     // battle resource table names for (category, slot, effect id as the variant), played by the
-    // particle engine "ParticleEngine". Null when any of these is missing.
+    // particle engine "ParticleEngine" with a texture pack of the table's texture item and a material
+    // set registered with the item; the effect draws with both. Null when any of these is missing.
     static std::unique_ptr<EffectObject> CreateFromTable(int32_t category, int32_t slot, int32_t effectId, float scale);
 
 private:
     BattleParticleEffect() = default;
 
+    EffectTexturePackPtr m_ownTextures;
+    EffectMaterialSetPtr m_ownMaterials;
     Kestra::EmParticleEngine* m_engine = nullptr;
     std::unique_ptr<Kestra::EmpImage> m_image;
     Kestra::EmParticle* m_particle = nullptr;
-    MaterialSet* m_materials = nullptr; // registered with the image; not owned
+    MaterialSet* m_materials = nullptr; // registered with the image
 };
 
 } // namespace Vantor::Velk

@@ -5,6 +5,7 @@
 #include "game/resource/FileLoaderTestSupport.h"
 
 #include "engine/effect/EmParticleEngine.h"
+#include "game/battle/BattleParticleTestSupport.h"
 #include "engine/graphics/MaterialSet.h"
 #include "engine/graphics/ModelData.h"
 #include "engine/graphics/TexturePack.h"
@@ -87,13 +88,7 @@ protected:
         TestSupport::ArchiveTest::TearDown();
     }
     void CreateEngine() {
-        Kestra::EmEngineDesc desc;
-        desc.effectCount = 4;
-        desc.runtimeCount = 16;
-        desc.instanceCount = 64;
-        desc.textureCount = 8;
-        desc.fieldCount = 64;
-        desc.placementCount = 64;
+        const Kestra::EmEngineDesc desc = TestSupport::SmallParticleEngineDesc();
         m_engine = Kestra::EmParticleEngineManager::GetInstance().CreateEngine("ParticleEngine", &desc, nullptr);
         ASSERT_NE(nullptr, m_engine);
     }

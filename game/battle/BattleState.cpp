@@ -1,0 +1,41 @@
+#include "game/battle/BattleState.h"
+
+#include "game/battle/BattleCamera.h"
+#include "game/battle/BattleStage.h"
+#include "game/battle/BattleTeamSet.h"
+#include "game/battle/ability/AbilityBanner.h"
+#include "game/battle/ability/CardAbility.h"
+
+#include <utility>
+#include <vector>
+
+namespace Vantor::Velk {
+
+BattleState::BattleState()
+    : teamSet(std::make_unique<BattleTeamSet>()), stage(std::make_unique<BattleStage>()), field(teamSet.get()),
+      abilityBanner(std::make_unique<AbilityBanner>()) {}
+
+BattleState::~BattleState() {
+    // The abilities may name units of the teams: they go first.
+    DeleteSystemAbilities();
+    DeleteTeamAbilities();
+}
+
+void BattleState::DeleteSystemAbilities() {
+    std::vector<std::unique_ptr<CardAbility>> doomed = std::move(systemAbilities);
+    systemAbilities.clear();
+    doomed.clear();
+}
+
+void BattleState::DeleteTeamAbilities() {
+    for (std::vector<std::unique_ptr<CardAbility>>& list : teamAbilities) {
+        std::vector<std::unique_ptr<CardAbility>> doomed = std::move(list);
+        list.clear();
+        doomed.clear();
+    }
+}
+
+BattleState::BattleState(BattleState&&) noexcept = default;
+BattleState& BattleState::operator=(BattleState&&) noexcept = default;
+
+} // namespace Vantor::Velk

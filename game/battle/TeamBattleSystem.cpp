@@ -1,0 +1,39 @@
+#include "game/battle/TeamBattleSystem.h"
+
+#include "game/resource/GlobalRandom.h"
+#include "engine/core/RandomGenerator.h"
+
+#include <cstdint>
+
+namespace Vantor::Velk {
+
+TeamBattleSystem& TeamBattleSystem::GetInstance() {
+    static TeamBattleSystem system;
+    return system;
+}
+
+void TeamBattleSystem::NotifyEnd() {
+    if (m_endCallback) {
+        // A copy: the callback may clear the slot while it runs.
+        EndCallback callback = m_endCallback;
+        callback(0);
+    }
+}
+
+int32_t TeamBattleSystem::PlayAbilityCall(int32_t side) {
+    if (side != 0 && side != 1) {
+        return -1;
+    }
+    RandomGenerator* random = *GetGlobalRandom();
+    const int32_t bit = random != nullptr ? static_cast<int32_t>(random->NextUInt() & 1u) : 0;
+    m_lastCall = side * 2 + bit;
+    return m_lastCall;
+}
+
+void TeamBattleSystem::ResendTeamState(int32_t side) {
+    if (side == 0) {
+        ++m_resends;
+    }
+}
+
+} // namespace Vantor::Velk

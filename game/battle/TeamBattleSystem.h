@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace Vantor::Velk {
+
+// The online team battle system's end callback slot. It calls the callback with 0 when the team
+// battle is over; an empty function clears the slot.
+class TeamBattleSystem {
+public:
+    using EndCallback = std::function<void(uint64_t)>;
+    static TeamBattleSystem& GetInstance();
+
+    void SetEndCallback(EndCallback callback) { m_endCallback = std::move(callback); }
+    bool HasEndCallback() const { return static_cast<bool>(m_endCallback); }
+    // Calls the callback with 0 when one is installed.
+    void NotifyEnd();
+    // The team battle's ability call for side 0 (own) or 1 (other): one of the side's two calls,
+    // chosen by a random bit. Answers the call 0-3 (-1 for another side).
+    int32_t PlayAbilityCall(int32_t side);
+    // Sends side 0's team-battle state packet again (after its hit points changed).
+    void ResendTeamState(int32_t side);
+    int32_t GetResendCount() const { return m_resends; }
+    int32_t GetLastAbilityCall() const { return m_lastCall; }
+
+private:
+    EndCallback m_endCallback;
+    int32_t m_lastCall = -1;
+    int32_t m_resends = 0;
+};
+
+} // namespace Vantor::Velk

@@ -2,9 +2,11 @@
 
 #include "game/battle/BattleCamera.h"
 #include "game/battle/BattleStage.h"
+#include "game/battle/BattleTeam.h"
 #include "game/battle/BattleTeamSet.h"
 #include "game/battle/ability/AbilityBanner.h"
 #include "game/battle/ability/CardAbility.h"
+#include "engine/core/Log.h"
 
 #include <utility>
 #include <vector>
@@ -13,7 +15,22 @@ namespace Vantor::Velk {
 
 BattleState::BattleState()
     : teamSet(std::make_unique<BattleTeamSet>()), stage(std::make_unique<BattleStage>()), field(teamSet.get()),
-      abilityBanner(std::make_unique<AbilityBanner>()) {}
+      abilityBanner(std::make_unique<AbilityBanner>()) {
+    hpPlates = SideHpPlates(teamSet.get());
+}
+
+HpPlate& SideHpPlates::operator[](size_t side) const {
+    if (m_teams != nullptr && side < 2) {
+        if (const std::shared_ptr<BattleTeam> team = m_teams->GetTeam(static_cast<int32_t>(side))) {
+            if (HpPlate* plate = team->GetHpPlate()) {
+                return *plate;
+            }
+        }
+    }
+    static HpPlate spare;
+    LogPrint("battle", "BattleState: no HP plate for side %zu", side);
+    return spare;
+}
 
 BattleState::~BattleState() {
     // The abilities may name units of the teams: they go first.

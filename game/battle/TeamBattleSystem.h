@@ -23,11 +23,23 @@ public:
     void ResendTeamState(int32_t side);
     int32_t GetResendCount() const { return m_resends; }
     int32_t GetLastAbilityCall() const { return m_lastCall; }
+    // The hit points kept per side (0 or 1) over the sub-battles of a team battle; 0 for other sides.
+    int32_t GetStoredHitPoints(int32_t side) const { return side == 0 || side == 1 ? m_storedHp[side] : 0; }
+    void SetStoredHitPoints(int32_t side, int32_t value) {
+        if (side == 0 || side == 1) {
+            m_storedHp[side] = value;
+        }
+    }
+    // Clears the round's tree of damage reports (counted).
+    void ClearRoundTree() { ++m_roundTreeClears; }
+    int32_t GetRoundTreeClears() const { return m_roundTreeClears; }
 
 private:
     EndCallback m_endCallback;
     int32_t m_lastCall = -1;
     int32_t m_resends = 0;
+    int32_t m_storedHp[2] = {0, 0};
+    int32_t m_roundTreeClears = 0;
 };
 
 } // namespace Vantor::Velk

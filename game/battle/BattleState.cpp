@@ -1,6 +1,7 @@
 #include "game/battle/BattleState.h"
 
 #include "game/battle/BattleCamera.h"
+#include "game/battle/BattleTeam.h"
 #include "game/battle/BattleStage.h"
 #include "game/battle/BattleTeamSet.h"
 #include "game/battle/ability/AbilityBanner.h"
@@ -12,8 +13,13 @@
 namespace Vantor::Velk {
 
 BattleState::BattleState()
-    : teamSet(std::make_unique<BattleTeamSet>()), stage(std::make_unique<BattleStage>()), field(teamSet.get()),
-      abilityBanner(std::make_unique<AbilityBanner>()) {}
+    : teamSet(std::make_unique<BattleTeamSet>()), stage(std::make_unique<BattleStage>()),
+      field(std::make_unique<BattleField>(teamSet->GetTeam(0), teamSet->GetTeam(1))),
+      abilityBanner(std::make_unique<AbilityBanner>()) {
+    for (auto& side : savedPositions) {
+        side.fill({0.0f, 0.0f, 0.0f, 1.0f});
+    }
+}
 
 BattleState::~BattleState() {
     // The abilities may name units of the teams: they go first.

@@ -80,7 +80,10 @@ struct BattleState {
     Settings settings;
     // 1-based round.
     int32_t round = 1;
-    BattleField field;
+    // The battle field with both teams (taken from the team set when the state is made).
+    std::unique_ptr<BattleField> field;
+    // Per side and slot the unit positions saved around cinematics (x, y, z, w); (0, 0, 0, 1) at first.
+    std::array<std::array<std::array<float, 4>, 9>, 2> savedPositions;
     // The unit whose attack is running and the unit it aims at (not owned).
     BattleUnit* currentAttacker = nullptr;
     BattleUnit* currentTarget = nullptr;

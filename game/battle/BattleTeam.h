@@ -60,6 +60,11 @@ struct BattleTeam : public StatTarget {
     // The per-frame team update: the team power sum over the present units.
     void Update();
     int32_t powerSum = 0;
+    // Non-zero: no same-type group attacks, for the battle / this round.
+    int32_t groupBlockBattle = 0;
+    int32_t groupBlockRound = 0;
+    // Power bonus won by ties of the acting-team decision (+100 each).
+    int32_t tieBonus = 0;
     // The unit of a slot, or null for an empty slot or a slot outside 0-8.
     BattleUnit* GetUnit(int32_t slot) const;
 };

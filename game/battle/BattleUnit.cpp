@@ -10,6 +10,20 @@
 
 namespace Vantor::Velk {
 
+bool BattleUnit::AdvanceOrderCount(bool takeStep) {
+    const int32_t maxAttacks = 1 + chara.extraAttacks[0] + chara.extraAttacks[1];
+    if (takeStep) {
+        ++orderStep;
+        return orderedCount + orderStep > maxAttacks;
+    }
+    if (orderedCount >= maxAttacks) {
+        return true;
+    }
+    ++orderedCount;
+    orderStep = 0;
+    return orderedCount >= maxAttacks;
+}
+
 int32_t BattleUnit::CanUseSpecial(int32_t strict, int32_t teamEnergy) const {
     if (attackBlocked != 0 || stamina.value <= 0) {
         return 0;

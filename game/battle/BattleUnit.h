@@ -1,10 +1,12 @@
 #pragma once
 
 #include "game/battle/BattleChara.h"
+#include "game/battle/UnitLink.h"
 #include "game/battle/UnitStamina.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace Vantor::Velk {
 
@@ -70,6 +72,29 @@ struct BattleUnit {
     // Normalised screen position (0-1).
     float screenX = 0.0f;
     float screenY = 0.0f;
+    // Zone 0-3 of the card on the panel; 0 outside every zone.
+    int32_t zone = 0;
+    // 1 keeps the unit out of the other team's target lists (cleared each round).
+    int32_t notTargetable = 0;
+    // The order builder's counters: attacks given and steps taken towards the next one.
+    int32_t orderedCount = 0;
+    int32_t orderStep = 0;
+    // The unit of the other team this one is assigned to attack (not owned), or null.
+    BattleUnit* target = nullptr;
+    // Set by the flow scenes: the two-row formation puts the unit in the front row.
+    int32_t forward = 0;
+    // Bit 0: the unit uses ownX, ownY (normalised) and ownAngle instead of its card panel place.
+    uint32_t ownPosition = 0;
+    float ownX = 0.0f;
+    float ownY = 0.0f;
+    int32_t ownAngle = 180;
+    // The link object of a linked or summoned unit, or null.
+    std::unique_ptr<UnitLink> link;
+
+    // With maxAttacks = 1 + the character's extra attacks. takeStep: one step more, true when the
+    // attacks given plus the steps now exceed maxAttacks. Otherwise counts one attack given (true at
+    // once when all are given) and answers whether all are given now.
+    bool AdvanceOrderCount(bool takeStep);
 
     // Present: the unit is active and its character's body state is below 16.
     bool IsActive() const { return actionState != 0 && chara.specialKind < 16; }

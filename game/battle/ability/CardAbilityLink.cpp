@@ -387,7 +387,7 @@ void RefreshSupportLinks(int32_t team) {
         if (team != 2 && team != side) {
             continue;
         }
-        ForEachPresentUnit(manager->GetTeam(side), [](BattleUnit& unit) {
+        ForEachPresentUnit(manager->GetTeam(side).get(), [](BattleUnit& unit) {
             for (int32_t slot = 0; slot < BattleChara::kAbilitySlots; ++slot) {
                 if (CardAbility* ability = unit.chara.GetAbility(slot)) {
                     ability->ChooseSupportLink();

@@ -75,7 +75,7 @@ public:
         state.hpPlates[0].hp = state.hpPlates[1].hp = 1000;
         const int32_t kinds[] = {0, 1, 2, 5, 12, 15, 18, 4, 10, 25};
         for (int32_t side = 0; side < 2; ++side) {
-            BattleTeam* team = manager->GetTeam(side);
+            BattleTeam* team = manager->GetTeam(side).get();
             for (int32_t slot = 0; slot < BattleTeam::kUnitSlots; ++slot) {
                 BattleUnit* unit = team->AddUnit(slot, 1);
                 const bool support = slot >= 5;

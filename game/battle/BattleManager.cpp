@@ -45,8 +45,15 @@ void BattleManager::AddTeamAbility(int32_t team, std::unique_ptr<CardAbility> ab
     }
 }
 
-BattleTeam* BattleManager::GetTeam(int32_t side) {
-    return m_state.teamSet ? m_state.teamSet->GetTeam(side).get() : nullptr;
+const std::shared_ptr<BattleTeam>& BattleManager::GetTeam(int32_t side) {
+    static const std::shared_ptr<BattleTeam> kNoTeam;
+    return m_state.field ? m_state.field->GetTeam(side) : kNoTeam;
+}
+
+void BattleManager::CreateField(std::shared_ptr<BattleTeam> team0, std::shared_ptr<BattleTeam> team1) {
+    if (!m_state.field) {
+        m_state.field = std::make_unique<BattleField>(std::move(team0), std::move(team1));
+    }
 }
 
 void BattleManager::PushScene(std::unique_ptr<BattleScene> scene) {

@@ -24,8 +24,18 @@ public:
     void Begin();
     bool HasBegun() const { return m_begun; }
 
-    // Side 0 or 1; null for any other side.
-    BattleTeam* GetTeam(int32_t side);
+    // The shared pointer of team 0 or 1 held by the battle field; a static empty pointer without a
+    // field or for another side.
+    const std::shared_ptr<BattleTeam>& GetTeam(int32_t side);
+    // The battle field, or null.
+    BattleField* GetField() { return m_state.field.get(); }
+    // Creates the battle field from the two teams when the state has none.
+    void CreateField(std::shared_ptr<BattleTeam> team0, std::shared_ptr<BattleTeam> team1);
+    // The standard formation of both teams; with storeFactors side 0's units also keep their place's
+    // factors as their own position.
+    void LayOutUnits(bool storeFactors);
+    // The two-row formation: units marked forward in the front row, the others behind.
+    void LayOutUnitsInRows();
     BattleState& GetState() { return m_state; }
     // Appends an ability to the system-ability list or to a team's list (owned there; a team above
     // 1 or a null ability is dropped).

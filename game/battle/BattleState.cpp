@@ -14,8 +14,12 @@
 namespace Vantor::Velk {
 
 BattleState::BattleState()
-    : teamSet(std::make_unique<BattleTeamSet>()), stage(std::make_unique<BattleStage>()), field(teamSet.get()),
+    : teamSet(std::make_unique<BattleTeamSet>()), stage(std::make_unique<BattleStage>()),
+      field(std::make_unique<BattleField>(teamSet->GetTeam(0), teamSet->GetTeam(1))),
       abilityBanner(std::make_unique<AbilityBanner>()) {
+    for (auto& side : savedPositions) {
+        side.fill({0.0f, 0.0f, 0.0f, 1.0f});
+    }
     hpPlates = SideHpPlates(teamSet.get());
 }
 

@@ -96,7 +96,10 @@ struct BattleState {
     BattleLayout layout;
     // Bit 2 (4): team 0 holds a unit of character state 3 or 4.
     int32_t specialUnitFlags = 0;
-    BattleField field;
+    // The battle field with both teams (taken from the team set when the state is made).
+    std::unique_ptr<BattleField> field;
+    // Per side and slot the unit positions saved around cinematics (x, y, z, w); (0, 0, 0, 1) at first.
+    std::array<std::array<std::array<float, 4>, 9>, 2> savedPositions;
     // The unit whose attack is running and the unit it aims at (not owned).
     BattleUnit* currentAttacker = nullptr;
     BattleUnit* currentTarget = nullptr;

@@ -503,11 +503,7 @@ void BattleTeam::Update() {
             plate->SetPoints(zonePower, 0, 1);
         }
         plate->Update();
-        int64_t shown = int64_t{plate->GetPoints(false)} + tieBonus;
-        if (plate->pointCap >= 0) {
-            shown = std::min<int64_t>(shown, int64_t{energyPoints.carried} + plate->pointCap);
-        }
-        zonePower = SaturateToInt32(shown);
+        zonePower = GetPower();
     }
     for (const std::unique_ptr<BattleUnit>& unit : units) {
         if (!unit) {
@@ -523,6 +519,18 @@ void BattleTeam::Update() {
     if (displayB) {
         displayB->Update();
     }
+}
+
+int32_t BattleTeam::GetPower() const {
+    const EnergyPlate* plate = GetEnergyPlate();
+    if (plate == nullptr) {
+        return SaturateToInt32(int64_t{zonePower} + tieBonus);
+    }
+    int64_t power = int64_t{plate->GetPoints(false)} + tieBonus;
+    if (plate->pointCap >= 0) {
+        power = std::min<int64_t>(power, int64_t{energyPoints.carried} + plate->pointCap);
+    }
+    return SaturateToInt32(power);
 }
 
 void BattleTeam::ResetRound() {
@@ -544,7 +552,7 @@ void BattleTeam::ResetRound() {
         }
         unit->selection = -1;
         unit->chara.ResetRoundLayer();
-        unit->roundExcluded = 0;
+        unit->notTargetable = 0;
         unit->hiddenMark = 0;
     }
     powerAddRound = 0;

@@ -101,6 +101,10 @@ struct BattleTeam : public StatTarget {
     void ResetRound();
     void ResetModifiers();
 
+    // The team's power as the battle compares it: the energy plate's points (no display cap) plus
+    // tieBonus, held within the plate's cap; without a plate the zone power plus tieBonus.
+    int32_t GetPower() const;
+
     EnergyPlate* GetEnergyPlate() const { return powerGauge ? powerGauge->Get() : nullptr; }
     HpPlate* GetHpPlate() const { return hpPlate.get(); }
 

@@ -342,7 +342,7 @@ TEST_F(BattleTeamBattleTest, ResetRoundRecordsHitPointsInRoundsOneToFourAndReset
         plate.roundCap = 20;
         unit->flags |= BattleUnit::kFlagStance;
         unit->selection = 4;
-        unit->roundExcluded = 1;
+        unit->notTargetable = 1;
         unit->chara.AddInt(0, 300, StatLayer::Round);
         unit->stamina.value = 70 - round;
         team.powerAddRound = team.bonusAddRound = 9;
@@ -357,7 +357,7 @@ TEST_F(BattleTeamBattleTest, ResetRoundRecordsHitPointsInRoundsOneToFourAndReset
         EXPECT_EQ(-1, plate.attackCap);
         EXPECT_EQ(0u, unit->flags & BattleUnit::kFlagStance);
         EXPECT_EQ(-1, unit->selection);
-        EXPECT_EQ(0, unit->roundExcluded);
+        EXPECT_EQ(0, unit->notTargetable);
         EXPECT_EQ(0, unit->chara.GetInt(0, StatLayer::Round));
         EXPECT_EQ(70 - round, unit->stamina.restoreStamina);
         EXPECT_EQ(70 - round, unit->stamina.shownStamina);

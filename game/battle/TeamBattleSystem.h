@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -33,8 +34,17 @@ public:
     // Clears the round's tree of damage reports (counted).
     void ClearRoundTree() { ++m_roundTreeClears; }
     int32_t GetRoundTreeClears() const { return m_roundTreeClears; }
+    // The sub-team (0-2) this machine plays.
+    int32_t GetLocalSubTeam() const { return m_localSubTeam; }
+    void SetLocalSubTeam(int32_t subTeam) { m_localSubTeam = subTeam; }
+    // Files the last power of a side (0, 1) of a sub-team (0-2); other values are ignored.
+    void SetSubTeamPower(int32_t side, int32_t subTeam, int32_t power);
+    // The sum of a side's sub-team powers, held within 0..99999.
+    int32_t GetSideTotalPower(int32_t side) const;
 
 private:
+    std::array<std::array<int32_t, 2>, 3> m_subTeamPowers{};
+    int32_t m_localSubTeam = 0;
     EndCallback m_endCallback;
     int32_t m_lastCall = -1;
     int32_t m_resends = 0;

@@ -61,8 +61,8 @@ bool FamilyOwnerInCurrentEntry(CardAbility& ability) {
     if (state == nullptr || ability.owner == nullptr) {
         return false;
     }
-    BattleOrderEntry entry;
-    if (!state->field.GetOrderEntry(ability.teamIndex, -1, &entry)) {
+    OrderEntry entry;
+    if (!state->field->GetOrderEntry(ability.teamIndex, -1, &entry)) {
         return false;
     }
     return std::find(entry.slots.begin(), entry.slots.end(), ability.owner->slotIndex) != entry.slots.end();

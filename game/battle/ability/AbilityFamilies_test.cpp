@@ -30,7 +30,7 @@ class AbilityFamiliesTest : public TestSupport::AbilityBattleFixture {};
 TEST_F(AbilityFamiliesTest, TimingTestsFollowTheSidesTheZonesAndTheComrades) {
     BattleUnit* owner = AddUnit(0, 0);
     ScriptedAbility ability(owner, nullptr, 0);
-    state->field.turnFlag = 1; // team 0 acts
+    state->field->orders[0].acting = 1; // team 0 acts
     EXPECT_EQ(1, AbilityFamily::TimingPlain(12, 12));
     EXPECT_EQ(0, AbilityFamily::TimingPlain(11, 12));
     EXPECT_EQ(1, AbilityFamily::TimingActing(ability, 20, 20));
@@ -49,7 +49,7 @@ TEST_F(AbilityFamiliesTest, TimingTestsFollowTheSidesTheZonesAndTheComrades) {
     owner->zone = 0;
     EXPECT_EQ(1, AbilityFamily::TimingSupport32(ability, 32));
 
-    state->field.turnFlag = 0; // team 0 defends
+    state->field->orders[0].acting = 0; // team 0 defends
     EXPECT_EQ(0, AbilityFamily::TimingActing(ability, 20, 20));
     EXPECT_EQ(1, AbilityFamily::TimingDefending22(ability, 22));
     EXPECT_EQ(1, AbilityFamily::TimingLastStand(ability, 23));
@@ -69,15 +69,15 @@ TEST_F(AbilityFamiliesTest, TimingTestsFollowTheSidesTheZonesAndTheComrades) {
     EXPECT_EQ(0, parameter);
     ability.usesLeft = 1;
     ability.linkTarget = mate;
-    state->field.turnFlag = 1;
-    BattleOrderEntry entry;
+    state->field->orders[0].acting = 1;
+    OrderEntry entry;
     entry.slots = {4, 0};
-    state->field.entries[0] = {entry};
+    state->field->orders[0].attackOrder = {entry};
     EXPECT_EQ(1, AbilityFamily::TimingLink16Or25(ability, 25, &parameter));
     EXPECT_EQ(1, parameter);
-    state->field.entries[0][0].slots = {4};
+    state->field->orders[0].attackOrder[0].slots = {4};
     EXPECT_EQ(0, AbilityFamily::TimingLink16Or25(ability, 25, &parameter));
-    state->field.currentOrder[0] = {0};
+    state->field->orders[0].current.slots = {0};
     EXPECT_EQ(1, AbilityFamily::TimingActingOrder25(ability, 25));
 }
 
@@ -187,8 +187,8 @@ TEST_F(AbilityFamiliesTest, RoundResetsAndThePairedSets) {
     EXPECT_EQ(1, link.IsTiming(16));
     EXPECT_EQ(0, link.IsTiming(28)); // not linked
     link.linkTarget = target;
-    state->field.turnFlag = 1;
-    state->field.currentOrder[0] = {0};
+    state->field->orders[0].acting = 1;
+    state->field->orders[0].current.slots = {0};
     state->timer.turnSide = 3; // side 1's turn
     EXPECT_EQ(0, link.IsTiming(28));
     state->timer.turnSide = 2;
@@ -267,7 +267,7 @@ TEST_F(AbilityFamiliesTest, TeamHitPointsStaminaAndEnergy) {
     EXPECT_FALSE(stamina.HasFlag(1));
     EXPECT_EQ(5, stamina.GetRecovery());
 
-    BattleTeam* team = manager->GetTeam(1);
+    BattleTeam* team = manager->GetTeam(1).get();
     team->AddInt(8, 4, StatLayer::Battle);
     EXPECT_EQ(4, team->GetEnergyPlate()->targetStocks);
     team->AddInt(8, -6, StatLayer::Battle);

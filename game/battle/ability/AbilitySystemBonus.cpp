@@ -69,7 +69,7 @@ std::string BonusMax() {
 
 // The unit in slot 0 of a team when it is present, else null.
 BattleUnit* BonusOwnerOf(BattleManager& manager, int32_t team) {
-    BattleTeam* members = manager.GetTeam(team);
+    BattleTeam* members = manager.GetTeam(team).get();
     BattleUnit* unit = members != nullptr ? members->GetUnit(0) : nullptr;
     return unit != nullptr && unit->IsActive() ? unit : nullptr;
 }
@@ -175,8 +175,8 @@ BattleUnit* QuellanExplosionHolder(BattleManager& manager, int32_t* holderTeam) 
     if (GetBattleRootValues().ruleValue != kQuellanRule) {
         return nullptr;
     }
-    for (int32_t side : QuellanTeams(manager, manager.GetState().field.GetActingTeam())) {
-        BattleTeam* team = manager.GetTeam(side);
+    for (int32_t side : QuellanTeams(manager, manager.GetState().field->GetActingTeam())) {
+        BattleTeam* team = manager.GetTeam(side).get();
         if (team == nullptr || QuellanLevelOf(*team) != kQuellanTopLevel || team->quellanLevel.explosionUsed) {
             continue;
         }
@@ -365,7 +365,7 @@ int32_t CollectSpecialAbilities(std::vector<CardAbility*>* list, int32_t code) {
         int32_t second = 1;
         GetTeamOrder(code, &first, &second);
         for (int32_t side : QuellanTeams(*manager, first)) {
-            BattleTeam* team = manager->GetTeam(side);
+            BattleTeam* team = manager->GetTeam(side).get();
             if (team == nullptr) {
                 continue;
             }
@@ -386,8 +386,8 @@ int32_t CollectSpecialAbilities(std::vector<CardAbility*>* list, int32_t code) {
             }
         }
     } else if (code == Timing::kAttackOrderFirst) {
-        for (int32_t side : QuellanTeams(*manager, manager->GetState().field.GetActingTeam())) {
-            BattleTeam* team = manager->GetTeam(side);
+        for (int32_t side : QuellanTeams(*manager, manager->GetState().field->GetActingTeam())) {
+            BattleTeam* team = manager->GetTeam(side).get();
             if (team == nullptr || QuellanLevelOf(*team) != kQuellanTopLevel || team->quellanLevel.explosionUsed) {
                 continue;
             }

@@ -326,13 +326,13 @@ void CardAbility::UpdateTargeting() {
                 BattleTeam* enemies = GetOpposingTeam();
                 bool anyInAttackZone = false;
                 ForEachPresentUnit(enemies, [&](BattleUnit& unit) {
-                    if (LinkIsStanding(unit) && unit.roundExcluded == 0 && unit.zone != 0) {
+                    if (LinkIsStanding(unit) && unit.notTargetable == 0 && unit.zone != 0) {
                         anyInAttackZone = true;
                     }
                 });
                 ForEachPresentUnit(enemies, [&](BattleUnit& unit) {
                     const bool zoneFits = (unit.zone != 0) == anyInAttackZone;
-                    if (chosen == nullptr && LinkIsStanding(unit) && unit.roundExcluded == 0 && zoneFits &&
+                    if (chosen == nullptr && LinkIsStanding(unit) && unit.notTargetable == 0 && zoneFits &&
                         AimWithin(unit, aimX)) {
                         chosen = &unit;
                     }
@@ -387,7 +387,7 @@ void RefreshSupportLinks(int32_t team) {
         if (team != 2 && team != side) {
             continue;
         }
-        ForEachPresentUnit(manager->GetTeam(side), [](BattleUnit& unit) {
+        ForEachPresentUnit(manager->GetTeam(side).get(), [](BattleUnit& unit) {
             for (int32_t slot = 0; slot < BattleChara::kAbilitySlots; ++slot) {
                 if (CardAbility* ability = unit.chara.GetAbility(slot)) {
                     ability->ChooseSupportLink();

@@ -6,6 +6,8 @@
 #include "game/battle/BattleLayout.h"
 #include "game/battle/BattleSession.h"
 #include "game/battle/BattleTeamSet.h"
+#include "game/battle/CardAreaPresenter.h"
+#include "game/battle/UnitEffectController.h"
 #include "game/battle/TeamGaugeDisplay.h"
 #include "game/battle/UnitPowerFigure.h"
 #include "game/data/CardDatabaseFormat.h"
@@ -316,6 +318,68 @@ bool BattleTeam::HasAbleZoneUnit() const {
         return unit && unit->chara.specialKind >= 0 && unit->chara.specialKind <= 2 && unit->zone != 0 &&
                unit->stamina.value > 0;
     });
+}
+
+int32_t BattleTeam::GetZoneCount() const {
+    BattleManager* manager = GetBattleManager();
+    const BattleField* field = manager != nullptr ? manager->GetField() : nullptr;
+    const BattleUnit* first = GetUnit(0);
+    const TeamOrder* order = field != nullptr ? field->GetTeamOrder(first != nullptr ? first->teamIndex : side) : nullptr;
+    return order != nullptr ? static_cast<int32_t>(order->zoneSlots.size()) : 0;
+}
+
+int32_t BattleTeam::GetReserveCount() const {
+    BattleManager* manager = GetBattleManager();
+    const BattleField* field = manager != nullptr ? manager->GetField() : nullptr;
+    const BattleUnit* first = GetUnit(0);
+    const TeamOrder* order = field != nullptr ? field->GetTeamOrder(first != nullptr ? first->teamIndex : side) : nullptr;
+    return order != nullptr ? static_cast<int32_t>(order->reserveSlots.size()) : 0;
+}
+
+void BattleTeam::BlendUnitEffectsToDefault(bool immediate) {
+    for (const std::unique_ptr<BattleUnit>& unit : units) {
+        if (!IsLiving(unit.get()) || !unit->effectCtrl) {
+            continue;
+        }
+        if (immediate) {
+            unit->effectCtrl->Reset();
+        } else {
+            unit->effectCtrl->StartBlend(unit->effectCtrl->defaultLevel);
+        }
+    }
+}
+
+void BattleTeam::RenumberEffects() {
+    int32_t number = 0;
+    for (const std::unique_ptr<BattleUnit>& unit : units) {
+        if (IsLiving(unit.get()) && unit->effectCtrl) {
+            unit->effectCtrl->displayNumber = number++;
+        }
+    }
+}
+
+void BattleTeam::PlayDebuffOnAll() {
+    for (const std::unique_ptr<BattleUnit>& unit : units) {
+        if (IsLiving(unit.get())) {
+            unit->PlayDebuffEffect(0);
+        }
+    }
+}
+
+void BattleTeam::SetCardAreaModes(int32_t mode) {
+    for (const std::unique_ptr<BattleUnit>& unit : units) {
+        if (unit && unit->cardArea) {
+            unit->cardArea->SetMode(mode);
+        }
+    }
+}
+
+void BattleTeam::SetUnitPanelsVisible(bool on) {
+    for (const std::unique_ptr<BattleUnit>& unit : units) {
+        if (unit && unit->cardArea) {
+            unit->cardArea->SetElement(0, on);
+        }
+    }
 }
 
 void BattleTeam::SetAllActionStates(int32_t state) {

@@ -5,6 +5,8 @@
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleSessionTestSupport.h"
 #include "game/battle/BattleTeamSet.h"
+#include "game/battle/CardAreaPresenter.h"
+#include "game/battle/UnitEffectController.h"
 #include "game/battle/TeamGaugeDisplay.h"
 #include "game/battle/UnitPowerFigure.h"
 #include "game/data/CardDatabaseFormat.h"
@@ -475,6 +477,51 @@ TEST_F(BattleTeamBattleTest, CreateHudSwitchesTheGaugesByMode) {
     GetBattleContext()->peerBattle = 1;
     Team(1).CreateHud(1);
     EXPECT_EQ(0, Team(1).gaugeB->on);
+}
+
+} // namespace
+} // namespace Vantor::Velk
+
+namespace Vantor::Velk {
+namespace {
+
+TEST_F(BattleTeamBattleTest, TeamWideOperationsReachThePresentUnits) {
+    BattleTeam& team = Team(0);
+    std::vector<BattleUnit*> units;
+    for (int32_t slot : {0, 2, 5}) {
+        BattleUnit* unit = BattleTeamTestUnit(team, slot, 50, slot == 5 ? 0 : 1);
+        unit->effectCtrl = std::make_unique<UnitEffectController>();
+        unit->effectCtrl->defaultLevel = 2.0f;
+        unit->effectCtrl->level = 5.0f;
+        unit->cardArea = std::make_unique<CardAreaPresenter>();
+        units.push_back(unit);
+    }
+    units[1]->actionState = 0; // not present
+    team.RenumberEffects();
+    EXPECT_EQ(0, units[0]->effectCtrl->displayNumber);
+    EXPECT_EQ(1, units[2]->effectCtrl->displayNumber);
+    team.BlendUnitEffectsToDefault(false);
+    EXPECT_FLOAT_EQ((2.0f - 5.0f) * UnitEffectController::kBlendStep, units[0]->effectCtrl->blendStep);
+    EXPECT_EQ(0, units[1]->effectCtrl->blendLeft);
+    team.BlendUnitEffectsToDefault(true);
+    EXPECT_FLOAT_EQ(2.0f, units[2]->effectCtrl->level);
+    team.SetCardAreaModes(2);
+    team.SetUnitPanelsVisible(false);
+    for (BattleUnit* unit : units) {
+        EXPECT_EQ(2, unit->cardArea->mode);
+        EXPECT_FALSE(unit->cardArea->IsElementOn(0));
+    }
+    team.SetAllActionStates(4);
+    EXPECT_EQ(4, units[1]->actionState);
+
+    // The field's zone lists of the team.
+    units[1]->actionState = 1;
+    for (BattleUnit* unit : units) {
+        unit->chara.specialKind = 0;
+    }
+    manager->GetField()->CollectZoneSlots(0);
+    EXPECT_EQ(2, team.GetZoneCount());
+    EXPECT_EQ(1, team.GetReserveCount());
 }
 
 } // namespace

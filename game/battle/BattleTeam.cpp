@@ -320,19 +320,25 @@ bool BattleTeam::HasAbleZoneUnit() const {
     });
 }
 
-int32_t BattleTeam::GetZoneCount() const {
+namespace {
+
+// The battle field's order state of the team of the slot-0 unit (the team's side without one).
+const TeamOrder* TeamFieldOrder(const BattleTeam& team) {
     BattleManager* manager = GetBattleManager();
     const BattleField* field = manager != nullptr ? manager->GetField() : nullptr;
-    const BattleUnit* first = GetUnit(0);
-    const TeamOrder* order = field != nullptr ? field->GetTeamOrder(first != nullptr ? first->teamIndex : side) : nullptr;
+    const BattleUnit* first = team.GetUnit(0);
+    return field != nullptr ? field->GetTeamOrder(first != nullptr ? first->teamIndex : team.side) : nullptr;
+}
+
+} // namespace
+
+int32_t BattleTeam::GetZoneCount() const {
+    const TeamOrder* order = TeamFieldOrder(*this);
     return order != nullptr ? static_cast<int32_t>(order->zoneSlots.size()) : 0;
 }
 
 int32_t BattleTeam::GetReserveCount() const {
-    BattleManager* manager = GetBattleManager();
-    const BattleField* field = manager != nullptr ? manager->GetField() : nullptr;
-    const BattleUnit* first = GetUnit(0);
-    const TeamOrder* order = field != nullptr ? field->GetTeamOrder(first != nullptr ? first->teamIndex : side) : nullptr;
+    const TeamOrder* order = TeamFieldOrder(*this);
     return order != nullptr ? static_cast<int32_t>(order->reserveSlots.size()) : 0;
 }
 

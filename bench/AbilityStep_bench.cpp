@@ -79,7 +79,7 @@ public:
             for (int32_t slot = 0; slot < BattleTeam::kUnitSlots; ++slot) {
                 BattleUnit* unit = team->AddUnit(slot, 1);
                 const bool support = slot >= 5;
-                unit->inAttackZone = support ? 0 : 1;
+                unit->zone = support ? 0 : 1;
                 unit->screenX = 0.1f * static_cast<float>(slot % 5);
                 unit->screenY = support ? 0.2f : 0.6f;
                 for (int32_t at = 0; at < 10; ++at) {

@@ -187,6 +187,16 @@ public:
     // The character's depth on the field (distance from the camera side); the zone of a character
     // that places itself.
     float depthValue = 0.0f;
+    // Per-round multipliers: two counters, three factors and two more counters (neutral: 0 and 1).
+    std::array<int32_t, 2> roundCountersA{};
+    std::array<float, 3> roundFactors{1.0f, 1.0f, 1.0f};
+    std::array<int32_t, 2> roundCountersB{};
+    // The per-round multipliers back to neutral.
+    void ResetRoundMultipliers() {
+        roundCountersA = {};
+        roundFactors = {1.0f, 1.0f, 1.0f};
+        roundCountersB = {};
+    }
 
     void AddInt(int32_t channel, int32_t value, StatLayer layer) override;
     void MulFloat(int32_t channel, float factor, StatLayer layer) override;

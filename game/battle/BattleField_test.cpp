@@ -135,7 +135,8 @@ TEST_F(BattleFieldTest, PeerTieBreakTakesItsBitFromTheSharedRandomInvertedBySess
 TEST_F(BattleFieldTest, HigherPowerActsAndAFinishedTeamHandsOver) {
     GiveEntries(0, 1);
     GiveEntries(1, 1);
-    manager->GetTeam(1)->powerSum = 500;
+    ASSERT_NE(nullptr, manager->GetTeam(1)->GetEnergyPlate());
+    manager->GetTeam(1)->GetEnergyPlate()->countedPoints = 500;
     field->DecideActingTeam();
     EXPECT_EQ(1, field->GetActingTeam());
     EXPECT_EQ(1, field->comparisonWinner);
@@ -197,7 +198,7 @@ TEST_F(BattleFieldTest, OneAdvanceRunsThroughEveryExhaustedEntryAndKeepsThemEmpt
 TEST_F(BattleFieldTest, TargetListFallsBackToAllZoneUnitsBeforeTheReserve) {
     struct Case {
         std::vector<int32_t> zones;         // per slot 0-3
-        std::vector<int32_t> notTargetable; // per slot
+        std::vector<int32_t> roundExcluded; // per slot
         std::vector<int32_t> expected;
     };
     const Case cases[] = {
@@ -209,7 +210,7 @@ TEST_F(BattleFieldTest, TargetListFallsBackToAllZoneUnitsBeforeTheReserve) {
     for (const Case& c : cases) {
         manager->GetTeam(1)->units = {};
         for (size_t slot = 0; slot < c.zones.size(); ++slot) {
-            Unit(1, static_cast<int32_t>(slot), 0, c.zones[slot])->notTargetable = c.notTargetable[slot];
+            Unit(1, static_cast<int32_t>(slot), 0, c.zones[slot])->roundExcluded = c.roundExcluded[slot];
         }
         const int32_t bytes = field->BuildTargetList(1);
         EXPECT_EQ(c.expected, field->orders[1].targetSlots);
@@ -230,7 +231,7 @@ TEST_F(BattleFieldTest, TypeGroupsAndGroupEntriesFollowTheTargetList) {
     Unit(1, 0, 2);
     Unit(1, 1, 0);
     Unit(1, 2, 2);
-    Unit(1, 3, 1)->notTargetable = 1;
+    Unit(1, 3, 1)->roundExcluded = 1;
     field->BuildTargetList(1);
     field->BuildTypeGroups(1);
     ASSERT_EQ(2u, field->orders[1].typeGroups.size());
@@ -259,7 +260,7 @@ TEST_F(BattleFieldTest, DefenderEntryOfAnExhaustedTargetKeepsOnlyTheTarget) {
     field->orders[1].typeGroups = {Entry({7}), Entry({1, 2, 4, 5})};
     state->currentTarget = target;
 
-    hidden->notTargetable = 1;
+    hidden->roundExcluded = 1;
     field->BeginAttack(1);
     EXPECT_EQ(1, field->orders[1].groupIndex);
     EXPECT_EQ(std::vector<int32_t>({1, 4}), field->orders[1].current.slots);

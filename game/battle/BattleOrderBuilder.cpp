@@ -58,7 +58,7 @@ int32_t MaxAttacks(const BattleUnit& unit) {
 }
 
 int32_t TeamPower(const BattleTeam& team) {
-    return team.powerSum + team.tieBonus;
+    return team.powerGauge ? team.powerGauge->GetPoints(false) : 0;
 }
 
 bool HasOpenLink(const BattleUnit& unit) {
@@ -143,7 +143,7 @@ void BattleOrderBuilder::RetargetBlockedTargets() {
             continue;
         }
         all.push_back(unit);
-        if (unit->notTargetable == 0) {
+        if (unit->roundExcluded == 0) {
             offered.push_back(unit);
         }
     }
@@ -152,7 +152,7 @@ void BattleOrderBuilder::RetargetBlockedTargets() {
         return;
     }
     for (BattleUnit* unit : m_candidates) {
-        if (unit->target != nullptr && unit->target->notTargetable != 0) {
+        if (unit->target != nullptr && unit->target->roundExcluded != 0) {
             unit->target = choices.front();
         }
     }
@@ -245,11 +245,9 @@ void BattleOrderBuilder::AddGroupEntries() {
 
 // Units that may use their special attack first, then every other remaining candidate.
 void BattleOrderBuilder::AddSingleEntries() {
-    const BattleTeam* team = m_field.GetTeam(m_team).get();
-    const int32_t energy = team != nullptr ? team->energy.targetStocks : 0;
     std::vector<BattleUnit*> rest;
     for (BattleUnit* unit : m_candidates) {
-        if (unit->CanUseSpecial(1, energy) != 0) {
+        if (unit->CanUseSpecial(1) != 0) {
             GiveAttacks(*unit, 0);
         } else {
             rest.push_back(unit);

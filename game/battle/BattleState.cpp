@@ -3,9 +3,11 @@
 #include "game/battle/BattleCamera.h"
 #include "game/battle/BattleTeam.h"
 #include "game/battle/BattleStage.h"
+#include "game/battle/BattleTeam.h"
 #include "game/battle/BattleTeamSet.h"
 #include "game/battle/ability/AbilityBanner.h"
 #include "game/battle/ability/CardAbility.h"
+#include "engine/core/Log.h"
 
 #include <utility>
 #include <vector>
@@ -19,6 +21,20 @@ BattleState::BattleState()
     for (auto& side : savedPositions) {
         side.fill({0.0f, 0.0f, 0.0f, 1.0f});
     }
+    hpPlates = SideHpPlates(teamSet.get());
+}
+
+HpPlate& SideHpPlates::operator[](size_t side) const {
+    if (m_teams != nullptr && side < 2) {
+        if (const std::shared_ptr<BattleTeam> team = m_teams->GetTeam(static_cast<int32_t>(side))) {
+            if (HpPlate* plate = team->GetHpPlate()) {
+                return *plate;
+            }
+        }
+    }
+    static HpPlate spare;
+    LogPrint("battle", "BattleState: no HP plate for side %zu", side);
+    return spare;
 }
 
 BattleState::~BattleState() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/battle/BattleField.h"
+#include "game/battle/BattleLayout.h"
 #include "game/battle/CallVoiceSet.h"
 #include "game/battle/EffectPlate.h"
 #include "game/battle/HpPlate.h"
@@ -19,6 +20,17 @@ class BattleStage;
 class BattleTeamSet;
 class CardAbility;
 struct BattleUnit;
+
+// The two sides' HP plates as the battle state reaches them: each is owned by its side's team.
+class SideHpPlates {
+public:
+    explicit SideHpPlates(const BattleTeamSet* teams = nullptr) : m_teams(teams) {}
+    // The HP plate of side 0 or 1; for another side or a team without a plate a spare plate (logged).
+    HpPlate& operator[](size_t side) const;
+
+private:
+    const BattleTeamSet* m_teams;
+};
 
 // One item of the battle HUD that abilities drive: its state and its layout animation.
 struct BattleHudItem {
@@ -58,7 +70,7 @@ struct BattleState {
     // The camera directors of player views 0 and 1, made when the battle begins.
     std::array<std::shared_ptr<BattleCamera>, 2> directors;
     int32_t pendingStaminaExtras[2] = {0, 0};
-    std::array<HpPlate, 2> hpPlates;
+    SideHpPlates hpPlates;
     // The teams of the battle and their per-frame jobs.
     std::unique_ptr<BattleTeamSet> teamSet;
     // The stage background, loaded by the load task once both teams exist.
@@ -80,6 +92,10 @@ struct BattleState {
     Settings settings;
     // 1-based round.
     int32_t round = 1;
+    // The battle layout: zone thresholds and the card panel table.
+    BattleLayout layout;
+    // Bit 2 (4): team 0 holds a unit of character state 3 or 4.
+    int32_t specialUnitFlags = 0;
     // The battle field with both teams (taken from the team set when the state is made).
     std::unique_ptr<BattleField> field;
     // Per side and slot the unit positions saved around cinematics (x, y, z, w); (0, 0, 0, 1) at first.

@@ -46,7 +46,7 @@ TEST_F(AbilityFamiliesTest, TimingTestsFollowTheSidesTheZonesAndTheComrades) {
     AddUnit(0, 6);
     EXPECT_EQ(1, AbilityFamily::TimingComrades36(ability, 36));
     EXPECT_EQ(0, AbilityFamily::TimingSupport32(ability, 32)); // in the attack zone
-    owner->inAttackZone = 0;
+    owner->zone = 0;
     EXPECT_EQ(1, AbilityFamily::TimingSupport32(ability, 32));
 
     state->field->orders[0].acting = 0; // team 0 defends
@@ -95,7 +95,7 @@ TEST_F(AbilityFamiliesTest, ConditionsByRoundModeAndPlacement) {
     state->modeValue = 0;
     EXPECT_EQ(6, AbilityFamily::ConditionMode3(ability));
     EXPECT_EQ(2, AbilityFamily::ConditionSupportOnly(ability, 2)); // stands in the attack zone
-    owner->inAttackZone = 0;
+    owner->zone = 0;
     EXPECT_EQ(6, AbilityFamily::ConditionSupportOnly(ability, 2));
     EXPECT_EQ(1, AbilityFamily::ConditionSupportOnly(ability, 3));
     EXPECT_EQ(6, AbilityFamily::ConditionAloneAttacking(ability));
@@ -105,10 +105,10 @@ TEST_F(AbilityFamiliesTest, ConditionsByRoundModeAndPlacement) {
     AddUnit(0, 5, 1, false);
     EXPECT_EQ(2, AbilityFamily::ConditionAloneSupporting(ability, 1));
     EXPECT_EQ(6, AbilityFamily::ConditionAloneSupporting(ability, 0));
-    owner->inAttackZone = 1;
-    manager->GetTeam(0)->energy.targetStocks = 0;
+    owner->zone = 1;
+    manager->GetTeam(0)->GetEnergyPlate()->targetStocks = 0;
     EXPECT_EQ(6, AbilityFamily::ConditionSpecialReady(ability)); // a cost of 0
-    owner->attackBlocked = 1;
+    owner->chara.statusWords[0] = BattleChara::kStatusNoSpecial;
     EXPECT_EQ(1, AbilityFamily::ConditionSpecialReady(ability));
 
     // Without a battle state.
@@ -209,7 +209,7 @@ TEST_F(AbilityFamiliesTest, RoundResetsAndThePairedSets) {
     EXPECT_EQ(0, support.counter);
     EXPECT_TRUE(support.plateText.empty());
     EXPECT_EQ(40, support.GetValue());
-    owner->inAttackZone = 0;
+    owner->zone = 0;
     state->round = 2;
     EXPECT_EQ(6, support.CheckCondition());
     EXPECT_EQ(1, support.IsTiming(32));
@@ -269,19 +269,19 @@ TEST_F(AbilityFamiliesTest, TeamHitPointsStaminaAndEnergy) {
 
     BattleTeam* team = manager->GetTeam(1).get();
     team->AddInt(8, 4, StatLayer::Battle);
-    EXPECT_EQ(4, team->energy.targetStocks);
+    EXPECT_EQ(4, team->GetEnergyPlate()->targetStocks);
     team->AddInt(8, -6, StatLayer::Battle);
-    EXPECT_EQ(0, team->energy.targetStocks);
-    EXPECT_EQ(4, team->energy.lostStocks);
-    team->energy.SetFlag(12, true, StatLayer::Battle);
+    EXPECT_EQ(0, team->GetEnergyPlate()->targetStocks);
+    EXPECT_EQ(4, team->GetEnergyPlate()->lostStocks);
+    team->GetEnergyPlate()->SetFlag(12, true, StatLayer::Battle);
     team->AddInt(8, 2, StatLayer::Battle);
-    EXPECT_EQ(0, team->energy.targetStocks);
-    team->energy.SetFlag(12, false, StatLayer::Battle);
+    EXPECT_EQ(0, team->GetEnergyPlate()->targetStocks);
+    team->GetEnergyPlate()->SetFlag(12, false, StatLayer::Battle);
     team->AddInt(8, 20, StatLayer::Battle);
-    EXPECT_EQ(10, team->energy.targetStocks);
-    team->energy.SetFlag(10, true, StatLayer::Round);
+    EXPECT_EQ(10, team->GetEnergyPlate()->targetStocks);
+    team->GetEnergyPlate()->SetFlag(10, true, StatLayer::Round);
     team->AddInt(8, -3, StatLayer::Battle);
-    EXPECT_EQ(10, team->energy.targetStocks);
+    EXPECT_EQ(10, team->GetEnergyPlate()->targetStocks);
 }
 
 TEST_F(AbilityFamiliesTest, CinematicPlateSteps) {

@@ -235,8 +235,9 @@ void AbilityEnergyBonus::PlayActivationEffects() {
 }
 
 int32_t AbilityEnergyBonus::OnExecute() {
-    if (BattleTeam* team = GetTeam()) {
-        team->energy.state = 1;
+    BattleTeam* team = GetTeam();
+    if (team != nullptr && team->GetEnergyPlate() != nullptr) {
+        team->GetEnergyPlate()->state = 1;
         team->AddInt(8, energyBonus, StatLayer::Battle);
     }
     return 0;

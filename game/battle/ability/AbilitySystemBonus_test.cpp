@@ -82,8 +82,8 @@ TEST_F(AbilitySystemBonusTest, CounterBonusesNameTheirRecordsByCountAndAddTheirV
     EXPECT_EQ(15, owner->chara.GetInt(27, StatLayer::Battle));
     EXPECT_EQ(15, mate->chara.GetInt(27, StatLayer::Battle));
     EXPECT_EQ(0, enemy->chara.GetInt(27, StatLayer::Battle));
-    EXPECT_EQ(9, manager->GetTeam(0)->energy.targetStocks);
-    EXPECT_EQ(1, manager->GetTeam(0)->energy.state);
+    EXPECT_EQ(9, manager->GetTeam(0)->GetEnergyPlate()->targetStocks);
+    EXPECT_EQ(1, manager->GetTeam(0)->GetEnergyPlate()->state);
 }
 
 TEST_F(AbilitySystemBonusTest, BlessingsFollowTheTable) {

@@ -61,7 +61,7 @@ TEST_F(AbilityTimingTest, CollectionScansUnitsAndSlotsInOrderAndAppliesTheFilter
     ScriptedAbility* objecting = AddAbility(b, 1, 0, 11);
     objecting->condition = 5;
     ScriptedAbility* support = AddAbility(b, 2, 5, 11); // kind 5 in the support zone
-    b->inAttackZone = 0;
+    b->zone = 0;
     ASSERT_EQ(4, AbilityTiming::CollectFiringAbilities(&list, 11));
     EXPECT_EQ((std::vector<CardAbility*>{quiet, first, early, late}), list);
     EXPECT_EQ(0, quiet->onTimingCalls);

@@ -162,7 +162,7 @@ int32_t CardAbility::CanActivate(int32_t mode, int32_t checkTeam) {
         }
     }
     // 6. The placement rule of the kind.
-    const bool attackZone = owner->inAttackZone != 0;
+    const bool attackZone = owner->zone != 0;
     switch (activationKind) {
     case 1:
     case 7:
@@ -176,9 +176,7 @@ int32_t CardAbility::CanActivate(int32_t mode, int32_t checkTeam) {
         return linkTarget != nullptr ? AbilityAnswer::kMayAct : AbilityAnswer::kNoLink;
     case 4:
     case 14: {
-        BattleTeam* team = GetTeam();
-        const int32_t energy = team != nullptr ? team->energy.targetStocks : 0;
-        const int32_t canAttack = owner->CanUseSpecial(1, energy);
+        const int32_t canAttack = owner->CanUseSpecial(1);
         if (!attackZone) {
             return canAttack == 1 ? AbilityAnswer::kWrongPlace : AbilityAnswer::kBlocked;
         }

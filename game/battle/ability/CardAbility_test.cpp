@@ -96,10 +96,10 @@ TEST_F(CardAbilityTest, CanActivateAnswersByTheStepsInOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedAbility ability(unit, nullptr, c.kind);
-        unit->inAttackZone = c.attackZone ? 1 : 0;
+        unit->zone = c.attackZone ? 1 : 0;
         unit->stamina.value = c.stamina;
         unit->chara.specialKind = c.body;
-        unit->attackBlocked = c.attackBlocked;
+        unit->chara.statusWords[0] = c.attackBlocked != 0 ? BattleChara::kStatusNoSpecial : 0u;
         state->hpPlates[0].hp = c.teamHp;
         ability.usesLeft = c.usesLeft;
         ability.sealed = c.sealed;

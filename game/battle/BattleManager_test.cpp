@@ -103,9 +103,10 @@ public:
         return raw;
     }
 
+    // The log outlives the battle: the scenes write into it when the battle deletes them.
+    std::vector<std::string> log;
     TestSupport::SimpleBattleSession session;
     BattleManager* manager = nullptr;
-    std::vector<std::string> log;
 };
 
 using Log = std::vector<std::string>;
@@ -358,7 +359,8 @@ TEST_F(BattleManagerTest, DemoViewHoldsTheFieldUpdates) {
 TEST_F(BattleManagerTest, DecideAndCancelQueries) {
     BattleManagerTestInput input;
     BattleManagerTestButtons buttons;
-    manager->GetPrompt(0)->anim = 5; // hit inside (100..200, 100..200)
+    // Stand-in handles the input double hits inside (100..200, 100..200).
+    manager->GetPrompt(0)->anim = 5;
     manager->GetPrompt(1)->anim = 6;
     struct Case {
         const char* name;
@@ -412,6 +414,9 @@ TEST_F(BattleManagerTest, DecideAndCancelQueries) {
     EXPECT_FALSE(manager->IsCancelPressed(1));
     input.pointer.x = 150;
     EXPECT_TRUE(manager->IsCancelPressed(1));
+    // The handles above name no animation: the prompts must not release them.
+    manager->GetPrompt(0)->anim = 0;
+    manager->GetPrompt(1)->anim = 0;
 }
 
 TEST_F(BattleManagerTest, OverlayLayersStepTheSortCounterUpToItsCap) {

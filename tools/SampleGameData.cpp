@@ -155,6 +155,13 @@ void AddAbilityNames(GameDataWriter* writer) {
     for (const auto& bonus : bonuses) {
         writer->Set(section, std::string("Bonus.") + bonus[0], bonus[1]);
     }
+    const char* fieldNames[][2] = {{"Escape", "仮脱出"},
+                                   {"IceCurse", "仮氷呪"},
+                                   {"VictoryGoddess", "仮勝利女神"},
+                                   {"SpecialOrbBurst", "仮宝玉解放"}};
+    for (const auto& name : fieldNames) {
+        writer->Set(section, std::string("Field.") + name[0], name[1]);
+    }
 }
 
 } // namespace

@@ -69,6 +69,7 @@ public:
     // --- Played mission -----------------------------------------------------------------------------
     const CreationMissionData& GetWorkingMission() const { return m_working; }
     int32_t GetRoundCount() const { return m_roundCount; }
+    void SetRoundCount(int32_t count) { m_roundCount = count; }
     int32_t GetCollectibleRule() const { return m_collectibleRule; }
 
     // The mission-clear value: kind 0 means none.

@@ -361,7 +361,11 @@ void CreationMissionWorkspace::BuildBattleSetup() {
     m_setup = setup;
 
     if (system != nullptr) {
+        // The mission and its stage (0x4c): the selected record's value and the stage the battle loads.
         system->SelectDataRecord(kBattleMissionId);
+        if (database != nullptr) {
+            system->stageId = database->GetMissionField4c(kBattleMissionId);
+        }
         ApplyCollectibleRule();
     } else {
         LogPrint(kMissionPlayLogChannel, "no game system: the battle's deck, mission and collectible rule are not set");

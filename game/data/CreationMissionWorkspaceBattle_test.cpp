@@ -453,6 +453,7 @@ TEST_F(CreationMissionWorkspaceBattleTest, StageAndBattleSetup) {
     EXPECT_EQ(system.playerCards[1]->Get(2), kWsGamma);
     EXPECT_EQ(system.GetOpponentId(), kWsMission);
     EXPECT_EQ(system.GetSelectedBattleValue(), 12) << "the stage written by ApplyStage";
+    EXPECT_EQ(system.GetStageId(), 12);
     EXPECT_FALSE(tables.IsCILoaded()) << "the table the build loaded is dropped";
     EXPECT_TRUE(tables.IsBgmLoaded()) << "a table another user holds stays";
     EXPECT_EQ(tables.GetCount(2), 1);

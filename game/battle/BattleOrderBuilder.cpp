@@ -58,7 +58,7 @@ int32_t MaxAttacks(const BattleUnit& unit) {
 }
 
 int32_t TeamPower(const BattleTeam& team) {
-    return team.powerGauge ? team.powerGauge->GetPoints(false) : 0;
+    return team.GetPower();
 }
 
 bool HasOpenLink(const BattleUnit& unit) {

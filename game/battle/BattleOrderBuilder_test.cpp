@@ -102,7 +102,7 @@ TEST_F(BattleOrderBuilderTest, BuildsTheRoundOrderCaseByCase) {
          {{{0}}, {{1}}}},
         {"special-attack units come before the others",
          [this] {
-             Unit(0, 0)->chara.cardSpecialMoveCost = 5; // more than the team's stocks
+             Unit(0, 0)->chara.statusWords[0] = BattleChara::kStatusNoSpecial;
              Unit(1, 2);
          },
          {{{1}}, {{0}}}},

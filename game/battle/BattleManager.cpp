@@ -4,6 +4,7 @@
 #include "game/battle/BattleCamera.h"
 #include "game/battle/BattleInputServices.h"
 #include "game/battle/BattlePauseMenu.h"
+#include "game/battle/BattleResultList.h"
 #include "game/battle/BattleStage.h"
 #include "game/battle/BattleTeam.h"
 #include "game/battle/BattleTeamSet.h"
@@ -48,6 +49,11 @@ bool BattleManagerTutorialClosesInput() {
 
 } // namespace
 
+BattleResultList& GetBattleResultList() {
+    static BattleResultList list;
+    return list;
+}
+
 BattleManager::~BattleManager() {
     if (m_relayMode != 1) {
         return;
@@ -69,6 +75,7 @@ void BattleManager::Begin() {
     m_state.ReleaseBattleObjects();
     m_state.CreateBattleObjects();
     m_state.ResetForBattle();
+    GetBattleResultList().Clear();
     const Network::NetworkManager* network = Network::NetworkManager::GetInstance();
     const Network::P2PConnection* connection = network != nullptr ? network->GetConnection() : nullptr;
     if (connection != nullptr && connection->connectionValue == kPeerSyncConnectionValue && connection->peerFlag == 0) {

@@ -4,6 +4,7 @@
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleInputServices.h"
 #include "game/battle/BattleSessionTestSupport.h"
+#include "game/battle/BattleResultList.h"
 #include "game/battle/BattleSortLayer.h"
 #include "game/battle/BattleStage.h"
 #include "game/battle/FieldEffect.h"
@@ -13,6 +14,8 @@
 #include "game/data/CreationMissionWorkspace.h"
 #include "game/data/GameDataManager.h"
 #include "game/menu/tutorial/TutorialPhaseBattleBase.h"
+#include "game/menu/widgets/OnlineMenuCommon.h"
+#include "game/network/NetworkManager.h"
 #include "game/resource/UiButtonLatch.h"
 #include "game/resource/form/FormPlayer.h"
 #include "game/resource/layout/CommonButtonPrompt.h"
@@ -258,7 +261,9 @@ TEST_F(BattleManagerTest, BeginResetsTheBattleAndUpdateHoldsForThePauseOfATutori
     state.round = 4;
     state.flags = 0x112;
     state.sceneFlags = {0, 0, 0};
+    GetBattleResultList().count = 3;
     manager->Begin();
+    EXPECT_EQ(GetBattleResultList().count, 0);
     EXPECT_EQ(state.round, 1);
     EXPECT_EQ(state.flags, 0u);
     EXPECT_EQ(state.sceneFlags, (std::array<int32_t, 3>{1, 1, 1}));
@@ -280,6 +285,42 @@ TEST_F(BattleManagerTest, BeginResetsTheBattleAndUpdateHoldsForThePauseOfATutori
     scene->wait = 2;
     manager->Update();
     EXPECT_EQ(scene->wait, 1);
+}
+
+TEST_F(BattleManagerTest, RelayBattleOpensTheStampWindowOnceAndWaitsForItsPeer) {
+    GameDataManager gameData;
+    gameData.SetPlayMode(BattleManager::kRelayPlayMode);
+    Network::NetworkManager network;
+    Network::NetworkManager::SetInstance(&network);
+    auto connection = std::make_unique<Network::P2PConnection>();
+    connection->connectionValue = 2;
+    Network::P2PConnection* peer = connection.get();
+    network.SetConnection(std::move(connection));
+    Menu::OnlineMenuCommon* online = Menu::OnlineMenuCommon::GetInstance();
+    ASSERT_NE(online, nullptr);
+    manager->Begin();
+    EXPECT_EQ(manager->GetRelayMode(), 1);
+    EXPECT_EQ(manager->GetState().peerSync.active, 1);
+    EXPECT_EQ(online->spriteLoads, 1);
+    Run("A");
+    manager->Update();
+    EXPECT_EQ(online->stampWindowOpens, 1);
+    EXPECT_EQ(online->stampLayers[0], 0x10004);
+    EXPECT_EQ(online->stampLayers[1], 0x10005);
+    EXPECT_EQ(online->updates, 2);
+    peer->SetSessionState(1); // neither idle nor connected: the battle waits
+    manager->Update();
+    EXPECT_EQ(log, (Log{"A update"}));
+    peer->SetSessionState(3);
+    manager->Update();
+    EXPECT_EQ(log, (Log{"A update", "A update"}));
+    // Begun again outside play mode 4 with a peer that keeps no record: no relay, no record.
+    peer->peerFlag = 1;
+    gameData.SetPlayMode(0);
+    manager->Begin();
+    EXPECT_EQ(manager->GetRelayMode(), 0);
+    EXPECT_EQ(manager->GetState().peerSync.active, 0);
+    Network::NetworkManager::SetInstance(nullptr);
 }
 
 // The presentation modes, demo view and input queries.

@@ -143,7 +143,7 @@ void BattleOrderBuilder::RetargetBlockedTargets() {
             continue;
         }
         all.push_back(unit);
-        if (unit->roundExcluded == 0) {
+        if (unit->notTargetable == 0) {
             offered.push_back(unit);
         }
     }
@@ -152,7 +152,7 @@ void BattleOrderBuilder::RetargetBlockedTargets() {
         return;
     }
     for (BattleUnit* unit : m_candidates) {
-        if (unit->target != nullptr && unit->target->roundExcluded != 0) {
+        if (unit->target != nullptr && unit->target->notTargetable != 0) {
             unit->target = choices.front();
         }
     }

@@ -120,7 +120,7 @@ TEST_F(BattleOrderBuilderTest, BuildsTheRoundOrderCaseByCase) {
          [this] {
              BattleUnit* hidden = AddUnit(1, 0);
              BattleUnit* offered = AddUnit(1, 4);
-             hidden->roundExcluded = 1;
+             hidden->notTargetable = 1;
              field->orders[1].targetSlots = {0, 4};
              Unit(2, 0)->target = hidden;
              Unit(3, 1)->target = offered;

@@ -178,6 +178,10 @@ TEST_F(BattleSceneAbilityFieldTest, DecideCutsTheFireWaitOnlyAfterItsFirstThirty
         SCOPED_TRACE(test.name);
         manager->GetState().ReleaseBattleObjects();
         manager->GetState().CreateBattleObjects();
+        // The new teams bring new HP plates: neither side is beaten.
+        for (size_t side = 0; side < 2; ++side) {
+            state->hpPlates[side].hp = state->hpPlates[side].maxHp = 1000;
+        }
         trace.clear();
         Add(0, 0, 0, {10}, "A");
         BattleSceneAbilityField* scene = Place(Timing::kPreStrategy);
@@ -211,7 +215,7 @@ TEST_F(BattleSceneAbilityFieldTest, CodeFourteenPlaysTheCollectedAbilitiesThenTh
     GetBattleRootValues().ruleValue = 3;
     AbilityFieldTestAbility* first = Add(0, 0, 0, {14}, "A");
     AbilityFieldTestAbility* second = Add(1, 0, 0, {14}, "C");
-    BattleTeam* team = manager->GetTeam(0);
+    BattleTeam* team = manager->GetTeam(0).get();
     team->GetUnit(0)->holdsBall = 1;
     team->hasQuellanLevel = true;
     team->quellanLevel.level = 2;

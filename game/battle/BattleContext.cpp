@@ -88,9 +88,6 @@ BattleContext::~BattleContext() {
     ReleaseHeldSprites(&deckDataSprites);
     ReleaseHeldSprites(&stadiumSprites);
     GetBattleContextServices().ReleaseCueSheet(kStadiumCueSheetSlot);
-    if (manager) {
-        manager->FinishScenes();
-    }
     manager.reset();
     rateBlock.reset();
 }

@@ -3,6 +3,7 @@
 #include "game/battle/BattleOrderBuilder.h"
 #include "game/battle/BattleTeamSet.h"
 #include "game/battle/ability/AbilityTestSupport.h"
+#include "game/data/GameDataManager.h"
 #include "game/network/NetworkManager.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,7 @@ TEST_F(BattleFieldTest, PeerTieBreakTakesItsBitFromTheSharedRandomInvertedBySess
 TEST_F(BattleFieldTest, HigherPowerActsAndAFinishedTeamHandsOver) {
     GiveEntries(0, 1);
     GiveEntries(1, 1);
+    ASSERT_NE(nullptr, manager->GetTeam(1)->GetEnergyPlate());
     manager->GetTeam(1)->GetEnergyPlate()->countedPoints = 500;
     field->DecideActingTeam();
     EXPECT_EQ(1, field->GetActingTeam());
@@ -150,6 +152,43 @@ TEST_F(BattleFieldTest, HigherPowerActsAndAFinishedTeamHandsOver) {
     field->DecideActingTeam();
     EXPECT_EQ(0, field->GetActingTeam());
     EXPECT_TRUE(field->AreOrdersFinished());
+}
+
+TEST_F(BattleFieldTest, TeamBattlesCompareTheSideTotalsAndOnlineTiesFollowTheSessionSide) {
+    GameDataManager data;
+    TeamBattleSystem& system = TeamBattleSystem::GetInstance();
+    system.SetLocalSubTeam(1);
+    GiveEntries(0, 1);
+    GiveEntries(1, 1);
+    manager->GetTeam(1)->GetEnergyPlate()->countedPoints = 200;
+
+    // Story team battle: the other sub-teams' powers count for side 0.
+    data.SetPlayMode(3);
+    system.SetSubTeamPower(0, 0, 150);
+    system.SetSubTeamPower(0, 2, 100);
+    field->DecideActingTeam();
+    EXPECT_EQ(0, field->GetActingTeam());
+    EXPECT_EQ(200, system.GetSideTotalPower(1));
+    EXPECT_EQ(250, system.GetSideTotalPower(0));
+
+    // Online team battle with equal totals: the session side decides and gets the bonus.
+    Network::NetworkManager network;
+    network.SetConnection(std::make_unique<Network::P2PConnection>());
+    network.GetConnection()->GetSession().SetSideFlag(1);
+    Network::NetworkManager::SetInstance(&network);
+    data.SetPlayMode(4);
+    data.SetSubMode(3);
+    system.SetSubTeamPower(0, 0, 100);
+    field->DecideActingTeam();
+    EXPECT_EQ(1, field->GetActingTeam());
+    EXPECT_EQ(100, manager->GetTeam(1)->tieBonus);
+    EXPECT_EQ(0, manager->GetTeam(0)->tieBonus);
+
+    for (int32_t subTeam = 0; subTeam < 3; ++subTeam) {
+        system.SetSubTeamPower(0, subTeam, 0);
+        system.SetSubTeamPower(1, subTeam, 0);
+    }
+    system.SetLocalSubTeam(0);
 }
 
 TEST_F(BattleFieldTest, OneAdvanceRunsThroughEveryExhaustedEntryAndKeepsThemEmpty) {

@@ -349,6 +349,26 @@ void BattleStage::HideStageCharacter(const std::string& key) {
     FormPlayer::SetGroupVisible(character, 0);
 }
 
+std::array<float, 4> BattleStage::GetFadeColour() const {
+    const FormPlayer* main = GetForm(kMain0);
+    const FormSet* set = main != nullptr ? main->GetFormSet() : nullptr;
+    return set != nullptr ? set->fadeColor : std::array<float, 4>{};
+}
+
+void BattleStage::StartFade(const std::array<float, 4>& colour) {
+    constexpr int32_t kStageFadeMode = 2;
+    constexpr float kStageFadeSpeed = 1.0f;
+    if (FormPlayer* main = GetForm(kMain0)) {
+        main->StartFade(kStageFadeMode, kStageFadeSpeed, colour);
+    }
+}
+
+void BattleStage::ResetFade() {
+    if (FormPlayer* main = GetForm(kMain0)) {
+        main->ClearFade();
+    }
+}
+
 void BattleStage::SetMainLineValue(int32_t value) {
     FormPlayer* main = GetForm(kMain0);
     const FormSet* set = main != nullptr ? main->GetFormSet() : nullptr;

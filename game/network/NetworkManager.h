@@ -40,6 +40,11 @@ public:
     NetworkSession& GetSession() { return m_session; }
     const NetworkSession& GetSession() const { return m_session; }
 
+    // The connection value (2: the peers keep a synchronisation record) and the peer flag that the
+    // battle reads when it begins; 0 until the network layer sets them.
+    int32_t connectionValue = 0;
+    int32_t peerFlag = 0;
+
 private:
     int32_t m_sessionState = 0;
     NetworkSession m_session;
@@ -69,6 +74,8 @@ public:
     int32_t GetSessionSideFlag() const { return m_connection ? m_connection->GetSession().GetSideFlag() : 0; }
     // Shuts the connection down and closes it: its session holds no peer and its state goes back to 0.
     void Reset();
+    // The session state word of the connection (0 without one): a battle waits unless it is 0 or 3.
+    int32_t GetPeerState() const { return m_connection ? m_connection->GetSessionState() : 0; }
 
     // The manager's session value (the save after a stadium battle clears it).
     int32_t sessionValue = 0;

@@ -80,7 +80,7 @@ void BonusAdd(BattleManager& manager, std::vector<CardAbility*>* list, std::uniq
         return;
     }
     list->push_back(ability.get());
-    manager.AddSystemAbility(std::move(ability));
+    manager.AddBonusObject(std::move(ability));
 }
 
 // A prepared boost of the kind: marked used once its record is looked up; null without a record.
@@ -381,7 +381,7 @@ int32_t CollectSpecialAbilities(std::vector<CardAbility*>* list, int32_t code) {
                     MakeCardAbility<AbilityQuellanLevel>(unit.get(), BonusRecord(names.quellanLevelName + suffix), level);
                 if (ability) {
                     list->push_back(ability.get());
-                    manager->AddTeamAbility(side, std::move(ability));
+                    manager->AddRowObject(side, std::move(ability));
                 }
             }
         }
@@ -399,7 +399,7 @@ int32_t CollectSpecialAbilities(std::vector<CardAbility*>* list, int32_t code) {
                     MakeCardAbility<AbilityQuellanExplosion>(unit.get(), BonusRecord(names.quellanExplosionName));
                 if (ability) {
                     list->push_back(ability.get());
-                    manager->AddTeamAbility(side, std::move(ability));
+                    manager->AddRowObject(side, std::move(ability));
                 }
             }
         }

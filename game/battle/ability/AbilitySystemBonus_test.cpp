@@ -63,7 +63,7 @@ TEST_F(AbilitySystemBonusTest, CounterBonusesNameTheirRecordsByCountAndAddTheirV
     EXPECT_EQ(Record("HPB１０"), list[0]->record);
     EXPECT_EQ(Record("ENB５"), list[1]->record);
     EXPECT_EQ(Record("MIR１"), list[2]->record);
-    EXPECT_EQ(3u, state->systemAbilities.size());
+    EXPECT_EQ(3u, state->bonusObjects.size());
     for (CardAbility* ability : list) {
         EXPECT_EQ(3, ability->plateStyle);
         EXPECT_EQ(0, ability->activationKind);
@@ -200,7 +200,7 @@ TEST_F(AbilitySystemBonusTest, QuellanSpecialsAtFourteenAndSeventeen) {
     ASSERT_EQ(1, AbilityTiming::CollectSpecialAbilities(&list, 14));
     EXPECT_EQ(Record("QLV２"), list[0]->record);
     EXPECT_EQ(2, static_cast<AbilityQuellanLevel*>(list[0])->level);
-    EXPECT_EQ(1u, state->teamAbilities[0].size());
+    EXPECT_EQ(1u, state->rowObjects[0].size());
     team->quellanLevel.levelUsed[2] = true;
     EXPECT_EQ(0, AbilityTiming::CollectSpecialAbilities(&list, 14));
     team->quellanLevel.disabled = true; // level 0: the bare name

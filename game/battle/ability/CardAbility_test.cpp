@@ -147,14 +147,14 @@ TEST_F(CardAbilityTest, DeletingAnAbilityClearsTheLinkMarksThatNameIt) {
     // A system ability owned by the battle state goes before the teams when the battle ends.
     auto system = std::make_unique<ScriptedAbility>(unit, nullptr, 3);
     target->chara.linkedAbility = system.get();
-    manager->AddSystemAbility(std::move(system));
-    state->DeleteSystemAbilities();
+    manager->AddBonusObject(std::move(system));
+    state->DeleteBonusObjects();
     EXPECT_EQ(nullptr, target->chara.linkedAbility);
-    EXPECT_TRUE(state->systemAbilities.empty());
+    EXPECT_TRUE(state->bonusObjects.empty());
 
-    manager->AddTeamAbility(1, std::make_unique<ScriptedAbility>(unit, nullptr, 0));
-    manager->AddTeamAbility(2, std::make_unique<ScriptedAbility>(unit, nullptr, 0)); // dropped
-    EXPECT_EQ(1u, state->teamAbilities[1].size());
+    manager->AddRowObject(1, std::make_unique<ScriptedAbility>(unit, nullptr, 0));
+    manager->AddRowObject(2, std::make_unique<ScriptedAbility>(unit, nullptr, 0)); // dropped
+    EXPECT_EQ(1u, state->rowObjects[1].size());
     session.EndBattle(); // teams and lists go without touching freed units
 }
 

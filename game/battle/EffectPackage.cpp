@@ -185,6 +185,9 @@ void BuildParts(EffectFile* file) {
         part.model = EffectModel::Create(part.modelFile);
         part.materials.reset(MaterialSet::Create());
         part.textures = MakePartTextures(part.textureFile);
+        if (part.model != nullptr) {
+            part.model->BindMaterials(part.materials.get());
+        }
         // No animation reader exists for the animation files: the part plays no clip.
     }
     Kestra::EmParticleEngine* engine = Kestra::EmParticleEngineManager::GetInstance().FindEngine(kPackageEngineName);

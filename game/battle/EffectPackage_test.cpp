@@ -5,6 +5,7 @@
 #include "game/resource/FileLoaderTestSupport.h"
 
 #include "engine/effect/EmParticleEngine.h"
+#include "engine/graphics/DrawContext.h"
 #include "game/battle/BattleParticleTestSupport.h"
 #include "engine/graphics/MaterialSet.h"
 #include "engine/graphics/ModelData.h"
@@ -196,6 +197,22 @@ TEST_F(EffectPackageTest, LoadingBuildsTheEffectsAndModelsOfTheParts) {
     BattleEffect::Create(&handle, "resource/common/fx/pkg.eepk", 0, 1);
     EXPECT_NE(0u, handle);
     EXPECT_FALSE(BattleEffect::IsFinished(handle));
+    // Drawn, the models take the instance's scale and place as their world matrix and draw with
+    // their part's texture pack and material set.
+    EffectInstance* instance = BattleEffect::GetManager(0)->Get(handle);
+    ASSERT_NE(nullptr, instance);
+    instance->scale = Vector4{2.0f, 2.0f, 2.0f, 1.0f};
+    instance->position = Vector4{1.0f, 2.0f, 3.0f, 1.0f};
+    Kestra::EmDrawContext context;
+    BattleEffect::GetManager(0)->Draw(&context, instance->drawLayer);
+    const EffectModelPart& drawn = instance->file->models[0];
+    ASSERT_NE(nullptr, drawn.model);
+    EXPECT_EQ(2.0f, drawn.model->GetWorld().m[0][0]);
+    EXPECT_EQ(2.0f, drawn.model->GetWorld().m[2][2]);
+    EXPECT_EQ(1.0f, drawn.model->GetWorld().m[3][0]);
+    EXPECT_EQ(3.0f, drawn.model->GetWorld().m[3][2]);
+    EXPECT_EQ(drawn.textures.get(), context.currentTexturePack);
+    EXPECT_EQ(drawn.materials.get(), context.currentMaterialSet);
     BattleEffect::Create(&handle, "resource/common/fx/pkg.eepk", 5, 1); // no effect 5
     EXPECT_EQ(0u, handle);
     BattleEffect::ReleaseManagers();

@@ -15,8 +15,14 @@
 
 namespace Vantor {
 class MaterialSet;
+class MeshGroupInstance;
 class ModelData;
+class PoseBuffer;
 class TexturePack;
+struct Matrix44;
+namespace Kestra {
+class EmDrawContext;
+}
 } // namespace Vantor
 
 namespace Vantor::Velk {
@@ -33,7 +39,9 @@ struct EffectTexturePackRelease {
 using EffectMaterialSetPtr = std::unique_ptr<MaterialSet, EffectMaterialSetRelease>;
 using EffectTexturePackPtr = std::unique_ptr<TexturePack, EffectTexturePackRelease>;
 
-// A model part's model: the shared model data built from the part's model image, which it keeps.
+// A model part's model: the shared model data built from the part's model image (which it keeps),
+// one instance of each of its mesh groups, and a current and a previous pose (bones in their bind
+// pose, variant 0 of every group shown) placed at the model's world matrix.
 class EffectModel {
 public:
     // The model of the image, or null (logged) when the image is not a valid model.
@@ -43,13 +51,27 @@ public:
     EffectModel& operator=(const EffectModel&) = delete;
 
     ModelData* GetData() const { return m_data; }
+    size_t GetGroupCount() const { return m_groups.size(); }
+    // Binds every mesh to the material of the set with its material name (null: none).
+    void BindMaterials(MaterialSet* set);
+    // Opens a new frame at the world matrix: the current pose becomes the previous one.
+    void SetWorld(const Matrix44& world);
+    // The current pose's world matrix (identity before the first frame).
+    const Matrix44& GetWorld() const;
+    // Draws every mesh group with the context (nothing without a context).
+    void Draw(Kestra::EmDrawContext* context);
 
 private:
     EffectModel() = default;
+    bool BuildInstance();
 
     EffectPartFile m_image;
     void* m_memory = nullptr; // 16-byte aligned block holding the model data
     ModelData* m_data = nullptr;
+    std::vector<void*> m_groupBlocks; // 16-byte aligned blocks of the group instances
+    std::vector<MeshGroupInstance*> m_groups;
+    PoseBuffer* m_current = nullptr;
+    PoseBuffer* m_previous = nullptr;
 };
 
 // Plays one clip of a model part's animation; the frame is 16.16 fixed point.

@@ -325,6 +325,22 @@ void EffectManager::ApplyTransform(EffectInstance* instance) {
                 place(part.effect.get());
             }
         }
+        // Models take the scale first, then the same rotations and translation, as a new frame.
+        if (!instance->file->models.empty()) {
+            Matrix44 model = Matrix44::Identity();
+            model.m[0][0] = instance->scale.x;
+            model.m[1][1] = instance->scale.y;
+            model.m[2][2] = instance->scale.z;
+            model.RotateXAngle(a);
+            model.RotateYAngle(b);
+            model.RotateZAngle(c);
+            Matrix44::Translate(&model, model, instance->position.x, instance->position.y, instance->position.z);
+            for (EffectModelPart& part : instance->file->models) {
+                if (part.model != nullptr) {
+                    part.model->SetWorld(model);
+                }
+            }
+        }
     }
 }
 
@@ -361,6 +377,13 @@ void EffectManager::DrawInstance(EffectInstance* instance, Kestra::EmDrawContext
                     context->currentMaterialSet = part.materials.get();
                 }
                 part.effect->Draw(context);
+            }
+        }
+        for (EffectModelPart& part : instance->file->models) {
+            if (part.model != nullptr && context != nullptr) {
+                context->currentTexturePack = part.textures.get();
+                context->currentMaterialSet = part.materials.get();
+                part.model->Draw(context);
             }
         }
     }

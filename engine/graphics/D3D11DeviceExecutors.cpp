@@ -102,6 +102,41 @@ ExecGpu::UnorderedAccessView* AccessViewOfObject(GpuObject* object) {
     return nullptr;
 }
 
+// The object's three views as a part selector names them: for a texture its holder's texture,
+// shader-resource view and unordered-access view; for a surface view its resource, render-target
+// view and depth-stencil view. Null for another selector, kind or a missing view.
+ExecGpu::Object* PartOfObject(GpuObject* object, uint32_t selector) {
+    if (object == nullptr || selector > 2) {
+        return nullptr;
+    }
+    if (object->GetKind() == GpuObjectKind::Texture) {
+        const NativeTextureHolder* holder = static_cast<GpuTexture*>(object)->GetHolder();
+        if (holder == nullptr) {
+            return nullptr;
+        }
+        ExecGpu::Object* const parts[3] = {
+            holder->texture ? static_cast<ExecGpu::Object*>(holder->texture.Get()) : holder->otherResource.Get(),
+            holder->shaderResourceView.Get(), holder->unorderedAccessView.Get()};
+        return parts[selector];
+    }
+    if (object->GetKind() == GpuObjectKind::SurfaceView) {
+        const SurfaceViewHolder* holder = static_cast<GpuSurfaceView*>(object)->GetHolder();
+        if (holder == nullptr) {
+            return nullptr;
+        }
+        ExecGpu::Object* const parts[3] = {holder->resource.Get(), holder->renderTargetView.Get(),
+                                           holder->depthStencilView.Get()};
+        return parts[selector];
+    }
+    return nullptr;
+}
+
+// The selected view when it is of the kind the packet binds, else null.
+template <class View> View* PartViewOfObject(GpuObject* object, uint32_t selector, ExecGpu::ObjectKind kind) {
+    ExecGpu::Object* part = PartOfObject(object, selector);
+    return part != nullptr && part->Kind() == kind ? static_cast<View*>(part) : nullptr;
+}
+
 ExecGpu::Buffer* BufferOfObject(GpuObject* object) {
     if (object != nullptr &&
         (object->GetKind() == GpuObjectKind::VertexBuffer || object->GetKind() == GpuObjectKind::IndexBuffer)) {
@@ -319,7 +354,7 @@ void D3D11Device::ApplyRenderTargets() {
     m_context->SetRenderTargets(8, targets, depth);
     std::copy(targets, targets + 8, applied.targets);
     applied.depth = depth;
-    m_pipeline.SetColorTargets(targets, 8);
+    m_pipeline.SetColorTargets(targets, 8, depth);
 }
 
 // ---- clears and viewport -----------------------------------------------------------------------
@@ -353,8 +388,13 @@ void D3D11Device::ExecuteClearPacket(const uint64_t* packet) {
     case 0x0B:
     case 0x0C: {
         GpuObject* object = ExecObject(packet, 1);
-        const int first = opcode <= 0x0A ? 2 : 3;
-        if (ExecGpu::UnorderedAccessView* view = AccessViewOfObject(object)) {
+        const bool part = opcode >= 0x0B;
+        const int first = part ? 3 : 2;
+        ExecGpu::UnorderedAccessView* view =
+            part ? PartViewOfObject<ExecGpu::UnorderedAccessView>(object, ExecWord(packet, 2),
+                                                                  ExecGpu::ObjectKind::UnorderedAccessView)
+                 : AccessViewOfObject(object);
+        if (view != nullptr) {
             const uint32_t words[4] = {static_cast<uint32_t>(packet[first]), static_cast<uint32_t>(packet[first] >> 32),
                                        static_cast<uint32_t>(packet[first + 1]),
                                        static_cast<uint32_t>(packet[first + 1] >> 32)};
@@ -508,7 +548,7 @@ void D3D11Device::ExecuteBindingPacket(const uint64_t* packet) {
         target.resources[slot] = view;
         target.resourceCount = static_cast<uint8_t>(std::max<uint32_t>(target.resourceCount, slot + 1));
     };
-    auto setAccessView = [&](ExecGpu::UnorderedAccessView* view) {
+    auto setAccessView = [&](ExecGpu::UnorderedAccessView* view, uint32_t counter) {
         if (!stageValid || slot >= GE::PipelineState::kViewSlots) {
             NoteOutOfRange(opcode);
             return;
@@ -516,6 +556,7 @@ void D3D11Device::ExecuteBindingPacket(const uint64_t* packet) {
         GE::PipelineState::Stage& target = state.stages[stage];
         m_countedStages |= 1u << stage;
         target.views[slot] = view;
+        target.viewCounters[slot] = counter;
         target.viewCount = static_cast<uint8_t>(std::max<uint32_t>(target.viewCount, slot + 1));
     };
     auto setConstantBuffer = [&](ExecGpu::Buffer* buffer) {
@@ -604,17 +645,31 @@ void D3D11Device::ExecuteBindingPacket(const uint64_t* packet) {
         setConstantBuffer(buffer);
         break;
     }
-    case 0x38:
-    case 0x3A: {
-        GpuObject* object = ExecObject(packet, opcode == 0x38 ? 3 : 4);
+    case 0x38: {
+        GpuObject* object = ExecObject(packet, 3);
         setResource(ResourceViewOfObject(object));
         DropPacketObject(object);
         break;
     }
-    case 0x39:
+    case 0x3A: {
+        // Word 3 selects one of the object's views; a selector naming no resource view binds null.
+        GpuObject* object = ExecObject(packet, 4);
+        setResource(PartViewOfObject<ExecGpu::ShaderResourceView>(object, ExecWord(packet, 3),
+                                                                  ExecGpu::ObjectKind::ShaderResourceView));
+        DropPacketObject(object);
+        break;
+    }
+    case 0x39: {
+        GpuObject* object = ExecObject(packet, 3);
+        setAccessView(AccessViewOfObject(object), GE::PipelineState::kKeepCounter);
+        DropPacketObject(object);
+        break;
+    }
     case 0x3B: {
-        GpuObject* object = ExecObject(packet, opcode == 0x39 ? 3 : 4);
-        setAccessView(AccessViewOfObject(object));
+        GpuObject* object = ExecObject(packet, 4);
+        setAccessView(PartViewOfObject<ExecGpu::UnorderedAccessView>(object, ExecWord(packet, 3),
+                                                                     ExecGpu::ObjectKind::UnorderedAccessView),
+                      ExecWord(packet, 5));
         DropPacketObject(object);
         break;
     }
@@ -639,12 +694,16 @@ void D3D11Device::ExecuteBindingPacket(const uint64_t* packet) {
         setConstantBuffer(ExecPointer<ExecGpu::Buffer>(packet, 3));
         break;
     case 0x4A:
-    case 0x4C:
         setResource(ExecPointer<ExecGpu::ShaderResourceView>(packet, 3));
         break;
+    case 0x4C: // word 3 is reserved
+        setResource(ExecPointer<ExecGpu::ShaderResourceView>(packet, 4));
+        break;
     case 0x4B:
-    case 0x4D:
-        setAccessView(ExecPointer<ExecGpu::UnorderedAccessView>(packet, 3));
+        setAccessView(ExecPointer<ExecGpu::UnorderedAccessView>(packet, 3), GE::PipelineState::kKeepCounter);
+        break;
+    case 0x4D: // word 3 is reserved
+        setAccessView(ExecPointer<ExecGpu::UnorderedAccessView>(packet, 4), ExecWord(packet, 5));
         break;
     default:
         break;

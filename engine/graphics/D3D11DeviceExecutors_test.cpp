@@ -56,9 +56,13 @@ protected:
         ASSERT_EQ(GE::MergeCmdPool::kOk, m_device.GetMergeCmdPool()->Init(GE::MergeCmdPool::kChunkBytes, 2, m_heap));
         DisplaySettings settings;
         settings.fullScreenMode = 0;
+        settings.displayCount = m_displayCount;
         settings.displays[0] = DisplayMode{1280, 720, 0.0f};
+        settings.displays[1] = DisplayMode{640, 360, 0.0f};
         m_device.SetPresentSettings(settings);
-        m_device.SetWindow(0, reinterpret_cast<void*>(0x10000));
+        for (int32_t display = 0; display < m_displayCount; ++display) {
+            m_device.SetWindow(display, reinterpret_cast<void*>(static_cast<uintptr_t>(0x10000 * (display + 1))));
+        }
         ASSERT_EQ(0, m_device.Initialize());
     }
     void TearDown() override {
@@ -102,6 +106,15 @@ protected:
 
     D3D11Device m_device;
     BlockHeap* m_heap = nullptr;
+    int32_t m_displayCount = 1;
+};
+
+class D3D11DeviceExecutorsTwoDisplayTest : public D3D11DeviceExecutorsTest {
+protected:
+    void SetUp() override {
+        m_displayCount = 2;
+        D3D11DeviceExecutorsTest::SetUp();
+    }
 };
 
 TEST_F(D3D11DeviceExecutorsTest, ASecondIdenticalDrawAfterRedundantStatePacketsIssuesNoStateCall) {
@@ -345,6 +358,24 @@ TEST_F(D3D11DeviceExecutorsTest, TheCompositionPassDrawsTheSceneTargetOntoEachBa
     EXPECT_EQ(4u, draw.arguments.vertexCount);
     ASSERT_FALSE(draw.vertexBuffers.empty());
     EXPECT_EQ(24u, draw.vertexBuffers[0].stride);
+}
+
+TEST_F(D3D11DeviceExecutorsTwoDisplayTest, TheCompositionPassDrawsOncePerDisplay) {
+    ASSERT_EQ(2, m_device.GetCurrentPresentSettings().displayCount);
+    RunFrame([](CommandWriter& writer) { RenderPackets::WriteSetViewTargets(writer, 1); });
+    const std::vector<Gpu::DrawRecord> draws = GpuHarness::Draws();
+    ASSERT_EQ(2u, draws.size());
+    for (int32_t display = 0; display < 2; ++display) {
+        const Gpu::DrawRecord& draw = draws[static_cast<size_t>(display)];
+        EXPECT_EQ(Gpu::IdOf(m_device.GetColourRecord(display).renderTarget), draw.renderTargets.at(0)) << display;
+        const auto* scene = static_cast<Gpu::ShaderResourceView*>(m_device.GetSceneTexture(display)->GetNative());
+        EXPECT_EQ(Gpu::IdOf(scene), draw.Stage(Gpu::ShaderStage::Pixel).shaderResources.at(0)) << display;
+    }
+    // 0x07 with view 1 bound the second display's scene target and depth view first.
+    const auto targets = GpuHarness::CallsOf(Gpu::Call::SetRenderTargets);
+    ASSERT_FALSE(targets.empty());
+    EXPECT_EQ(Gpu::IdOf(static_cast<Gpu::RenderTargetView*>(m_device.GetDisplayColorTarget(1))), targets[0].objects[0]);
+    EXPECT_EQ(Gpu::IdOf(static_cast<Gpu::DepthStencilView*>(m_device.GetDisplayDepthTarget(1))), targets[0].objects.back());
 }
 
 TEST_F(D3D11DeviceExecutorsTest, PerDrawBuffersLiveUntilTheirFrameRecordIsCurrentAgain) {

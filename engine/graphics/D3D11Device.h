@@ -232,6 +232,19 @@ private:
     void OpenStateCaches();
     void CloseStateCaches();
     void ApplyDrawSteps(bool memoryDraw);
+    // False when the vertex (0) or pixel (4) stage has nothing to send: its shaders (and input
+    // declaration) are applied, no register buffer, integer constants or bank binding is dirty and
+    // no constant-buffer slot was set.
+    bool StageHasWork(uint32_t stage) const {
+        const GE::PipelineBindings& pending = m_pendingBindings;
+        const GE::PipelineBindings& applied = m_appliedBindings;
+        if (stage == 0) {
+            return pending.inputDeclaration != applied.inputDeclaration || pending.vertexShader != applied.vertexShader ||
+                   m_vertexShadow.dirtyMask != 0 || (m_stageDirty & 0x50u) != 0 || pending.constantCount[0] != 0;
+        }
+        return pending.pixelShader != applied.pixelShader || m_pixelShadow.dirtyMask != 0 ||
+               (m_stageDirty & 0xA0u) != 0 || pending.constantCount[4] != 0;
+    }
     void FinishApplySteps();
     void NoteOutOfRange(uint32_t opcode);
     Platform::Gpu::Buffer* CreateImmutableBuffer(uint32_t bindFlags, const void* data, uint32_t bytes);

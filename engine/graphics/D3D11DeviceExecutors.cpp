@@ -836,9 +836,7 @@ void ApplyStageConstantBuffers(ExecGpu::DeviceContext* context, ExecGpu::ShaderS
 void D3D11Device::ApplyVertexStage() {
     GE::PipelineBindings& pending = m_pendingBindings;
     GE::PipelineBindings& applied = m_appliedBindings;
-    if (pending.inputDeclaration == applied.inputDeclaration && pending.vertexShader == applied.vertexShader &&
-        m_vertexShadow.dirtyMask == 0 && (m_stageDirty & (kVertexIntegerDirty | kVertexBankDirty)) == 0 &&
-        pending.constantCount[kExecVertexStage] == 0) {
+    if (!StageHasWork(kExecVertexStage)) {
         return; // nothing of the vertex stage to send
     }
     if (pending.inputDeclaration != applied.inputDeclaration || pending.vertexShader != applied.vertexShader) {
@@ -861,8 +859,7 @@ void D3D11Device::ApplyVertexStage() {
 void D3D11Device::ApplyPixelStage() {
     GE::PipelineBindings& pending = m_pendingBindings;
     GE::PipelineBindings& applied = m_appliedBindings;
-    if (pending.pixelShader == applied.pixelShader && m_pixelShadow.dirtyMask == 0 &&
-        (m_stageDirty & (kPixelIntegerDirty | kPixelBankDirty)) == 0 && pending.constantCount[kExecPixelStage] == 0) {
+    if (!StageHasWork(kExecPixelStage)) {
         return; // nothing of the pixel stage to send
     }
     if (pending.pixelShader != applied.pixelShader) {
@@ -933,8 +930,12 @@ void D3D11Device::ApplyDrawSteps(bool memoryDraw) {
         pending.indexBuffer != m_appliedBindings.indexBuffer || pending.indexFormat != m_appliedBindings.indexFormat) {
         ApplyVertexBuffers(memoryDraw);
     }
-    ApplyVertexStage();
-    ApplyPixelStage();
+    if (StageHasWork(kExecVertexStage)) {
+        ApplyVertexStage();
+    }
+    if (StageHasWork(kExecPixelStage)) {
+        ApplyPixelStage();
+    }
     FinishApplySteps();
 }
 

@@ -428,14 +428,6 @@ void PipelineStateApplier::ApplyComputePart(bool clearCounts) {
     }
 }
 
-void PipelineStateApplier::BeginGraphicsWork() {
-    m_applied.mode = m_pending.mode;
-    m_pending.mode = 0;
-    if (m_applied.mode == 1) {
-        ApplyComputePart(true);
-    }
-}
-
 void PipelineStateApplier::BeginComputeWork() {
     m_applied.mode = m_pending.mode;
     m_pending.mode = 1;

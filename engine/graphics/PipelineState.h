@@ -165,7 +165,13 @@ public:
     void ApplySamplers(uint32_t stageMask);
     void ApplyShaderResources(uint32_t stageMask);
     void ApplyUnorderedAccess(uint32_t stageMask);
-    void BeginGraphicsWork();
+    void BeginGraphicsWork() {
+        m_applied.mode = m_pending.mode;
+        m_pending.mode = 0;
+        if (m_applied.mode == 1) {
+            ApplyComputePart(true);
+        }
+    }
     void BeginComputeWork();
     // Part 0: the graphics bindings a dispatch after a draw applies; part 1: the compute bindings a
     // draw after a dispatch applies (counts zeroed). No mode check.

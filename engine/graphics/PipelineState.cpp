@@ -355,12 +355,13 @@ void PipelineStateApplier::ApplyShaderResources(uint32_t stageMask) {
     if (m_context == nullptr) {
         return;
     }
+    const bool force = m_pending.forceResources != 0;
     for (const uint32_t stage : kBoundStages) {
         if ((stageMask & (1u << stage)) == 0) {
             continue;
         }
         PipelineState::Stage& pending = m_pending.stages[stage];
-        const uint32_t count = m_pending.forceResources != 0
+        const uint32_t count = force
                                    ? PipelineState::kResourceSlots
                                    : std::min<uint32_t>(pending.resourceCount, PipelineState::kResourceSlots);
         if (count != 0) {

@@ -44,15 +44,16 @@ struct PipelineState {
     static constexpr uint32_t kDepthStencilDirty = 0x6;
     static constexpr uint32_t kBlendDirty = 0x8;
 
+    // The counts first: every draw reads them, so they share a cache line.
     struct Stage {
-        Platform::Gpu::SamplerState* samplers[kSamplerSlots];
         uint8_t samplerCount;
-        Platform::Gpu::ShaderResourceView* resources[kResourceSlots];
         uint8_t resourceCount;
+        uint8_t viewCount;
+        Platform::Gpu::SamplerState* samplers[kSamplerSlots];
+        Platform::Gpu::ShaderResourceView* resources[kResourceSlots];
         Platform::Gpu::UnorderedAccessView* views[kViewSlots];
         // Per view the counter it starts with when bound; kKeepCounter leaves the view's own.
         uint32_t viewCounters[kViewSlots];
-        uint8_t viewCount;
     };
 
     int32_t fillMode;

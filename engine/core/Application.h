@@ -81,7 +81,7 @@ public:
     void RunFrame();
     // The frame body.
     virtual void Frame();
-    // The device executes the closed frame, then the layers' AfterRender.
+    // The device executes the frame flipped last, then the layers' AfterRender.
     void Render();
     // Present, input update, the layers' EndFrame and the run-state transitions.
     void PostFrame();

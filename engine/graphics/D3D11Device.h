@@ -78,7 +78,6 @@ public:
 
     int32_t Create(const DeviceCreateParams& params) override;
     int32_t Initialize() override;
-    FrameCommandContext& GetCommandContext() override { return m_commandContext; }
     void ExecuteFrame() override;
     int32_t EndSubStep(float renderDelta) override;
     int32_t IsResetReady() override;
@@ -169,7 +168,6 @@ private:
     bool IsPresentReady();
     void WaitForFrame();
     void WaitForUpdateStep();
-    void ExecuteWords(const std::vector<uint64_t>& words);
     // Destroys the video-memory block heap made by Create, if any.
     void DestroyCreatedHeap();
     // The register maps from the layouts of the parameters; false when a stage's sizes add up to
@@ -197,7 +195,6 @@ private:
     Output m_outputs[kMaxDisplays];
     uint64_t m_externalTargets[2] = {0, 0};
 
-    FrameCommandContext m_commandContext;
     FrameConstantBuffers m_frameBuffers;
     FrameCachePairs m_cachePairs;
     GE::PipelineStateApplier m_pipeline;

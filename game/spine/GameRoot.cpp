@@ -334,6 +334,14 @@ int32_t GameRoot::Initialize() {
         chain->SetUpPasses();
         chain->requestSwitch = 1;
         chain->fxaaSwitch = 1;
+        const auto made = [](const uint32_t* handles, int32_t count) {
+            return static_cast<int32_t>(std::count_if(handles, handles + count,
+                                                      [](uint32_t handle) { return handle != kPostEffectKeep; }));
+        };
+        LogPrint(kLogChannel, "post effects: %d of %d colour targets, %d of %d depth targets, %s",
+                 made(chain->colorTargets, PostEffectManager::kColorTargetCount), PostEffectManager::kColorTargetCount,
+                 made(chain->depthTargets, PostEffectManager::kDepthTargetCount), PostEffectManager::kDepthTargetCount,
+                 chain->sampler != kPostEffectKeep ? "sampler made" : "no sampler");
     }
     // The render callbacks upload the time constant through the game system.
     SetTimeConstantUpload(static_cast<TimeConstantUpload>(&UploadTimeConstant));

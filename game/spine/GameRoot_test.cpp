@@ -251,6 +251,7 @@ TEST_F(GameStartTest, TheRootBuildsThePostEffectChainOnTheRenderManagersTablesAn
         EXPECT_EQ(1, chain->fxaaSwitch);
         EXPECT_TRUE(chain->GetPass(25)->callback);
         EXPECT_NE(nullptr, GetTimeConstantUpload());
+        EXPECT_TRUE(LogHas("Game", "post effects: 8 of 8 colour targets, 3 of 3 depth targets, sampler made"));
         root.Finalize();
         EXPECT_EQ(targetsBefore, targets->GetUsed());
         EXPECT_EQ(nullptr, GetTimeConstantUpload());

@@ -129,9 +129,10 @@ void PostEffectRunPass(Kestra::EmDrawContext& context, int32_t index, Draw draw)
     }
 }
 
-// The per-draw value of the quads: the first component of the per-draw constant vector is 0.
+// The per-draw constants of the quads: the projection-scale switch off, uploaded.
 void PostEffectClearDrawConstant(Kestra::EmDrawContext& context) {
-    (void)context; // PENDING: per-draw constant vector
+    context.viewState.projectionScaleFlag = 0;
+    context.viewState.UploadProjectionScale();
 }
 
 // Allocates `count` vertices of type T for a quad after the common state, or null without a writer.

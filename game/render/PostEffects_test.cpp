@@ -459,6 +459,7 @@ TEST_F(PostEffectsTest, FinalPassPicksSepiaOverFxaaOverThePlainCopy) {
 }
 
 TEST_F(PostEffectsTest, ScreenQuadVerticesAndProjection) {
+    bench.context->viewState.projectionScaleFlag = 1;
     DrawScreenQuad(*bench.context, 640.0f, 360.0f, 100.0f, 50.0f, 10.0f, 0.5f);
     DrawFilterQuad(*bench.context, 640.0f, 360.0f, 100.0f, 50.0f, 1.0f, 0.5f);
     const std::vector<RecordedPacket> draws = Draws();
@@ -489,6 +490,17 @@ TEST_F(PostEffectsTest, ScreenQuadVerticesAndProjection) {
     EXPECT_EQ(projection[3], -1.0f);
     EXPECT_EQ(projection[5], -2.0f / 360.0f);
     EXPECT_EQ(projection[7], 1.0f);
+    // The per-draw projection scale is switched off and uploaded before the first quad.
+    EXPECT_EQ(bench.context->viewState.projectionScaleFlag, 0);
+    const std::vector<RecordedPacket> all = bench.Packets();
+    const auto scaleOff = std::find_if(all.begin(), all.end(), [](const RecordedPacket& p) {
+        return p.opcode == static_cast<uint32_t>(PacketOpcode::SetVertexIntConstants) && p.words[1] == ((2u << 16) | 1u);
+    });
+    ASSERT_NE(scaleOff, all.end());
+    int32_t scale = -1;
+    std::memcpy(&scale, scaleOff->words + 3, 4);
+    EXPECT_EQ(scale, 0);
+    EXPECT_LT(scaleOff->words, draws[0].words);
     // Depth and culling are off for the quad and back on after it.
     EXPECT_EQ(bench.context->commandContext.GetState().depthTest, 1);
     EXPECT_EQ(bench.context->commandContext.GetState().cullMode, 2);

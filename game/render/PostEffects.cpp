@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/graphics/ColorPacking.h"
+#include "engine/graphics/DebugShapes.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/RenderManager.h"
 #include "engine/graphics/SamplerStatePool.h"
@@ -13,7 +14,6 @@
 #include "game/resource/FormDrawLayer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 namespace Vantor::Velk {
@@ -90,7 +90,6 @@ PostEffectPass* PostEffectCallbackPass(PostEffectManager* manager, int32_t index
     return manager != nullptr ? manager->GetPass(index) : nullptr;
 }
 
-
 void PostEffectScreenSize(int32_t* width, int32_t* height) {
     const RenderManager& renderManager = RenderManager::GetInstance();
     *width = renderManager.GetWidth();
@@ -135,7 +134,8 @@ void PostEffectClearDrawConstant(Kestra::EmDrawContext& context) {
     context.viewState.UploadProjectionScale();
 }
 
-// Allocates `count` vertices of type T for a quad after the common state, or null without a writer.
+// The quad's common state and projection, then its four vertices of type T; null without a writer
+// or memory (the state is put back then).
 template <typename T>
 T* PostEffectBeginQuad(Kestra::EmDrawContext& context, float targetWidth, float targetHeight) {
     RenderCommandContext& commands = context.commandContext;
@@ -168,9 +168,6 @@ void PostEffectEndQuad(Kestra::EmDrawContext& context, int32_t format, const T* 
     commands.SetCullMode(2);
 }
 
-struct PostEffectScreenVertex {
-    float x, y, z, u, v;
-};
 struct PostEffectColouredVertex {
     float x, y, z, u, v;
     uint32_t colour, extra;
@@ -178,7 +175,6 @@ struct PostEffectColouredVertex {
 struct PostEffectFilterVertex {
     float x, y, z, u, v, s, t;
 };
-static_assert(sizeof(PostEffectScreenVertex) == 20);
 static_assert(sizeof(PostEffectColouredVertex) == 28);
 static_assert(sizeof(PostEffectFilterVertex) == 28);
 
@@ -373,7 +369,7 @@ void FinalPassCallback(Kestra::EmDrawContext& context, int32_t index) {
 
 void DrawScreenQuad(Kestra::EmDrawContext& context, float targetWidth, float targetHeight, float quadWidth,
                     float quadHeight, float top, float topV) {
-    auto* v = PostEffectBeginQuad<PostEffectScreenVertex>(context, targetWidth, targetHeight);
+    auto* v = PostEffectBeginQuad<TexturedRectVertex>(context, targetWidth, targetHeight);
     if (v == nullptr) {
         return;
     }

@@ -52,14 +52,18 @@ bool IsPresentable(Gpu::Status status) {
 
 namespace GE {
 
-const PacketHandlerTable::Executor* PacketHandlerTable::Entries() {
+const PacketHandlerTable::Entry* PacketHandlerTable::Entries() {
     static const auto entries = [] {
-        std::array<Executor, GraphicsDevice::kHandlerSlots> table{};
+        std::array<Entry, GraphicsDevice::kHandlerSlots> table{};
         D3D11Device::EnterPacketExecutors(table.data());
+        const Entry nothing{&D3D11Device::ExecuteNothing, [](D3D11Device* device) -> std::unique_ptr<PacketHandler> {
+                                return std::make_unique<FixedMemberPacketHandler<D3D11Device, &D3D11Device::ExecuteNothing>>(
+                                    device);
+                            }};
         for (int32_t opcode = 60; opcode <= 64; ++opcode) {
-            table[static_cast<size_t>(opcode)] = &D3D11Device::ExecuteNothing;
+            table[static_cast<size_t>(opcode)] = nothing;
         }
-        table[78] = &D3D11Device::ExecuteNothing;
+        table[78] = nothing;
         return table;
     }();
     return entries.data();
@@ -83,10 +87,10 @@ D3D11Device::~D3D11Device() {
 }
 
 int32_t D3D11Device::Create(const DeviceCreateParams& params) {
-    const GE::PacketHandlerTable::Executor* executors = GE::PacketHandlerTable::Entries();
+    const GE::PacketHandlerTable::Entry* entries = GE::PacketHandlerTable::Entries();
     for (int32_t opcode = 0; opcode < kHandlerSlots; ++opcode) {
-        if (executors[opcode] != nullptr) {
-            BindExecuteHandler(opcode, this, executors[opcode]);
+        if (entries[opcode].make != nullptr) {
+            SetExecuteHandler(opcode, entries[opcode].make(this));
         }
     }
     m_params = params;

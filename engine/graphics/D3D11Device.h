@@ -30,12 +30,18 @@ class GpuTexture;
 class D3D11Device;
 
 namespace GE {
-// The device's packet executors by opcode (0-78): Create binds every set entry into the execute
-// table. Opcodes 60-64 and 78 do nothing; the others have no executor yet.
+// The device's packet executors by opcode (0-78): Create enters every set entry's handler object
+// in the execute table. Opcodes 60-64 and 78 do nothing; the others have no executor yet.
 struct PacketHandlerTable {
     using Executor = void (D3D11Device::*)(const uint64_t* packet);
-    // kHandlerSlots entries, null where none is set.
-    static const Executor* Entries();
+    // Makes the entry's handler object: it holds the device and calls the executor.
+    using MakeHandler = std::unique_ptr<PacketHandler> (*)(D3D11Device* device);
+    struct Entry {
+        Executor executor = nullptr;
+        MakeHandler make = nullptr;
+    };
+    // kHandlerSlots entries, empty where none is set.
+    static const Entry* Entries();
 };
 } // namespace GE
 
@@ -54,7 +60,7 @@ public:
     void ExecuteBindingPacket(const uint64_t* packet);  // 0x1D, 0x28-0x2D, 0x36-0x3B, 0x43-0x4D
     void ExecuteRegisterPacket(const uint64_t* packet); // 0x2E-0x35
     // Enters the executors above in a handler table of kHandlerSlots entries.
-    static void EnterPacketExecutors(void (D3D11Device::**table)(const uint64_t*));
+    static void EnterPacketExecutors(GE::PacketHandlerTable::Entry* table);
 
     // Sets the pending targets when any differs from what is bound: first unbinds every shader
     // resource of stages 0, 4 and 5 and the unordered-access views, so the next draw sends them all.
@@ -236,6 +242,9 @@ private:
     GE::InputLayoutCache m_inputLayouts;
     // Dirty bits 0x10/0x20 (integer constants) and 0x40/0x80 (bank bindings) of the executors.
     uint32_t m_stageDirty = 0;
+    // Stages (bit per stage) whose sampler, resource, view or constant-buffer counts a packet
+    // raised since the last draw: the draw's last step zeroes only theirs.
+    uint32_t m_countedStages = 0;
     bool m_outOfRangeLogged = false;
 
     TargetRecord m_colourRecords[kMaxDisplays];

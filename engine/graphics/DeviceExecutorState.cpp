@@ -21,6 +21,19 @@ void ConstantRegisterStage::SetLayout(const uint16_t* starts, const uint16_t* si
 }
 
 bool ConstantRegisterStage::Write(uint32_t first, uint32_t count, const void* data) {
+    if (count == 1 && first < kRegisters) {
+        // The common one-register write.
+        if (data != nullptr) {
+            std::memcpy(registers[first], data, 16);
+        }
+        const uint32_t b = bufferOf[first];
+        if (b < kBuffers) {
+            dirtyMask = static_cast<uint8_t>(dirtyMask | (1u << b));
+            const uint32_t reach = first + 1 > start[b] ? std::min<uint32_t>(first + 1 - start[b], size[b]) : 0;
+            extent[b] = static_cast<uint16_t>(std::max<uint32_t>(extent[b], reach));
+        }
+        return true;
+    }
     if (first >= kRegisters || count == 0) {
         return count == 0;
     }
@@ -61,8 +74,10 @@ void ConstantRegisterStage::MarkAll() {
 }
 
 void ConstantRegisterStage::ClearDirty() {
-    dirtyMask = 0;
-    std::fill(std::begin(extent), std::end(extent), static_cast<uint16_t>(0));
+    if (dirtyMask != 0) {
+        dirtyMask = 0;
+        std::fill(std::begin(extent), std::end(extent), static_cast<uint16_t>(0));
+    }
     integerCount = 0;
 }
 

@@ -87,6 +87,17 @@ private:
     Function m_function;
 };
 
+// A handler bound to an object and one member function fixed at compile time, so the call needs
+// no function pointer of its own (the object is used, not owned).
+template <class T, void (T::*Function)(const uint64_t*)> class FixedMemberPacketHandler final : public PacketHandler {
+public:
+    explicit FixedMemberPacketHandler(T* object) : m_object(object) {}
+    void Handle(const uint64_t* packet) override { (m_object->*Function)(packet); }
+
+private:
+    T* m_object;
+};
+
 // Update steps per rendered frame for a settings block: updateRate / renderRate when both are
 // positive whole numbers, they differ and the ratio is whole; otherwise 1.
 int32_t GetStepsPerFrame(const DisplaySettings& settings);

@@ -16,6 +16,7 @@ namespace Platform::Gpu {
 class BlendState;
 class Object;
 class DepthStencilState;
+class DepthStencilView;
 class Device;
 class DeviceContext;
 class RasterizerState;
@@ -36,6 +37,7 @@ struct PipelineState {
     static constexpr uint32_t kResourceSlots = 128;
     static constexpr uint32_t kViewSlots = 8;
     static constexpr uint32_t kTargetCount = 8;
+    static constexpr uint32_t kKeepCounter = 0xFFFFFFFFu;
 
     // Dirty bits.
     static constexpr uint32_t kRasterizerDirty = 0x1;
@@ -48,6 +50,8 @@ struct PipelineState {
         Platform::Gpu::ShaderResourceView* resources[kResourceSlots];
         uint8_t resourceCount;
         Platform::Gpu::UnorderedAccessView* views[kViewSlots];
+        // Per view the counter it starts with when bound; kKeepCounter leaves the view's own.
+        uint32_t viewCounters[kViewSlots];
         uint8_t viewCount;
     };
 
@@ -79,7 +83,8 @@ struct PipelineState {
 
     // The device's start-of-frame block: fill 3, cull code 2, no biases, blending off on every
     // target, masks 15, no alpha to coverage, alpha test 8/255, depth on/write/function 4, stencil
-    // off with function 8, reference 0, masks 0xFF and operations 1; no bindings.
+    // off with function 8, reference 0, masks 0xFF and operations 1; no bindings (view counters
+    // kept).
     void SetDefaults();
 };
 
@@ -148,8 +153,10 @@ public:
     // the executors set them).
     void SetGraphicsBindingsHook(std::function<void()> hook) { m_graphicsBindings = std::move(hook); }
     void SetComputeBindingsHook(std::function<void()> hook) { m_computeBindings = std::move(hook); }
-    // The colour targets bound now, which the pixel stage's unordered-access views follow.
-    void SetColorTargets(Platform::Gpu::RenderTargetView* const* targets, uint32_t count);
+    // The colour targets and the depth view bound now, which the pixel stage's unordered-access
+    // views follow (and are set again with).
+    void SetColorTargets(Platform::Gpu::RenderTargetView* const* targets, uint32_t count,
+                         Platform::Gpu::DepthStencilView* depth = nullptr);
 
     // Applied mirror filled with 0xAB (no real state uses it), so the next apply sets everything.
     void ResetStateTracking();
@@ -182,6 +189,7 @@ private:
     Platform::Gpu::DeviceContext* m_context = nullptr;
     Platform::Gpu::RenderTargetView* m_targets[PipelineState::kTargetCount] = {};
     uint32_t m_targetCount = 0;
+    Platform::Gpu::DepthStencilView* m_depth = nullptr;
     std::function<void()> m_graphicsBindings;
     std::function<void()> m_computeBindings;
     RasterizerStateCache m_rasterizers;

@@ -131,6 +131,14 @@ void AddBattleData(GameDataWriter* writer) {
     }
 }
 
+// Section "BattleLayout" (game/battle/BattleLayout.h): invented zone thresholds on the 720 scale.
+void AddBattleLayout(GameDataWriter* writer) {
+    const std::string section = "BattleLayout";
+    writer->Set(section, "ZoneThreshold.1", "260");
+    writer->Set(section, "ZoneThreshold.2", "420");
+    writer->Set(section, "ZoneThreshold.3", "580");
+}
+
 namespace {
 
 // Section "AbilityNames" (game/battle/ability/AbilityNameTables.h): invented names. The sample card
@@ -147,6 +155,13 @@ void AddAbilityNames(GameDataWriter* writer) {
                                 {"QuellanExplosion", "仮玉爆発"}};
     for (const auto& bonus : bonuses) {
         writer->Set(section, std::string("Bonus.") + bonus[0], bonus[1]);
+    }
+    const char* fieldNames[][2] = {{"Escape", "仮脱出"},
+                                   {"IceCurse", "仮氷呪"},
+                                   {"VictoryGoddess", "仮勝利女神"},
+                                   {"SpecialOrbBurst", "仮宝玉解放"}};
+    for (const auto& name : fieldNames) {
+        writer->Set(section, std::string("Field.") + name[0], name[1]);
     }
 }
 
@@ -178,6 +193,7 @@ void AddSampleGameData(GameDataWriter* writer) {
     AddModelCodes(writer);
     AddStadium(writer);
     AddBattleData(writer);
+    AddBattleLayout(writer);
     AddAbilityNames(writer);
 }
 

@@ -99,7 +99,10 @@ int32_t BattleLoadTask::StepLoading() {
         if (!RunModeLoaders(battle)) {
             return 0;
         }
-        battle->manager->PushScene(std::make_unique<BattleSceneStart>());
+        // The first scene reaches level 0 as a requested successor, applied once it is ready.
+        battle->manager->RequestScene(std::make_unique<BattleSceneStart>());
+        m_firstScenePending = true;
+        ApplyFirstScene(battle);
         session->SetClockEnabled(true);
         m_stage = BattleLoadStage::Running;
         return 1;
@@ -202,7 +205,15 @@ void BattleLoadTask::StepBattle() {
     BattleSession* session = BattleSession::GetInstance();
     BattleContext* battle = session != nullptr ? session->GetBattle() : nullptr;
     if (battle != nullptr) {
-        battle->manager->Step();
+        ApplyFirstScene(battle);
+        battle->manager->Update();
+    }
+}
+
+void BattleLoadTask::ApplyFirstScene(BattleContext* battle) {
+    if (m_firstScenePending && battle->manager->IsSceneChangeReady()) {
+        battle->manager->ApplySceneChange();
+        m_firstScenePending = false;
     }
 }
 

@@ -40,7 +40,7 @@ public:
     // and online sprites for sub-mode 3; mode 3: online sprites), each after the registry has nothing
     // pending. The context's peer flag is refreshed on every loading step.
     virtual int32_t StepLoading();
-    // One fixed step of the running battle; nothing before the battle runs.
+    // One fixed step of the running battle (BattleManager::Update); nothing before the battle runs.
     virtual void StepBattle();
 
     BattleLoadStage GetStage() const { return m_stage; }
@@ -53,6 +53,8 @@ private:
     bool RunModeLoaders(BattleContext* battle);
     // One step of the unit loading; true once both teams are built.
     bool StepUnits(BattleContext* battle);
+    // Applies the requested first scene once the scene change is ready.
+    void ApplyFirstScene(BattleContext* battle);
 
     BattleLoadStage m_stage = BattleLoadStage::Setup;
     bool m_prepared = false;
@@ -63,6 +65,7 @@ private:
     bool m_unitCreated = false;
     bool m_begun = false;
     bool m_failureLogged = false;
+    bool m_firstScenePending = false;
 };
 
 // The battle's per-frame camera and presentation update, run once per frame after the last battle step.

@@ -95,10 +95,13 @@ TEST(BattleCoreTest, SceneStackUpdatesOnlyTheTopScene) {
     holder.manager->PushScene(std::move(first));
     holder.manager->PushScene(std::move(second));
     holder.manager->UpdateTopScene();
+    EXPECT_EQ(top->GetLateUpdateCount(), 1);
+    EXPECT_EQ(bottom->GetLateUpdateCount(), 0);
+    holder.manager->Update();
     EXPECT_EQ(top->GetUpdateCount(), 1);
     EXPECT_EQ(bottom->GetUpdateCount(), 0);
-    EXPECT_NE(holder.manager->GetTeam(0), nullptr);
-    EXPECT_EQ(holder.manager->GetTeam(2), nullptr);
+    EXPECT_NE(holder.manager->GetTeam(0).get(), nullptr);
+    EXPECT_EQ(holder.manager->GetTeam(2).get(), nullptr);
     EXPECT_EQ(holder.manager->GetTeam(0)->GetUnit(8), nullptr);
 }
 

@@ -182,7 +182,7 @@ void BattleStage::LoadStageCharacter() {
     const BattleGameData& data = BattleGameData::Get();
     const std::string& code = context->stageVariant == 0 ? data.giantSlugCode : data.wishWyrmCode;
     const char* form = context->stageVariant == 0 ? kStageSlugCharacter : kStageWyrmCharacter;
-    BattleTeam* team = context->manager ? context->manager->GetTeam(1) : nullptr;
+    BattleTeam* team = context->manager ? context->manager->GetTeam(1).get() : nullptr;
     for (int32_t slot = 0; team != nullptr && !code.empty() && slot < BattleTeam::kUnitSlots; ++slot) {
         BattleUnit* unit = team->GetUnit(slot);
         if (unit == nullptr || unit->chara.GetCharacterCode() != code) {
@@ -347,6 +347,26 @@ void BattleStage::HideStageCharacter(const std::string& key) {
     }
     savedVisibility.emplace(key, FormPlayer::GetGroupVisible(character));
     FormPlayer::SetGroupVisible(character, 0);
+}
+
+std::array<float, 4> BattleStage::GetFadeColour() const {
+    const FormPlayer* main = GetForm(kMain0);
+    const FormSet* set = main != nullptr ? main->GetFormSet() : nullptr;
+    return set != nullptr ? set->fadeColor : std::array<float, 4>{};
+}
+
+void BattleStage::StartFade(const std::array<float, 4>& colour) {
+    constexpr int32_t kStageFadeMode = 2;
+    constexpr float kStageFadeSpeed = 1.0f;
+    if (FormPlayer* main = GetForm(kMain0)) {
+        main->StartFade(kStageFadeMode, kStageFadeSpeed, colour);
+    }
+}
+
+void BattleStage::ResetFade() {
+    if (FormPlayer* main = GetForm(kMain0)) {
+        main->ClearFade();
+    }
 }
 
 void BattleStage::SetMainLineValue(int32_t value) {

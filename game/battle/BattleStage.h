@@ -67,6 +67,11 @@ public:
     void SetPanelsVisible(int32_t value);
     // The first use of a key saves the stage character's visibility under it; the form is hidden.
     void HideStageCharacter(const std::string& key);
+    // The stage form player's (the main form's) screen fade: its colour ((0, 0, 0, 0) without a main
+    // form or fade), a fade of mode 2 at speed 1.0 to a colour, and the reset to no fade.
+    std::array<float, 4> GetFadeColour() const;
+    void StartFade(const std::array<float, 4>& colour);
+    void ResetFade();
     // Writes the value under the main form's first line name.
     void SetMainLineValue(int32_t value);
     // The viewport-1 flat and victory panels take the rotation (degrees).

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string>
 
+namespace Vantor::Kestra {
+class EmDrawContext;
+}
+
 namespace Vantor::Velk {
 
 class EffectPlate {
@@ -14,6 +18,12 @@ public:
     int32_t Show(int32_t side, int32_t plateType, int32_t style, const std::string& caption, const std::string& text,
                  int32_t flags);
     void Hide() { m_visible = false; }
+    // The plate's 2D draw: counts the draws while the plate is shown.
+    void Draw(Kestra::EmDrawContext* /*context*/) {
+        if (m_visible) {
+            ++m_drawCount;
+        }
+    }
 
     bool IsVisible() const { return m_visible; }
     int32_t GetSide() const { return m_side; }
@@ -22,6 +32,7 @@ public:
     const std::string& GetCaption() const { return m_caption; }
     const std::string& GetText() const { return m_text; }
     int32_t GetShowCount() const { return m_showCount; }
+    int32_t GetDrawCount() const { return m_drawCount; }
 
 private:
     bool m_visible = false;
@@ -30,6 +41,7 @@ private:
     int32_t m_style = 0;
     int32_t m_flags = 0;
     int32_t m_showCount = 0;
+    int32_t m_drawCount = 0;
     std::string m_caption;
     std::string m_text;
 };

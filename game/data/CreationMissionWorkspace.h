@@ -138,6 +138,7 @@ public:
 
     const CreationMissionData& GetWorkingMission() const { return m_working; }
     int32_t GetRoundCount() const { return m_roundCount; }
+    void SetRoundCount(int32_t count) { m_roundCount = count; }
     // The played mission's battle_system as a signed 8-bit value.
     int32_t GetCollectibleRule() const { return m_collectibleRule; }
 

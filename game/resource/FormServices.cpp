@@ -1,5 +1,7 @@
 #include "game/resource/FormServices.h"
 
+#include "game/resource/form/FormPlayer.h"
+
 namespace Vantor::Velk {
 
 namespace {
@@ -18,6 +20,33 @@ FormDrawList::~FormDrawList() {
 
 FormDrawList* FormDrawList::GetInstance() {
     return g_formDrawList;
+}
+
+void FormDrawList::Add(int32_t pass, int32_t formId) {
+    if (pass >= 0 && pass < kPassCount) {
+        m_passes[static_cast<size_t>(pass)].push_back(formId);
+    }
+}
+
+void FormDrawList::AddOwnedPlayer(std::unique_ptr<FormPlayer> player) {
+    if (player) {
+        m_players.push_back(std::move(player));
+    }
+}
+
+void FormDrawList::Clear() {
+    m_players.clear();
+    for (std::vector<int32_t>& pass : m_passes) {
+        pass.clear();
+    }
+    if (resetSceneCamera) {
+        resetSceneCamera = false;
+        ++sceneCameraResets;
+    }
+}
+
+size_t FormDrawList::CountPass(int32_t pass) const {
+    return pass >= 0 && pass < kPassCount ? m_passes[static_cast<size_t>(pass)].size() : 0;
 }
 
 namespace {

@@ -3,13 +3,17 @@
 // service, the form track service and the form flag handler service with its table of named flag
 // handlers. Each is one instance (GetInstance) while it exists. Main thread only.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Vantor::Velk {
+
+class FormPlayer;
 
 class FormDrawList {
 public:
@@ -19,13 +23,29 @@ public:
     FormDrawList& operator=(const FormDrawList&) = delete;
     static FormDrawList* GetInstance();
 
-    // Adds a form (by id) to this frame's draw list; Clear empties it.
-    void Add(int32_t formId) { m_forms.push_back(formId); }
-    void Clear() { m_forms.clear(); }
-    size_t Count() const { return m_forms.size(); }
+    static constexpr int32_t kPassCount = 2;
+
+    // Adds a form (by id) to a draw pass's list (pass 0 for the one-argument form; passes outside
+    // 0-1 are ignored).
+    void Add(int32_t formId) { Add(0, formId); }
+    void Add(int32_t pass, int32_t formId);
+    // Takes ownership of a form player drawn through the list until the next Clear.
+    void AddOwnedPlayer(std::unique_ptr<FormPlayer> player);
+    // Deletes the owned form players, empties the pass lists and, when the scene camera reset is
+    // flagged, resets the scene camera and clears the flag.
+    void Clear();
+    size_t Count() const { return m_passes[0].size() + m_passes[1].size(); }
+    size_t CountPass(int32_t pass) const;
+    size_t OwnedPlayerCount() const { return m_players.size(); }
+
+    // Set by whoever moved the scene camera for the listed forms; Clear then resets the camera.
+    bool resetSceneCamera = false;
+    // How many times Clear reset the scene camera.
+    int32_t sceneCameraResets = 0;
 
 private:
-    std::vector<int32_t> m_forms;
+    std::array<std::vector<int32_t>, kPassCount> m_passes;
+    std::vector<std::unique_ptr<FormPlayer>> m_players;
 };
 
 class FormResourceService {

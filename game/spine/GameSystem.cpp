@@ -275,7 +275,10 @@ void GameSystem::EndBattle() {
                                                                std::numeric_limits<int64_t>::max());
         value->SetInteger(1);
     }
-    battle.reset(); // the context finishes its battle's scenes
+    if (battle && battle->manager) {
+        battle->manager->GetState().ReleaseBattleObjects();
+    }
+    battle.reset();
 }
 
 int32_t GameSystem::GetStepCount() const {
@@ -370,7 +373,7 @@ bool GameSystem::CheckSelectedRecordUnits() const {
     if (database == nullptr || !battle || GetSelectedRecordKind() != kMarkedUnitsKind) {
         return false;
     }
-    const BattleTeam* team = battle->manager ? battle->manager->GetTeam(0) : nullptr;
+    const BattleTeam* team = battle->manager ? battle->manager->GetTeam(0).get() : nullptr;
     if (team == nullptr) {
         return false;
     }

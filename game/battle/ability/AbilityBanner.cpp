@@ -58,4 +58,15 @@ void AbilityBanner::Close() {
     m_closeTimer = kCloseTimer;
 }
 
+void AbilityBanner::Step() {
+    if (!m_closing) {
+        return;
+    }
+    m_closeTimer -= 1.0f;
+    if (m_closeTimer <= 0.0f) {
+        m_closing = false;
+        LayoutAnim::Release(&m_handle);
+    }
+}
+
 } // namespace Vantor::Velk

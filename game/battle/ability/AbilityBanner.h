@@ -25,6 +25,9 @@ public:
     uint64_t Show(int32_t kind);
     // Plays the banner backwards from frame 10 (nothing without one).
     void Close();
+    // The battle's per-frame fade: while closing, the close timer drops by 1.0; at or below 0 the
+    // banner stops closing and its animation is released.
+    void Step();
 
     uint64_t GetHandle() const { return m_handle; }
     bool IsClosing() const { return m_closing; }

@@ -48,6 +48,10 @@ AbilityNameTables ReadAbilityNameTables() {
         {"Bonus.AvatarLevel", &read.avatarLevelName},
         {"Bonus.QuellanLevel", &read.quellanLevelName},
         {"Bonus.QuellanExplosion", &read.quellanExplosionName},
+        {"Field.Escape", &read.escapeName},
+        {"Field.IceCurse", &read.iceCurseName},
+        {"Field.VictoryGoddess", &read.victoryGoddessName},
+        {"Field.SpecialOrbBurst", &read.specialOrbBurstName},
     };
     for (const auto& [key, field] : bonuses) {
         if (const std::string* name = data.Find(kAbilityNamesSection, key)) {

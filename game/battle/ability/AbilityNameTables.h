@@ -15,6 +15,10 @@
 //   Bonus.AvatarLevel     bonus's record) and the Quellan explosion name are used as they are
 //   Bonus.QuellanLevel
 //   Bonus.QuellanExplosion
+//   Field.Escape          the four abilities the ability-field scene treats apart: the escape
+//   Field.IceCurse        ability (no position restore after its cinematic), the ice-curse ability
+//   Field.VictoryGoddess  (its own code ends the scene), the victory-goddess ability (a hero-lab
+//   Field.SpecialOrbBurst clear check) and the special orb burst (ReachedSpecialOrbBurst)
 //
 // Built on first use from GameData::Get(); Reload rebuilds after the game data changed (tests, tools).
 // Main thread only.
@@ -47,6 +51,10 @@ struct AbilityNameTables {
     std::string avatarLevelName;
     std::string quellanLevelName;
     std::string quellanExplosionName;
+    std::string escapeName;
+    std::string iceCurseName;
+    std::string victoryGoddessName;
+    std::string specialOrbBurstName;
 };
 
 } // namespace Vantor::Velk

@@ -63,7 +63,7 @@ TEST_F(AbilitySystemBonusTest, CounterBonusesNameTheirRecordsByCountAndAddTheirV
     EXPECT_EQ(Record("HPB１０"), list[0]->record);
     EXPECT_EQ(Record("ENB５"), list[1]->record);
     EXPECT_EQ(Record("MIR１"), list[2]->record);
-    EXPECT_EQ(3u, state->systemAbilities.size());
+    EXPECT_EQ(3u, state->bonusObjects.size());
     for (CardAbility* ability : list) {
         EXPECT_EQ(3, ability->plateStyle);
         EXPECT_EQ(0, ability->activationKind);
@@ -82,8 +82,8 @@ TEST_F(AbilitySystemBonusTest, CounterBonusesNameTheirRecordsByCountAndAddTheirV
     EXPECT_EQ(15, owner->chara.GetInt(27, StatLayer::Battle));
     EXPECT_EQ(15, mate->chara.GetInt(27, StatLayer::Battle));
     EXPECT_EQ(0, enemy->chara.GetInt(27, StatLayer::Battle));
-    EXPECT_EQ(9, manager->GetTeam(0)->energy.targetStocks);
-    EXPECT_EQ(1, manager->GetTeam(0)->energy.state);
+    EXPECT_EQ(9, manager->GetTeam(0)->GetEnergyPlate()->targetStocks);
+    EXPECT_EQ(1, manager->GetTeam(0)->GetEnergyPlate()->state);
 }
 
 TEST_F(AbilitySystemBonusTest, BlessingsFollowTheTable) {
@@ -192,7 +192,7 @@ TEST_F(AbilitySystemBonusTest, PreparedBoostsAreUsedWhenLookedUpAndNeedARecord) 
 
 TEST_F(AbilitySystemBonusTest, QuellanSpecialsAtFourteenAndSeventeen) {
     GetBattleRootValues().ruleValue = 3;
-    BattleTeam* team = manager->GetTeam(0);
+    BattleTeam* team = manager->GetTeam(0).get();
     owner->holdsBall = 1;
     team->hasQuellanLevel = true;
     team->quellanLevel.level = 2;
@@ -200,7 +200,7 @@ TEST_F(AbilitySystemBonusTest, QuellanSpecialsAtFourteenAndSeventeen) {
     ASSERT_EQ(1, AbilityTiming::CollectSpecialAbilities(&list, 14));
     EXPECT_EQ(Record("QLV２"), list[0]->record);
     EXPECT_EQ(2, static_cast<AbilityQuellanLevel*>(list[0])->level);
-    EXPECT_EQ(1u, state->teamAbilities[0].size());
+    EXPECT_EQ(1u, state->rowObjects[0].size());
     team->quellanLevel.levelUsed[2] = true;
     EXPECT_EQ(0, AbilityTiming::CollectSpecialAbilities(&list, 14));
     team->quellanLevel.disabled = true; // level 0: the bare name
@@ -219,7 +219,7 @@ TEST_F(AbilitySystemBonusTest, QuellanSpecialsAtFourteenAndSeventeen) {
     team->quellanLevel.explosionUsed = true;
     EXPECT_FALSE(AbilityTiming::IsQuellanExplosionReady());
     // Team 1 counts only when the own-team value is 1.
-    BattleTeam* other = manager->GetTeam(1);
+    BattleTeam* other = manager->GetTeam(1).get();
     enemy->holdsBall = 1;
     other->hasQuellanLevel = true;
     other->quellanLevel.level = 3;

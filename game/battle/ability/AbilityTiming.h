@@ -86,10 +86,10 @@ CardAbility* NextFiringAbility(int32_t code, BattleUnit* resumeUnit, int32_t res
 // Every firing ability in team order; answers the count.
 int32_t CollectFiringAbilities(std::vector<CardAbility*>* list, int32_t code);
 // The system bonus abilities of the battle start (code 3), appended to the list and owned by the
-// battle state's system-ability list.
+// battle state's bonus object list.
 void CreateSystemBonuses(std::vector<CardAbility*>* list);
 // The Quellan-ball special abilities of code 14 (levels) or 17 (explosion): the list is emptied and
-// filled, the abilities owned by the battle state's team lists; answers the count.
+// filled, the abilities owned by the battle state's row lists; answers the count.
 int32_t CollectSpecialAbilities(std::vector<CardAbility*>* list, int32_t code);
 // True under the Quellan-ball rule while a ball holder's team at level 3 has its explosion unused.
 bool IsQuellanExplosionReady();

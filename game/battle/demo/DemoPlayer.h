@@ -6,6 +6,10 @@
 #include <array>
 #include <cstdint>
 
+namespace Vantor::Kestra {
+class EmDrawContext;
+}
+
 namespace Vantor::Velk {
 
 class BattleChara;
@@ -31,9 +35,25 @@ public:
     // Clears every reference to the character and to its model.
     void DropActor(const BattleChara* chara, const BattleCharaModel* model);
 
+    // The script's run state as the battle drives it: ClearDemoFlag ends the running script's claim
+    // on the field, Reset (with 1) rewinds it; Step runs one frame and Draw draws it (both counted).
+    void ClearDemoFlag() { m_running = false; }
+    void Reset(int32_t /*full*/) { ++m_resets; }
+    void Step() { ++m_steps; }
+    void Draw(Kestra::EmDrawContext* /*context*/) { ++m_draws; }
+    bool IsRunning() const { return m_running; }
+    void SetRunning(bool running) { m_running = running; }
+    int64_t GetStepCount() const { return m_steps; }
+    int64_t GetDrawCount() const { return m_draws; }
+    int64_t GetResetCount() const { return m_resets; }
+
 private:
     std::array<BattleChara*, kActorCount> m_actors{};
     std::array<BattleCharaModel*, kActorCount> m_models{};
+    bool m_running = false;
+    int64_t m_steps = 0;
+    int64_t m_draws = 0;
+    int64_t m_resets = 0;
 };
 
 } // namespace Vantor::Velk

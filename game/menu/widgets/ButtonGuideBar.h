@@ -4,7 +4,12 @@
 // the constructor makes it the process-wide instance (GetInstance) and the destructor clears it. Main
 // thread only.
 
+#include <cstdint>
 #include <memory>
+
+namespace Vantor::Kestra {
+class EmDrawContext;
+}
 
 namespace Vantor::Velk::Menu {
 
@@ -19,6 +24,14 @@ public:
 
     // The process-wide instance, or null.
     static ButtonGuideBar* GetInstance();
+
+    // The guide bar's per-frame step and the draw of its items (both counted), and the 2D layer its
+    // items are drawn on.
+    void Update() { ++updates; }
+    void DrawItems(Kestra::EmDrawContext* /*context*/) { ++itemDraws; }
+    int32_t layer = 0;
+    int64_t updates = 0;
+    int64_t itemDraws = 0;
 
     InputIconSprites& IconSprites() { return *m_iconSprites; }
     const InputIconSprites& IconSprites() const { return *m_iconSprites; }

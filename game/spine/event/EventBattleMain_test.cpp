@@ -116,12 +116,15 @@ TEST_F(EventBattleMainTest, ExtraFixedStepsRunUnderTheInputLock) {
         bool paused;
         int64_t steps;
         int64_t sceneUpdates;
+        int64_t lateUpdates;
         std::vector<std::string> locks;
     };
+    // Each battle step updates the running scene once; the event's call after the step is its late
+    // update (skipped while the event is paused).
     const Case cases[] = {
-        {1, false, 1, 1, {}},
-        {3, false, 3, 3, {"lock", "unlock", "lock", "unlock"}},
-        {2, true, 2, 0, {"lock", "unlock"}}, // paused: the battle steps, the scene waits
+        {1, false, 1, 1, 1, {}},
+        {3, false, 3, 3, 3, {"lock", "unlock", "lock", "unlock"}},
+        {2, true, 2, 2, 0, {"lock", "unlock"}},
     };
     for (const Case& test : cases) {
         session.stepCount = test.stepCount;
@@ -129,10 +132,12 @@ TEST_F(EventBattleMainTest, ExtraFixedStepsRunUnderTheInputLock) {
         lockLog.clear();
         const int64_t stepsBefore = session.battle->manager->GetStepCount();
         const int64_t updatesBefore = TopScene()->GetUpdateCount();
+        const int64_t lateBefore = TopScene()->GetLateUpdateCount();
         const int64_t presentationBefore = Vantor::Velk::GetBattlePresentationFrames();
         event.Update();
         EXPECT_EQ(session.battle->manager->GetStepCount() - stepsBefore, test.steps) << test.stepCount;
         EXPECT_EQ(TopScene()->GetUpdateCount() - updatesBefore, test.sceneUpdates) << test.stepCount;
+        EXPECT_EQ(TopScene()->GetLateUpdateCount() - lateBefore, test.lateUpdates) << test.stepCount;
         EXPECT_EQ(Vantor::Velk::GetBattlePresentationFrames() - presentationBefore, 1) << test.stepCount;
         EXPECT_EQ(lockLog, test.locks) << test.stepCount;
     }

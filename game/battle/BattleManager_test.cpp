@@ -1,0 +1,477 @@
+#include "game/battle/BattleManager.h"
+
+#include "engine/graphics/DrawContext.h"
+#include "game/battle/BattleContext.h"
+#include "game/battle/BattleInputServices.h"
+#include "game/battle/BattleSessionTestSupport.h"
+#include "game/battle/BattleResultList.h"
+#include "game/battle/BattleSortLayer.h"
+#include "game/battle/BattleStage.h"
+#include "game/battle/FieldEffect.h"
+#include "game/battle/ability/CardAbility.h"
+#include "game/battle/demo/DemoPlayer.h"
+#include "game/battle/demo/DemoSequencer.h"
+#include "game/data/CreationMissionWorkspace.h"
+#include "game/data/GameDataManager.h"
+#include "game/menu/tutorial/TutorialPhaseBattleBase.h"
+#include "game/menu/widgets/OnlineMenuCommon.h"
+#include "game/network/NetworkManager.h"
+#include "game/resource/UiButtonLatch.h"
+#include "game/resource/form/FormPlayer.h"
+#include "game/resource/layout/CommonButtonPrompt.h"
+#include "game/resource/layout/GameInput.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vantor::Velk {
+namespace {
+
+// A scene that writes what the stack does with it into a shared log ("A start", "A update", ...).
+class BattleManagerTestScene : public BattleScene {
+public:
+    BattleManagerTestScene(std::string tag, std::vector<std::string>* log) : BattleScene("Test" + tag), m_tag(std::move(tag)), m_log(log) {}
+    ~BattleManagerTestScene() override { Write("deleted"); }
+    void Start() override {
+        BattleScene::Start();
+        Write("start");
+    }
+    void Update() override {
+        Write("update");
+        if (onUpdate) {
+            onUpdate();
+        }
+    }
+    void OnTerminate(BattleScene* successor) override {
+        Write(successor != nullptr ? "terminate for " + successor->GetName() : "terminate");
+    }
+    void DrawPass1(Kestra::EmDrawContext*) override { Write("draw1"); }
+    void Prepare() override { Write("prepare"); }
+    int32_t IsReady() override { return ready; }
+    void Resume(int32_t code) override { Write("resume " + std::to_string(code)); }
+
+    std::function<void()> onUpdate;
+    int32_t ready = 1;
+
+private:
+    void Write(const std::string& what) { m_log->push_back(m_tag + " " + what); }
+    std::string m_tag;
+    std::vector<std::string>* m_log;
+};
+
+// Answers the pointer the test sets and hits prompts inside a rectangle of layout space.
+class BattleManagerTestInput : public BattleInputServices {
+public:
+    BattleManagerTestInput() { SetBattleInputServices(this); }
+    ~BattleManagerTestInput() override { SetBattleInputServices(nullptr); }
+    Input::PointerState GetPointer() override { return pointer; }
+    bool HitTest(uint64_t anim, float x, float y) override { return anim != 0 && x >= 100 && x < 200 && y >= 100 && y < 200; }
+    bool IsVoicePlaying() override { return false; }
+    void StopVoice() override {}
+    Input::PointerState pointer;
+};
+
+// Answers one button mask as triggered.
+class BattleManagerTestButtons : public GameInput::TriggerSource {
+public:
+    BattleManagerTestButtons() { GameInput::SetTriggerSource(this); }
+    ~BattleManagerTestButtons() override { GameInput::SetTriggerSource(nullptr); }
+    bool IsKeyTriggered(uint64_t id) const override { return id == pressed; }
+    bool IsPadTriggered(uint64_t) const override { return false; }
+    uint64_t pressed = 0;
+};
+
+class BattleManagerTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        session.BeginBattle();
+        manager = GetBattleManager();
+        manager->Begin();
+    }
+    std::unique_ptr<BattleManagerTestScene> Scene(const std::string& tag) {
+        return std::make_unique<BattleManagerTestScene>(tag, &log);
+    }
+    // Puts a first scene at level 0 as the load task does.
+    BattleManagerTestScene* Run(const std::string& tag) {
+        auto scene = Scene(tag);
+        BattleManagerTestScene* raw = scene.get();
+        manager->RequestScene(std::move(scene));
+        manager->ApplySceneChange();
+        manager->Update();
+        log.clear();
+        return raw;
+    }
+
+    // The log outlives the battle: the scenes write into it when the battle deletes them.
+    std::vector<std::string> log;
+    TestSupport::SimpleBattleSession session;
+    BattleManager* manager = nullptr;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(BattleManagerTest, SceneStackCases) {
+    struct Case {
+        const char* name;
+        std::function<void(BattleManagerTest&)> run;
+        Log expected;
+    };
+    const Case cases[] = {
+        {"a second request at one level deletes the first at once",
+         [](BattleManagerTest& t) {
+             t.manager->RequestScene(t.Scene("A"));
+             t.manager->RequestScene(t.Scene("B"));
+             EXPECT_TRUE(t.manager->IsSceneChangeReady());
+             EXPECT_EQ(t.manager->ApplySceneChange(), 0);
+             t.manager->Update();
+             EXPECT_EQ(t.manager->GetTopScene()->GetName(), "TestB");
+         },
+         {"A prepare", "A deleted", "B prepare", "B start", "B update"}},
+        {"an apply with nothing pending retires the running scene and empties its level",
+         [](BattleManagerTest& t) {
+             t.Run("A");
+             t.manager->ApplySceneChange();
+             EXPECT_EQ(t.manager->GetTopScene(), nullptr);
+             t.manager->Update(); // the retired scene goes; no running scene: skipped and logged
+             t.manager->Update();
+         },
+         {"A terminate", "A deleted"}},
+        {"a pushed scene's predecessor is drawn underneath and resumes on the pop",
+         [](BattleManagerTest& t) {
+             t.Run("A");
+             t.manager->PushScene(t.Scene("B"));
+             t.manager->Update();
+             Kestra::EmDrawContext context;
+             t.manager->DrawPass1(&context);
+             t.manager->PopScene();
+             t.manager->Update();
+             EXPECT_EQ(t.manager->GetTopScene()->GetName(), "TestA");
+         },
+         {"B start", "B update", "A draw1", "B draw1", "B terminate", "A resume 0", "B deleted", "A update"}},
+        {"a replaced scene is drawn once more in its frame",
+         [](BattleManagerTest& t) {
+             BattleManagerTestScene* a = t.Run("A");
+             a->onUpdate = [&t] { t.manager->ReplaceScene(t.Scene("B")); };
+             t.manager->Update(); // A replaces itself inside its own update
+             Kestra::EmDrawContext context;
+             t.manager->DrawPass1(&context);
+             t.manager->Update();
+             t.manager->DrawPass1(&context);
+         },
+         {"A update", "A terminate for TestB", "A draw1", "A deleted", "B start", "B update", "B draw1"}},
+        {"two retirements in one frame keep both scenes until the next update",
+         [](BattleManagerTest& t) {
+             t.Run("A");
+             t.manager->ReplaceScene(t.Scene("B"));
+             t.manager->ReplaceScene(t.Scene("C"));
+             t.manager->Update();
+         },
+         {"A terminate for TestB", "B terminate for TestC", "A deleted", "B deleted", "C start", "C update"}},
+        {"a pop terminates and deletes a pending successor of the popped level",
+         [](BattleManagerTest& t) {
+             t.Run("A");
+             t.manager->PushScene(t.Scene("B"));
+             t.manager->RequestScene(t.Scene("P"));
+             t.manager->PopScene();
+             EXPECT_EQ(t.manager->GetState().GetPendingScene(), nullptr);
+             t.manager->Update();
+         },
+         {"P prepare", "B terminate", "P terminate", "P deleted", "A resume 0", "B deleted", "A update"}},
+        {"a push at the last level is refused and the scene deleted",
+         [](BattleManagerTest& t) {
+             t.Run("A");
+             for (int32_t level = 1; level < BattleState::kSceneLevels; ++level) {
+                 t.manager->PushScene(std::make_unique<BattleManagerTestScene>("L", &t.log));
+             }
+             t.log.clear();
+             t.manager->PushScene(t.Scene("X"));
+             EXPECT_EQ(t.manager->GetState().top, BattleState::kSceneLevels - 1);
+         },
+         {"X deleted"}},
+        {"the change waits for the running scene's permission and the pending scene's readiness",
+         [](BattleManagerTest& t) {
+             BattleManagerTestScene* a = t.Run("A");
+             auto next = t.Scene("B");
+             next->ready = 0;
+             BattleManagerTestScene* b = next.get();
+             t.manager->RequestScene(std::move(next));
+             EXPECT_FALSE(t.manager->IsSceneChangeReady());
+             a->flags |= BattleScene::kChangeAllowed;
+             EXPECT_FALSE(t.manager->IsSceneChangeReady());
+             b->ready = 1;
+             EXPECT_TRUE(t.manager->IsSceneChangeReady());
+         },
+         {"B prepare"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        manager->Begin();
+        log.clear();
+        test.run(*this);
+        EXPECT_EQ(log, test.expected);
+        manager->Begin();
+    }
+}
+
+TEST_F(BattleManagerTest, PastLastRound) {
+    struct Case {
+        int32_t playMode;
+        int32_t workspaceRounds;
+        int32_t round;
+        bool past;
+    };
+    const Case cases[] = {
+        {0, 0, 5, false}, {0, 0, 6, true}, {2, 3, 3, false}, {2, 3, 4, true}, {1, 3, 4, false},
+    };
+    GameDataManager gameData;
+    for (const Case& test : cases) {
+        gameData.SetPlayMode(test.playMode);
+        gameData.GetMissionWorkspace()->SetRoundCount(test.workspaceRounds);
+        manager->GetState().round = test.round;
+        EXPECT_EQ(manager->IsPastLastRound(), test.past) << test.playMode << " " << test.round;
+    }
+}
+
+TEST_F(BattleManagerTest, BadIndexesAnswerNothing) {
+    EXPECT_EQ(manager->GetTeam(-1), nullptr);
+    EXPECT_EQ(manager->GetTeam(2), nullptr);
+    EXPECT_NE(manager->GetTeam(1), nullptr);
+    EXPECT_EQ(manager->GetTeamView(2), nullptr);
+    EXPECT_EQ(manager->GetTeamView(-1), nullptr);
+    EXPECT_NE(manager->GetTeamView(1), nullptr);
+    EXPECT_EQ(manager->GetPrompt(3), nullptr);
+    EXPECT_EQ(manager->GetPrompt(-1), nullptr);
+    EXPECT_NE(manager->GetPrompt(2), nullptr);
+    manager->AddRowObject(-1, nullptr);
+    manager->AddRowObject(2, nullptr);
+    EXPECT_TRUE(manager->GetState().rowObjects[0].empty());
+    std::vector<BattleUnit*> units;
+    BattleUnit* unit = reinterpret_cast<BattleUnit*>(&units);
+    BattleManager::AddUniqueUnit(&units, unit);
+    BattleManager::AddUniqueUnit(&units, unit);
+    EXPECT_EQ(units.size(), 1u);
+}
+
+TEST_F(BattleManagerTest, BeginResetsTheBattleAndUpdateHoldsForThePauseOfATutorialPhase) {
+    BattleState& state = manager->GetState();
+    state.round = 4;
+    state.flags = 0x112;
+    state.sceneFlags = {0, 0, 0};
+    GetBattleResultList().count = 3;
+    manager->Begin();
+    EXPECT_EQ(GetBattleResultList().count, 0);
+    EXPECT_EQ(state.round, 1);
+    EXPECT_EQ(state.flags, 0u);
+    EXPECT_EQ(state.sceneFlags, (std::array<int32_t, 3>{1, 1, 1}));
+    EXPECT_EQ(state.savedStageColour, (std::array<float, 4>{0.0f, 0.0f, 0.0f, 1.0f}));
+    ASSERT_NE(state.countdownTimer, nullptr);
+    EXPECT_NE(state.teamSet, nullptr);
+    EXPECT_EQ(state.animSlots.Count(), 9);
+
+    BattleManagerTestScene* scene = Run("A");
+    Menu::TutorialPhaseBattleBase tutorial;
+    Menu::TutorialPhase phase;
+    phase.hold = 1;
+    tutorial.currentPhase = &phase;
+    manager->Update();
+    EXPECT_TRUE(log.empty());
+    phase.hold = 0;
+    manager->Update();
+    EXPECT_EQ(log, (Log{"A update"}));
+    scene->wait = 2;
+    manager->Update();
+    EXPECT_EQ(scene->wait, 1);
+}
+
+TEST_F(BattleManagerTest, RelayBattleOpensTheStampWindowOnceAndWaitsForItsPeer) {
+    GameDataManager gameData;
+    gameData.SetPlayMode(BattleManager::kRelayPlayMode);
+    Network::NetworkManager network;
+    Network::NetworkManager::SetInstance(&network);
+    auto connection = std::make_unique<Network::P2PConnection>();
+    connection->connectionValue = 2;
+    Network::P2PConnection* peer = connection.get();
+    network.SetConnection(std::move(connection));
+    Menu::OnlineMenuCommon* online = Menu::OnlineMenuCommon::GetInstance();
+    ASSERT_NE(online, nullptr);
+    manager->Begin();
+    EXPECT_EQ(manager->GetRelayMode(), 1);
+    EXPECT_EQ(manager->GetState().peerSync.active, 1);
+    EXPECT_EQ(online->spriteLoads, 1);
+    Run("A");
+    manager->Update();
+    EXPECT_EQ(online->stampWindowOpens, 1);
+    EXPECT_EQ(online->stampLayers[0], 0x10004);
+    EXPECT_EQ(online->stampLayers[1], 0x10005);
+    EXPECT_EQ(online->updates, 2);
+    peer->SetSessionState(1); // neither idle nor connected: the battle waits
+    manager->Update();
+    EXPECT_EQ(log, (Log{"A update"}));
+    peer->SetSessionState(3);
+    manager->Update();
+    EXPECT_EQ(log, (Log{"A update", "A update"}));
+    // Begun again outside play mode 4 with a peer that keeps no record: no relay, no record.
+    peer->peerFlag = 1;
+    gameData.SetPlayMode(0);
+    manager->Begin();
+    EXPECT_EQ(manager->GetRelayMode(), 0);
+    EXPECT_EQ(manager->GetState().peerSync.active, 0);
+    Network::NetworkManager::SetInstance(nullptr);
+}
+
+// The presentation modes, demo view and input queries.
+TEST_F(BattleManagerTest, PresentationModesSwitchEachOther) {
+    BattleState& state = manager->GetState();
+    manager->SetDemoPlayerMode(1);
+    EXPECT_EQ(state.flags, BattleState::kDemoRunning);
+    manager->SetSequencerMode();
+    EXPECT_EQ(state.flags, BattleState::kInsertDemo);
+    manager->SetAbilityCinematicMode(1);
+    EXPECT_EQ(state.flags, BattleState::kCutScene);
+    EXPECT_EQ(manager->IsAbilityCinematicMode(), 1);
+    manager->SetStateFlag80(1);
+    manager->SetDemoPlayerMode(1); // ends the cinematic mode
+    EXPECT_EQ(state.flags, BattleState::kDemoRunning | BattleState::kStateFlag80);
+    manager->ClearPresentationModes();
+    EXPECT_EQ(state.flags, BattleState::kStateFlag80);
+}
+
+TEST_F(BattleManagerTest, SequencerModeDrawsTheSequencerAndNotTheDemoPlayer) {
+    DemoPlayer demo;
+    Run("A");
+    manager->SetDemoPlayerMode(1);
+    manager->SetSequencerMode();
+    Kestra::EmDrawContext context;
+    manager->DrawPass1(&context);
+    manager->DrawPass2(&context);
+    EXPECT_EQ(manager->GetDemoSequencer()->firstDraws, 1);
+    EXPECT_EQ(manager->GetDemoSequencer()->secondDraws, 1);
+    EXPECT_EQ(demo.GetDrawCount(), 0);
+    manager->SetDemoPlayerMode(1);
+    manager->DrawPass2(&context);
+    EXPECT_EQ(demo.GetDrawCount(), 1);
+    EXPECT_EQ(manager->GetDemoSequencer()->secondDraws, 1);
+    manager->Update(); // the demo player runs one step in its mode
+    EXPECT_EQ(demo.GetStepCount(), 1);
+}
+
+TEST_F(BattleManagerTest, DemoViewDimsTheStageAndRestoresTheSavedColour) {
+    BattleStage* stage = manager->GetStage();
+    auto main = std::make_unique<FormPlayer>();
+    stage->SetForm(BattleStage::kMain0, std::move(main));
+    const std::array<float, 4> none = {0, 0, 0, 0};
+    const std::array<float, 4> dimmed = {0, 0, 0, 0.5f};
+    const std::array<float, 4> red = {0.25f, 0, 0, 0.75f};
+    // Without an active fade: dims, and off resets.
+    manager->SetDemoView(1);
+    EXPECT_EQ(stage->GetFadeColour(), dimmed);
+    EXPECT_EQ(manager->GetState().demoViewApplied, 1);
+    stage->StartFade(red);
+    manager->SetDemoView(1); // unchanged: nothing happens
+    EXPECT_EQ(stage->GetFadeColour(), red);
+    manager->SetDemoView(0);
+    EXPECT_EQ(stage->GetFadeColour(), none);
+    EXPECT_EQ(manager->GetState().demoViewApplied, 0);
+    // With a fade already active: the colour is kept on and restored exactly on off.
+    stage->StartFade(red);
+    manager->SetDemoView(1);
+    EXPECT_EQ(manager->GetState().savedStageColour, red);
+    EXPECT_EQ(stage->GetFadeColour(), red);
+    stage->StartFade(dimmed);
+    manager->SetDemoView(0);
+    EXPECT_EQ(stage->GetFadeColour(), red);
+}
+
+TEST_F(BattleManagerTest, DemoViewHoldsTheFieldUpdates) {
+    Run("A");
+    const int64_t before = manager->GetFieldEffect()->GetUpdateCount();
+    manager->SetDemoView(1);
+    manager->Update();
+    EXPECT_EQ(manager->GetFieldEffect()->GetUpdateCount(), before);
+    manager->SetDemoView(0);
+    manager->Update();
+    EXPECT_EQ(manager->GetFieldEffect()->GetUpdateCount(), before + 1);
+}
+
+TEST_F(BattleManagerTest, DecideAndCancelQueries) {
+    BattleManagerTestInput input;
+    BattleManagerTestButtons buttons;
+    // Stand-in handles the input double hits inside (100..200, 100..200).
+    manager->GetPrompt(0)->anim = 5;
+    manager->GetPrompt(1)->anim = 6;
+    struct Case {
+        const char* name;
+        int32_t triggered;
+        int32_t x;
+        uint64_t pressed;
+        int32_t usePointer;
+        int32_t anywhere;
+        int32_t wide;
+        bool decide;
+    };
+    const Case cases[] = {
+        {"click outside prompt 0", 1, 50, 0, 1, 0, 0, false},
+        {"click inside prompt 0", 1, 150, 0, 1, 0, 0, true},
+        {"click anywhere", 1, 50, 0, 1, 1, 0, true},
+        {"click without pointer use", 1, 50, 0, 0, 0, 0, true},
+        {"decide button", 0, 0, BattleManager::kDecideMask, 1, 0, 0, true},
+        {"confirm button needs the wide mask", 0, 0, BattleManager::kWideDecideMask, 1, 0, 0, false},
+        {"confirm button with the wide mask", 0, 0, BattleManager::kWideDecideMask, 1, 0, 1, true},
+        {"no input", 0, 0, 0, 1, 0, 1, false},
+    };
+    for (const Case& test : cases) {
+        input.pointer = {};
+        input.pointer.triggered = test.triggered;
+        input.pointer.x = test.x;
+        input.pointer.y = 150;
+        buttons.pressed = test.pressed;
+        EXPECT_EQ(manager->IsDecidePressed(test.usePointer, 0, test.anywhere, test.wide), test.decide) << test.name;
+    }
+    // The input lock closes the buttons, not the pointer.
+    buttons.pressed = BattleManager::kDecideMask;
+    input.pointer = {};
+    GameInputLock = 1;
+    EXPECT_FALSE(manager->IsDecidePressed(1, 0, 0, 0));
+    GameInputLock = 0;
+    // A tutorial phase with closed input closes both.
+    Menu::TutorialPhaseBattleBase tutorial;
+    Menu::TutorialPhase phase;
+    phase.inputOpen = 0;
+    tutorial.currentPhase = &phase;
+    tutorial.phaseRunning = true;
+    EXPECT_FALSE(manager->IsDecidePressed(1, 0, 0, 0));
+    phase.inputOpen = 1;
+    EXPECT_TRUE(manager->IsDecidePressed(1, 0, 0, 0));
+    // Cancel: a hit of prompt 0 or 1, else the cancel button.
+    buttons.pressed = BattleManager::kCancelMask;
+    EXPECT_TRUE(manager->IsCancelPressed(0));
+    input.pointer.triggered = 1;
+    input.pointer.x = 50;
+    input.pointer.y = 150;
+    EXPECT_FALSE(manager->IsCancelPressed(1));
+    input.pointer.x = 150;
+    EXPECT_TRUE(manager->IsCancelPressed(1));
+    // The handles above name no animation: the prompts must not release them.
+    manager->GetPrompt(0)->anim = 0;
+    manager->GetPrompt(1)->anim = 0;
+}
+
+TEST_F(BattleManagerTest, OverlayLayersStepTheSortCounterUpToItsCap) {
+    Run("A");
+    Kestra::EmDrawContext context;
+    BattleSortLayerCounter = 0;
+    manager->DrawPass3(&context); // the guide layer and layer 7
+    EXPECT_EQ(BattleSortLayerCounter, 8);
+    for (int32_t pass = 0; pass < 10; ++pass) {
+        manager->DrawPass3(&context);
+    }
+    EXPECT_EQ(BattleSortLayerCounter, kBattleSortLayerCap);
+    BattleSortLayerCounter = 0;
+}
+
+} // namespace
+} // namespace Vantor::Velk

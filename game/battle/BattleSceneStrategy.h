@@ -1,0 +1,16 @@
+#pragma once
+
+#include "game/battle/BattleScene.h"
+
+namespace Vantor::Velk {
+
+// The flow scene "BattleSceneStrategy" as far as the battle core makes it: its constructor and name. Its
+// steps come with the battle flow scenes.
+class BattleSceneStrategy : public BattleScene {
+public:
+    BattleSceneStrategy() : BattleScene("BattleSceneStrategy") {}
+    void Update() override {}
+    void OnTerminate(BattleScene* /*successor*/) override {}
+};
+
+} // namespace Vantor::Velk

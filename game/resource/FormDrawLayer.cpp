@@ -147,4 +147,9 @@ void FormDrawLayer::SetDepthKey(Kestra::EmDrawContext* context, const Matrix44& 
     context->commandContext.ApplyState();
 }
 
+int32_t FormDrawLayer::AdvanceLayer() {
+    m_state = m_state + kLayerStep < kTopLayer ? m_state + kLayerStep : kTopLayer;
+    return m_state;
+}
+
 } // namespace Vantor::Velk

@@ -1,9 +1,10 @@
 #pragma once
 // The form draw layer: maps each timeline line type to a draw layer and a depth mode of the packed
 // render-state word, brackets a track's drawing with a push of that word, and sorts effects and
-// animations within a layer by depth. The game root makes the one instance and resets the base layer
-// to kFrameState each frame while the game shader pack exists; the battle's frame drawing raises it
-// between its stages. Main thread only.
+// animations within a layer by depth. Its state is the base layer (the render state value form
+// drawing writes into the layer field) and a saved layer: the game root resets the base layer to
+// kFrameState each frame while the game shader pack exists; draw code advances it by 4 (at most
+// kTopLayer) before a group of drawing that needs a layer of its own. Main thread only.
 
 #include <cstdint>
 
@@ -26,6 +27,8 @@ public:
     static constexpr int32_t kUseFixedLayer = 0x2;
     // Line types the draw layer treats apart.
     static constexpr int32_t kLineEffect = 8;
+    static constexpr int32_t kLayerStep = 4;
+    static constexpr int32_t kTopLayer = 59;
 
     FormDrawLayer();
     ~FormDrawLayer();
@@ -66,11 +69,17 @@ public:
     // and 14 of a left-handed perspective projection); 1 when the range is empty.
     static uint32_t DepthKeyOf(float viewDepth, float scale, float offset);
 
+    // The current layer + 4, held at kTopLayer; returns the new layer.
+    int32_t AdvanceLayer();
+    int32_t GetSavedLayer() const { return m_savedLayer; }
+    void SetSavedLayer(int32_t layer) { m_savedLayer = layer; }
+
 private:
     int32_t m_lastType = kNoType;
     int32_t m_state = 0;
     int32_t m_flags = 0;
     int32_t m_fixedLayer = kFrameState;
+    int32_t m_savedLayer = kFrameState;
 };
 
 } // namespace Vantor::Velk

@@ -158,7 +158,8 @@ void WriteAccessorySpecialMove(CardDatabase& database, AccessoryCards::SideTable
         }
         nameFlag = item->nameEditType > 0;
         firstCardMatched = !cards.empty() && cards.front() == item->id;
-        if (firstCardMatched) {
+        // Without a reserved row the card keeps its own move and row.
+        if (firstCardMatched && reservedRow >= 0) {
             const int32_t namedRow = database.FindUnitRow(item->effectName.c_str());
             special = namedRow >= 0 ? database.GetUnit(namedRow) : nullptr;
             record.unitIndex = reservedRow;

@@ -333,6 +333,27 @@ TEST_F(AccessoryCardsTest, ASpecialMoveAccessoryWritesTheReservedRow) {
     EXPECT_EQ(30, secondUnit->threshold);
 }
 
+TEST_F(AccessoryCardsTest, WithoutAReservedRowTheCardKeepsItsOwnMove) {
+    GameDataFile data;
+    ASSERT_TRUE(data.Parse("[CardRules]\nAvatarRace.0 = Alf\n[BattleData]\nSpecialMoveCards.3001 = 3001\n"));
+    GameData::Install(std::move(data));
+    BattleGameData::Reload();
+    ASSERT_EQ(-1, CardDatabase::GetAccessoryUnitRow(1, 0)); // the data has no row for side 1
+    session.decks[1]->Append(2);                            // card 502, its own move in unit row 2
+    AccessoryCards::SideTables& tables = *AccessoryCards::GetSide(1);
+    tables.order = {0, -1, -1, -1, -1, -1, -1};
+    tables.equipped[0][1] = 3001;
+    AccessoryCards& cards = AccessoryCards::Create();
+    cards.RefreshSideFlag(1);
+    cards.BuildSide(1);
+    const int32_t virtualCard = session.decks[1]->Get(0);
+    ASSERT_GE(virtualCard, 0);
+    const CardData::CardRecord* row = CardDatabase::GetInstance()->GetCardRecord(virtualCard);
+    EXPECT_EQ(2, row->unitIndex);
+    EXPECT_EQ(0, row->unitSeries);
+    EXPECT_EQ(3001, tables.specialItemMap[virtualCard]);
+}
+
 TEST_F(AccessoryCardsTest, WithoutASpecialMoveTheReservedRowIsEmptied) {
     session.decks[0]->Append(1); // card 501 has no unit row
     AccessoryCards::SideTables& tables = *AccessoryCards::GetSide(0);

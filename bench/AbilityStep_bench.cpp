@@ -75,11 +75,11 @@ public:
         state.hpPlates[0].hp = state.hpPlates[1].hp = 1000;
         const int32_t kinds[] = {0, 1, 2, 5, 12, 15, 18, 4, 10, 25};
         for (int32_t side = 0; side < 2; ++side) {
-            BattleTeam* team = manager->GetTeam(side);
+            BattleTeam* team = manager->GetTeam(side).get();
             for (int32_t slot = 0; slot < BattleTeam::kUnitSlots; ++slot) {
                 BattleUnit* unit = team->AddUnit(slot, 1);
                 const bool support = slot >= 5;
-                unit->inAttackZone = support ? 0 : 1;
+                unit->zone = support ? 0 : 1;
                 unit->screenX = 0.1f * static_cast<float>(slot % 5);
                 unit->screenY = support ? 0.2f : 0.6f;
                 for (int32_t at = 0; at < 10; ++at) {

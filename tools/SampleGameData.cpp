@@ -130,6 +130,14 @@ void AddBattleData(GameDataWriter* writer) {
     }
 }
 
+// Section "BattleLayout" (game/battle/BattleLayout.h): invented zone thresholds on the 720 scale.
+void AddBattleLayout(GameDataWriter* writer) {
+    const std::string section = "BattleLayout";
+    writer->Set(section, "ZoneThreshold.1", "260");
+    writer->Set(section, "ZoneThreshold.2", "420");
+    writer->Set(section, "ZoneThreshold.3", "580");
+}
+
 namespace {
 
 // Section "AbilityNames" (game/battle/ability/AbilityNameTables.h): invented names. The sample card
@@ -184,6 +192,7 @@ void AddSampleGameData(GameDataWriter* writer) {
     AddModelCodes(writer);
     AddStadium(writer);
     AddBattleData(writer);
+    AddBattleLayout(writer);
     AddAbilityNames(writer);
 }
 

@@ -176,6 +176,27 @@ public:
     int32_t levelPowerBonus = 0;
     // Written by the damage arithmetic; cleared with the round layer.
     int32_t powerSwing = 0;
+    // Status words 0-2 (bits 0x40, 0x200, 0x400 no special move, 0x800 special move forced).
+    static constexpr uint32_t kStatusNoSpecial = 0x400;
+    static constexpr uint32_t kStatusForceSpecial = 0x800;
+    std::array<uint32_t, 3> statusWords{};
+    // Extra attacks of the round: the unit attacks 1 + both counts times.
+    std::array<int32_t, 2> extraAttacks{};
+    // Non-zero: the character attacks from where it stands.
+    int32_t rangedMove = 0;
+    // The character's depth on the field (distance from the camera side); the zone of a character
+    // that places itself.
+    float depthValue = 0.0f;
+    // Per-round multipliers: two counters, three factors and two more counters (neutral: 0 and 1).
+    std::array<int32_t, 2> roundCountersA{};
+    std::array<float, 3> roundFactors{1.0f, 1.0f, 1.0f};
+    std::array<int32_t, 2> roundCountersB{};
+    // The per-round multipliers back to neutral.
+    void ResetRoundMultipliers() {
+        roundCountersA = {};
+        roundFactors = {1.0f, 1.0f, 1.0f};
+        roundCountersB = {};
+    }
 
     void AddInt(int32_t channel, int32_t value, StatLayer layer) override;
     void MulFloat(int32_t channel, float factor, StatLayer layer) override;

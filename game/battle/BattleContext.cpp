@@ -109,7 +109,7 @@ void BattleContext::SelectStageVariant() {
         return;
     }
     const int32_t value = session->GetSelectedBattleValue();
-    const BattleTeam* team = manager->GetTeam(1);
+    const BattleTeam* team = manager->GetTeam(1).get();
     for (int32_t slot = 0; team != nullptr && slot < BattleTeam::kUnitSlots; ++slot) {
         const BattleUnit* unit = team->GetUnit(slot);
         if (unit == nullptr) {

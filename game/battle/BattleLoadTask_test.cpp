@@ -100,8 +100,8 @@ TEST(BattleCoreTest, SceneStackUpdatesOnlyTheTopScene) {
     holder.manager->Update();
     EXPECT_EQ(top->GetUpdateCount(), 1);
     EXPECT_EQ(bottom->GetUpdateCount(), 0);
-    EXPECT_NE(holder.manager->GetTeam(0), nullptr);
-    EXPECT_EQ(holder.manager->GetTeam(2), nullptr);
+    EXPECT_NE(holder.manager->GetTeam(0).get(), nullptr);
+    EXPECT_EQ(holder.manager->GetTeam(2).get(), nullptr);
     EXPECT_EQ(holder.manager->GetTeam(0)->GetUnit(8), nullptr);
 }
 

@@ -215,12 +215,19 @@ void BattleManager::LogBadIndex(const char* what, int32_t index) {
     LogPrint("Battle", "invalid vector<T> subscript: %s %d", what, index);
 }
 
-BattleTeam* BattleManager::GetTeam(int32_t side) {
+const std::shared_ptr<BattleTeam>& BattleManager::GetTeam(int32_t side) {
+    static const std::shared_ptr<BattleTeam> kNoTeam;
     if (side < 0 || side > 1) {
         LogBadIndex("team", side);
-        return nullptr;
+        return kNoTeam;
     }
-    return m_state.teamSet ? m_state.teamSet->GetTeam(side).get() : nullptr;
+    return m_state.field ? m_state.field->GetTeam(side) : kNoTeam;
+}
+
+void BattleManager::CreateField(std::shared_ptr<BattleTeam> team0, std::shared_ptr<BattleTeam> team1) {
+    if (!m_state.field) {
+        m_state.field = std::make_unique<BattleField>(std::move(team0), std::move(team1));
+    }
 }
 
 BattleCamera* BattleManager::GetTeamView(int32_t side) {

@@ -95,11 +95,21 @@ public:
     void DrawPass2(Kestra::EmDrawContext* context) { m_state.DrawPass2(context); }
     void DrawPass3(Kestra::EmDrawContext* context) { m_state.DrawPass3(context, m_relayMode); }
 
+    // Creates the battle field from the two teams when the state has none.
+    void CreateField(std::shared_ptr<BattleTeam> team0, std::shared_ptr<BattleTeam> team1);
+    // The standard formation of both teams; with storeFactors side 0's units also keep their place's
+    // factors as their own position.
+    void LayOutUnits(bool storeFactors);
+    // The two-row formation: units marked forward in the front row, the others behind.
+    void LayOutUnitsInRows();
+
     // Accessors. Indexes outside their range answer null (logged).
-    BattleTeam* GetTeam(int32_t side);
+    // The shared pointer of team 0 or 1 held by the battle field; a static empty pointer without a
+    // field or for another side (logged).
+    const std::shared_ptr<BattleTeam>& GetTeam(int32_t side);
     BattleState& GetState() { return m_state; }
     const BattleState& GetState() const { return m_state; }
-    BattleField* GetField() { return &m_state.field; }
+    BattleField* GetField() { return m_state.field.get(); }
     BattleUnit* GetCurrentTarget() { return m_state.currentTarget; }
     BattleCamera* GetTeamView(int32_t side);
     CommonButtonPrompt* GetPrompt(int32_t index);

@@ -27,7 +27,7 @@ void BattleResourceUsers::ForgetMotionEvents(const uint8_t* image) {
         return;
     }
     for (int32_t side = 0; side < 2; ++side) {
-        const BattleTeam* team = m_manager->GetTeam(side);
+        const BattleTeam* team = m_manager->GetTeam(side).get();
         for (int32_t slot = 0; team != nullptr && slot < BattleTeam::kUnitSlots; ++slot) {
             const BattleUnit* unit = team->GetUnit(slot);
             if (unit != nullptr && unit->chara.GetModel() != nullptr) {

@@ -13,6 +13,7 @@
 #include "game/battle/BattleUnit.h"
 #include "game/battle/CameraWork.h"
 #include "game/battle/TeamBattleSystem.h"
+#include "game/battle/UnitFormation.h"
 #include "game/battle/ability/AbilityBanner.h"
 #include "game/battle/ability/AbilityNameTables.h"
 #include "game/battle/ability/AbilityTiming.h"
@@ -76,10 +77,6 @@ bool AbilityFieldAppliesSuccessor(int32_t code) {
     return code == Timing::kStartBonuses || code == Timing::kAfterAppMainLate || code == Timing::kPreStrategy ||
            code == Timing::kStrategyEnd || code == Timing::kAfterCapsuleLate;
 }
-
-// The unit positions around a cinematic (the formation's save and restore).
-void SaveUnitPositionsForCinematic(BattleState& /*state*/) {}
-void RestoreUnitPositionsAfterCinematic(BattleState& /*state*/) {}
 
 bool AbilityFieldUsesBonusList(int32_t code) {
     return code == Timing::kBattleBegin || code == Timing::kStartBonuses;
@@ -238,7 +235,7 @@ void BattleSceneAbilityField::StepPrepare() {
 
 void BattleSceneAbilityField::StepBeginPresentation(BattleManager& manager) {
     BattleState& state = manager.GetState();
-    SaveUnitPositionsForCinematic(state);
+    SaveUnitPositions(state);
     if (m_ability->PlaysOwnDemo() != 1) {
         step = kCamera;
         return;
@@ -255,7 +252,7 @@ void BattleSceneAbilityField::StepBeginPresentation(BattleManager& manager) {
 
 void BattleSceneAbilityField::EndCinematic(BattleManager& manager) {
     BattleState& state = manager.GetState();
-    RestoreUnitPositionsAfterCinematic(state);
+    RestoreUnitPositions(state);
     if (state.stage) {
         state.stage->SetPanelsVisible(1);
     }

@@ -173,11 +173,10 @@ TEST_F(BattleSceneAbilityFieldTest, DecideCutsTheFireWaitOnlyAfterItsFirstThirty
         bool pressed = false;
     } button;
     GameInput::SetTriggerSource(&button);
-    Add(0, 0, 0, {10}, "A");
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        manager->GetState().ReleaseBattleObjects();
-        manager->GetState().CreateBattleObjects();
+        manager->Begin();
+        state->hpPlates[0].hp = state->hpPlates[0].maxHp = 1000;
         trace.clear();
         Add(0, 0, 0, {10}, "A");
         BattleSceneAbilityField* scene = Place(Timing::kPreStrategy);
@@ -211,7 +210,7 @@ TEST_F(BattleSceneAbilityFieldTest, CodeFourteenPlaysTheCollectedAbilitiesThenTh
     GetBattleRootValues().ruleValue = 3;
     AbilityFieldTestAbility* first = Add(0, 0, 0, {14}, "A");
     AbilityFieldTestAbility* second = Add(1, 0, 0, {14}, "C");
-    BattleTeam* team = manager->GetTeam(0);
+    BattleTeam* team = manager->GetTeam(0).get();
     team->GetUnit(0)->holdsBall = 1;
     team->hasQuellanLevel = true;
     team->quellanLevel.level = 2;
@@ -273,6 +272,10 @@ TEST_F(BattleSceneAbilityFieldTest, ACinematicDrawsThroughPassesOneAndTwoOnlyInC
         manager->Update();
     }
     EXPECT_EQ(manager->IsAbilityCinematicMode(), 1);
+    // The cinematic moves the unit freely; its position was saved before.
+    BattleUnit* owner = manager->GetTeam(0)->GetUnit(0);
+    const float savedX = owner->chara.position[0];
+    owner->chara.position[0] = savedX + 42.0f;
     manager->DrawPass1(&context);
     manager->DrawPass2(&context);
     EXPECT_EQ(ability->drawsA, 1);
@@ -287,6 +290,7 @@ TEST_F(BattleSceneAbilityFieldTest, ACinematicDrawsThroughPassesOneAndTwoOnlyInC
     ability->demoFinished = 1;
     RunWhileAbilityField();
     EXPECT_EQ(manager->IsAbilityCinematicMode(), 0);
+    EXPECT_FLOAT_EQ(owner->chara.position[0], savedX);
     EXPECT_EQ(trace, (std::vector<std::string>{"A@10+"}));
     EXPECT_EQ(manager->GetTopScene()->GetName(), "BattleSceneStrategy");
 }

@@ -41,6 +41,14 @@ public:
     virtual int32_t GetStageId() const { return 0; }
     // The opponent id of the battle: the selected mission record's id (-1 none).
     virtual int32_t GetOpponentId() const { return -1; }
+    // True while the opponent's card positions arrive as recorded points per round (the game's two
+    // remote-opponent flags both set).
+    virtual bool IsRemoteOpponentMode() const { return false; }
+    // The recorded point (normalised x, y) of the opponent's slot 0-8 in a round from 1; false when
+    // none was received.
+    virtual bool GetRecordedPoint(int32_t /*round*/, int32_t /*slot*/, float /*out*/[2]) const { return false; }
+    // The hit points the play mode's record gives side 1 (0 or below: none).
+    virtual int32_t GetModeRecordHitPoints() const { return 0; }
     // The game root's fixed-step clock: steps of this frame (1 when unknown).
     virtual int32_t GetStepCount() const = 0;
     // Sets or clears the game root's clockEnabled.

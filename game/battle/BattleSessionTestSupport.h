@@ -5,7 +5,9 @@
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleSession.h"
 
+#include <map>
 #include <memory>
+#include <utility>
 
 namespace Vantor::Velk::TestSupport {
 
@@ -29,6 +31,22 @@ public:
     }
     std::weak_ptr<const std::vector<int32_t>> GetOpponentDataWeak() const override { return opponentData; }
     int32_t GetOpponentId() const override { return opponentId; }
+    bool IsRemoteOpponentMode() const override { return remoteOpponent; }
+    bool GetRecordedPoint(int32_t round, int32_t slot, float out[2]) const override {
+        const auto found = recordedPoints.find({round, slot});
+        if (found == recordedPoints.end()) {
+            return false;
+        }
+        out[0] = found->second.first;
+        out[1] = found->second.second;
+        return true;
+    }
+    int32_t GetModeRecordHitPoints() const override { return modeRecordHitPoints; }
+
+    bool remoteOpponent = false;
+    // (round, slot) -> (x, y).
+    std::map<std::pair<int32_t, int32_t>, std::pair<float, float>> recordedPoints;
+    int32_t modeRecordHitPoints = 0;
 
     std::shared_ptr<PlayerCardList> decks[2] = {std::make_shared<PlayerCardList>(),
                                                 std::make_shared<PlayerCardList>()};

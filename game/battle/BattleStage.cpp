@@ -182,7 +182,7 @@ void BattleStage::LoadStageCharacter() {
     const BattleGameData& data = BattleGameData::Get();
     const std::string& code = context->stageVariant == 0 ? data.giantSlugCode : data.wishWyrmCode;
     const char* form = context->stageVariant == 0 ? kStageSlugCharacter : kStageWyrmCharacter;
-    BattleTeam* team = context->manager ? context->manager->GetTeam(1) : nullptr;
+    BattleTeam* team = context->manager ? context->manager->GetTeam(1).get() : nullptr;
     for (int32_t slot = 0; team != nullptr && !code.empty() && slot < BattleTeam::kUnitSlots; ++slot) {
         BattleUnit* unit = team->GetUnit(slot);
         if (unit == nullptr || unit->chara.GetCharacterCode() != code) {

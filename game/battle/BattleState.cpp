@@ -7,6 +7,7 @@
 #include "game/battle/BattlePauseMenu.h"
 #include "game/battle/BattleSortLayer.h"
 #include "game/battle/BattleStage.h"
+#include "game/battle/BattleTeam.h"
 #include "game/battle/BattleTeamSet.h"
 #include "game/battle/FieldEffect.h"
 #include "game/battle/TeamBattleSystem.h"
@@ -33,6 +34,19 @@
 #include <vector>
 
 namespace Vantor::Velk {
+
+HpPlate& SideHpPlates::operator[](size_t side) const {
+    if (m_teams != nullptr && side < 2) {
+        if (const std::shared_ptr<BattleTeam> team = m_teams->GetTeam(static_cast<int32_t>(side))) {
+            if (HpPlate* plate = team->GetHpPlate()) {
+                return *plate;
+            }
+        }
+    }
+    static HpPlate spare;
+    LogPrint("battle", "BattleState: no HP plate for side %zu", side);
+    return spare;
+}
 
 namespace {
 
@@ -74,7 +88,10 @@ void BattleStateDeleteAbilities(std::vector<std::unique_ptr<CardAbility>>* list)
 
 } // namespace
 
-BattleState::BattleState() : field(nullptr) {
+BattleState::BattleState() {
+    for (auto& side : savedPositions) {
+        side.fill({0.0f, 0.0f, 0.0f, 1.0f});
+    }
     CreateBattleObjects();
 }
 
@@ -101,10 +118,13 @@ void BattleState::CreateBattleObjects() {
     }
     fieldSystemEffects = std::make_unique<FieldSystemEffects>();
     emptyObject = std::make_unique<BattleOwnedObject>();
-    field = BattleField(nullptr);
+    field.reset();
+    hpPlates = SideHpPlates(nullptr);
     teamSet.reset();
     teamSet = std::make_unique<BattleTeamSet>();
-    field = BattleField(teamSet.get());
+    // The field holds both teams of the character set.
+    field = std::make_unique<BattleField>(teamSet->GetTeam(0), teamSet->GetTeam(1));
+    hpPlates = SideHpPlates(teamSet.get());
     stage = std::make_unique<BattleStage>();
     countdownTimer = std::make_unique<CountdownTimer>(0);
     fieldEffect = std::make_unique<FieldEffect>();
@@ -139,6 +159,9 @@ void BattleState::ResetForBattle() {
     sceneFlags = {1, 1, 1};
     chanceMarks = {0, 0};
     halfHealthAbilityUsed = {0, 0};
+    for (auto& side : savedPositions) {
+        side.fill({0.0f, 0.0f, 0.0f, 1.0f});
+    }
     peerSync = PeerSyncRecord{};
     missionConditions = MissionConditions{};
     missingSceneLogged = false;
@@ -167,7 +190,8 @@ void BattleState::ReleaseBattleObjects() {
     fieldEffect.reset();
     countdownTimer.reset();
     stage.reset();
-    field = BattleField(nullptr);
+    field.reset();
+    hpPlates = SideHpPlates(nullptr);
     teamSet.reset();
     emptyObject.reset();
     fieldSystemEffects.reset();

@@ -3,6 +3,7 @@
 #include "game/battle/AbilityIndicator.h"
 #include "game/battle/AnimSlotArray.h"
 #include "game/battle/BattleField.h"
+#include "game/battle/BattleLayout.h"
 #include "game/battle/BattleScene.h"
 #include "game/battle/CallVoiceSet.h"
 #include "game/battle/EffectPlate.h"
@@ -37,6 +38,17 @@ class FieldObjectSet;
 class FieldSystemEffects;
 class TeamComboState;
 struct BattleUnit;
+
+// The two sides' HP plates as the battle state reaches them: each is owned by its side's team.
+class SideHpPlates {
+public:
+    explicit SideHpPlates(const BattleTeamSet* teams = nullptr) : m_teams(teams) {}
+    // The HP plate of side 0 or 1; for another side or a team without a plate a spare plate (logged).
+    HpPlate& operator[](size_t side) const;
+
+private:
+    const BattleTeamSet* m_teams;
+};
 
 // One item of the battle HUD that abilities drive: its state and its layout animation.
 struct BattleHudItem {
@@ -144,7 +156,8 @@ struct BattleState {
     // replaced by an accessory.
     std::array<uint8_t, 18> unitOverrides{};
     int32_t pendingStaminaExtras[2] = {0, 0};
-    std::array<HpPlate, 2> hpPlates;
+    // The two sides' HP plates, owned by their teams.
+    SideHpPlates hpPlates;
 
     // The battle's settings the abilities read (filled when the battle is set up).
     struct Settings {
@@ -162,7 +175,14 @@ struct BattleState {
     Settings settings;
     // 1-based round; only the round-end ability scene counts it up.
     int32_t round = 1;
-    BattleField field;
+    // The battle layout: zone thresholds and the card panel table.
+    BattleLayout layout;
+    // Bit 2 (4): team 0 holds a unit of character state 3 or 4.
+    int32_t specialUnitFlags = 0;
+    // The battle field with both teams (taken from the team set when the state is made).
+    std::unique_ptr<BattleField> field;
+    // Per side and slot the unit positions saved around cinematics (x, y, z, w); (0, 0, 0, 1) at first.
+    std::array<std::array<std::array<float, 4>, 9>, 2> savedPositions;
     // Per side: the chance marks the revive-chance test reads.
     std::array<int32_t, 2> chanceMarks{};
     // Two name maps the scenes keep values in.

@@ -66,8 +66,7 @@ void BattleTeamSet::SetHooks(Hooks hooks) {
 
 BattleTeamSet::BattleTeamSet() {
     for (int32_t side = 0; side < 2; ++side) {
-        m_teams[static_cast<size_t>(side)] = std::make_shared<BattleTeam>();
-        m_teams[static_cast<size_t>(side)]->side = side;
+        m_teams[static_cast<size_t>(side)] = std::make_shared<BattleTeam>(side);
     }
     if (JobSystem* system = JobSystem::GetInstance()) {
         m_teamGroup = system->CreateGroup(kTeamGroupName);
@@ -153,7 +152,7 @@ int32_t BattleTeamSet::ChooseOpponentCard(int32_t slot) {
         if (database != nullptr) {
             if (const auto* profile =
                     database->FindCiProfile(mode == 4 ? kOnlineLinkLossProfile : kStoreLinkLossProfile)) {
-                team.ciProfile = profile;
+                team.cpuProfile = profile;
             }
         }
         return deck && slot >= 0 && static_cast<size_t>(slot) < deck->GetCount() ? deck->Get(static_cast<size_t>(slot))
@@ -173,7 +172,7 @@ int32_t BattleTeamSet::ChooseOpponentCard(int32_t slot) {
     const int32_t opponent = session != nullptr ? session->GetOpponentId() : -1;
     const CardData::CpuProfileRecord* profile = nullptr;
     if (opponent < 0) {
-        profile = team.ciProfile != nullptr ? team.ciProfile : database->FindCiProfile(kStoreLinkLossProfile);
+        profile = team.cpuProfile != nullptr ? team.cpuProfile : database->FindCiProfile(kStoreLinkLossProfile);
         if (profile == nullptr) {
             return -1;
         }
@@ -183,7 +182,7 @@ int32_t BattleTeamSet::ChooseOpponentCard(int32_t slot) {
             profile = database->GetCpuProfile(0);
         }
     }
-    team.ciProfile = profile;
+    team.cpuProfile = profile;
     if (profile == nullptr || slot < 0 || slot >= 8) {
         return -1;
     }
@@ -244,19 +243,13 @@ void BattleTeamSet::BuildTeamHud() {
     const Hooks& hooks = TeamSetHooks();
     for (int32_t side = 0; side < 2; ++side) {
         BattleTeam& team = *m_teams[static_cast<size_t>(side)];
-        if (hooks.buildTeamHud) {
-            hooks.buildTeamHud(team, side);
-        }
+        team.CreateHud(side);
         if (hooks.buildPowerPlate) {
             hooks.buildPowerPlate(team, side);
         }
-        if (hooks.buildUnitMarkers) {
-            hooks.buildUnitMarkers(team, side);
-        }
+        team.CreateSlotMarkers();
     }
-    if (hooks.buildAuxiliaryObjects) {
-        hooks.buildAuxiliaryObjects(*m_teams[0]);
-    }
+    m_teams[0]->CreateExtraObjects();
 }
 
 void BattleTeamSet::AddUnitJob(BattleUnit* unit) {

@@ -32,12 +32,10 @@ public:
     static const char* const kOnlineLinkLossProfile;
     static const char* const kStoreLinkLossProfile;
 
-    // The HUD builders and the units' two post-steps, installed by the battle core (none by default).
+    // The builder of a team's HUD panel object and the units' two post-steps, installed by the battle
+    // core (none by default).
     struct Hooks {
-        std::function<void(BattleTeam& team, int32_t side)> buildTeamHud;
         std::function<void(BattleTeam& team, int32_t side)> buildPowerPlate;
-        std::function<void(BattleTeam& team, int32_t side)> buildUnitMarkers;
-        std::function<void(BattleTeam& team)> buildAuxiliaryObjects;
         std::function<void(BattleUnit& unit)> firstPostStep;
         std::function<void(BattleUnit& unit)> secondPostStep;
     };
@@ -56,6 +54,8 @@ public:
     void CreateOpponentUnit(int32_t slot);
     // 1 when the unit is ready (or absent), 0 while its character is loading; places it when ready.
     int32_t PrepareUnit(int32_t side, int32_t slot);
+    // Per side: the team's HUD (plates and gauges), the HUD panel object (hook), the slot markers;
+    // then team 0's extra objects.
     void BuildTeamHud();
     // That side's team; empty for another side.
     std::shared_ptr<BattleTeam> GetTeam(int32_t side) const;

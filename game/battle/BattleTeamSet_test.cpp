@@ -78,7 +78,7 @@ TEST_F(BattleTeamSetTest, AFiveCardDeckLeavesTheLastSlotsEmptyAndReady) {
 TEST_F(BattleTeamSetTest, TheComputerOpponentComesFromItsProfile) {
     {
         BattleTeamSet set;
-        set.GetTeam(1)->ciProfile = nullptr;
+        set.GetTeam(1)->cpuProfile = nullptr;
         session.opponentId = 7; // mission 7: profile row 1
         LoadSide(set, 1);
         const std::shared_ptr<BattleTeam> team = set.GetTeam(1);
@@ -186,7 +186,9 @@ TEST_F(BattleTeamSetTest, EachJobRunsOncePerUpdateWithThePostStepsBetweenTheGrou
         std::vector<float> before;
         for (int32_t side = 0; side < 2; ++side) {
             for (int32_t slot = 0; slot < 9; ++slot) {
-                if (const BattleUnit* unit = set.GetTeam(side)->GetUnit(slot)) {
+                if (BattleUnit* unit = set.GetTeam(side)->GetUnit(slot)) {
+                    // Units are created hidden; the formation shows them.
+                    unit->chara.flags &= ~BattleChara::kInactive;
                     FrameTime frame;
                     unit->chara.GetFormPlayer()->GetFrame(frame, 0);
                     before.push_back(frame.frames);
@@ -194,6 +196,10 @@ TEST_F(BattleTeamSetTest, EachJobRunsOncePerUpdateWithThePostStepsBetweenTheGrou
             }
         }
         order.clear();
+        // A count of team 0's HP figure shows whether the team job ran.
+        HpPlate& plate = *set.GetTeam(0)->GetHpPlate();
+        plate.SetHitPoints(100, 100);
+        plate.AddHp(-40);
         set.Update();
         size_t index = 0;
         for (int32_t side = 0; side < 2; ++side) {
@@ -215,7 +221,7 @@ TEST_F(BattleTeamSetTest, EachJobRunsOncePerUpdateWithThePostStepsBetweenTheGrou
             EXPECT_EQ(order[units + unit], "second " + number + " 1") << order[unit];
             EXPECT_EQ(order[unit], "first " + number + " 0");
         }
-        EXPECT_GT(set.GetTeam(0)->powerSum, 0); // the team job ran
+        EXPECT_EQ(HpPlate::kCountFrames - 1, plate.countLeft); // the team job ran
     }
     BattleTeamSet::SetHooks({});
     jobs.Shutdown();

@@ -1,14 +1,30 @@
 #pragma once
+// A battle unit: one card fighting in one of the nine slots of a team. It ties the card's battle
+// character to the battle rules: its action state, its zone on the card panel (0 outside, 1 to 3), its
+// stamina, its counters for order building, its target, its place on screen (the card panel table,
+// its own position, or the card-area anchor in summon-support mode), its effects and the card change
+// by which it becomes another card during a battle. Main thread only, except Update (the unit's job)
+// and the task pointers, which are exchanged only under taskLock.
 
+#include "engine/core/RecursiveLock.h"
 #include "game/battle/BattleChara.h"
+#include "game/battle/UnitLink.h"
 #include "game/battle/UnitStamina.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace Vantor::Velk {
 
+class BattleLayout;
+class BattleUnitTask;
+class CardAreaPresenter;
+class UnitEffectController;
+class UnitPowerFigure;
 struct BattleTeam;
+struct CardPanelEntry;
+struct UnitPanelCursor;
 namespace CardData {
 struct AbilityRecord;
 }
@@ -29,8 +45,107 @@ struct BattleExtraEntry {
     UnitPlacement placement;
 };
 
-// One unit of a team: the card it was built from and its battle character.
 struct BattleUnit {
+    static constexpr int32_t kSlots = 9;
+    // Bits of flags.
+    static constexpr uint32_t kFlagStance = 0x2;
+    static constexpr uint32_t kFlagPanelContact = 0x4;
+    static constexpr uint32_t kFlagSummonSupport = 0x40;
+    static constexpr uint32_t kFlagZoneRose = 0x80;
+    static constexpr uint32_t kFlagSettled = 0x100;
+    static constexpr uint32_t kFlagFullStamina = 0x10000000;
+    static constexpr uint32_t kFlagMirrored = 0x20000000;
+    // Frames a former zone is kept after a change.
+    static constexpr int32_t kZoneHoldFrames = 10;
+    static constexpr uint32_t kExhaustedTint = 0x66FF0000u;
+
+    // A unit without a character (action state 1, flag 0x4, own position (0, 0) at 180 degrees).
+    BattleUnit();
+    // A unit of the team (0 or 1; 1 also sets the mirrored flag) in the slot, then Init.
+    BattleUnit(int32_t team, int32_t slot, int32_t cardIndex, int32_t panelValue, int32_t renderSlot,
+               BattleTeam* owner = nullptr);
+    ~BattleUnit();
+    BattleUnit(const BattleUnit&) = delete;
+    BattleUnit& operator=(const BattleUnit&) = delete;
+
+    // Builds the unit for a card: a fresh character for the render slot (-1 a free one), its
+    // abilities and combo unit, and the helpers that are missing. 1 when the unit has a character;
+    // 0 (no character) when the character cannot be set up.
+    int32_t Init(int32_t cardIndex, int32_t panelValue, int32_t renderSlot);
+    bool HasCharacter() const { return hasCharacter != 0; }
+    // Fills the ability slots from the card: all ten from the card detail's records when the side's
+    // cards carry them (always side 1 in play mode 2), else slots 0-6 by unit slot.
+    void CreateAbilities();
+    // The team combo unit (none until its factory exists) and the card's unit string.
+    void CreateComboUnit();
+    // Turns the unit into the summoned support app: its only ability is the support effect in slot 0.
+    void BecomeSummonedApp();
+
+    // Enters an action state (not re-entered when current); framesInState returns to 0.
+    void SetActionState(int32_t state);
+    // Present: the unit is active and its character's state is below 16.
+    bool IsActive() const { return actionState != 0 && chara.specialKind < 16; }
+    // Character state below 3 and a zone.
+    bool IsInZone() const { return chara.specialKind < 3 && zone != 0; }
+    // The order-building count (maxAttacks = 1 + the character's two extra-attack counts): with
+    // takeStep one more step, true when the count and steps pass maxAttacks; without, one more
+    // attack (none past maxAttacks), true when maxAttacks is reached.
+    bool AdvanceOrderCount(bool takeStep);
+    // Full stamina (100) and the full-stamina supporter flag.
+    void FillStamina();
+    // The zone from the character's depth (fromCharacter) or from the card's layout y; a change keeps
+    // the former zone for 10 frames and sets the zone-rose flag when it rose.
+    void UpdateZone(bool fromCharacter);
+    // 1 when the unit may use its special move now (strict: also only standing in a zone).
+    int32_t CanUseSpecial(int32_t strict) const;
+    // True when the team's energy stocks cover the character's special-move cost (a cost of 0 or less
+    // without an energy plate).
+    bool CanAffordSpecial() const;
+
+    // Geometry of a slot (the unit's own position when ownPosition bit 0 is set, the card-area anchor
+    // in summon-support mode, else the card panel table; 0 for a slot outside 0-8).
+    float GetScreenX(int32_t slot) const;
+    float GetScreenY(int32_t slot) const;
+    int32_t GetLayoutX(int32_t slot) const;
+    int32_t GetLayoutY(int32_t slot) const;
+    int32_t GetFacingAngle() const;
+    int32_t GetPanelAngle(int32_t slot) const;
+    // Screen y within [y - tolerance, y + tolerance].
+    bool IsNearY(float y, float tolerance) const;
+    // Screen x and y each within 0.07 of the point.
+    bool IsNearPoint(const float point[2]) const;
+
+    // System effect 21 with sound 57 (buff) or 22 with sound 58 (debuff) at the unit. In action
+    // states 11-13 nothing is played and the answer is actionState - 11; while effects are
+    // suppressed nothing and -1, unless forced; else the sound's playback slot.
+    int32_t PlayBuffEffect(int32_t force);
+    int32_t PlayDebuffEffect(int32_t force);
+    // The ability pose (motion 6 and the unit's voice cue 31); same skips.
+    int32_t PlayAbilityPose(int32_t force);
+    // The unit's position as an effect position.
+    void GetWorldPosition(float out[4]) const;
+
+    // Card change: a pending character for the card id (card index -1 when no valid record has it),
+    // loaded in the background; the row form is a summon for (team, slot) (below 0: the unit's own)
+    // and keeps pendingCardIndex.
+    void PrepareCardChange(int32_t cardId, int32_t option);
+    void PrepareCardChangeRow(int32_t cardId, int32_t team, int32_t slot);
+    // True when nothing is pending or the pending character has loaded.
+    bool IsCardChangeReady();
+    // Moves the pending character's model into the unit's character; pendingCardIndex becomes the
+    // former card index. Nothing (logged) without a pending character.
+    void ApplyCardChange();
+
+    // Replaces the pending task (under taskLock).
+    void SetPendingTask(std::unique_ptr<BattleUnitTask> task);
+    // Ends the current task when asked, makes a pending task current (ending the former one), then
+    // runs the current task's update outside the lock.
+    void SwapTasks();
+
+    // The per-frame unit update: advances the character's motion.
+    void Update() { chara.UpdateMotion(); }
+
+    // The card it was built from (kept in step with the character on card changes).
     int32_t cardIndex = -1;
     // Whether the unit stands on the field (the placement tool moves and keeps only present units).
     uint8_t present = 1;
@@ -39,60 +154,86 @@ struct BattleUnit {
     // The team that holds the unit (set by the team; outlives the character below).
     BattleTeam* team = nullptr;
     BattleChara chara;
+    // 1 once Init gave the unit a character.
+    int32_t hasCharacter = 0;
+    // The character being loaded for a card change (owned), or null.
+    std::unique_ptr<BattleChara> pendingChara;
+    std::unique_ptr<UnitPowerFigure> powerDisplay;
+    std::unique_ptr<UnitEffectController> effectCtrl;
+    std::unique_ptr<UnitPanelCursor> panelCursor;
+    std::unique_ptr<CardAreaPresenter> cardArea;
+    // The card's unit string (not owned; valid while the card database is loaded), or null.
+    const char* unitDemoName = nullptr;
 
+    uint32_t flags = kFlagPanelContact;
     // The unit's place: team 0 or 1 and unit slot 0-8.
     int32_t teamIndex = 0;
     int32_t slotIndex = 0;
-    // 0: no active unit.
+    // 0: no active unit; 1 idle; 2 and 6-10 active; 11-13 no buff, debuff or pose effects.
     int32_t actionState = 1;
-    // Set while the unit stands in the attack zone, clear in the support zone.
-    int32_t inAttackZone = 0;
+    int32_t framesInState = 0;
+    // Zone of the card on the panel: 0 outside every zone (the support zone), 1 to 3 the attack zone.
+    int32_t zone = 0;
+    int32_t prevZone = -1;
+    int32_t zoneHold = 0;
+    int32_t selection = -1;
+    float followBlend = 0.0f;
+    std::array<float, 4> lastPos{0.0f, 0.0f, 0.0f, 1.0f};
+    std::array<float, 4> homePos{0.0f, 0.0f, 0.0f, 1.0f};
+    float followSpeed = 1.0f;
+    int32_t pendingCardIndex = -1;
+    int32_t pendingReady = 0;
+    int32_t areaValue = 0;
+    float plateSlide = 0.0f;
+    int32_t orderedCount = 0;
+    int32_t orderStep = 0;
     // Keeps the unit out of its team's current order list until the team's round reset.
     int32_t hiddenMark = 0;
-    // Set for the round: the unit takes no part (aimed abilities skip it).
+    // Set for the round: the unit is left out of target lists (aimed abilities skip it).
     int32_t roundExcluded = 0;
+    uint8_t modifierByte = 0;
+    // The unit's assigned target in the other team (not owned), or null.
+    BattleUnit* target = nullptr;
+    // Set by the flow scenes: the unit stands in the front row of a two-row formation.
+    int32_t forward = 0;
     // Set once the battle core linked the team-1 unit's primary link ability in the placement; the
     // unit then lines up with the ally over lineUpFrames frames at lineUpX.
     int32_t teamOneLinkDone = 0;
     int32_t lineUpFrames = 0;
     float lineUpX = 0.0f;
-    // Non-zero while something in the battle character blocks its attacks.
-    int32_t attackBlocked = 0;
     // Non-zero while effects on the unit are suppressed.
     int32_t effectsSuppressed = 0;
-    static constexpr uint32_t kExhaustedTint = 0x66FF0000u;
+    // 0 normal, kExhaustedTint greyed; its low three bytes double as mark bytes.
     uint32_t tint = 0;
     UnitStamina stamina;
-    // The card instance's ability records, one per ability slot (not owned; null none).
+    // The card's ability records, one per ability slot (not owned; null none).
     std::array<const CardData::AbilityRecord*, BattleChara::kAbilitySlots> abilityRecords{};
     // Set while the unit holds a Quellan ball.
     int32_t holdsBall = 0;
     // Normalised screen position (0-1).
     float screenX = 0.0f;
     float screenY = 0.0f;
+    // Bit 0: the unit uses ownX, ownY and ownAngle instead of the card panel table.
+    uint32_t ownPosition = 1;
+    float ownX = 0.0f;
+    float ownY = 0.0f;
+    int32_t ownAngle = 180;
+    // The link object of a linked or summoned unit, or null.
+    std::unique_ptr<UnitLink> link;
 
-    // Present: the unit is active and its character's body state is below 16.
-    bool IsActive() const { return actionState != 0 && chara.specialKind < 16; }
-    // 1 when the unit may attack now: nothing blocks it, stamina above 0 and, with strict, it stands
-    // in the attack zone and its team's energy covers its special move.
-    int32_t CanUseSpecial(int32_t strict, int32_t teamEnergy) const;
-    // System effect 21 with sound 57 (buff) or 22 with sound 58 (debuff) at the unit; nothing in
-    // action states 11-13 or while effects are suppressed, unless forced.
-    void PlayBuffEffect(int32_t force);
-    void PlayDebuffEffect(int32_t force);
-    // Remembers the current motion, plays motion 6 and the unit's voice cue 31, pose state 0 (same
-    // skips).
-    void PlayAbilityPose(int32_t force);
-    // The unit's position as an effect position.
-    void GetWorldPosition(float out[4]) const;
-    // Fills the ability slots from the card (all ten from the card instance when the unit's side
-    // takes full ability sets, else slots 0-6 by slot).
-    void CreateAbilities();
-    // Turns the unit into the summoned support app: its only ability is the support effect in slot 0.
-    void BecomeSummonedApp();
+    // The ability highlight task and its replacement, exchanged under taskLock.
+    std::unique_ptr<BattleUnitTask> currentTask;
+    std::unique_ptr<BattleUnitTask> pendingTask;
+    int32_t taskEnd = 0;
+    RecursiveLock taskLock;
 
-    // The per-frame unit update: advances the character's motion.
-    void Update() { chara.UpdateMotion(); }
+private:
+    // Replaces the character by a fresh one for the render slot.
+    void ResetChara(int32_t renderSlot);
+    const CardPanelEntry* PanelEntry(int32_t slot) const;
 };
+
+// The layout of the running battle, or null outside a battle.
+BattleLayout* GetBattleLayout();
 
 } // namespace Vantor::Velk

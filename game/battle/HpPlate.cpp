@@ -10,6 +10,8 @@ namespace {
 
 constexpr int32_t kHpPlateOnlineMode = 4;
 constexpr int32_t kHpPlateTeamBattleSubMode = 3;
+constexpr int32_t kHpPlateCapChannel = 2;
+constexpr int32_t kHpPlateLastSnapshotRound = 4;
 
 } // namespace
 
@@ -19,15 +21,77 @@ bool IsOnlineTeamBattleRound() {
            data->GetSubMode() == kHpPlateTeamBattleSubMode;
 }
 
+void HpPlate::SetInt(int32_t channel, int32_t value, StatLayer layer) {
+    if (channel != kHpPlateCapChannel) {
+        return;
+    }
+    if (layer == StatLayer::Round) {
+        roundCap = value;
+    } else if (layer == StatLayer::Attack) {
+        attackCap = value;
+    }
+}
+
 void HpPlate::AddHp(int32_t amount) {
     if (IsOnlineTeamBattleRound()) {
         return;
     }
     hp = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(hp) + amount, 0, std::max(maxHp, 0)));
+    StartCount();
 }
 
 void HpPlate::AddScaledHp(int32_t amount, int32_t /*flags*/) {
     AddHp(TruncateToInt32(static_cast<float>(amount) * recoveryFactor));
+}
+
+void HpPlate::SetHitPoints(int32_t maximum, int32_t current) {
+    maxHp = maximum;
+    hp = current;
+    displayedValue = current;
+    countFrom = countTo = current;
+    countLeft = 0;
+}
+
+void HpPlate::RecordRound(int32_t round) {
+    if (round >= 1 && round <= kHpPlateLastSnapshotRound) {
+        roundHp[static_cast<size_t>(round - 1)] = hp;
+    } else if (round == 0) {
+        roundHp[0] = hp;
+    }
+    roundDamage = 0;
+    roundCap = -1;
+}
+
+void HpPlate::ResetDamage() {
+    attackCap = -1;
+    percentLimit = 100.0f;
+    reductionPercent = 0.0f;
+    armedAmount = 0;
+    armedExtra = 0;
+    appliedPercent = 0.0f;
+    attackDamage = 0;
+    lastKeepAlive = 0;
+    keepAliveRequest = 0;
+}
+
+void HpPlate::StartCount() {
+    countFrom = displayedValue;
+    countTo = hp;
+    countLeft = kCountFrames;
+}
+
+void HpPlate::Update() {
+    if (countLeft <= 0) {
+        return;
+    }
+    --countLeft;
+    if (countLeft == 0) {
+        displayedValue = countTo;
+        return;
+    }
+    const float gap = static_cast<float>(countTo) - static_cast<float>(countFrom);
+    displayedValue = TruncateToInt32(static_cast<float>(countFrom) +
+                                     gap * static_cast<float>(kCountFrames - countLeft) / static_cast<float>(kCountFrames));
 }
 
 } // namespace Vantor::Velk

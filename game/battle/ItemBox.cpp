@@ -6,6 +6,25 @@
 
 namespace Vantor::Velk {
 
+namespace {
+ItemBox* g_currentItemBox = nullptr;
+} // namespace
+
+ItemBox::ItemBox() {
+    g_currentItemBox = this;
+    Initialize();
+}
+
+ItemBox::~ItemBox() {
+    if (g_currentItemBox == this) {
+        g_currentItemBox = nullptr;
+    }
+}
+
+ItemBox* ItemBox::GetCurrent() {
+    return g_currentItemBox;
+}
+
 ItemEffectValues ItemBox::SumEffects(const std::vector<ItemEffectValues>& items, int32_t count) {
     const size_t take = count < 0 ? items.size() : std::min(items.size(), static_cast<size_t>(count));
     int64_t sums[3] = {0, 0, 0};
@@ -23,6 +42,7 @@ void ItemBox::Clear() {
     counterA = 0;
     counterB = 0;
     block.fill(0);
+    sideItems = {};
     Initialize();
 }
 

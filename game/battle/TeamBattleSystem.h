@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -38,12 +39,33 @@ public:
     int32_t CloseWaitWindow() { return 0; }
     void DrawOverlay(Kestra::EmDrawContext* /*context*/) {}
     int32_t GetLastAbilityCall() const { return m_lastCall; }
+    // The sub-team (0-2) this machine plays.
+    int32_t GetLocalSubTeam() const { return m_localSubTeam; }
+    void SetLocalSubTeam(int32_t subTeam) { m_localSubTeam = subTeam; }
+    // Files the last power of a side (0, 1) of a sub-team (0-2); other values are ignored.
+    void SetSubTeamPower(int32_t side, int32_t subTeam, int32_t power);
+    // The sum of a side's sub-team powers, held within 0..99999.
+    int32_t GetSideTotalPower(int32_t side) const;
+    // The hit points kept per side (0 or 1) over the sub-battles of a team battle; 0 for other sides.
+    int32_t GetStoredHitPoints(int32_t side) const { return side == 0 || side == 1 ? m_storedHp[side] : 0; }
+    void SetStoredHitPoints(int32_t side, int32_t value) {
+        if (side == 0 || side == 1) {
+            m_storedHp[side] = value;
+        }
+    }
+    // Clears the round's tree of damage reports (counted).
+    void ClearRoundTree() { ++m_roundTreeClears; }
+    int32_t GetRoundTreeClears() const { return m_roundTreeClears; }
 
 private:
+    std::array<std::array<int32_t, 2>, 3> m_subTeamPowers{};
+    int32_t m_localSubTeam = 0;
     EndCallback m_endCallback;
     int32_t m_lastCall = -1;
     int32_t m_resends = 0;
     bool m_created = false;
+    int32_t m_storedHp[2] = {0, 0};
+    int32_t m_roundTreeClears = 0;
 };
 
 } // namespace Vantor::Velk

@@ -59,6 +59,32 @@ bool UnitStamina::HasFlag(int32_t channel) const {
     return ((flags[0] | flags[1] | flags[2]) & bit) != 0;
 }
 
+void UnitStamina::SetStamina(int32_t v) {
+    value = std::max(v, 0);
+    shownStamina = value;
+}
+
+void UnitStamina::SetPreRound() {
+    scale = 1.0f;
+    restoreStamina = value;
+    shownStamina = value;
+    tension = 0;
+}
+
+void UnitStamina::Fill() {
+    value = kFull;
+    restoreStamina = kFull;
+    shownStamina = kFull;
+}
+
+void UnitStamina::Update() {
+    if (shownStamina > value) {
+        shownStamina = value;
+    } else if (shownStamina < value) {
+        ++shownStamina;
+    }
+}
+
 void UnitStamina::ResetRound() {
     recovery[1] = 0;
     flags[1] = 0;

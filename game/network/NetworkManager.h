@@ -16,9 +16,13 @@ public:
     bool IsPeerConnected(uint64_t peerId) const { return m_peers.count(peerId) != 0; }
     void SetPeerConnected(uint64_t peerId, bool connected);
     bool IsEmpty() const { return m_peers.empty(); }
+    // The local machine's side flag in the session (1 when it plays the second side; 0 by default).
+    int32_t GetSideFlag() const { return m_sideFlag; }
+    void SetSideFlag(int32_t flag) { m_sideFlag = flag; }
 
 private:
     std::set<uint64_t> m_peers;
+    int32_t m_sideFlag = 0;
 };
 
 // The connection to one peer. Session states: 0 none, 3 connected, 4 connected and closing.
@@ -66,6 +70,8 @@ public:
     // The member id of the current peer (0 none).
     uint64_t GetPeerId() const { return m_peerId; }
     void SetPeerId(uint64_t id) { m_peerId = id; }
+    // The side flag of the connection's session; 0 without a connection.
+    int32_t GetSessionSideFlag() const { return m_connection ? m_connection->GetSession().GetSideFlag() : 0; }
     // Shuts the connection down and closes it: its session holds no peer and its state goes back to 0.
     void Reset();
     // The session state word of the connection (0 without one): a battle waits unless it is 0 or 3.

@@ -373,7 +373,7 @@ bool GameSystem::CheckSelectedRecordUnits() const {
     if (database == nullptr || !battle || GetSelectedRecordKind() != kMarkedUnitsKind) {
         return false;
     }
-    const BattleTeam* team = battle->manager ? battle->manager->GetTeam(0) : nullptr;
+    const BattleTeam* team = battle->manager ? battle->manager->GetTeam(0).get() : nullptr;
     if (team == nullptr) {
         return false;
     }

@@ -305,7 +305,7 @@ TEST(GameSystemTest, StageVariantReadsTheSelectedBattleValue) {
     GameSystem system(1);
     system.BeginBattle();
     BattleContext* context = system.GetBattle();
-    BattleTeam* opponents = context->manager->GetTeam(1);
+    BattleTeam* opponents = context->manager->GetTeam(1).get();
     struct StageCase {
         int32_t kind;
         int32_t value;
@@ -772,7 +772,7 @@ TEST_F(GameSystemMissionTest, MarkedUnitsCountOnlyForKind21WithABattle) {
     system.SelectDataRecord(12);
     EXPECT_FALSE(system.CheckSelectedRecordUnits()); // no battle
     system.BeginBattle();
-    BattleTeam* team = system.GetBattle()->manager->GetTeam(0);
+    BattleTeam* team = system.GetBattle()->manager->GetTeam(0).get();
     ASSERT_NE(team, nullptr);
     const struct {
         int32_t mission;

@@ -86,7 +86,7 @@ void UnitPlacementTool::Update() {
     frame.mask = &BattleUnitMask::GetInstance();
     BattleManager* battle = GetBattleManager();
     if (battle != nullptr) {
-        frame.team = battle->GetTeam(0);
+        frame.team = battle->GetTeam(0).get();
         frame.pointer = Vantor::Input::GetPointerState();
         const KeyboardDeviceBase& keyboard = InputManager::GetInstance().GetKeyboard();
         frame.shiftDown = keyboard.IsKeyDown(kPlacementShiftLeft) != 0 || keyboard.IsKeyDown(kPlacementShiftRight) != 0;

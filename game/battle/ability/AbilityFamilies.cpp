@@ -49,7 +49,7 @@ bool FamilyOtherStandingIn(CardAbility& ability, bool attackZone) {
     }
     for (const std::unique_ptr<BattleUnit>& unit : team->units) {
         if (unit && unit.get() != ability.owner && unit->IsActive() && AbilityFamily::IsStanding(*unit) &&
-            (unit->inAttackZone != 0) == attackZone) {
+            (unit->zone != 0) == attackZone) {
             return true;
         }
     }
@@ -61,8 +61,8 @@ bool FamilyOwnerInCurrentEntry(CardAbility& ability) {
     if (state == nullptr || ability.owner == nullptr) {
         return false;
     }
-    BattleOrderEntry entry;
-    if (!state->field.GetOrderEntry(ability.teamIndex, -1, &entry)) {
+    OrderEntry entry;
+    if (!state->field->GetOrderEntry(ability.teamIndex, -1, &entry)) {
         return false;
     }
     return std::find(entry.slots.begin(), entry.slots.end(), ability.owner->slotIndex) != entry.slots.end();
@@ -107,7 +107,7 @@ int32_t TimingSupport32(CardAbility& ability, int32_t code) {
     if (code != Timing::kMindBreak || ability.owner == nullptr) {
         return 0;
     }
-    return IsStanding(*ability.owner) && ability.owner->inAttackZone == 0 && ability.IsOwnerActing() ? 1 : 0;
+    return IsStanding(*ability.owner) && ability.owner->zone == 0 && ability.IsOwnerActing() ? 1 : 0;
 }
 
 int32_t TimingComrade35(CardAbility& ability, int32_t code) {
@@ -169,16 +169,14 @@ int32_t ConditionSpecialReady(CardAbility& ability) {
     if (ability.owner == nullptr) {
         return AbilityAnswer::kBlocked;
     }
-    BattleTeam* team = ability.GetTeam();
-    const int32_t energy = team != nullptr ? team->energy.targetStocks : 0;
-    return ability.owner->CanUseSpecial(1, energy) == 1 ? AbilityAnswer::kMayAct : AbilityAnswer::kBlocked;
+    return ability.owner->CanUseSpecial(1) == 1 ? AbilityAnswer::kMayAct : AbilityAnswer::kBlocked;
 }
 
 int32_t ConditionSupportOnly(CardAbility& ability, int32_t roundParameter) {
     if (CurrentRound(ability) < roundParameter) {
         return AbilityAnswer::kBlocked;
     }
-    if (ability.owner == nullptr || !IsStanding(*ability.owner) || ability.owner->inAttackZone != 0) {
+    if (ability.owner == nullptr || !IsStanding(*ability.owner) || ability.owner->zone != 0) {
         return AbilityAnswer::kWrongPlace;
     }
     return AbilityAnswer::kMayAct;

@@ -30,7 +30,7 @@ class AbilityFamiliesTest : public TestSupport::AbilityBattleFixture {};
 TEST_F(AbilityFamiliesTest, TimingTestsFollowTheSidesTheZonesAndTheComrades) {
     BattleUnit* owner = AddUnit(0, 0);
     ScriptedAbility ability(owner, nullptr, 0);
-    state->field.turnFlag = 1; // team 0 acts
+    state->field->orders[0].acting = 1; // team 0 acts
     EXPECT_EQ(1, AbilityFamily::TimingPlain(12, 12));
     EXPECT_EQ(0, AbilityFamily::TimingPlain(11, 12));
     EXPECT_EQ(1, AbilityFamily::TimingActing(ability, 20, 20));
@@ -46,10 +46,10 @@ TEST_F(AbilityFamiliesTest, TimingTestsFollowTheSidesTheZonesAndTheComrades) {
     AddUnit(0, 6);
     EXPECT_EQ(1, AbilityFamily::TimingComrades36(ability, 36));
     EXPECT_EQ(0, AbilityFamily::TimingSupport32(ability, 32)); // in the attack zone
-    owner->inAttackZone = 0;
+    owner->zone = 0;
     EXPECT_EQ(1, AbilityFamily::TimingSupport32(ability, 32));
 
-    state->field.turnFlag = 0; // team 0 defends
+    state->field->orders[0].acting = 0; // team 0 defends
     EXPECT_EQ(0, AbilityFamily::TimingActing(ability, 20, 20));
     EXPECT_EQ(1, AbilityFamily::TimingDefending22(ability, 22));
     EXPECT_EQ(1, AbilityFamily::TimingLastStand(ability, 23));
@@ -69,15 +69,15 @@ TEST_F(AbilityFamiliesTest, TimingTestsFollowTheSidesTheZonesAndTheComrades) {
     EXPECT_EQ(0, parameter);
     ability.usesLeft = 1;
     ability.linkTarget = mate;
-    state->field.turnFlag = 1;
-    BattleOrderEntry entry;
+    state->field->orders[0].acting = 1;
+    OrderEntry entry;
     entry.slots = {4, 0};
-    state->field.entries[0] = {entry};
+    state->field->orders[0].attackOrder = {entry};
     EXPECT_EQ(1, AbilityFamily::TimingLink16Or25(ability, 25, &parameter));
     EXPECT_EQ(1, parameter);
-    state->field.entries[0][0].slots = {4};
+    state->field->orders[0].attackOrder[0].slots = {4};
     EXPECT_EQ(0, AbilityFamily::TimingLink16Or25(ability, 25, &parameter));
-    state->field.currentOrder[0] = {0};
+    state->field->orders[0].current.slots = {0};
     EXPECT_EQ(1, AbilityFamily::TimingActingOrder25(ability, 25));
 }
 
@@ -95,7 +95,7 @@ TEST_F(AbilityFamiliesTest, ConditionsByRoundModeAndPlacement) {
     state->modeValue = 0;
     EXPECT_EQ(6, AbilityFamily::ConditionMode3(ability));
     EXPECT_EQ(2, AbilityFamily::ConditionSupportOnly(ability, 2)); // stands in the attack zone
-    owner->inAttackZone = 0;
+    owner->zone = 0;
     EXPECT_EQ(6, AbilityFamily::ConditionSupportOnly(ability, 2));
     EXPECT_EQ(1, AbilityFamily::ConditionSupportOnly(ability, 3));
     EXPECT_EQ(6, AbilityFamily::ConditionAloneAttacking(ability));
@@ -105,10 +105,10 @@ TEST_F(AbilityFamiliesTest, ConditionsByRoundModeAndPlacement) {
     AddUnit(0, 5, 1, false);
     EXPECT_EQ(2, AbilityFamily::ConditionAloneSupporting(ability, 1));
     EXPECT_EQ(6, AbilityFamily::ConditionAloneSupporting(ability, 0));
-    owner->inAttackZone = 1;
-    manager->GetTeam(0)->energy.targetStocks = 0;
+    owner->zone = 1;
+    manager->GetTeam(0)->GetEnergyPlate()->targetStocks = 0;
     EXPECT_EQ(6, AbilityFamily::ConditionSpecialReady(ability)); // a cost of 0
-    owner->attackBlocked = 1;
+    owner->chara.statusWords[0] = BattleChara::kStatusNoSpecial;
     EXPECT_EQ(1, AbilityFamily::ConditionSpecialReady(ability));
 
     // Without a battle state.
@@ -187,8 +187,8 @@ TEST_F(AbilityFamiliesTest, RoundResetsAndThePairedSets) {
     EXPECT_EQ(1, link.IsTiming(16));
     EXPECT_EQ(0, link.IsTiming(28)); // not linked
     link.linkTarget = target;
-    state->field.turnFlag = 1;
-    state->field.currentOrder[0] = {0};
+    state->field->orders[0].acting = 1;
+    state->field->orders[0].current.slots = {0};
     state->timer.turnSide = 3; // side 1's turn
     EXPECT_EQ(0, link.IsTiming(28));
     state->timer.turnSide = 2;
@@ -209,7 +209,7 @@ TEST_F(AbilityFamiliesTest, RoundResetsAndThePairedSets) {
     EXPECT_EQ(0, support.counter);
     EXPECT_TRUE(support.plateText.empty());
     EXPECT_EQ(40, support.GetValue());
-    owner->inAttackZone = 0;
+    owner->zone = 0;
     state->round = 2;
     EXPECT_EQ(6, support.CheckCondition());
     EXPECT_EQ(1, support.IsTiming(32));
@@ -267,21 +267,21 @@ TEST_F(AbilityFamiliesTest, TeamHitPointsStaminaAndEnergy) {
     EXPECT_FALSE(stamina.HasFlag(1));
     EXPECT_EQ(5, stamina.GetRecovery());
 
-    BattleTeam* team = manager->GetTeam(1);
+    BattleTeam* team = manager->GetTeam(1).get();
     team->AddInt(8, 4, StatLayer::Battle);
-    EXPECT_EQ(4, team->energy.targetStocks);
+    EXPECT_EQ(4, team->GetEnergyPlate()->targetStocks);
     team->AddInt(8, -6, StatLayer::Battle);
-    EXPECT_EQ(0, team->energy.targetStocks);
-    EXPECT_EQ(4, team->energy.lostStocks);
-    team->energy.SetFlag(12, true, StatLayer::Battle);
+    EXPECT_EQ(0, team->GetEnergyPlate()->targetStocks);
+    EXPECT_EQ(4, team->GetEnergyPlate()->lostStocks);
+    team->GetEnergyPlate()->SetFlag(12, true, StatLayer::Battle);
     team->AddInt(8, 2, StatLayer::Battle);
-    EXPECT_EQ(0, team->energy.targetStocks);
-    team->energy.SetFlag(12, false, StatLayer::Battle);
+    EXPECT_EQ(0, team->GetEnergyPlate()->targetStocks);
+    team->GetEnergyPlate()->SetFlag(12, false, StatLayer::Battle);
     team->AddInt(8, 20, StatLayer::Battle);
-    EXPECT_EQ(10, team->energy.targetStocks);
-    team->energy.SetFlag(10, true, StatLayer::Round);
+    EXPECT_EQ(10, team->GetEnergyPlate()->targetStocks);
+    team->GetEnergyPlate()->SetFlag(10, true, StatLayer::Round);
     team->AddInt(8, -3, StatLayer::Battle);
-    EXPECT_EQ(10, team->energy.targetStocks);
+    EXPECT_EQ(10, team->GetEnergyPlate()->targetStocks);
 }
 
 TEST_F(AbilityFamiliesTest, CinematicPlateSteps) {

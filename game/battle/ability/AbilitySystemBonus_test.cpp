@@ -82,8 +82,8 @@ TEST_F(AbilitySystemBonusTest, CounterBonusesNameTheirRecordsByCountAndAddTheirV
     EXPECT_EQ(15, owner->chara.GetInt(27, StatLayer::Battle));
     EXPECT_EQ(15, mate->chara.GetInt(27, StatLayer::Battle));
     EXPECT_EQ(0, enemy->chara.GetInt(27, StatLayer::Battle));
-    EXPECT_EQ(9, manager->GetTeam(0)->energy.targetStocks);
-    EXPECT_EQ(1, manager->GetTeam(0)->energy.state);
+    EXPECT_EQ(9, manager->GetTeam(0)->GetEnergyPlate()->targetStocks);
+    EXPECT_EQ(1, manager->GetTeam(0)->GetEnergyPlate()->state);
 }
 
 TEST_F(AbilitySystemBonusTest, BlessingsFollowTheTable) {
@@ -192,7 +192,7 @@ TEST_F(AbilitySystemBonusTest, PreparedBoostsAreUsedWhenLookedUpAndNeedARecord) 
 
 TEST_F(AbilitySystemBonusTest, QuellanSpecialsAtFourteenAndSeventeen) {
     GetBattleRootValues().ruleValue = 3;
-    BattleTeam* team = manager->GetTeam(0);
+    BattleTeam* team = manager->GetTeam(0).get();
     owner->holdsBall = 1;
     team->hasQuellanLevel = true;
     team->quellanLevel.level = 2;
@@ -219,7 +219,7 @@ TEST_F(AbilitySystemBonusTest, QuellanSpecialsAtFourteenAndSeventeen) {
     team->quellanLevel.explosionUsed = true;
     EXPECT_FALSE(AbilityTiming::IsQuellanExplosionReady());
     // Team 1 counts only when the own-team value is 1.
-    BattleTeam* other = manager->GetTeam(1);
+    BattleTeam* other = manager->GetTeam(1).get();
     enemy->holdsBall = 1;
     other->hasQuellanLevel = true;
     other->quellanLevel.level = 3;

@@ -182,7 +182,7 @@ protected:
     // A unit of a team with stamina 100, present, in the attack zone or not.
     BattleUnit* AddUnit(int32_t team, int32_t slot, int32_t card = 1, bool attackZone = true) {
         BattleUnit* unit = manager->GetTeam(team)->AddUnit(slot, card);
-        unit->inAttackZone = attackZone ? 1 : 0;
+        unit->zone = attackZone ? 1 : 0;
         return unit;
     }
     ScriptedAbility* AddAbility(BattleUnit* unit, int32_t slot, int32_t kind, int32_t timing,

@@ -64,7 +64,7 @@ bool TimingVisitTeam(BattleTeam* team, bool presentOnly, Visit&& visit) {
 }
 
 bool TimingAnyTeamHasOrder(const BattleField& field) {
-    return !field.currentOrder[0].empty() || !field.currentOrder[1].empty();
+    return !field.orders[0].current.slots.empty() || !field.orders[1].current.slots.empty();
 }
 
 } // namespace
@@ -99,9 +99,9 @@ void GetTeamOrder(int32_t code, int32_t* first, int32_t* second) {
     } else if (manager == nullptr) {
         lead = 0;
     } else if (code >= Timing::kSummon && code <= Timing::kZephrin) {
-        lead = manager->GetState().field.GetActingTeam();
+        lead = manager->GetState().field->GetActingTeam();
     } else {
-        lead = manager->GetState().field.GetLeadingTeam();
+        lead = manager->GetState().field->GetLeadingTeam();
     }
     *first = lead;
     *second = 1 - lead;
@@ -116,8 +116,8 @@ CardAbility* NextFiringAbility(int32_t code, BattleUnit* resumeUnit, int32_t res
     int32_t order[2];
     GetTeamOrder(code, &order[0], &order[1]);
     if (code == Timing::kEndRound) {
-        if (TimingAnyTeamHasOrder(state.field)) {
-            order[0] = state.field.GetLeadingTeam();
+        if (TimingAnyTeamHasOrder(*state.field)) {
+            order[0] = state.field->GetLeadingTeam();
         } else if (state.hpPlates[0].hp != state.hpPlates[1].hp) {
             order[0] = state.hpPlates[0].hp > state.hpPlates[1].hp ? 0 : 1;
         } else {
@@ -131,7 +131,7 @@ CardAbility* NextFiringAbility(int32_t code, BattleUnit* resumeUnit, int32_t res
     }
     BattleUnit* anchor = resumeUnit;
     for (size_t teamAt = firstTeam; teamAt < 2; ++teamAt) {
-        BattleTeam* team = manager->GetTeam(order[teamAt]);
+        BattleTeam* team = manager->GetTeam(order[teamAt]).get();
         if (team == nullptr) {
             continue;
         }
@@ -177,7 +177,7 @@ int32_t CollectFiringAbilities(std::vector<CardAbility*>* list, int32_t code) {
     int32_t order[2];
     GetTeamOrder(code, &order[0], &order[1]);
     for (int32_t side : order) {
-        TimingVisitTeam(manager->GetTeam(side), true, [&](CardAbility& ability) {
+        TimingVisitTeam(manager->GetTeam(side).get(), true, [&](CardAbility& ability) {
             if (PassesFilter(ability, code, kTimingTeamCheck)) {
                 list->push_back(&ability);
             }
@@ -202,7 +202,7 @@ int32_t CollectPendingAims(std::vector<CardAbility*>* list) {
         return 0;
     }
     for (int32_t side = 0; side < 2; ++side) {
-        TimingVisitTeam(manager->GetTeam(side), true, [&](CardAbility& ability) {
+        TimingVisitTeam(manager->GetTeam(side).get(), true, [&](CardAbility& ability) {
             const bool aimed = ability.activationKind == CardAbility::kAimKind ||
                                ability.activationKind == CardAbility::kAimKindAlt;
             if (aimed && ability.CanActivate(1, 1) == AbilityAnswer::kNoAim) {
@@ -223,7 +223,7 @@ int32_t CollectKind15Abilities(std::vector<CardAbility*>* list) {
     if (manager == nullptr || manager->GetState().settings.battleType == kTimingBattleTypeNoWarnings) {
         return 0;
     }
-    TimingVisitTeam(manager->GetTeam(0), false, [&](CardAbility& ability) {
+    TimingVisitTeam(manager->GetTeam(0).get(), false, [&](CardAbility& ability) {
         if (ability.activationKind == kTimingKind15) {
             const int32_t answer = ability.CanActivate(1, 1);
             if (answer == AbilityAnswer::kWrongPlace || answer == AbilityAnswer::kMayAct) {
@@ -237,7 +237,7 @@ int32_t CollectKind15Abilities(std::vector<CardAbility*>* list) {
 
 bool HasHalfHealthAbility(int32_t team) {
     BattleManager* manager = GetBattleManager();
-    BattleTeam* members = manager != nullptr ? manager->GetTeam(team) : nullptr;
+    BattleTeam* members = manager != nullptr ? manager->GetTeam(team).get() : nullptr;
     if (members == nullptr || GetAbilitySuppression().all) {
         return false;
     }
@@ -252,10 +252,10 @@ CardAbility* FindSuperUnitArtsAbility() {
     if (GetAbilitySuppression().all || manager == nullptr) {
         return nullptr;
     }
-    const int32_t lead = manager->GetState().field.GetLeadingTeam();
+    const int32_t lead = manager->GetState().field->GetLeadingTeam();
     CardAbility* found = nullptr;
     for (int32_t side : {lead, 1 - lead}) {
-        if (TimingVisitTeam(manager->GetTeam(side), true, [&](CardAbility& ability) {
+        if (TimingVisitTeam(manager->GetTeam(side).get(), true, [&](CardAbility& ability) {
                 if (PassesActivation(ability, 0) &&
                     TimingAccepts(ability, Timing::kSuperUnitArts, TimingAccept::AnyNonZero)) {
                     found = &ability;

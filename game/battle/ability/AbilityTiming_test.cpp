@@ -38,8 +38,8 @@ TEST_F(AbilityTimingTest, TeamOrderDependsOnTheCodeTheTurnAndTheLead) {
         manager->GetTeam(0)->units = {};
         manager->GetTeam(1)->units = {};
         TwoTeamsFiringAt(c.code);
-        state->field.turnFlag = c.turnFlag;
-        state->field.leadValue = c.leadValue;
+        state->field->orders[0].acting = c.turnFlag;
+        state->field->leadValue = c.leadValue;
         ASSERT_EQ(2, AbilityTiming::CollectFiringAbilities(&list, c.code));
         EXPECT_EQ(teamAbility[c.firstTeam], list[0]);
         EXPECT_EQ(teamAbility[1 - c.firstTeam], list[1]);
@@ -61,7 +61,7 @@ TEST_F(AbilityTimingTest, CollectionScansUnitsAndSlotsInOrderAndAppliesTheFilter
     ScriptedAbility* objecting = AddAbility(b, 1, 0, 11);
     objecting->condition = 5;
     ScriptedAbility* support = AddAbility(b, 2, 5, 11); // kind 5 in the support zone
-    b->inAttackZone = 0;
+    b->zone = 0;
     ASSERT_EQ(4, AbilityTiming::CollectFiringAbilities(&list, 11));
     EXPECT_EQ((std::vector<CardAbility*>{quiet, first, early, late}), list);
     EXPECT_EQ(0, quiet->onTimingCalls);
@@ -86,7 +86,8 @@ TEST_F(AbilityTimingTest, KindEighteenSkipsTheActivationTest) {
 }
 
 TEST_F(AbilityTimingTest, NextFiringAbilityResumesAfterTheAnchor) {
-    state->field.leadValue = 1;
+    state->field->leadValue = 1;
+    state->field->orders[0].acting = 1; // team 0 acts
     BattleUnit* a = AddUnit(0, 1);
     BattleUnit* b = AddUnit(0, 5);
     BattleUnit* enemy = AddUnit(1, 0);
@@ -121,10 +122,10 @@ TEST_F(AbilityTimingTest, CodeNineteenGivesEveryFiringAbilityOnTimingAndAnswersN
 
 TEST_F(AbilityTimingTest, EndOfRoundOrderFollowsOrdersThenHitPointsThenTheTieFlag) {
     TwoTeamsFiringAt(45);
-    state->field.leadValue = 1;
-    state->field.currentOrder[1] = {0};
+    state->field->leadValue = 1;
+    state->field->orders[1].current.slots = {0};
     EXPECT_EQ(teamAbility[0], AbilityTiming::NextFiringAbility(45, nullptr, 0));
-    state->field.currentOrder[1].clear();
+    state->field->orders[1].current.slots.clear();
     state->hpPlates[1].hp = 1200;
     EXPECT_EQ(teamAbility[1], AbilityTiming::NextFiringAbility(45, nullptr, 0));
     state->hpPlates[1].hp = 1000;
@@ -191,7 +192,7 @@ TEST_F(AbilityTimingTest, PendingAimsKindFifteenAndHalfHealth) {
 
 TEST_F(AbilityTimingTest, SuperUnitArtsScanChecksNoTeamAndTakesTheLeadingTeamFirst) {
     TwoTeamsFiringAt(46);
-    state->field.leadValue = 0;
+    state->field->leadValue = 0;
     state->hpPlates[1].hp = 0; // a beaten team still fires here
     EXPECT_EQ(teamAbility[1], AbilityTiming::FindSuperUnitArtsAbility());
     EXPECT_EQ(1, teamAbility[1]->onTimingCalls);

@@ -162,7 +162,7 @@ int32_t CardAbility::CanActivate(int32_t mode, int32_t checkTeam) {
         }
     }
     // 6. The placement rule of the kind.
-    const bool attackZone = owner->inAttackZone != 0;
+    const bool attackZone = owner->zone != 0;
     switch (activationKind) {
     case 1:
     case 7:
@@ -176,9 +176,7 @@ int32_t CardAbility::CanActivate(int32_t mode, int32_t checkTeam) {
         return linkTarget != nullptr ? AbilityAnswer::kMayAct : AbilityAnswer::kNoLink;
     case 4:
     case 14: {
-        BattleTeam* team = GetTeam();
-        const int32_t energy = team != nullptr ? team->energy.targetStocks : 0;
-        const int32_t canAttack = owner->CanUseSpecial(1, energy);
+        const int32_t canAttack = owner->CanUseSpecial(1);
         if (!attackZone) {
             return canAttack == 1 ? AbilityAnswer::kWrongPlace : AbilityAnswer::kBlocked;
         }
@@ -217,12 +215,12 @@ int32_t CardAbility::Execute() {
 
 bool CardAbility::IsOwnerActing() {
     BattleState* state = CardAbilityStateOf(GetBattleManager());
-    return state != nullptr && teamIndex == state->field.GetActingTeam();
+    return state != nullptr && teamIndex == state->field->GetActingTeam();
 }
 
 bool CardAbility::IsOwnerDefending() {
     BattleState* state = CardAbilityStateOf(GetBattleManager());
-    return state != nullptr && teamIndex != state->field.GetActingTeam();
+    return state != nullptr && teamIndex != state->field->GetActingTeam();
 }
 
 bool IsInActingOrder(BattleUnit* unit) {
@@ -230,7 +228,7 @@ bool IsInActingOrder(BattleUnit* unit) {
     if (unit == nullptr || manager == nullptr) {
         return false;
     }
-    const BattleField& field = manager->GetState().field;
+    const BattleField& field = *manager->GetState().field;
     if (unit->teamIndex != field.GetActingTeam()) {
         return false;
     }
@@ -248,17 +246,17 @@ bool IsCurrentTarget(BattleUnit* unit) {
     if (unit == nullptr || manager == nullptr) {
         return false;
     }
-    return unit->teamIndex != manager->GetState().field.GetActingTeam() && manager->GetCurrentTarget() == unit;
+    return unit->teamIndex != manager->GetState().field->GetActingTeam() && manager->GetCurrentTarget() == unit;
 }
 
 BattleTeam* CardAbility::GetTeam() {
     BattleManager* manager = GetBattleManager();
-    return manager != nullptr ? manager->GetTeam(teamIndex) : nullptr;
+    return manager != nullptr ? manager->GetTeam(teamIndex).get() : nullptr;
 }
 
 BattleTeam* CardAbility::GetOpposingTeam() {
     BattleManager* manager = GetBattleManager();
-    return manager != nullptr ? manager->GetTeam(1 - teamIndex) : nullptr;
+    return manager != nullptr ? manager->GetTeam(1 - teamIndex).get() : nullptr;
 }
 
 int32_t CardAbility::ShowEffectPlate(int32_t plateType, int32_t flipSide, const char* text) {
@@ -381,7 +379,7 @@ void CardAbility::PlayLinkEffects() {
 
 void PlayTeamActivationEffects(int32_t team) {
     BattleManager* manager = GetBattleManager();
-    ForEachPresentUnit(manager != nullptr ? manager->GetTeam(team) : nullptr, [](BattleUnit& unit) {
+    ForEachPresentUnit(manager != nullptr ? manager->GetTeam(team).get() : nullptr, [](BattleUnit& unit) {
         unit.PlayBuffEffect(0);
         unit.PlayAbilityPose(0);
     });
@@ -389,7 +387,7 @@ void PlayTeamActivationEffects(int32_t team) {
 
 void CardAbility::PlayTeamEffect(int32_t team, int32_t flag) {
     BattleManager* manager = GetBattleManager();
-    ForEachPresentUnit(manager != nullptr ? manager->GetTeam(team) : nullptr, [flag](BattleUnit& unit) {
+    ForEachPresentUnit(manager != nullptr ? manager->GetTeam(team).get() : nullptr, [flag](BattleUnit& unit) {
         if (flag == 1) {
             unit.PlayBuffEffect(0);
         } else {
@@ -435,12 +433,12 @@ void CardAbility::SetGroupTargetRule(BattleUnit* unit, int32_t rule) {
         return;
     }
     BattleState& state = manager->GetState();
-    BattleTeam* team = manager->GetTeam(teamIndex);
+    BattleTeam* team = manager->GetTeam(teamIndex).get();
     if (team == nullptr) {
         return;
     }
-    BattleOrderEntry entry;
-    for (int32_t index = 0; state.field.GetOrderEntry(unit->teamIndex, index, &entry); ++index) {
+    OrderEntry entry;
+    for (int32_t index = 0; state.field->GetOrderEntry(unit->teamIndex, index, &entry); ++index) {
         bool namesUnit = false;
         for (int32_t slot : entry.slots) {
             if (team->GetUnit(slot) == unit) {

@@ -316,7 +316,7 @@ protected:
         CardAbility* link = units[1]->chara.GetAbility(1);
         link->linkTarget = units[0];
         units[0]->chara.linkedAbility = link;
-        state->field.leadValue = 0; // team 1 leads
+        state->field->leadValue = 0; // team 1 leads
         Outcome outcome;
         std::vector<CardAbility*> fired;
         for (int32_t code : {1, 4}) {

@@ -213,7 +213,7 @@ void CardAbility::ChooseSupportLink() {
         const float column = teamOne ? LinkWorldX(*owner) / kLinkTeamOneColumnScale : owner->screenX;
         float bestY = 0.0f;
         ForEachPresentUnit(owner->team, [&](BattleUnit& unit) {
-            if (&unit == owner || !LinkIsStanding(unit) || unit.inAttackZone == 0) {
+            if (&unit == owner || !LinkIsStanding(unit) || unit.zone == 0) {
                 return;
             }
             const CardAbility* mark = unit.chara.linkedAbility;
@@ -326,12 +326,12 @@ void CardAbility::UpdateTargeting() {
                 BattleTeam* enemies = GetOpposingTeam();
                 bool anyInAttackZone = false;
                 ForEachPresentUnit(enemies, [&](BattleUnit& unit) {
-                    if (LinkIsStanding(unit) && unit.roundExcluded == 0 && unit.inAttackZone != 0) {
+                    if (LinkIsStanding(unit) && unit.roundExcluded == 0 && unit.zone != 0) {
                         anyInAttackZone = true;
                     }
                 });
                 ForEachPresentUnit(enemies, [&](BattleUnit& unit) {
-                    const bool zoneFits = (unit.inAttackZone != 0) == anyInAttackZone;
+                    const bool zoneFits = (unit.zone != 0) == anyInAttackZone;
                     if (chosen == nullptr && LinkIsStanding(unit) && unit.roundExcluded == 0 && zoneFits &&
                         AimWithin(unit, aimX)) {
                         chosen = &unit;
@@ -387,7 +387,7 @@ void RefreshSupportLinks(int32_t team) {
         if (team != 2 && team != side) {
             continue;
         }
-        ForEachPresentUnit(manager->GetTeam(side), [](BattleUnit& unit) {
+        ForEachPresentUnit(manager->GetTeam(side).get(), [](BattleUnit& unit) {
             for (int32_t slot = 0; slot < BattleChara::kAbilitySlots; ++slot) {
                 if (CardAbility* ability = unit.chara.GetAbility(slot)) {
                     ability->ChooseSupportLink();
@@ -422,7 +422,7 @@ void EndUnitAim(BattleUnit& unit) {
 }
 
 bool LinkTeamOneSupportUnit(BattleUnit& unit) {
-    if (unit.teamOneLinkDone != 0 || unit.teamIndex != 1 || unit.inAttackZone != 0 || !LinkIsStanding(unit) ||
+    if (unit.teamOneLinkDone != 0 || unit.teamIndex != 1 || unit.zone != 0 || !LinkIsStanding(unit) ||
         GetBattleRootValues().BothPlayersHuman()) {
         return false;
     }
@@ -432,7 +432,7 @@ bool LinkTeamOneSupportUnit(BattleUnit& unit) {
         return false;
     }
     for (const std::unique_ptr<BattleUnit>& ally : unit.team->units) {
-        if (!ally || ally.get() == &unit || !ally->IsActive() || !LinkIsStanding(*ally) || ally->inAttackZone == 0) {
+        if (!ally || ally.get() == &unit || !ally->IsActive() || !LinkIsStanding(*ally) || ally->zone == 0) {
             continue;
         }
         const CardAbility* mark = ally->chara.linkedAbility;

@@ -66,7 +66,7 @@ TEST_F(CardAbilityLinkTest, SupportLinksChooseTheAllyOfTheColumnWithTheGreatestS
     EXPECT_EQ(link, far->chara.linkedAbility);
 
     // A failed choice (the supporter moved into the attack zone) drops link and effects.
-    supporter->inAttackZone = 1;
+    supporter->zone = 1;
     link->ChooseSupportLink();
     EXPECT_EQ(nullptr, link->linkTarget);
     EXPECT_EQ(nullptr, link->linkEffect);
@@ -107,7 +107,7 @@ protected:
         aimer = Place(0, 0, true, 0.5f, 0.0f); // field point (0, D0)
         aimer->chara.rotation[1] = 180.0f;     // facing the enemy line straight on
         aim = AddAbility(aimer, 0, 4, -1);
-        manager->GetTeam(0)->energy.targetStocks = 10;
+        manager->GetTeam(0)->GetEnergyPlate()->targetStocks = 10;
     }
     BattleUnit* aimer = nullptr;
     ScriptedAbility* aim = nullptr;

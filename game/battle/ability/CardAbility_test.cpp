@@ -96,10 +96,10 @@ TEST_F(CardAbilityTest, CanActivateAnswersByTheStepsInOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedAbility ability(unit, nullptr, c.kind);
-        unit->inAttackZone = c.attackZone ? 1 : 0;
+        unit->zone = c.attackZone ? 1 : 0;
         unit->stamina.value = c.stamina;
         unit->chara.specialKind = c.body;
-        unit->attackBlocked = c.attackBlocked;
+        unit->chara.statusWords[0] = c.attackBlocked != 0 ? BattleChara::kStatusNoSpecial : 0u;
         state->hpPlates[0].hp = c.teamHp;
         ability.usesLeft = c.usesLeft;
         ability.sealed = c.sealed;
@@ -163,8 +163,8 @@ TEST_F(CardAbilityTest, SideTestsFollowTheTurnFlagOrderListAndTarget) {
     BattleUnit* defender = AddUnit(1, 3);
     ScriptedAbility own(attacker, nullptr, 0);
     ScriptedAbility theirs(defender, nullptr, 0);
-    state->field.turnFlag = 1;
-    state->field.currentOrder[0] = {5, 2};
+    state->field->orders[0].acting = 1;
+    state->field->orders[0].current.slots = {5, 2};
     state->currentTarget = defender;
     EXPECT_TRUE(own.IsOwnerActing());
     EXPECT_FALSE(own.IsOwnerDefending());
@@ -173,11 +173,11 @@ TEST_F(CardAbilityTest, SideTestsFollowTheTurnFlagOrderListAndTarget) {
     EXPECT_FALSE(IsInActingOrder(defender));
     EXPECT_TRUE(IsCurrentTarget(defender));
     EXPECT_FALSE(IsCurrentTarget(attacker));
-    state->field.turnFlag = 0;
+    state->field->orders[0].acting = 0;
     EXPECT_FALSE(IsInActingOrder(attacker));
     EXPECT_FALSE(IsCurrentTarget(defender));
-    EXPECT_EQ(manager->GetTeam(0), own.GetTeam());
-    EXPECT_EQ(manager->GetTeam(1), own.GetOpposingTeam());
+    EXPECT_EQ(manager->GetTeam(0).get(), own.GetTeam());
+    EXPECT_EQ(manager->GetTeam(1).get(), own.GetOpposingTeam());
 }
 
 TEST_F(CardAbilityTest, TheEffectPlateFlipsOnceAndTakesTheVariantAndOwnTexts) {
@@ -407,11 +407,11 @@ TEST_F(CardAbilityTest, GroupTargetRuleReachesThePresentUnitsOfTheUnitsEntries) 
     BattleUnit* c = AddUnit(0, 2);
     BattleUnit* d = AddUnit(0, 3);
     d->actionState = 0;
-    BattleOrderEntry first;
+    OrderEntry first;
     first.slots = {0, 1, 3};
-    BattleOrderEntry second;
+    OrderEntry second;
     second.slots = {2};
-    state->field.entries[0] = {first, second};
+    state->field->orders[0].attackOrder = {first, second};
     ScriptedAbility ability(a, nullptr, 0);
     ability.SetGroupTargetRule(b, 4);
     EXPECT_EQ(4, a->chara.GetInt(29, StatLayer::Round));

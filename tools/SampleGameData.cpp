@@ -56,6 +56,7 @@ void AddCardRules(GameDataWriter* writer) {
     writer->Set(section, "AvatarModel.Elite", "e");
     writer->Set(section, "AvatarModel.Berserker", "b");
     writer->Set(section, "GiantBossName", "Corvin");
+    writer->Set(section, "PlayerAvatarLabel", "仮ヒーロー");
     writer->Set(section, "FusedCharacterName", "仮合体");
     writer->Set(section, "FusedHalfName", "仮片割れ");
     writer->Set(section, "DefaultMove.Character", "仮なし");

@@ -126,7 +126,7 @@ int32_t BattleField::BuildTargetList(int32_t team) {
     const auto fill = [&](const std::vector<int32_t>& from, bool targetableOnly) {
         for (int32_t slot : from) {
             const BattleUnit* unit = GetUnitAt(team, slot);
-            if (!targetableOnly || unit == nullptr || unit->roundExcluded == 0) {
+            if (!targetableOnly || unit == nullptr || unit->notTargetable == 0) {
                 order->targetSlots.push_back(slot);
             }
         }
@@ -376,7 +376,7 @@ void BattleField::FilterDefenderEntry(OrderEntry* entry) {
         slots.erase(std::remove_if(slots.begin(), slots.end(),
                                    [&](int32_t slot) {
                                        const BattleUnit* unit = GetUnitAt(team, slot);
-                                       return unit != nullptr && unit->roundExcluded != 0;
+                                       return unit != nullptr && unit->notTargetable != 0;
                                    }),
                     slots.end());
         return;

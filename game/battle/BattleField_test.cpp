@@ -248,7 +248,7 @@ TEST_F(BattleFieldTest, TargetListFallsBackToAllZoneUnitsBeforeTheReserve) {
     for (const Case& c : cases) {
         manager->GetTeam(1)->units = {};
         for (size_t slot = 0; slot < c.zones.size(); ++slot) {
-            Unit(1, static_cast<int32_t>(slot), 0, c.zones[slot])->roundExcluded = c.roundExcluded[slot];
+            Unit(1, static_cast<int32_t>(slot), 0, c.zones[slot])->notTargetable = c.roundExcluded[slot];
         }
         const int32_t bytes = field->BuildTargetList(1);
         EXPECT_EQ(c.expected, field->orders[1].targetSlots);
@@ -269,7 +269,7 @@ TEST_F(BattleFieldTest, TypeGroupsAndGroupEntriesFollowTheTargetList) {
     Unit(1, 0, 2);
     Unit(1, 1, 0);
     Unit(1, 2, 2);
-    Unit(1, 3, 1)->roundExcluded = 1;
+    Unit(1, 3, 1)->notTargetable = 1;
     field->BuildTargetList(1);
     field->BuildTypeGroups(1);
     ASSERT_EQ(2u, field->orders[1].typeGroups.size());
@@ -298,7 +298,7 @@ TEST_F(BattleFieldTest, DefenderEntryOfAnExhaustedTargetKeepsOnlyTheTarget) {
     field->orders[1].typeGroups = {Entry({7}), Entry({1, 2, 4, 5})};
     state->currentTarget = target;
 
-    hidden->roundExcluded = 1;
+    hidden->notTargetable = 1;
     field->BeginAttack(1);
     EXPECT_EQ(1, field->orders[1].groupIndex);
     EXPECT_EQ(std::vector<int32_t>({1, 4}), field->orders[1].current.slots);

@@ -58,7 +58,7 @@ int32_t MaxAttacks(const BattleUnit& unit) {
 }
 
 int32_t TeamPower(const BattleTeam& team) {
-    return team.powerGauge ? team.powerGauge->GetPoints(false) : 0;
+    return team.GetPower();
 }
 
 bool HasOpenLink(const BattleUnit& unit) {
@@ -143,7 +143,7 @@ void BattleOrderBuilder::RetargetBlockedTargets() {
             continue;
         }
         all.push_back(unit);
-        if (unit->roundExcluded == 0) {
+        if (unit->notTargetable == 0) {
             offered.push_back(unit);
         }
     }
@@ -152,7 +152,7 @@ void BattleOrderBuilder::RetargetBlockedTargets() {
         return;
     }
     for (BattleUnit* unit : m_candidates) {
-        if (unit->target != nullptr && unit->target->roundExcluded != 0) {
+        if (unit->target != nullptr && unit->target->notTargetable != 0) {
             unit->target = choices.front();
         }
     }

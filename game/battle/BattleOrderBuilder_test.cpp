@@ -102,7 +102,7 @@ TEST_F(BattleOrderBuilderTest, BuildsTheRoundOrderCaseByCase) {
          {{{0}}, {{1}}}},
         {"special-attack units come before the others",
          [this] {
-             Unit(0, 0)->chara.cardSpecialMoveCost = 5; // more than the team's stocks
+             Unit(0, 0)->chara.statusWords[0] = BattleChara::kStatusNoSpecial;
              Unit(1, 2);
          },
          {{{1}}, {{0}}}},
@@ -120,7 +120,7 @@ TEST_F(BattleOrderBuilderTest, BuildsTheRoundOrderCaseByCase) {
          [this] {
              BattleUnit* hidden = AddUnit(1, 0);
              BattleUnit* offered = AddUnit(1, 4);
-             hidden->roundExcluded = 1;
+             hidden->notTargetable = 1;
              field->orders[1].targetSlots = {0, 4};
              Unit(2, 0)->target = hidden;
              Unit(3, 1)->target = offered;

@@ -179,7 +179,7 @@ struct BattleState {
     BattleLayout layout;
     // Bit 2 (4): team 0 holds a unit of character state 3 or 4.
     int32_t specialUnitFlags = 0;
-    // The battle field with both teams (taken from the team set when the state is made).
+    // The battle field with both teams (made with the team set).
     std::unique_ptr<BattleField> field;
     // Per side and slot the unit positions saved around cinematics (x, y, z, w); (0, 0, 0, 1) at first.
     std::array<std::array<std::array<float, 4>, 9>, 2> savedPositions;

@@ -6,6 +6,8 @@
 #include "game/battle/BattleLayout.h"
 #include "game/battle/BattleSession.h"
 #include "game/battle/BattleTeamSet.h"
+#include "game/battle/CardAreaPresenter.h"
+#include "game/battle/UnitEffectController.h"
 #include "game/battle/TeamGaugeDisplay.h"
 #include "game/battle/UnitPowerFigure.h"
 #include "game/data/CardDatabaseFormat.h"
@@ -318,6 +320,74 @@ bool BattleTeam::HasAbleZoneUnit() const {
     });
 }
 
+namespace {
+
+// The battle field's order state of the team of the slot-0 unit (the team's side without one).
+const TeamOrder* TeamFieldOrder(const BattleTeam& team) {
+    BattleManager* manager = GetBattleManager();
+    const BattleField* field = manager != nullptr ? manager->GetField() : nullptr;
+    const BattleUnit* first = team.GetUnit(0);
+    return field != nullptr ? field->GetTeamOrder(first != nullptr ? first->teamIndex : team.side) : nullptr;
+}
+
+} // namespace
+
+int32_t BattleTeam::GetZoneCount() const {
+    const TeamOrder* order = TeamFieldOrder(*this);
+    return order != nullptr ? static_cast<int32_t>(order->zoneSlots.size()) : 0;
+}
+
+int32_t BattleTeam::GetReserveCount() const {
+    const TeamOrder* order = TeamFieldOrder(*this);
+    return order != nullptr ? static_cast<int32_t>(order->reserveSlots.size()) : 0;
+}
+
+void BattleTeam::BlendUnitEffectsToDefault(bool immediate) {
+    for (const std::unique_ptr<BattleUnit>& unit : units) {
+        if (!IsLiving(unit.get()) || !unit->effectCtrl) {
+            continue;
+        }
+        if (immediate) {
+            unit->effectCtrl->Reset();
+        } else {
+            unit->effectCtrl->StartBlend(unit->effectCtrl->defaultLevel);
+        }
+    }
+}
+
+void BattleTeam::RenumberEffects() {
+    int32_t number = 0;
+    for (const std::unique_ptr<BattleUnit>& unit : units) {
+        if (IsLiving(unit.get()) && unit->effectCtrl) {
+            unit->effectCtrl->displayNumber = number++;
+        }
+    }
+}
+
+void BattleTeam::PlayDebuffOnAll() {
+    for (const std::unique_ptr<BattleUnit>& unit : units) {
+        if (IsLiving(unit.get())) {
+            unit->PlayDebuffEffect(0);
+        }
+    }
+}
+
+void BattleTeam::SetCardAreaModes(int32_t mode) {
+    for (const std::unique_ptr<BattleUnit>& unit : units) {
+        if (unit && unit->cardArea) {
+            unit->cardArea->SetMode(mode);
+        }
+    }
+}
+
+void BattleTeam::SetUnitPanelsVisible(bool on) {
+    for (const std::unique_ptr<BattleUnit>& unit : units) {
+        if (unit && unit->cardArea) {
+            unit->cardArea->SetElement(0, on);
+        }
+    }
+}
+
 void BattleTeam::SetAllActionStates(int32_t state) {
     for (std::unique_ptr<BattleUnit>& unit : units) {
         if (unit) {
@@ -503,11 +573,7 @@ void BattleTeam::Update() {
             plate->SetPoints(zonePower, 0, 1);
         }
         plate->Update();
-        int64_t shown = int64_t{plate->GetPoints(false)} + tieBonus;
-        if (plate->pointCap >= 0) {
-            shown = std::min<int64_t>(shown, int64_t{energyPoints.carried} + plate->pointCap);
-        }
-        zonePower = SaturateToInt32(shown);
+        zonePower = GetPower();
     }
     for (const std::unique_ptr<BattleUnit>& unit : units) {
         if (!unit) {
@@ -523,6 +589,18 @@ void BattleTeam::Update() {
     if (displayB) {
         displayB->Update();
     }
+}
+
+int32_t BattleTeam::GetPower() const {
+    const EnergyPlate* plate = GetEnergyPlate();
+    if (plate == nullptr) {
+        return SaturateToInt32(int64_t{zonePower} + tieBonus);
+    }
+    int64_t power = int64_t{plate->GetPoints(false)} + tieBonus;
+    if (plate->pointCap >= 0) {
+        power = std::min<int64_t>(power, int64_t{energyPoints.carried} + plate->pointCap);
+    }
+    return SaturateToInt32(power);
 }
 
 void BattleTeam::ResetRound() {
@@ -544,7 +622,7 @@ void BattleTeam::ResetRound() {
         }
         unit->selection = -1;
         unit->chara.ResetRoundLayer();
-        unit->roundExcluded = 0;
+        unit->notTargetable = 0;
         unit->hiddenMark = 0;
     }
     powerAddRound = 0;

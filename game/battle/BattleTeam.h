@@ -87,7 +87,19 @@ struct BattleTeam : public StatTarget {
     // -1 with nine units, else the lowest slot no unit of unitList uses.
     int32_t FindFreeSlot() const;
     bool HasAbleZoneUnit() const;
+    // The sizes of the battle field's zone and reserve lists of the team of the slot-0 unit (the
+    // team's own side without one); 0 outside a battle.
+    int32_t GetZoneCount() const;
+    int32_t GetReserveCount() const;
     void SetAllActionStates(int32_t state);
+    // Team-wide operations on the present living units: their effect controllers back to the default
+    // level (at once, or blended over 30 frames), numbered 0, 1, 2 ... in slot order; the debuff
+    // effect. And on every unit: the card-area mode, element 0 of the card area.
+    void BlendUnitEffectsToDefault(bool immediate);
+    void RenumberEffects();
+    void PlayDebuffOnAll();
+    void SetCardAreaModes(int32_t mode);
+    void SetUnitPanelsVisible(bool on);
 
     // The HP plate's hit points from the present units' cards (and the team-battle and mode rules).
     void InitHitPoints(int32_t hpSide);
@@ -100,6 +112,10 @@ struct BattleTeam : public StatTarget {
     // The round start: HP snapshot, the units' round values, the team's round values, ResetModifiers.
     void ResetRound();
     void ResetModifiers();
+
+    // The team's power as the battle compares it: the energy plate's points (no display cap) plus
+    // tieBonus, held within the plate's cap; without a plate the zone power plus tieBonus.
+    int32_t GetPower() const;
 
     EnergyPlate* GetEnergyPlate() const { return powerGauge ? powerGauge->Get() : nullptr; }
     HpPlate* GetHpPlate() const { return hpPlate.get(); }

@@ -107,6 +107,14 @@ int32_t BattleUnit::Init(int32_t card, int32_t panelValue, int32_t renderSlot) {
     ResetChara(renderSlot);
     hasCharacter = 0;
     cardIndex = card;
+    // Card indexes come from save data, profiles and peers: only a valid record makes a character.
+    const CardDatabase* database = CardDatabase::GetInstance();
+    const CardData::CardRecord* record = database != nullptr ? database->GetCardRecord(card) : nullptr;
+    if (record == nullptr || record->valid != 1) {
+        LogPrint("battle", "BattleUnit: no valid card record at index %d for slot %d", card, slotIndex);
+        ResetChara(-1);
+        return 0;
+    }
     if (chara.Setup(teamIndex, slotIndex, card, this, 0, 0) != 1) {
         ResetChara(-1);
         return 0;

@@ -189,8 +189,8 @@ struct BattleUnit {
     int32_t orderStep = 0;
     // Keeps the unit out of its team's current order list until the team's round reset.
     int32_t hiddenMark = 0;
-    // Set for the round: the unit is left out of target lists (aimed abilities skip it).
-    int32_t roundExcluded = 0;
+    // 1 keeps the unit out of the other team's target lists (set by abilities, cleared each round).
+    int32_t notTargetable = 0;
     uint8_t modifierByte = 0;
     // The unit's assigned target in the other team (not owned), or null.
     BattleUnit* target = nullptr;

@@ -53,7 +53,8 @@ int32_t UnitPowerFigure::Update() {
         } else if (z >= 2 && s >= 50) {
             base = 2000;
             r = 50;
-        } else if (z <= 0 || s < 25) {
+        } else if (z <= 0 || s < 25 || z >= 2) {
+            // A zone of 2 or 3 that the stamina cannot pay for charges nothing.
             base = m;
             r = s;
         } else {

@@ -57,6 +57,7 @@ std::unique_ptr<CardRules> Build(const GameDataFile& data) {
         rules->modelRaceLetters[static_cast<size_t>(race)] = Text(data, Key("AvatarModel.Race", race));
     }
     rules->giantBossName = Text(data, "GiantBossName");
+    rules->playerAvatarLabel = Text(data, "PlayerAvatarLabel");
     rules->fusedCharacterName = Text(data, "FusedCharacterName");
     rules->fusedHalfName = Text(data, "FusedHalfName");
     rules->defaultMoveCharacter = Text(data, "DefaultMove.Character");

@@ -11,6 +11,8 @@
 //                                             labels are each name followed by "Ｈ", "Ｅ" and "Ｂ"
 //                                             (race 0 H, E, B, then race 1, ...)
 //   GiantBossName                             the giant boss character (giant boss missions)
+//   PlayerAvatarLabel                         the name that stands for the player's own avatar in mission
+//                                             texts (a user-made mission whose character is an avatar card)
 //   FusedCharacterName, FusedHalfName         the fused character and one of its halves (form display
 //                                             names with a negative form use forms 1 and 2)
 //   DefaultMove.Character, DefaultMove.Name   the pair the special-move table answers when nothing matches
@@ -87,6 +89,7 @@ public:
     std::array<std::string, kRaceCount> raceNames;
     std::vector<std::string> raceLabels; // 24 labels in table order (empty race names left out)
     std::string giantBossName;
+    std::string playerAvatarLabel;
     std::string fusedCharacterName;
     std::string fusedHalfName;
     std::string defaultMoveCharacter;

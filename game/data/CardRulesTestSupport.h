@@ -35,6 +35,7 @@ AvatarRace.5 = Fay
 AvatarRace.6 = Gus
 AvatarRace.7 = Hal
 GiantBossName = Colossus
+PlayerAvatarLabel = You(Avatar)
 FusedCharacterName = Fusey
 FusedHalfName = Halfy
 DefaultMove.Character = Nobody

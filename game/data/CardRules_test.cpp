@@ -78,6 +78,7 @@ TEST_F(CardRulesDataTest, SampleGameDataHoldsEveryRule) {
     EXPECT_FALSE(rules.energyBlastWord.empty());
     EXPECT_EQ(rules.raceLabels.size(), 24u);
     EXPECT_FALSE(rules.giantBossName.empty());
+    EXPECT_FALSE(rules.playerAvatarLabel.empty());
     EXPECT_FALSE(rules.fusedCharacterName.empty());
     EXPECT_FALSE(rules.fusedHalfName.empty());
     EXPECT_FALSE(rules.defaultMoveCharacter.empty());

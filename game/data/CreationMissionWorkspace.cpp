@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/Log.h"
+#include "game/data/CardDatabase.h"
 #include "game/data/EditMissionTables.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/SaveCreationMissionData.h"
@@ -47,6 +49,18 @@ CreationMissionWorkspace::CreationMissionWorkspace() {
 }
 
 CreationMissionWorkspace::~CreationMissionWorkspace() {
+    CardDatabase* database = CardDatabase::GetInstance();
+    const uint8_t* text = database != nullptr ? database->FindMissionText(kBattleMissionId) : nullptr;
+    if (text != nullptr) {
+        const char* names[2] = {nullptr, nullptr};
+        std::memcpy(&names[0], text + 0x08, sizeof(names[0]));
+        std::memcpy(&names[1], text + 0x10, sizeof(names[1]));
+        const bool ours0 = names[0] == m_sideNames[0];
+        const bool ours1 = names[1] == m_sideNames[1];
+        if (ours0 || ours1) {
+            database->SetMissionTextNames(kBattleMissionId, ours0 ? nullptr : names[0], ours1 ? nullptr : names[1]);
+        }
+    }
     if (g_creationMissionWorkspaceInstance == this) {
         g_creationMissionWorkspaceInstance = nullptr;
     }
@@ -154,6 +168,24 @@ void CreationMissionWorkspace::ResetList() {
     m_list.clear();
     for (int32_t i = 0; i < kStoredMissionCount; ++i) {
         m_list.push_back(std::make_shared<CreationMissionInfo>());
+    }
+}
+
+const char* CreationMissionWorkspace::GetSideName(int32_t side) const {
+    return side == 0 || side == 1 ? m_sideNames[side] : "";
+}
+
+void CreationMissionWorkspace::ApplyStage() {
+    const WorkspaceTableUse use(&EditMissionTables::AcquireStage, &EditMissionTables::ReleaseStage);
+    const int32_t stageRowId = m_working.GetBgId();
+    const EditMissionStageRow* row = EditMissionTables::FindStage(stageRowId);
+    if (row == nullptr) {
+        LogPrint("MissionEdit", "no stage row %d: the battle keeps its stage", stageRowId);
+        return;
+    }
+    CardDatabase* database = CardDatabase::GetInstance();
+    if (database != nullptr) {
+        database->SetMissionField4c(kBattleMissionId, row->stageId);
     }
 }
 

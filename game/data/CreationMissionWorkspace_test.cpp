@@ -175,9 +175,13 @@ TEST(CreationMissionWorkspace, RoundCountFollowsThePlayMode) {
     GameDataManager manager;
     CreationMissionWorkspace* workspace = manager.GetMissionWorkspace();
     ASSERT_NE(workspace, nullptr);
+    CreationMissionData mission;
+    mission.SetRound(3);
+    workspace->ApplyMission(mission);
+    ASSERT_EQ(workspace->GetRoundCount(), 3);
     for (int32_t mode : {0, 1, 2, 3}) {
         manager.SetPlayMode(mode);
-        EXPECT_EQ(GetCreationRoundCount(), mode == 2 ? workspace->GetRoundCount() : 5) << mode;
+        EXPECT_EQ(GetCreationRoundCount(), mode == 2 ? 3 : 5) << mode;
     }
 }
 

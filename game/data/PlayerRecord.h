@@ -25,6 +25,15 @@ public:
     // The progress state of a growth entry for the current avatar: 0 while its flag is clear, 1 once it
     // is set, 2 when complete. The growth flags and levels are not read here yet: every entry is 0.
     static int32_t GetProgressState(int32_t entry);
+
+    // The seven collectible flags (k = 0..6) of the current avatar slot: the 7-bit field 0 of the slot's
+    // progress block in the arcade block (blocks of 460 bytes from progress-record byte 3,172; the field's
+    // first stored bit is the value's bit 6). The current slot is the play data's current avatar slot
+    // (0 without the play data). False for k outside 0..6 or without the arcade block.
+    static bool TestSlotFlag(int32_t k);
+    // Sets (on) or clears collectible flag k of the current avatar slot; nothing for k outside 0..6
+    // or without the arcade block.
+    static void SetSlotFlag(int32_t k, bool on);
 };
 
 } // namespace Vantor::Velk

@@ -326,13 +326,13 @@ void CardAbility::UpdateTargeting() {
                 BattleTeam* enemies = GetOpposingTeam();
                 bool anyInAttackZone = false;
                 ForEachPresentUnit(enemies, [&](BattleUnit& unit) {
-                    if (LinkIsStanding(unit) && unit.roundExcluded == 0 && unit.zone != 0) {
+                    if (LinkIsStanding(unit) && unit.notTargetable == 0 && unit.zone != 0) {
                         anyInAttackZone = true;
                     }
                 });
                 ForEachPresentUnit(enemies, [&](BattleUnit& unit) {
                     const bool zoneFits = (unit.zone != 0) == anyInAttackZone;
-                    if (chosen == nullptr && LinkIsStanding(unit) && unit.roundExcluded == 0 && zoneFits &&
+                    if (chosen == nullptr && LinkIsStanding(unit) && unit.notTargetable == 0 && zoneFits &&
                         AimWithin(unit, aimX)) {
                         chosen = &unit;
                     }

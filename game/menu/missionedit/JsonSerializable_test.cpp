@@ -1,6 +1,8 @@
 #include "game/menu/missionedit/CreationMissionInfo.h"
 #include "game/menu/missionedit/JsonSerializable.h"
 
+#include "engine/core/LogTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <rapidjson/document.h>
@@ -65,6 +67,10 @@ TEST(JsonSerializable, ConversionsByType) {
         EXPECT_FLOAT_EQ(record.ToFloat(value), c.asFloat) << c.json;
         EXPECT_EQ(record.ToString(value), c.asString) << c.json;
     }
+    // Every value read as 0 in place of an error is logged.
+    EXPECT_TRUE(Vantor::Testing::LogHas("json", "number 3e+09 is outside the int range; read as 0"));
+    EXPECT_TRUE(Vantor::Testing::LogHas("json", "text \"abc\" holds no number; read as 0"));
+    EXPECT_TRUE(Vantor::Testing::LogHas("json", "number in \"99999999999\" is out of range; read as 0"));
 }
 
 TEST(JsonSerializable, GetTakesMembersOrPositions) {

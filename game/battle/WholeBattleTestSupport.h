@@ -286,16 +286,17 @@ public:
             return -1;
         }
         manager->ReplaceScene(std::make_unique<BattleSceneAbilityField>(Timing::kBattleBegin));
-        std::string last;
+        const BattleScene* last = nullptr;
         for (int32_t frame = 0; frame < frameLimit; ++frame) {
             m_task->StepBattle();
             manager->UpdateTopScene();
             BattleScene* running = manager->GetTopScene();
-            const std::string name = running != nullptr ? running->GetName() : "";
-            if (name != last) {
-                m_trace.push_back("scene " + name);
-                last = name;
+            if (running == last) {
+                continue;
             }
+            last = running;
+            const std::string name = running != nullptr ? running->GetName() : "";
+            m_trace.push_back("scene " + name);
             if (name == "BattleSceneRoundCall") {
                 manager->ReplaceScene(std::make_unique<WholeBattleFlowScene>(&m_trace));
             } else if (name == "BattleSceneJudgement") {

@@ -5,6 +5,7 @@
 #include "game/battle/BattleManager.h"
 #include "game/battle/BattleTeam.h"
 #include "game/battle/BattleUnit.h"
+#include "game/battle/CardAreaMarker.h"
 #include "game/battle/ability/AbilityTestSupport.h"
 #include "game/resource/layout/GameInput.h"
 
@@ -263,6 +264,13 @@ TEST_F(BattleSceneAbilityFieldTest, ACinematicDrawsThroughPassesOneAndTwoOnlyInC
     ability->wantsInput = 1;
     ability->cinematic = 1;
     ability->demoFinished = 0;
+    // A shown marker with its effects running, and a hidden one the scene leaves alone.
+    BattleUnit* holder = manager->GetTeam(0)->GetUnit(0);
+    holder->cardAreaMarker = std::make_unique<CardAreaMarker>();
+    holder->cardAreaMarker->shown = 1;
+    holder->cardAreaMarker->flags = CardAreaMarker::kEffectsOn;
+    BattleUnit* other = AddUnit(1, 4);
+    other->cardAreaMarker = std::make_unique<CardAreaMarker>();
     BattleSceneAbilityField* scene = Place(Timing::kPreStrategy);
     Kestra::EmDrawContext context;
     manager->Update(); // step 0: the ability asks to be waited for
@@ -272,6 +280,9 @@ TEST_F(BattleSceneAbilityFieldTest, ACinematicDrawsThroughPassesOneAndTwoOnlyInC
         manager->Update();
     }
     EXPECT_EQ(manager->IsAbilityCinematicMode(), 1);
+    EXPECT_EQ(holder->cardAreaMarker->flags & CardAreaMarker::kEffectsOn, 0u);
+    EXPECT_EQ(holder->cardAreaMarker->stoppedParts, 0x1FFu);
+    EXPECT_EQ(other->cardAreaMarker->flags, 0u);
     // The cinematic moves the unit freely; its position was saved before.
     BattleUnit* owner = manager->GetTeam(0)->GetUnit(0);
     const float savedX = owner->chara.position[0];
@@ -291,6 +302,8 @@ TEST_F(BattleSceneAbilityFieldTest, ACinematicDrawsThroughPassesOneAndTwoOnlyInC
     RunWhileAbilityField();
     EXPECT_EQ(manager->IsAbilityCinematicMode(), 0);
     EXPECT_FLOAT_EQ(owner->chara.position[0], savedX);
+    EXPECT_EQ(holder->cardAreaMarker->flags & CardAreaMarker::kEffectsOn, CardAreaMarker::kEffectsOn);
+    EXPECT_EQ(other->cardAreaMarker->flags, 0u);
     EXPECT_EQ(trace, (std::vector<std::string>{"A@10+"}));
     EXPECT_EQ(manager->GetTopScene()->GetName(), "BattleSceneStrategy");
 }

@@ -9,6 +9,8 @@
 #include "game/battle/BattleStage.h"
 #include "game/battle/BattleTeam.h"
 #include "game/battle/BattleTeamSet.h"
+#include "game/battle/BattleUnit.h"
+#include "game/battle/CardAreaMarker.h"
 #include "game/battle/FieldEffect.h"
 #include "game/battle/TeamBattleSystem.h"
 #include "game/battle/TeamComboState.h"
@@ -293,6 +295,10 @@ void BattleState::Update(int32_t relayMode, int32_t* relayStarted) {
             fieldObjects->UpdateSideObjects();
         }
     }
+    // 8. After demo view was turned on, the card-area markers follow their units.
+    if (demoViewApplied == 1) {
+        MarkersFollowUnits();
+    }
     // 9. The ability banner's fade.
     if (abilityBanner) {
         abilityBanner->Step();
@@ -315,6 +321,24 @@ void BattleState::Update(int32_t relayMode, int32_t* relayStarted) {
     // 12. The demo sequencer.
     if (demoSequencer) {
         demoSequencer->Update();
+    }
+}
+
+void BattleState::MarkersFollowUnits() {
+    if (!field) {
+        return;
+    }
+    constexpr int32_t kHalfTurn = 180;
+    for (int32_t side = 0; side < 2; ++side) {
+        const std::shared_ptr<BattleTeam>& team = field->GetTeam(side);
+        for (int32_t slot = 0; team && slot < BattleTeam::kUnitSlots; ++slot) {
+            BattleUnit* unit = team->GetUnit(slot);
+            if (unit == nullptr || !unit->cardAreaMarker) {
+                continue;
+            }
+            unit->cardAreaMarker->Follow(unit->GetScreenX(slot), unit->GetScreenY(slot),
+                                         unit->GetPanelAngle(slot) - kHalfTurn);
+        }
     }
 }
 

@@ -236,6 +236,7 @@ struct BattleState {
 private:
     void DrawScenes(Kestra::EmDrawContext* context, void (BattleScene::*pass)(Kestra::EmDrawContext*));
     void UpdateFieldEffectSounds();
+    void MarkersFollowUnits();
 };
 
 } // namespace Vantor::Velk

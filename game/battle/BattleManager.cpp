@@ -136,12 +136,6 @@ void BattleManager::RequestScene(std::unique_ptr<BattleScene> scene) {
     slot->Prepare();
 }
 
-void BattleManager::CreateField(std::shared_ptr<BattleTeam> team0, std::shared_ptr<BattleTeam> team1) {
-    if (!m_state.field) {
-        m_state.field = std::make_unique<BattleField>(std::move(team0), std::move(team1));
-    }
-}
-
 bool BattleManager::IsSceneChangeReady() const {
     const BattleScene* running = m_state.GetRunningScene();
     if (running != nullptr && !running->HasFlag(BattleScene::kChangeAllowed)) {
@@ -228,6 +222,12 @@ const std::shared_ptr<BattleTeam>& BattleManager::GetTeam(int32_t side) {
         return kNoTeam;
     }
     return m_state.field ? m_state.field->GetTeam(side) : kNoTeam;
+}
+
+void BattleManager::CreateField(std::shared_ptr<BattleTeam> team0, std::shared_ptr<BattleTeam> team1) {
+    if (!m_state.field) {
+        m_state.field = std::make_unique<BattleField>(std::move(team0), std::move(team1));
+    }
 }
 
 BattleCamera* BattleManager::GetTeamView(int32_t side) {

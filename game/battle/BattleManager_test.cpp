@@ -7,6 +7,9 @@
 #include "game/battle/BattleResultList.h"
 #include "game/battle/BattleSortLayer.h"
 #include "game/battle/BattleStage.h"
+#include "game/battle/BattleTeam.h"
+#include "game/battle/BattleUnit.h"
+#include "game/battle/CardAreaMarker.h"
 #include "game/battle/FieldEffect.h"
 #include "game/battle/ability/CardAbility.h"
 #include "game/battle/demo/DemoPlayer.h"
@@ -386,15 +389,24 @@ TEST_F(BattleManagerTest, DemoViewDimsTheStageAndRestoresTheSavedColour) {
     EXPECT_EQ(stage->GetFadeColour(), red);
 }
 
-TEST_F(BattleManagerTest, DemoViewHoldsTheFieldUpdates) {
+TEST_F(BattleManagerTest, DemoViewHoldsTheFieldUpdatesAndTheMarkersFollowTheUnits) {
     Run("A");
+    BattleUnit* unit = manager->GetTeam(1)->AddUnit(2, 1);
+    ASSERT_NE(unit, nullptr);
+    unit->cardAreaMarker = std::make_unique<CardAreaMarker>();
+    manager->Update();
+    EXPECT_EQ(unit->cardAreaMarker->follows, 0);
     const int64_t before = manager->GetFieldEffect()->GetUpdateCount();
     manager->SetDemoView(1);
     manager->Update();
     EXPECT_EQ(manager->GetFieldEffect()->GetUpdateCount(), before);
+    EXPECT_EQ(unit->cardAreaMarker->follows, 1);
+    EXPECT_FLOAT_EQ(unit->cardAreaMarker->x, unit->GetScreenX(2));
+    EXPECT_EQ(unit->cardAreaMarker->angle, unit->GetPanelAngle(2) - 180);
     manager->SetDemoView(0);
     manager->Update();
     EXPECT_EQ(manager->GetFieldEffect()->GetUpdateCount(), before + 1);
+    EXPECT_EQ(unit->cardAreaMarker->follows, 1);
 }
 
 TEST_F(BattleManagerTest, DecideAndCancelQueries) {

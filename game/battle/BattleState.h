@@ -156,6 +156,7 @@ struct BattleState {
     // replaced by an accessory.
     std::array<uint8_t, 18> unitOverrides{};
     int32_t pendingStaminaExtras[2] = {0, 0};
+    // The two sides' HP plates, owned by their teams.
     SideHpPlates hpPlates;
 
     // The battle's settings the abilities read (filled when the battle is set up).
@@ -235,6 +236,7 @@ struct BattleState {
 private:
     void DrawScenes(Kestra::EmDrawContext* context, void (BattleScene::*pass)(Kestra::EmDrawContext*));
     void UpdateFieldEffectSounds();
+    void MarkersFollowUnits();
 };
 
 } // namespace Vantor::Velk

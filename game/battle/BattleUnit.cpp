@@ -6,6 +6,7 @@
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleLayout.h"
 #include "game/battle/BattleUnitTask.h"
+#include "game/battle/CardAreaMarker.h"
 #include "game/battle/CardAreaPresenter.h"
 #include "game/battle/UnitEffectController.h"
 #include "game/battle/UnitPowerFigure.h"

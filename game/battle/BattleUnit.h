@@ -19,6 +19,7 @@ namespace Vantor::Velk {
 
 class BattleLayout;
 class BattleUnitTask;
+class CardAreaMarker;
 class CardAreaPresenter;
 class UnitEffectController;
 class UnitPowerFigure;
@@ -162,6 +163,8 @@ struct BattleUnit {
     std::unique_ptr<UnitEffectController> effectCtrl;
     std::unique_ptr<UnitPanelCursor> panelCursor;
     std::unique_ptr<CardAreaPresenter> cardArea;
+    // The unit's marker in the card area (null while the HUD made none).
+    std::unique_ptr<CardAreaMarker> cardAreaMarker;
     // The card's unit string (not owned; valid while the card database is loaded), or null.
     const char* unitDemoName = nullptr;
 

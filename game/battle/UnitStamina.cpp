@@ -219,6 +219,7 @@ void UnitStamina::Damage(int32_t amount, int32_t keepAlive, int32_t flat) {
         const int64_t raw = int64_t{amount} + attackDamageBonus;
         damage = flat == 1 ? raw : TruncateToInt32(DamageFactor() * static_cast<float>(raw));
     }
+    const bool hadStamina = value > 0;
     value = SaturateToInt32(int64_t{value} - damage);
     if (value <= 0) {
         value = 0;
@@ -228,7 +229,8 @@ void UnitStamina::Damage(int32_t amount, int32_t keepAlive, int32_t flat) {
             if (endureCharges > 0 && !(enduring && endureCharges == 1)) {
                 --endureCharges;
             }
-        } else if (unit != nullptr && (unit->teamIndex == 0 || unit->teamIndex == 1)) {
+        } else if (hadStamina && unit != nullptr && (unit->teamIndex == 0 || unit->teamIndex == 1)) {
+            // Counted once, by the hit that empties the unit.
             if (BattleState* state = StaminaBattleState()) {
                 ++state->exhaustedUnits[static_cast<size_t>(unit->teamIndex)];
             }

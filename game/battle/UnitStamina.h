@@ -67,7 +67,7 @@ public:
     // A stamina hit of amount (plus the attack's bonus; times the factor unless flat). An ordinary
     // unit outside the zones takes none. A hit that empties the unit leaves 1 with keepAlive, the
     // enduring flag or an endure charge (spent unless it is the last one under the enduring flag);
-    // otherwise it counts as exhausted in the battle state.
+    // otherwise a hit that empties it counts it as exhausted in the battle state.
     // Uses up the attack layer.
     void Damage(int32_t amount, int32_t keepAlive, int32_t flat);
     // The round's end: a zone unit pays its charge (never below 1), a resting one recovers (a side-0

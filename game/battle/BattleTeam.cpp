@@ -734,7 +734,7 @@ bool BattleTeam::HasReadyComboUnit() const {
         }
     }
     for (const std::unique_ptr<BattleUnit>& unit : units) {
-        if (IsLiving(unit.get()) && unit->comboUnit && unit->comboUnit->IsReady()) {
+        if (IsLiving(unit.get()) && unit->chara.comboUnit && unit->chara.comboUnit->IsReady()) {
             return true;
         }
     }

@@ -274,9 +274,9 @@ TEST(BattleTeamTest, AReadyComboUnitOfALivingUnitCounts) {
     EXPECT_FALSE(team.HasReadyComboUnit()); // no unit carries one
     BattleUnit* first = BattleTeamTestUnit(team, 0, 50);
     BattleUnit* second = BattleTeamTestUnit(team, 4, 50);
-    first->comboUnit = std::make_unique<BattleTeamTestComboUnit>(false);
+    first->chara.comboUnit = std::make_unique<BattleTeamTestComboUnit>(false);
     EXPECT_FALSE(team.HasReadyComboUnit());
-    second->comboUnit = std::make_unique<BattleTeamTestComboUnit>(true);
+    second->chara.comboUnit = std::make_unique<BattleTeamTestComboUnit>(true);
     EXPECT_TRUE(team.HasReadyComboUnit());
     second->chara.specialKind = 16; // gone
     EXPECT_FALSE(team.HasReadyComboUnit());
@@ -648,7 +648,7 @@ TEST_F(BattleTeamBattleTest, UnitsGetTheirHudHelpersAnchorAndMoveBlock) {
         EXPECT_EQ(side == 0 ? 1 : 0, unit.hudHelperB->playerSide) << side;
         EXPECT_EQ(side == 0 ? 1 : 0, unit.areaAnchor->playerSide) << side;
         EXPECT_EQ(0, unit.moveBlock->frames);
-        EXPECT_EQ(nullptr, unit.comboUnit);
+        EXPECT_EQ(nullptr, unit.chara.comboUnit);
     }
     // A re-created slot keeps its helpers.
     BattleUnit& unit = *Team(0).GetUnit(2);

@@ -8,7 +8,6 @@
 #include "game/battle/BattleUnitTask.h"
 #include "game/battle/CardAreaMarker.h"
 #include "game/battle/CardAreaPresenter.h"
-#include "game/battle/ComboUnit.h"
 #include "game/battle/UnitEffectController.h"
 #include "game/battle/UnitHudHelper.h"
 #include "game/battle/UnitPowerFigure.h"
@@ -187,7 +186,7 @@ void BattleUnit::CreateAbilities() {
 
 void BattleUnit::CreateComboUnit() {
     // The combo factory makes no unit classes yet: the card's old unit goes and none replaces it.
-    comboUnit.reset();
+    chara.comboUnit.reset();
     const CardInfo* info = chara.GetCardInfo();
     unitDemoName = info != nullptr && info->record != nullptr ? info->record->unitString : nullptr;
 }

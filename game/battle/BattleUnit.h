@@ -21,7 +21,6 @@ class BattleLayout;
 class BattleUnitTask;
 class CardAreaMarker;
 class CardAreaPresenter;
-class ComboUnit;
 class UnitEffectController;
 class UnitPowerFigure;
 struct BattleTeam;
@@ -174,8 +173,6 @@ struct BattleUnit {
     std::unique_ptr<UnitHudHelper> hudHelperB;
     std::unique_ptr<UnitAreaAnchor> areaAnchor;
     std::unique_ptr<UnitMoveBlock> moveBlock;
-    // The card's team combo unit (owned), or null.
-    std::unique_ptr<ComboUnit> comboUnit;
     // The unit's marker in the card area (null while the HUD made none).
     std::unique_ptr<CardAreaMarker> cardAreaMarker;
     // The card's unit string (not owned; valid while the card database is loaded), or null.

@@ -699,6 +699,8 @@ TEST_F(BattleTeamBattleTest, AComputerUnitWithoutRenderSlotTakesTheFirstFreeOne)
     EXPECT_EQ(nullptr, team.GetUnit(0)->panelCursor); // side 1 has no panel cursor
 }
 
+// No card gives a new character state 3 (the giant form follows a transformation after a card
+// change); the giant-common kind 4 and a special kind stand for the rule of states 3 and above.
 TEST_F(BattleTeamBattleTest, SpecialCharactersStartWithFullStamina) {
     struct Case {
         int32_t side;

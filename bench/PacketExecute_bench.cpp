@@ -3,8 +3,9 @@
 // the gpu stand-in with its call log off, against a loop that makes the same native calls straight
 // to the stand-in (map, copy, unmap, resources, topology, draw per group). The frame is recorded
 // again outside the timed part, as executing it drops the packets' references.
-// Counters: "ratio_to_native" (goal: at most 1.5) and, for information, "ratio_to_plain_walk", the
-// ratio to a walk of the same blocks that only steps over the packets.
+// Counters (medians over the iterations): "ratio_to_native" (goal: at most 1.5) and, for
+// information, "ratio_to_plain_walk", the ratio to a walk of the same blocks that only steps over
+// the packets.
 
 #include "engine/core/DisplaySettings.h"
 #include "engine/graphics/BlockHeap.h"
@@ -24,8 +25,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -54,6 +57,15 @@ uint64_t WalkPacketBenchBlocks(const Vantor::FixedCommandWriter* list) {
         packets += Vantor::ReleaseBlockObjects(entry->start);
     }
     return packets;
+}
+
+double PacketBenchMedian(std::vector<double> values) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
 void BM_PacketExecution(benchmark::State& state) {
@@ -101,9 +113,10 @@ void BM_PacketExecution(benchmark::State& state) {
     Gpu::Ref<Gpu::Buffer> constants;
     native->CreateBuffer(&bufferDesc, nullptr, constants.Put());
 
-    double deviceMicros = 0.0;
-    double walkMicros = 0.0;
-    double nativeMicros = 0.0;
+    // Per iteration, so that the figures are medians: a shared machine's bursts stay out of them.
+    std::vector<double> deviceMicros;
+    std::vector<double> walkMicros;
+    std::vector<double> nativeMicros;
     for (auto _ : state) {
         Vantor::PooledCommandWriter writer(device.GetMergeCmdPool());
         device.GetFrameCommandSet()->ClearAll();
@@ -118,11 +131,11 @@ void BM_PacketExecution(benchmark::State& state) {
 
         auto start = Clock::now();
         benchmark::DoNotOptimize(WalkPacketBenchBlocks(device.GetFrameCommandSet()->GetExecutableList()));
-        walkMicros += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        walkMicros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
 
         start = Clock::now();
         device.ExecuteFrame();
-        deviceMicros += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        deviceMicros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
         device.GetFrameCommandSet()->ClearAll();
 
         const float value[4] = {1.0f, 2.0f, 3.0f, 4.0f};
@@ -138,14 +151,16 @@ void BM_PacketExecution(benchmark::State& state) {
             context->SetPrimitiveTopology(Gpu::PrimitiveTopology::TriangleList);
             context->DrawIndexed(3, 0, 0);
         }
-        nativeMicros += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        nativeMicros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["device_us"] = deviceMicros / iterations;
-    state.counters["native_us"] = nativeMicros / iterations;
-    state.counters["plain_walk_us"] = walkMicros / iterations;
-    state.counters["ratio_to_native"] = nativeMicros > 0.0 ? deviceMicros / nativeMicros : 0.0;
-    state.counters["ratio_to_plain_walk"] = walkMicros > 0.0 ? deviceMicros / walkMicros : 0.0;
+    const double deviceMedian = PacketBenchMedian(deviceMicros);
+    const double nativeMedian = PacketBenchMedian(nativeMicros);
+    const double walkMedian = PacketBenchMedian(walkMicros);
+    state.counters["device_us"] = deviceMedian;
+    state.counters["native_us"] = nativeMedian;
+    state.counters["plain_walk_us"] = walkMedian;
+    state.counters["ratio_to_native"] = nativeMedian > 0.0 ? deviceMedian / nativeMedian : 0.0;
+    state.counters["ratio_to_plain_walk"] = walkMedian > 0.0 ? deviceMedian / walkMedian : 0.0;
     device.GetMergeCmdPool()->Terminate();
     device.Shutdown();
     Vantor::BlockHeap::Destroy(heap);

@@ -1,7 +1,5 @@
 #include "engine/core/Application.h"
 
-#include "engine/graphics/FrameCommandSet.h"
-
 #include "engine/core/EngineSettings.h"
 #include "engine/core/JobSystem.h"
 #include "engine/core/Profile.h"
@@ -131,12 +129,9 @@ int32_t Application::Initialize(int32_t argumentCount, char** arguments, Layer* 
         return result;
     }
 
-    // 9. Frame resources and the command context.
-    if (m_frameResources.Initialize() != 0) {
+    // 9. The command context and its writer over the device's command pool.
+    if (m_commandContext.CreateWriter() != 0) {
         return ApplicationError::kOutOfMemory;
-    }
-    if (m_commandContext.Initialize() == 0) {
-        m_commandContext.SetBuffer(&m_frameResources);
     }
 
     // 10, 11. Screen layout and mouse.
@@ -323,7 +318,6 @@ void Application::RunFrame() {
     Frame();
     const bool last = IsLastSubStep();
     if (last && m_device) {
-        m_device->GetCommandContext().CloseFrame();
         // The rendering thread (when one runs) has finished the previous frame by now: what the
         // views recorded this frame becomes the list the device executes next.
         if (FrameCommandSet* commands = m_device->GetFrameCommandSet()) {
@@ -337,6 +331,8 @@ void Application::RunFrame() {
 }
 
 void Application::WriteDefaultSceneClear() {
+    // The clear is a block of its own under key 0, so the frame's merged list runs it first.
+    m_commandContext.BeginBlock(0);
     CommandContextClearWriter writer(m_commandContext);
     m_viewports.WriteDefaultSceneClear(writer);
 }
@@ -345,14 +341,18 @@ void Application::Frame() {
     // A new frame's scene draws count their layout draw order from 0 again.
     DrawOrderCounter::Reset();
     if (m_device) {
-        m_device->GetCommandContext().AppendPool(&m_frameResources);
+        // The application's writer joins the frame once; the frame's flip resets it.
+        FrameCommandSet* commands = m_device->GetFrameCommandSet();
+        if (commands != nullptr && m_commandContext.HasWriter() && !commands->IsRegistered(m_commandContext.GetWriter())) {
+            commands->Register(m_commandContext.GetWriter(), 0);
+        }
         for (int32_t i = 0; i < kMaxViewports; ++i) {
             const int32_t display = m_viewports.GetDisplayIndex(i);
             m_viewports.SetTargets(i, m_device->GetDisplayColorTarget(display),
                                    m_device->GetDisplayDepthTarget(display));
         }
     }
-    if (ProfileInteger("System/DefaultScene") != 0 && m_commandContext.HasBuffer()) {
+    if (ProfileInteger("System/DefaultScene") != 0 && m_commandContext.HasWriter()) {
         WriteDefaultSceneClear();
     }
 
@@ -401,9 +401,6 @@ void Application::PostFrame() {
         m_layers.Stop(m_mode);
         if (m_runState.load() < static_cast<int32_t>(RunState::ExitRequested)) {
             m_runState.store(static_cast<int32_t>(RunState::ModeChanging));
-            if (m_device) {
-                m_device->GetCommandContext().Reset();
-            }
         }
         break;
     case RunState::ModeChanging:
@@ -562,7 +559,6 @@ void Application::Terminate() {
     m_layers.Terminate();
     JoinRenderingThread();
 
-    m_frameResources.Release();
     m_commandContext.Release();
     if (m_device) {
         m_device->Shutdown();

@@ -11,7 +11,6 @@
 #include "engine/core/DisplaySettings.h"
 #include "engine/core/Layer.h"
 #include "engine/core/ViewportLayout.h"
-#include "engine/graphics/FrameResources.h"
 #include "engine/graphics/RenderCommandContext.h"
 
 #include "platform/os/Sync.h"
@@ -82,7 +81,7 @@ public:
     void RunFrame();
     // The frame body.
     virtual void Frame();
-    // The device executes the closed frame, then the layers' AfterRender.
+    // The device executes the frame flipped last, then the layers' AfterRender.
     void Render();
     // Present, input update, the layers' EndFrame and the run-state transitions.
     void PostFrame();
@@ -134,8 +133,9 @@ public:
     void SetClearColour(int32_t index, uint32_t colour) { m_viewports.SetClearColour(index, colour); }
 
     int32_t HasRenderingThread() const { return m_renderingThread != nullptr ? 1 : 0; }
+    // The application's own command context: it records the default-scene clear through a writer
+    // over the device's command pool, registered in the frame command set with key 0.
     RenderCommandContext* GetCommandContext() { return &m_commandContext; }
-    FrameResources* GetFrameResources() { return &m_frameResources; }
     // The graphics device (owned); null before Initialize created it and after Terminate.
     GraphicsDevice* GetGraphicsDevice() const { return m_device.get(); }
 
@@ -235,7 +235,6 @@ private:
     int32_t m_settingsChanged = 0;
     SubStepRecord m_subStep;
     RenderCommandContext m_commandContext;
-    FrameResources m_frameResources;
     std::unique_ptr<GraphicsDevice> m_device;
 };
 

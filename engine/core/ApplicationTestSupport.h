@@ -6,8 +6,12 @@
 #include "engine/core/EngineSettings.h"
 #include "engine/core/Profile.h"
 #include "engine/core/WindowsApplication.h"
+#include "engine/graphics/BlockHeap.h"
 #include "engine/graphics/D3D11Device.h"
+#include "engine/graphics/FrameCommandSet.h"
 #include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/MergeCmdPool.h"
+#include "engine/graphics/tests/support/PacketDecoder.h"
 
 #include "platform/os/Clock.h"
 #include "platform/os/OsHarness.h"
@@ -92,10 +96,25 @@ struct DeviceScript {
 class RecordingDevice : public GraphicsDevice {
 public:
     RecordingDevice(EventLog& log, const DeviceScript& script) : m_log(log), m_script(script) {}
+    ~RecordingDevice() override {
+        if (FrameCommandSet* commands = GetFrameCommandSet()) {
+            commands->ClearAll();
+        }
+        if (GetMergeCmdPool() != nullptr) {
+            GetMergeCmdPool()->Terminate();
+        }
+        BlockHeap::Destroy(m_heap);
+    }
 
+    // Gives the command pool two frames of command memory, as the real device does.
     int32_t Create(const DeviceCreateParams& params) override {
         m_log.Add("device.Create");
         createParams = params;
+        m_heap = BlockHeap::Create({1, 4 * GE::MergeCmdPool::kChunkBytes, 0x1000});
+        if (m_heap == nullptr || GetMergeCmdPool() == nullptr ||
+            GetMergeCmdPool()->Init(GE::MergeCmdPool::kChunkBytes, 2, m_heap) != GE::MergeCmdPool::kOk) {
+            return -6;
+        }
         return m_script.createResult;
     }
     int32_t SetPresentSettings(const DisplaySettings& settings) override {
@@ -126,7 +145,6 @@ public:
     }
     int32_t SubStepCount() const override { return m_steps; }
     int32_t SubStepIndex() const override { return m_index; }
-    FrameCommandContext& GetCommandContext() override { return m_context; }
     void ExecuteFrame() override {
         executing.store(true);
         if (m_script.executeMilliseconds != 0) {
@@ -135,7 +153,21 @@ public:
         executing.store(false);
         executeCount.fetch_add(1);
         executeThread.store(Platform::Os::GetCurrentThreadId());
-        executedWords = m_context.GetClosedFrame();
+        // The words of the frame's executable list, block by block (padding left out).
+        executedWords.clear();
+        if (FixedCommandWriter* list = GetFrameCommandSet()->GetExecutableList()) {
+            TestSupport::DecodeOptions options;
+            options.includeSkips = false;
+            for (const auto& block : TestSupport::DecodeBlocks(list->BlocksBegin(), list->BlocksEnd(), options)) {
+                for (const auto& packet : block.packets) {
+                    if (packet.opcode == static_cast<uint32_t>(PacketOpcode::EndBlock)) {
+                        executedWords.push_back(kEndBlockHeader); // the header of length 0
+                    } else {
+                        executedWords.insert(executedWords.end(), packet.words.begin(), packet.words.end());
+                    }
+                }
+            }
+        }
     }
     int32_t EndSubStep(float renderDelta) override {
         ++presentCalls;
@@ -189,7 +221,7 @@ private:
     DisplaySettings m_settings;
     int32_t m_steps = 1;
     int32_t m_index = 0;
-    FrameCommandContext m_context;
+    BlockHeap* m_heap = nullptr;
     DeviceInfo m_info;
     int m_targets[8] = {};
 };

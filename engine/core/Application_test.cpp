@@ -7,6 +7,8 @@
 #include "engine/graphics/FrameCommandSet.h"
 #include "engine/graphics/GraphicsDevice.h"
 
+#include "platform/gpu/Harness.h"
+#include "platform/gpu/Views.h"
 #include "platform/os/OsHarness.h"
 #include "platform/os/Thread.h"
 
@@ -131,8 +133,7 @@ TEST_F(ApplicationTest, LayersInitialiseWithEveryEngineServiceUp) {
         inputInstalled = input.HasInstalledDevice(static_cast<int32_t>(InputDeviceKind::Keyboard)) &&
                          input.HasInstalledDevice(static_cast<int32_t>(InputDeviceKind::Mouse));
         jobsRunning = JobSystem::GetInstance()->GetMode() != JobSystemMode::Stopped;
-        framePool =
-            m_application->GetFrameResources()->IsInitialized() && m_application->GetCommandContext()->HasBuffer();
+        framePool = m_application->GetCommandContext()->HasWriter();
         stateDuringInitialize = m_application->GetState();
         viewportWidth = m_application->GetViewport(0).width;
     };
@@ -444,6 +445,45 @@ TEST_F(ApplicationTest, DefaultSceneClearIsRecordedAndExecuted) {
     m_application->RequestExit(0);
     RunUntilEnded(5);
     m_application->Terminate();
+}
+
+// With the program's own device, every rendered frame reaches the gpu layer as the default-scene
+// clear of the display's scene target followed by the composition draw onto its back buffer.
+TEST_F(ApplicationTest, EachRenderedFrameClearsTheSceneThenComposesTheDisplay) {
+    namespace GpuHarness = Platform::Gpu::Harness;
+    GpuHarness::Reset();
+    m_application->useD3D11Device = true;
+    ASSERT_EQ(0, Start());
+    auto* device = static_cast<D3D11Device*>(m_application->GetGraphicsDevice());
+    ASSERT_EQ(1, device->SubStepCount());
+    const auto* sceneTarget = static_cast<Platform::Gpu::RenderTargetView*>(device->GetDisplayColorTarget(0));
+    ASSERT_NE(nullptr, sceneTarget);
+    ASSERT_NE(nullptr, device->GetColourRecord(0).renderTarget);
+    const Platform::Gpu::ObjectId backBuffer = device->GetColourRecord(0).renderTarget->Id();
+    for (int frame = 0; frame < 3; ++frame) {
+        GpuHarness::ClearLogs();
+        m_application->RunFrame();
+        const auto clears = GpuHarness::CallsOf(Platform::Gpu::Call::ClearRenderTargetView);
+        ASSERT_EQ(1u, clears.size()) << frame;
+        EXPECT_EQ(sceneTarget->Id(), clears[0].objects[0]) << frame;
+        EXPECT_EQ((std::vector<float>{0.0f, 0.0f, 0.0f, 1.0f}), clears[0].floats) << frame;
+        const auto viewports = GpuHarness::CallsOf(Platform::Gpu::Call::SetViewports);
+        ASSERT_FALSE(viewports.empty()) << frame;
+        EXPECT_EQ((std::vector<float>{0, 0, 800, 600, 0, 1}), viewports[0].floats) << frame;
+        const auto draws = GpuHarness::Draws();
+        ASSERT_EQ(1u, draws.size()) << frame;
+        ASSERT_FALSE(draws[0].renderTargets.empty());
+        EXPECT_EQ(backBuffer, draws[0].renderTargets[0]) << frame;
+        EXPECT_LT(clears[0].sequence, draws[0].sequence) << frame;
+        const auto presents = GpuHarness::Presents();
+        EXPECT_EQ(1, std::count_if(presents.begin(), presents.end(),
+                                   [](const Platform::Gpu::PresentRecord& p) { return p.flags == 0; }))
+            << frame;
+    }
+    m_application->RequestExit(0);
+    RunUntilEnded(5);
+    m_application->Terminate();
+    GpuHarness::Reset();
 }
 
 TEST_F(ApplicationTest, DefaultSceneOffRecordsNothing) {

@@ -48,22 +48,22 @@ bool IsPresentable(Gpu::Status status) {
     return status == Gpu::Status::Ok || status == Gpu::Status::Occluded;
 }
 
-float WordFloat(uint64_t word) {
-    return std::bit_cast<float>(static_cast<uint32_t>(word));
-}
-
 } // namespace
 
 namespace GE {
 
-const PacketHandlerTable::Executor* PacketHandlerTable::Entries() {
+const PacketHandlerTable::Entry* PacketHandlerTable::Entries() {
     static const auto entries = [] {
-        std::array<Executor, GraphicsDevice::kHandlerSlots> table{};
+        std::array<Entry, GraphicsDevice::kHandlerSlots> table{};
         D3D11Device::EnterPacketExecutors(table.data());
+        const Entry nothing{&D3D11Device::ExecuteNothing, [](D3D11Device* device) -> std::unique_ptr<PacketHandler> {
+                                return std::make_unique<FixedMemberPacketHandler<D3D11Device, &D3D11Device::ExecuteNothing>>(
+                                    device);
+                            }};
         for (int32_t opcode = 60; opcode <= 64; ++opcode) {
-            table[static_cast<size_t>(opcode)] = &D3D11Device::ExecuteNothing;
+            table[static_cast<size_t>(opcode)] = nothing;
         }
-        table[78] = &D3D11Device::ExecuteNothing;
+        table[78] = nothing;
         return table;
     }();
     return entries.data();
@@ -87,10 +87,10 @@ D3D11Device::~D3D11Device() {
 }
 
 int32_t D3D11Device::Create(const DeviceCreateParams& params) {
-    const GE::PacketHandlerTable::Executor* executors = GE::PacketHandlerTable::Entries();
+    const GE::PacketHandlerTable::Entry* entries = GE::PacketHandlerTable::Entries();
     for (int32_t opcode = 0; opcode < kHandlerSlots; ++opcode) {
-        if (executors[opcode] != nullptr) {
-            BindExecuteHandler(opcode, this, executors[opcode]);
+        if (entries[opcode].make != nullptr) {
+            SetExecuteHandler(opcode, entries[opcode].make(this));
         }
     }
     m_params = params;
@@ -628,7 +628,6 @@ int32_t D3D11Device::Initialize() {
 }
 
 void D3D11Device::ExecuteFrame() {
-    const std::vector<uint64_t>& words = m_commandContext.GetClosedFrame();
     FixedCommandWriter* blocks = GetFrameCommandSet() != nullptr ? GetFrameCommandSet()->GetExecutableList() : nullptr;
     if (!m_context || m_state != State::Running) {
         // Nothing runs: only the references the frame's packets hold are released.
@@ -647,7 +646,6 @@ void D3D11Device::ExecuteFrame() {
     const int32_t timingSlot = BeginGpuTiming();
     if (m_threshold >= m_lateness) {
         m_cachePairs.ResetFront();
-        ExecuteWords(words);
         if (blocks != nullptr) {
             ExecuteList(blocks->BlocksBegin(), blocks->BlocksEnd());
         }
@@ -674,67 +672,6 @@ void D3D11Device::Repaint(const DeviceInfo* output) {
         if (Gpu::SwapChain* swapChain = m_outputs[i].swapChain.Get()) {
             swapChain->Present(0, 0);
         }
-    }
-}
-
-void D3D11Device::ExecuteWords(const std::vector<uint64_t>& words) {
-    Gpu::RenderTargetView* colour = nullptr;
-    Gpu::DepthStencilView* depth = nullptr;
-    size_t i = 0;
-    while (i < words.size()) {
-        const uint64_t header = words[i];
-        const uint32_t opcode = static_cast<uint32_t>(header >> 16);
-        const size_t length = std::max<size_t>(1, static_cast<size_t>(header & 0xFFFFu));
-        if (i + length > words.size()) {
-            break;
-        }
-        const uint64_t* packet = &words[i];
-        switch (opcode) {
-        case static_cast<uint32_t>(PacketOpcode::SetViewTargets): {
-            const uint64_t display = packet[1] & 0xFFFFFFFFu;
-            if (display < static_cast<uint64_t>(kMaxDisplays)) {
-                colour = static_cast<Gpu::RenderTargetView*>(GetDisplayColorTarget(static_cast<int32_t>(display)));
-                depth = m_outputs[display].depthView.Get();
-                Gpu::RenderTargetView* views[1] = {colour};
-                m_context->SetRenderTargets(1, views, depth);
-            }
-            break;
-        }
-        case static_cast<uint32_t>(PacketOpcode::SetViewport): {
-            Gpu::Viewport viewport;
-            viewport.topLeftX = static_cast<float>((packet[1] >> 16) & 0xFFFFu);
-            viewport.topLeftY = static_cast<float>(packet[1] & 0xFFFFu);
-            viewport.width = static_cast<float>((packet[2] >> 16) & 0xFFFFu);
-            viewport.height = static_cast<float>(packet[2] & 0xFFFFu);
-            viewport.minDepth = WordFloat(packet[3]);
-            viewport.maxDepth = WordFloat(packet[4]);
-            m_context->SetViewports(1, &viewport);
-            break;
-        }
-        case static_cast<uint32_t>(PacketOpcode::Clear): {
-            const uint32_t flags = static_cast<uint32_t>(packet[1]);
-            if ((flags & ClearFlag::kColourMask) != 0 && colour != nullptr) {
-                const float rgba[4] = {WordFloat(packet[2]), WordFloat(packet[3]), WordFloat(packet[4]),
-                                       WordFloat(packet[5])};
-                m_context->ClearRenderTargetView(colour, rgba);
-            }
-            uint32_t depthFlags = 0;
-            if ((flags & ClearFlag::kDepth) != 0) {
-                depthFlags |= Gpu::ClearFlag::Depth;
-            }
-            if ((flags & ClearFlag::kStencil) != 0) {
-                depthFlags |= Gpu::ClearFlag::Stencil;
-            }
-            if (depthFlags != 0 && depth != nullptr) {
-                m_context->ClearDepthStencilView(depth, depthFlags, WordFloat(packet[6]),
-                                                 static_cast<uint8_t>(packet[7] & 0xFFu));
-            }
-            break;
-        }
-        default:
-            break; // end of block and packets this device does not execute yet
-        }
-        i += length;
     }
 }
 

@@ -30,12 +30,18 @@ class GpuTexture;
 class D3D11Device;
 
 namespace GE {
-// The device's packet executors by opcode (0-78): Create binds every set entry into the execute
-// table. Opcodes 60-64 and 78 do nothing; the others have no executor yet.
+// The device's packet executors by opcode (0-78): Create enters every set entry's handler object
+// in the execute table. Opcodes 60-64 and 78 do nothing; the others have no executor yet.
 struct PacketHandlerTable {
     using Executor = void (D3D11Device::*)(const uint64_t* packet);
-    // kHandlerSlots entries, null where none is set.
-    static const Executor* Entries();
+    // Makes the entry's handler object: it holds the device and calls the executor.
+    using MakeHandler = std::unique_ptr<PacketHandler> (*)(D3D11Device* device);
+    struct Entry {
+        Executor executor = nullptr;
+        MakeHandler make = nullptr;
+    };
+    // kHandlerSlots entries, empty where none is set.
+    static const Entry* Entries();
 };
 } // namespace GE
 
@@ -54,7 +60,7 @@ public:
     void ExecuteBindingPacket(const uint64_t* packet);  // 0x1D, 0x28-0x2D, 0x36-0x3B, 0x43-0x4D
     void ExecuteRegisterPacket(const uint64_t* packet); // 0x2E-0x35
     // Enters the executors above in a handler table of kHandlerSlots entries.
-    static void EnterPacketExecutors(void (D3D11Device::**table)(const uint64_t*));
+    static void EnterPacketExecutors(GE::PacketHandlerTable::Entry* table);
 
     // Sets the pending targets when any differs from what is bound: first unbinds every shader
     // resource of stages 0, 4 and 5 and the unordered-access views, so the next draw sends them all.
@@ -78,7 +84,6 @@ public:
 
     int32_t Create(const DeviceCreateParams& params) override;
     int32_t Initialize() override;
-    FrameCommandContext& GetCommandContext() override { return m_commandContext; }
     void ExecuteFrame() override;
     int32_t EndSubStep(float renderDelta) override;
     int32_t IsResetReady() override;
@@ -169,7 +174,6 @@ private:
     bool IsPresentReady();
     void WaitForFrame();
     void WaitForUpdateStep();
-    void ExecuteWords(const std::vector<uint64_t>& words);
     // Destroys the video-memory block heap made by Create, if any.
     void DestroyCreatedHeap();
     // The register maps from the layouts of the parameters; false when a stage's sizes add up to
@@ -197,7 +201,6 @@ private:
     Output m_outputs[kMaxDisplays];
     uint64_t m_externalTargets[2] = {0, 0};
 
-    FrameCommandContext m_commandContext;
     FrameConstantBuffers m_frameBuffers;
     FrameCachePairs m_cachePairs;
     GE::PipelineStateApplier m_pipeline;
@@ -229,6 +232,19 @@ private:
     void OpenStateCaches();
     void CloseStateCaches();
     void ApplyDrawSteps(bool memoryDraw);
+    // False when the vertex (0) or pixel (4) stage has nothing to send: its shaders (and input
+    // declaration) are applied, no register buffer, integer constants or bank binding is dirty and
+    // no constant-buffer slot was set.
+    bool StageHasWork(uint32_t stage) const {
+        const GE::PipelineBindings& pending = m_pendingBindings;
+        const GE::PipelineBindings& applied = m_appliedBindings;
+        if (stage == 0) {
+            return pending.inputDeclaration != applied.inputDeclaration || pending.vertexShader != applied.vertexShader ||
+                   m_vertexShadow.dirtyMask != 0 || (m_stageDirty & 0x50u) != 0 || pending.constantCount[0] != 0;
+        }
+        return pending.pixelShader != applied.pixelShader || m_pixelShadow.dirtyMask != 0 ||
+               (m_stageDirty & 0xA0u) != 0 || pending.constantCount[4] != 0;
+    }
     void FinishApplySteps();
     void NoteOutOfRange(uint32_t opcode);
     Platform::Gpu::Buffer* CreateImmutableBuffer(uint32_t bindFlags, const void* data, uint32_t bytes);
@@ -239,6 +255,9 @@ private:
     GE::InputLayoutCache m_inputLayouts;
     // Dirty bits 0x10/0x20 (integer constants) and 0x40/0x80 (bank bindings) of the executors.
     uint32_t m_stageDirty = 0;
+    // Stages (bit per stage) whose sampler, resource, view or constant-buffer counts a packet
+    // raised since the last draw: the draw's last step zeroes only theirs.
+    uint32_t m_countedStages = 0;
     bool m_outOfRangeLogged = false;
 
     TargetRecord m_colourRecords[kMaxDisplays];

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 namespace Vantor {
 
@@ -101,6 +102,41 @@ ExecGpu::UnorderedAccessView* AccessViewOfObject(GpuObject* object) {
     return nullptr;
 }
 
+// The object's three views as a part selector names them: for a texture its holder's texture,
+// shader-resource view and unordered-access view; for a surface view its resource, render-target
+// view and depth-stencil view. Null for another selector, kind or a missing view.
+ExecGpu::Object* PartOfObject(GpuObject* object, uint32_t selector) {
+    if (object == nullptr || selector > 2) {
+        return nullptr;
+    }
+    if (object->GetKind() == GpuObjectKind::Texture) {
+        const NativeTextureHolder* holder = static_cast<GpuTexture*>(object)->GetHolder();
+        if (holder == nullptr) {
+            return nullptr;
+        }
+        ExecGpu::Object* const parts[3] = {
+            holder->texture ? static_cast<ExecGpu::Object*>(holder->texture.Get()) : holder->otherResource.Get(),
+            holder->shaderResourceView.Get(), holder->unorderedAccessView.Get()};
+        return parts[selector];
+    }
+    if (object->GetKind() == GpuObjectKind::SurfaceView) {
+        const SurfaceViewHolder* holder = static_cast<GpuSurfaceView*>(object)->GetHolder();
+        if (holder == nullptr) {
+            return nullptr;
+        }
+        ExecGpu::Object* const parts[3] = {holder->resource.Get(), holder->renderTargetView.Get(),
+                                           holder->depthStencilView.Get()};
+        return parts[selector];
+    }
+    return nullptr;
+}
+
+// The selected view when it is of the kind the packet binds, else null.
+template <class View> View* PartViewOfObject(GpuObject* object, uint32_t selector, ExecGpu::ObjectKind kind) {
+    ExecGpu::Object* part = PartOfObject(object, selector);
+    return part != nullptr && part->Kind() == kind ? static_cast<View*>(part) : nullptr;
+}
+
 ExecGpu::Buffer* BufferOfObject(GpuObject* object) {
     if (object != nullptr &&
         (object->GetKind() == GpuObjectKind::VertexBuffer || object->GetKind() == GpuObjectKind::IndexBuffer)) {
@@ -139,24 +175,34 @@ ExecGpu::Format IndexFormatOfCode(uint32_t code) {
 
 } // namespace
 
-void D3D11Device::EnterPacketExecutors(void (D3D11Device::**table)(const uint64_t*)) {
-    auto enter = [table](uint32_t first, uint32_t last, void (D3D11Device::*executor)(const uint64_t*)) {
-        for (uint32_t opcode = first; opcode <= last; ++opcode) {
-            table[opcode] = executor;
-        }
+namespace {
+
+// Enters one executor for opcodes first..last, with the maker of its handler object.
+template <void (D3D11Device::*Executor)(const uint64_t*)>
+void EnterExecutorRange(GE::PacketHandlerTable::Entry* table, uint32_t first, uint32_t last) {
+    const GE::PacketHandlerTable::MakeHandler make = [](D3D11Device* device) -> std::unique_ptr<PacketHandler> {
+        return std::make_unique<FixedMemberPacketHandler<D3D11Device, Executor>>(device);
     };
-    enter(0x04, 0x07, &D3D11Device::ExecuteTargetPacket);
-    enter(0x08, 0x0D, &D3D11Device::ExecuteClearPacket);
-    enter(0x0E, 0x0E, &D3D11Device::ExecuteViewport);
-    enter(0x0F, 0x1E, &D3D11Device::ExecuteStatePacket);
-    enter(0x1D, 0x1D, &D3D11Device::ExecuteBindingPacket);
-    enter(0x1F, 0x25, &D3D11Device::ExecuteDrawPacket);
-    enter(0x26, 0x27, &D3D11Device::ExecuteDispatchPacket);
-    enter(0x28, 0x2D, &D3D11Device::ExecuteBindingPacket);
-    enter(0x2E, 0x35, &D3D11Device::ExecuteRegisterPacket);
-    enter(0x36, 0x3B, &D3D11Device::ExecuteBindingPacket);
-    enter(0x41, 0x42, &D3D11Device::ExecuteTargetPacket);
-    enter(0x43, 0x4D, &D3D11Device::ExecuteBindingPacket);
+    for (uint32_t opcode = first; opcode <= last; ++opcode) {
+        table[opcode] = GE::PacketHandlerTable::Entry{Executor, make};
+    }
+}
+
+} // namespace
+
+void D3D11Device::EnterPacketExecutors(GE::PacketHandlerTable::Entry* table) {
+    EnterExecutorRange<&D3D11Device::ExecuteTargetPacket>(table, 0x04, 0x07);
+    EnterExecutorRange<&D3D11Device::ExecuteClearPacket>(table, 0x08, 0x0D);
+    EnterExecutorRange<&D3D11Device::ExecuteViewport>(table, 0x0E, 0x0E);
+    EnterExecutorRange<&D3D11Device::ExecuteStatePacket>(table, 0x0F, 0x1E);
+    EnterExecutorRange<&D3D11Device::ExecuteBindingPacket>(table, 0x1D, 0x1D);
+    EnterExecutorRange<&D3D11Device::ExecuteDrawPacket>(table, 0x1F, 0x25);
+    EnterExecutorRange<&D3D11Device::ExecuteDispatchPacket>(table, 0x26, 0x27);
+    EnterExecutorRange<&D3D11Device::ExecuteBindingPacket>(table, 0x28, 0x2D);
+    EnterExecutorRange<&D3D11Device::ExecuteRegisterPacket>(table, 0x2E, 0x35);
+    EnterExecutorRange<&D3D11Device::ExecuteBindingPacket>(table, 0x36, 0x3B);
+    EnterExecutorRange<&D3D11Device::ExecuteTargetPacket>(table, 0x41, 0x42);
+    EnterExecutorRange<&D3D11Device::ExecuteBindingPacket>(table, 0x43, 0x4D);
 }
 
 void D3D11Device::NoteOutOfRange(uint32_t opcode) {
@@ -175,6 +221,7 @@ void D3D11Device::ResetExecutorState() {
     m_vertexShadow.MarkAll();
     m_pixelShadow.MarkAll();
     m_stageDirty = kVertexIntegerDirty | kPixelIntegerDirty | kVertexBankDirty | kPixelBankDirty;
+    m_countedStages = (1u << GE::PipelineState::kStageCount) - 1;
     m_outOfRangeLogged = false;
     OpenStateCaches();
     m_pipeline.SetColorTargets(nullptr, 0);
@@ -307,7 +354,7 @@ void D3D11Device::ApplyRenderTargets() {
     m_context->SetRenderTargets(8, targets, depth);
     std::copy(targets, targets + 8, applied.targets);
     applied.depth = depth;
-    m_pipeline.SetColorTargets(targets, 8);
+    m_pipeline.SetColorTargets(targets, 8, depth);
 }
 
 // ---- clears and viewport -----------------------------------------------------------------------
@@ -341,8 +388,13 @@ void D3D11Device::ExecuteClearPacket(const uint64_t* packet) {
     case 0x0B:
     case 0x0C: {
         GpuObject* object = ExecObject(packet, 1);
-        const int first = opcode <= 0x0A ? 2 : 3;
-        if (ExecGpu::UnorderedAccessView* view = AccessViewOfObject(object)) {
+        const bool part = opcode >= 0x0B;
+        const int first = part ? 3 : 2;
+        ExecGpu::UnorderedAccessView* view =
+            part ? PartViewOfObject<ExecGpu::UnorderedAccessView>(object, ExecWord(packet, 2),
+                                                                  ExecGpu::ObjectKind::UnorderedAccessView)
+                 : AccessViewOfObject(object);
+        if (view != nullptr) {
             const uint32_t words[4] = {static_cast<uint32_t>(packet[first]), static_cast<uint32_t>(packet[first] >> 32),
                                        static_cast<uint32_t>(packet[first + 1]),
                                        static_cast<uint32_t>(packet[first + 1] >> 32)};
@@ -391,80 +443,75 @@ void D3D11Device::ExecuteStatePacket(const uint64_t* packet) {
     const uint32_t opcode = PacketOpcodeOf(packet[0]);
     GE::PipelineState& state = m_pipeline.Pending();
     const uint32_t value = ExecWord(packet, 1);
+    // A value equal to the pending one changes nothing, so it leaves the dirty bits alone: the
+    // apply step compares pending with applied whenever a bit is set.
+    auto set = [&state](auto& field, auto wanted, uint32_t dirtyBit) {
+        using Field = std::remove_reference_t<decltype(field)>;
+        const auto next = static_cast<Field>(wanted);
+        if (std::memcmp(&field, &next, sizeof(Field)) != 0) {
+            field = next;
+            state.dirty |= dirtyBit;
+        }
+    };
     switch (opcode) {
     case 0x0F:
         if (value < GE::PipelineState::kTargetCount) {
-            state.writeMasks[value] = ExecWord(packet, 2);
-            state.dirty |= GE::PipelineState::kBlendDirty;
+            set(state.writeMasks[value], ExecWord(packet, 2), GE::PipelineState::kBlendDirty);
         } else {
             NoteOutOfRange(opcode);
         }
         break;
     case 0x10:
-        state.depthEnable = static_cast<int32_t>(value);
-        state.dirty |= 2;
+        set(state.depthEnable, value, 2);
         break;
     case 0x11:
-        state.depthWriteMask = static_cast<int32_t>(value);
-        state.dirty |= 2;
+        set(state.depthWriteMask, value, 2);
         break;
     case 0x12:
-        state.depthFunction = static_cast<int32_t>(value);
-        state.dirty |= 2;
+        set(state.depthFunction, value, 2);
         break;
     case 0x13:
-        m_pendingBindings.alphaTestEnable = static_cast<int32_t>(value);
-        state.dirty |= GE::PipelineState::kBlendDirty;
+        set(m_pendingBindings.alphaTestEnable, value, GE::PipelineState::kBlendDirty);
         break;
     case 0x14:
-        state.alphaTestFunction = static_cast<int32_t>(value);
-        state.alphaTestReference = static_cast<int32_t>(ExecWord(packet, 2));
-        state.dirty |= GE::PipelineState::kBlendDirty;
+        set(state.alphaTestFunction, value, GE::PipelineState::kBlendDirty);
+        set(state.alphaTestReference, ExecWord(packet, 2), GE::PipelineState::kBlendDirty);
         break;
     case 0x15:
-        state.stencilEnable = static_cast<int32_t>(value);
-        state.dirty |= 4;
+        set(state.stencilEnable, value, 4);
         break;
     case 0x16:
-        state.stencilFunction = static_cast<int32_t>(value);
-        state.stencilReference = static_cast<int32_t>(ExecWord(packet, 2));
-        state.stencilReadMask = ExecWord(packet, 3);
-        state.dirty |= 4;
+        set(state.stencilFunction, value, 4);
+        set(state.stencilReference, ExecWord(packet, 2), 4);
+        set(state.stencilReadMask, ExecWord(packet, 3), 4);
         break;
     case 0x17:
-        state.stencilWriteMask = value;
-        state.dirty |= 4;
+        set(state.stencilWriteMask, value, 4);
         break;
     case 0x18:
-        state.stencilFail = static_cast<int32_t>(value);
-        state.stencilDepthFail = static_cast<int32_t>(ExecWord(packet, 2));
-        state.stencilPass = static_cast<int32_t>(ExecWord(packet, 3));
-        state.dirty |= 4;
+        set(state.stencilFail, value, 4);
+        set(state.stencilDepthFail, ExecWord(packet, 2), 4);
+        set(state.stencilPass, ExecWord(packet, 3), 4);
         break;
     case 0x19:
-        state.fillMode = static_cast<int32_t>(value);
-        state.dirty |= GE::PipelineState::kRasterizerDirty;
+        set(state.fillMode, value, GE::PipelineState::kRasterizerDirty);
         break;
     case 0x1A:
-        state.cullCode = static_cast<int32_t>(value);
-        state.dirty |= GE::PipelineState::kRasterizerDirty;
+        set(state.cullCode, value, GE::PipelineState::kRasterizerDirty);
         break;
     case 0x1B:
-        state.depthBias = static_cast<int32_t>(value);
-        state.slopeScaledDepthBias = ExecFloat(packet, 2);
-        state.dirty |= GE::PipelineState::kRasterizerDirty;
+        set(state.depthBias, value, GE::PipelineState::kRasterizerDirty);
+        set(state.slopeScaledDepthBias, ExecFloat(packet, 2), GE::PipelineState::kRasterizerDirty);
         break;
     case 0x1C:
         if (value < GE::PipelineState::kTargetCount) {
-            state.blendWords[value] = ExecWord(packet, 2);
-            state.dirty |= GE::PipelineState::kBlendDirty;
+            set(state.blendWords[value], ExecWord(packet, 2), GE::PipelineState::kBlendDirty);
         } else {
             NoteOutOfRange(opcode);
         }
         break;
     case 0x1E:
-        state.alphaToCoverage = static_cast<int32_t>(value);
-        state.dirty |= GE::PipelineState::kBlendDirty;
+        set(state.alphaToCoverage, value, GE::PipelineState::kBlendDirty);
         break;
     default:
         break;
@@ -487,6 +534,7 @@ void D3D11Device::ExecuteBindingPacket(const uint64_t* packet) {
             return;
         }
         GE::PipelineState::Stage& target = state.stages[stage];
+        m_countedStages |= 1u << stage;
         target.samplers[slot] = sampler;
         target.samplerCount = static_cast<uint8_t>(std::max<uint32_t>(target.samplerCount, slot + 1));
     };
@@ -496,16 +544,19 @@ void D3D11Device::ExecuteBindingPacket(const uint64_t* packet) {
             return;
         }
         GE::PipelineState::Stage& target = state.stages[stage];
+        m_countedStages |= 1u << stage;
         target.resources[slot] = view;
         target.resourceCount = static_cast<uint8_t>(std::max<uint32_t>(target.resourceCount, slot + 1));
     };
-    auto setAccessView = [&](ExecGpu::UnorderedAccessView* view) {
+    auto setAccessView = [&](ExecGpu::UnorderedAccessView* view, uint32_t counter) {
         if (!stageValid || slot >= GE::PipelineState::kViewSlots) {
             NoteOutOfRange(opcode);
             return;
         }
         GE::PipelineState::Stage& target = state.stages[stage];
+        m_countedStages |= 1u << stage;
         target.views[slot] = view;
+        target.viewCounters[slot] = counter;
         target.viewCount = static_cast<uint8_t>(std::max<uint32_t>(target.viewCount, slot + 1));
     };
     auto setConstantBuffer = [&](ExecGpu::Buffer* buffer) {
@@ -513,6 +564,7 @@ void D3D11Device::ExecuteBindingPacket(const uint64_t* packet) {
             NoteOutOfRange(opcode);
             return;
         }
+        m_countedStages |= 1u << stage;
         pending.constantBuffers[stage][slot] = buffer;
         pending.constantCount[stage] = static_cast<uint8_t>(std::max<uint32_t>(pending.constantCount[stage], slot + 1));
     };
@@ -593,17 +645,31 @@ void D3D11Device::ExecuteBindingPacket(const uint64_t* packet) {
         setConstantBuffer(buffer);
         break;
     }
-    case 0x38:
-    case 0x3A: {
-        GpuObject* object = ExecObject(packet, opcode == 0x38 ? 3 : 4);
+    case 0x38: {
+        GpuObject* object = ExecObject(packet, 3);
         setResource(ResourceViewOfObject(object));
         DropPacketObject(object);
         break;
     }
-    case 0x39:
+    case 0x3A: {
+        // Word 3 selects one of the object's views; a selector naming no resource view binds null.
+        GpuObject* object = ExecObject(packet, 4);
+        setResource(PartViewOfObject<ExecGpu::ShaderResourceView>(object, ExecWord(packet, 3),
+                                                                  ExecGpu::ObjectKind::ShaderResourceView));
+        DropPacketObject(object);
+        break;
+    }
+    case 0x39: {
+        GpuObject* object = ExecObject(packet, 3);
+        setAccessView(AccessViewOfObject(object), GE::PipelineState::kKeepCounter);
+        DropPacketObject(object);
+        break;
+    }
     case 0x3B: {
-        GpuObject* object = ExecObject(packet, opcode == 0x39 ? 3 : 4);
-        setAccessView(AccessViewOfObject(object));
+        GpuObject* object = ExecObject(packet, 4);
+        setAccessView(PartViewOfObject<ExecGpu::UnorderedAccessView>(object, ExecWord(packet, 3),
+                                                                     ExecGpu::ObjectKind::UnorderedAccessView),
+                      ExecWord(packet, 5));
         DropPacketObject(object);
         break;
     }
@@ -628,12 +694,16 @@ void D3D11Device::ExecuteBindingPacket(const uint64_t* packet) {
         setConstantBuffer(ExecPointer<ExecGpu::Buffer>(packet, 3));
         break;
     case 0x4A:
-    case 0x4C:
         setResource(ExecPointer<ExecGpu::ShaderResourceView>(packet, 3));
         break;
+    case 0x4C: // word 3 is reserved
+        setResource(ExecPointer<ExecGpu::ShaderResourceView>(packet, 4));
+        break;
     case 0x4B:
-    case 0x4D:
-        setAccessView(ExecPointer<ExecGpu::UnorderedAccessView>(packet, 3));
+        setAccessView(ExecPointer<ExecGpu::UnorderedAccessView>(packet, 3), GE::PipelineState::kKeepCounter);
+        break;
+    case 0x4D: // word 3 is reserved
+        setAccessView(ExecPointer<ExecGpu::UnorderedAccessView>(packet, 4), ExecWord(packet, 5));
         break;
     default:
         break;
@@ -710,8 +780,9 @@ namespace {
 void UploadStageRegisters(ExecGpu::DeviceContext* context, GE::ConstantRegisterStage& shadow,
                           FrameConstantBuffers::FrameRecord& record, int32_t firstBuffer, int32_t integerBuffer,
                           bool integersDirty) {
-    for (uint32_t b = 0; b < GE::ConstantRegisterStage::kBuffers; ++b) {
-        if (shadow.size[b] == 0 || (shadow.dirtyMask & (1u << b)) == 0) {
+    for (uint32_t mask = shadow.dirtyMask; mask != 0; mask &= mask - 1) {
+        const auto b = static_cast<uint32_t>(std::countr_zero(mask));
+        if (shadow.size[b] == 0) {
             continue;
         }
         ExecGpu::Buffer* buffer = record.buffers[firstBuffer + static_cast<int32_t>(b)];
@@ -720,7 +791,11 @@ void UploadStageRegisters(ExecGpu::DeviceContext* context, GE::ConstantRegisterS
             continue;
         }
         const uint32_t count = std::min<uint32_t>(shadow.extent[b], GE::ConstantRegisterStage::kRegisters - shadow.start[b]);
-        std::memcpy(mapped.data, shadow.registers[shadow.start[b]], static_cast<size_t>(count) * 16);
+        auto* to = static_cast<uint8_t*>(mapped.data);
+        const uint8_t(*from)[16] = &shadow.registers[shadow.start[b]];
+        for (uint32_t r = 0; r < count; ++r) {
+            std::memcpy(to + static_cast<size_t>(r) * 16, from[r], 16);
+        }
         context->Unmap(buffer, 0);
     }
     if (integersDirty) {
@@ -761,6 +836,9 @@ void ApplyStageConstantBuffers(ExecGpu::DeviceContext* context, ExecGpu::ShaderS
 void D3D11Device::ApplyVertexStage() {
     GE::PipelineBindings& pending = m_pendingBindings;
     GE::PipelineBindings& applied = m_appliedBindings;
+    if (!StageHasWork(kExecVertexStage)) {
+        return; // nothing of the vertex stage to send
+    }
     if (pending.inputDeclaration != applied.inputDeclaration || pending.vertexShader != applied.vertexShader) {
         m_context->SetInputLayout(m_inputLayouts.Get(m_device.Get(), pending));
         applied.inputDeclaration = pending.inputDeclaration;
@@ -781,6 +859,9 @@ void D3D11Device::ApplyVertexStage() {
 void D3D11Device::ApplyPixelStage() {
     GE::PipelineBindings& pending = m_pendingBindings;
     GE::PipelineBindings& applied = m_appliedBindings;
+    if (!StageHasWork(kExecPixelStage)) {
+        return; // nothing of the pixel stage to send
+    }
     if (pending.pixelShader != applied.pixelShader) {
         m_context->SetPixelShader(static_cast<ExecGpu::PixelShader*>(const_cast<void*>(pending.pixelShader)));
         applied.pixelShader = pending.pixelShader;
@@ -818,22 +899,43 @@ void D3D11Device::FinishApplySteps() {
     m_pixelShadow.ClearDirty();
     m_pendingBindings.vertexBufferCount = 0;
     GE::PipelineState& state = m_pipeline.Pending();
-    for (uint32_t stage = 0; stage < kExecComputeStage; ++stage) {
+    for (uint32_t stages = m_countedStages & ((1u << kExecComputeStage) - 1); stages != 0; stages &= stages - 1) {
+        const auto stage = static_cast<uint32_t>(std::countr_zero(stages));
         state.stages[stage].samplerCount = 0;
         state.stages[stage].resourceCount = 0;
         state.stages[stage].viewCount = 0;
         m_pendingBindings.constantCount[stage] = 0;
     }
+    m_countedStages &= 1u << kExecComputeStage;
 }
 
 void D3D11Device::ApplyDrawSteps(bool memoryDraw) {
+    // Each step is entered only when it has something to compare or send: a step skipped here
+    // would have found nothing pending that differs from what is applied.
+    const GE::PipelineState& state = m_pipeline.Pending();
     m_pipeline.BeginGraphicsWork();
-    m_pipeline.ApplyFixedFunctionState();
-    m_pipeline.ApplyShaderResources(kExecGraphicsStages);
-    m_pipeline.ApplyUnorderedAccess(1u << kExecPixelStage);
-    ApplyVertexBuffers(memoryDraw);
-    ApplyVertexStage();
-    ApplyPixelStage();
+    if (state.dirty != 0 || state.stages[kExecVertexStage].samplerCount != 0 ||
+        state.stages[kExecPixelStage].samplerCount != 0) {
+        m_pipeline.ApplyFixedFunctionState();
+    }
+    if (state.forceResources != 0 || state.stages[kExecVertexStage].resourceCount != 0 ||
+        state.stages[kExecPixelStage].resourceCount != 0) {
+        m_pipeline.ApplyShaderResources(kExecGraphicsStages);
+    }
+    if (state.forceViews != 0 || state.stages[kExecPixelStage].viewCount != 0) {
+        m_pipeline.ApplyUnorderedAccess(1u << kExecPixelStage);
+    }
+    const GE::PipelineBindings& pending = m_pendingBindings;
+    if (memoryDraw || pending.vertexBufferCount != 0 || pending.memoryDrawVertexBuffers != 0 ||
+        pending.indexBuffer != m_appliedBindings.indexBuffer || pending.indexFormat != m_appliedBindings.indexFormat) {
+        ApplyVertexBuffers(memoryDraw);
+    }
+    if (StageHasWork(kExecVertexStage)) {
+        ApplyVertexStage();
+    }
+    if (StageHasWork(kExecPixelStage)) {
+        ApplyPixelStage();
+    }
     FinishApplySteps();
 }
 
@@ -861,6 +963,7 @@ void D3D11Device::ResetStateTracking() {
     for (uint32_t stage = 0; stage < GE::PipelineBindings::kStageCount; ++stage) {
         state.stages[stage].samplerCount = GE::PipelineState::kSamplerSlots;
     }
+    m_countedStages = (1u << GE::PipelineState::kStageCount) - 1;
     m_vertexShadow.MarkAll();
     m_pixelShadow.MarkAll();
     m_stageDirty = kVertexIntegerDirty | kPixelIntegerDirty | kVertexBankDirty | kPixelBankDirty;

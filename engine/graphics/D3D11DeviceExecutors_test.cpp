@@ -56,9 +56,13 @@ protected:
         ASSERT_EQ(GE::MergeCmdPool::kOk, m_device.GetMergeCmdPool()->Init(GE::MergeCmdPool::kChunkBytes, 2, m_heap));
         DisplaySettings settings;
         settings.fullScreenMode = 0;
+        settings.displayCount = m_displayCount;
         settings.displays[0] = DisplayMode{1280, 720, 0.0f};
+        settings.displays[1] = DisplayMode{640, 360, 0.0f};
         m_device.SetPresentSettings(settings);
-        m_device.SetWindow(0, reinterpret_cast<void*>(0x10000));
+        for (int32_t display = 0; display < m_displayCount; ++display) {
+            m_device.SetWindow(display, reinterpret_cast<void*>(static_cast<uintptr_t>(0x10000 * (display + 1))));
+        }
         ASSERT_EQ(0, m_device.Initialize());
     }
     void TearDown() override {
@@ -102,6 +106,15 @@ protected:
 
     D3D11Device m_device;
     BlockHeap* m_heap = nullptr;
+    int32_t m_displayCount = 1;
+};
+
+class D3D11DeviceExecutorsTwoDisplayTest : public D3D11DeviceExecutorsTest {
+protected:
+    void SetUp() override {
+        m_displayCount = 2;
+        D3D11DeviceExecutorsTest::SetUp();
+    }
 };
 
 TEST_F(D3D11DeviceExecutorsTest, ASecondIdenticalDrawAfterRedundantStatePacketsIssuesNoStateCall) {
@@ -329,7 +342,7 @@ TEST_F(D3D11DeviceExecutorsTest, TheCompositionPassDrawsTheSceneTargetOntoEachBa
     ASSERT_EQ(1u, draws.size()); // one display
     const Gpu::DrawRecord& draw = draws[0];
     EXPECT_EQ(Gpu::IdOf(m_device.GetColourRecord(0).renderTarget), draw.renderTargets.at(0));
-    EXPECT_EQ(0u, draw.depthStencilView);
+    EXPECT_EQ(Gpu::IdOf(m_device.GetDepthRecord(0).depthStencil), draw.depthStencilView);
     const auto* sceneView = static_cast<Gpu::ShaderResourceView*>(m_device.GetSceneTexture(0)->GetNative());
     EXPECT_EQ(Gpu::IdOf(sceneView), draw.Stage(Gpu::ShaderStage::Pixel).shaderResources.at(0));
     EXPECT_EQ(Gpu::IdOf(m_device.GetCompositionSampler()), draw.Stage(Gpu::ShaderStage::Pixel).samplers.at(0));
@@ -345,6 +358,24 @@ TEST_F(D3D11DeviceExecutorsTest, TheCompositionPassDrawsTheSceneTargetOntoEachBa
     EXPECT_EQ(4u, draw.arguments.vertexCount);
     ASSERT_FALSE(draw.vertexBuffers.empty());
     EXPECT_EQ(24u, draw.vertexBuffers[0].stride);
+}
+
+TEST_F(D3D11DeviceExecutorsTwoDisplayTest, TheCompositionPassDrawsOncePerDisplay) {
+    ASSERT_EQ(2, m_device.GetCurrentPresentSettings().displayCount);
+    RunFrame([](CommandWriter& writer) { RenderPackets::WriteSetViewTargets(writer, 1); });
+    const std::vector<Gpu::DrawRecord> draws = GpuHarness::Draws();
+    ASSERT_EQ(2u, draws.size());
+    for (int32_t display = 0; display < 2; ++display) {
+        const Gpu::DrawRecord& draw = draws[static_cast<size_t>(display)];
+        EXPECT_EQ(Gpu::IdOf(m_device.GetColourRecord(display).renderTarget), draw.renderTargets.at(0)) << display;
+        const auto* scene = static_cast<Gpu::ShaderResourceView*>(m_device.GetSceneTexture(display)->GetNative());
+        EXPECT_EQ(Gpu::IdOf(scene), draw.Stage(Gpu::ShaderStage::Pixel).shaderResources.at(0)) << display;
+    }
+    // 0x07 with view 1 bound the second display's scene target and depth view first.
+    const auto targets = GpuHarness::CallsOf(Gpu::Call::SetRenderTargets);
+    ASSERT_FALSE(targets.empty());
+    EXPECT_EQ(Gpu::IdOf(static_cast<Gpu::RenderTargetView*>(m_device.GetDisplayColorTarget(1))), targets[0].objects[0]);
+    EXPECT_EQ(Gpu::IdOf(static_cast<Gpu::DepthStencilView*>(m_device.GetDisplayDepthTarget(1))), targets[0].objects.back());
 }
 
 TEST_F(D3D11DeviceExecutorsTest, PerDrawBuffersLiveUntilTheirFrameRecordIsCurrentAgain) {
@@ -454,6 +485,106 @@ TEST_F(D3D11DeviceExecutorsTest, ACallbackRunsAfterThePendingStateIsAppliedAndEv
     EXPECT_NE(draws[0].blendState, draws[1].blendState);
     EXPECT_EQ(draws[0].Stage(Gpu::ShaderStage::Vertex).constantBuffers, draws[1].Stage(Gpu::ShaderStage::Vertex).constantBuffers);
     m_device.ClearCallback(slot);
+}
+
+
+// A texture with a shader-resource and an unordered-access view, registered like the game's.
+GpuTexture* MakeAccessTexture(D3D11Device& device) {
+    auto* texture = new GpuTexture();
+    TextureDesc desc;
+    desc.width = 8;
+    desc.height = 8;
+    desc.formatCode = 1;
+    desc.flags = TextureFlag::kUnorderedAccess;
+    if (texture->Create(desc) != 0) {
+        texture->Release();
+        return nullptr;
+    }
+    device.AddResource(texture);
+    return texture;
+}
+
+// The last call of a kind before a sequence number.
+Gpu::CallRecord LastCallBefore(Gpu::Call kind, uint64_t sequence) {
+    Gpu::CallRecord found;
+    for (const Gpu::CallRecord& call : GpuHarness::CallsOf(kind)) {
+        if (call.sequence < sequence) {
+            found = call;
+        }
+    }
+    return found;
+}
+
+TEST_F(D3D11DeviceExecutorsTest, AViewSelectorPicksOneOfTheObjectsThreeViews) {
+    GpuTexture* texture = MakeAccessTexture(m_device);
+    ASSERT_NE(nullptr, texture);
+    const NativeTextureHolder* holder = texture->GetHolder();
+    ASSERT_TRUE(holder->shaderResourceView && holder->unorderedAccessView);
+    const Gpu::ObjectId resource = holder->shaderResourceView->Id();
+    RunFrame([&](CommandWriter& writer) {
+        RenderPackets::WriteSetShaderResourcePart(writer, 4, 0, 1, texture); // its shader-resource view
+        RenderPackets::WriteSetShaderResourcePart(writer, 4, 1, 0, texture); // the texture: no resource view
+        RenderPackets::WriteSetShaderResourcePart(writer, 4, 2, 2, texture); // an access view: no resource view
+        RenderPackets::WriteSetShaderResourcePart(writer, 4, 3, 1, texture);
+        RenderPackets::WriteSetShaderResourcePart(writer, 4, 3, 3, texture); // no fourth view: null
+        RenderPackets::WriteSetShaderResourceNativePart(writer, 4, 4, holder->shaderResourceView.Get());
+        RenderPackets::WriteDraw(writer, 4, 1, 0);
+        const uint32_t values[4] = {1, 2, 3, 4};
+        RenderPackets::WriteClearUavUintPart(writer, texture, 1, values); // not an access view
+        RenderPackets::WriteClearUavUintPart(writer, texture, 2, values);
+    });
+    const std::vector<Gpu::DrawRecord> draws = GpuHarness::Draws();
+    ASSERT_FALSE(draws.empty());
+    EXPECT_EQ((std::vector<Gpu::ObjectId>{resource, 0, 0, 0, resource}),
+              draws[0].Stage(Gpu::ShaderStage::Pixel).shaderResources);
+    const auto clears = GpuHarness::CallsOf(Gpu::Call::ClearUnorderedAccessViewUint);
+    ASSERT_EQ(1u, clears.size());
+    EXPECT_EQ(holder->unorderedAccessView->Id(), clears[0].objects[0]);
+    EXPECT_EQ(1, texture->GetRefCount()); // every packet's reference was dropped
+    texture->Release();
+}
+
+TEST_F(D3D11DeviceExecutorsTest, InitialCountersAreKeptPerSlotAndSentWithTheirViews) {
+    GpuTexture* texture = MakeAccessTexture(m_device);
+    ASSERT_NE(nullptr, texture);
+    Gpu::UnorderedAccessView* view = texture->GetHolder()->unorderedAccessView.Get();
+    ASSERT_NE(nullptr, view);
+    RunFrame([&](CommandWriter& writer) {
+        RenderPackets::WriteSetViewTargets(writer, 0);
+        // Pixel stage: slot 0 starts at 5, slot 1 keeps its counter.
+        RenderPackets::WriteSetUavPart(writer, 4, 0, 2, texture, 5);
+        RenderPackets::WriteSetUav(writer, 4, 1, texture);
+        RenderPackets::WriteDraw(writer, 4, 1, 0);
+        // Compute stage: a native view starting at 7, then the selected view starting at 9.
+        RenderPackets::WriteSetUavNativeCount(writer, 5, 0, view, 7);
+        RenderPackets::WriteSetUavPart(writer, 5, 1, 2, texture, 9);
+        RenderPackets::WriteDispatch(writer, 1, 1, 1);
+    });
+    const std::vector<Gpu::DrawRecord> draws = GpuHarness::Draws();
+    ASSERT_GE(draws.size(), 2u);
+    // The draw: the views follow the one scene target, with their counters and the depth view.
+    const Gpu::CallRecord pixel = LastCallBefore(Gpu::Call::SetRenderTargetsAndUnorderedAccessViews, draws[0].sequence);
+    // New targets: all seven slots after the one target are sent again.
+    ASSERT_EQ(10u, pixel.values.size());
+    EXPECT_EQ(1, pixel.values[0]); // one target
+    EXPECT_EQ(1, pixel.values[1]); // the views start after it
+    EXPECT_EQ(7, pixel.values[2]);
+    EXPECT_EQ(5, pixel.values[3]);
+    for (size_t i = 4; i < pixel.values.size(); ++i) {
+        EXPECT_EQ(static_cast<int64_t>(GE::PipelineState::kKeepCounter), pixel.values[i]) << i;
+    }
+    EXPECT_NE(0u, pixel.objects[1]); // the depth view stays bound
+    EXPECT_EQ(draws[0].depthStencilView, pixel.objects[1]);
+    // The dispatch.
+    const Gpu::CallRecord compute = LastCallBefore(Gpu::Call::SetComputeUnorderedAccessViews, draws[1].sequence);
+    ASSERT_EQ(4u, compute.values.size());
+    EXPECT_EQ(0, compute.values[0]);
+    EXPECT_EQ(2, compute.values[1]);
+    EXPECT_EQ(7, compute.values[2]);
+    EXPECT_EQ(9, compute.values[3]);
+    EXPECT_EQ(9u, view->Counter()); // the stand-in's view took the last counter it was bound with
+    EXPECT_EQ(1, texture->GetRefCount());
+    texture->Release();
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "engine/graphics/CommandWriter.h"
 #include "engine/graphics/D3DResourceCreators.h"
 #include "engine/graphics/FrameCommandSet.h"
-#include "engine/graphics/FrameResources.h"
 #include "engine/graphics/GpuObject.h"
 #include "engine/graphics/GpuObjectManager.h"
 #include "engine/graphics/GpuTexture.h"
@@ -690,7 +689,6 @@ TEST_F(D3D11DeviceTest, EachExecutedFrameStartsFromTheDefaultStateWithNothingApp
     pipeline.Pending().cullCode = 0;
     pipeline.Pending().blendWords[3] = BlendWord::kAdditive;
     pipeline.ApplyFixedFunctionState();
-    m_device.GetCommandContext().CloseFrame();
     // The frame's one draw (the composition pass) applies from the default block: culling code
     // 2 and target 3 without blending, and all three states are set again in every frame.
     for (int frame = 0; frame < 2; ++frame) {
@@ -705,20 +703,21 @@ TEST_F(D3D11DeviceTest, EachExecutedFrameStartsFromTheDefaultStateWithNothingApp
     }
 }
 
-TEST_F(D3D11DeviceTest, ExecuteRunsTheClosedFramesClear) {
+TEST_F(D3D11DeviceTest, ExecuteRunsTheClearAContextRecordedThroughThePool) {
     StartDevice(WindowedSettings());
-    FrameResources pool;
-    ASSERT_EQ(0, pool.Initialize());
+    BlockHeap* heap = BlockHeap::Create({1, 0x800000, 0x1000});
+    ASSERT_NE(nullptr, heap);
+    ASSERT_EQ(GE::MergeCmdPool::kOk, m_device.GetMergeCmdPool()->Init(GE::MergeCmdPool::kChunkBytes, 2, heap));
     RenderCommandContext context;
-    ASSERT_EQ(0, context.Initialize());
-    context.SetBuffer(&pool);
+    ASSERT_EQ(0, context.AttachWriter(std::make_unique<PooledCommandWriter>(m_device.GetMergeCmdPool())));
+    m_device.GetFrameCommandSet()->Register(context.GetWriter(), 0);
+    context.BeginBlock(0);
     const uint64_t display = 0;
     context.WriteRaw(PacketOpcode::SetViewTargets, &display, 1);
     context.SetViewport(10, 20, 640, 360, 0.0f, 1.0f);
     context.ClearTarget(63, 0xFF804020u, 1.0f, 7);
     context.WriteRaw(PacketOpcode::EndBlock, nullptr, 0);
-    m_device.GetCommandContext().AppendPool(&pool);
-    m_device.GetCommandContext().CloseFrame();
+    m_device.GetFrameCommandSet()->Flip();
     GpuHarness::ClearLogs();
 
     m_device.ExecuteFrame();
@@ -736,6 +735,12 @@ TEST_F(D3D11DeviceTest, ExecuteRunsTheClosedFramesClear) {
     EXPECT_EQ(static_cast<int64_t>(Gpu::ClearFlag::Depth | Gpu::ClearFlag::Stencil), depthClears[0].values[0]);
     EXPECT_EQ(7, depthClears[0].values[1]);
     EXPECT_FLOAT_EQ(1.0f, depthClears[0].floats[0]);
+    // The clear went to the display's scene target, which the composition pass then draws.
+    EXPECT_EQ(static_cast<Gpu::RenderTargetView*>(m_device.GetDisplayColorTarget(0))->Id(), colourClears[0].objects[0]);
+    m_device.GetFrameCommandSet()->ClearAll();
+    context.Release();
+    m_device.GetMergeCmdPool()->Terminate();
+    BlockHeap::Destroy(heap);
 }
 
 class ReferencedObject final : public GpuObject {

@@ -1,5 +1,6 @@
 #include "engine/graphics/DebugShapes.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Matrix44.h"
 #include "engine/graphics/CommandWriter.h"
 #include "engine/graphics/DrawContext.h"
@@ -8,6 +9,7 @@
 #include "engine/graphics/VertexFormatList.h"
 #include "engine/graphics/ViewState.h"
 
+#include <atomic>
 #include <cmath>
 #include <numbers>
 #include <type_traits>
@@ -144,11 +146,21 @@ namespace Vantor::Kestra {
 
 void EmDrawContext::BindDebugTechnique(EmDrawContext* context, int32_t kind) {
     const char* name = DebugTechnique::NameOf(kind);
-    if (context == nullptr || name == nullptr) {
+    if (context == nullptr || name == nullptr || context->commandContext.GetWriter() == nullptr) {
         return;
     }
+    // The per-draw constants: the projection-scale switch and, when on, its point's scale.
+    context->viewState.UploadProjectionScale();
     const TechniqueRegistry& registry = TechniqueRegistry::GetInstance();
-    registry.Bind(*context, registry.Find(name));
+    const int32_t index = registry.Find(name);
+    if (index < 0) {
+        static std::atomic<bool> reported{false};
+        if (!reported.exchange(true)) {
+            LogPrint("Graphics", "debug technique \"%s\" is not registered: nothing bound", name);
+        }
+        return;
+    }
+    registry.Bind(*context, index);
 }
 
 void EmDrawContext::SetDebugTransform(EmDrawContext* context, bool useCurrentWorld, const Matrix44* matrix) {

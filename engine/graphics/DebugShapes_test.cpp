@@ -296,6 +296,51 @@ TEST_F(DebugShapesTest, DebugTransformUploadsTheGivenWorldAndLeavesTheWorldAsItW
     EXPECT_FLOAT_EQ(5.0f, reference.m[0][3]);
 }
 
+TEST_F(DebugShapesTest, BindingADebugTechniqueRefreshesThePerDrawConstantsFirst) {
+    ViewState& state = draw->viewState;
+    state.view = Matrix44::Identity();
+    state.view.m[3][2] = 2.0f; // view-space depth = point z + 2
+    state.projectionScalePoint = Vector4{0.0f, 0.0f, 2.0f, 0.5f};
+    struct Case {
+        const char* name;
+        int32_t flag;
+        float z; // point z
+        bool vector;
+    };
+    const Case cases[] = {
+        {"switch on, in front", 1, 2.0f, true},
+        {"switch on, behind the camera", 1, -3.0f, false},
+        {"switch off", 0, 2.0f, false},
+    };
+    for (const Case& c : cases) {
+        recording.fixed->Reset();
+        state.projectionScaleFlag = c.flag;
+        state.projectionScalePoint.z = c.z;
+        EmDrawContext::BindDebugTechnique(draw, DebugTechnique::kColor);
+        // The switch in vertex integer register 2, then (1/z, 1/z, 0, w) in vertex register 45.
+        const uint64_t* p = recording.packets.data();
+        ASSERT_EQ(static_cast<uint32_t>(PacketOpcode::SetVertexIntConstants), PacketOpcodeOf(p[0])) << c.name;
+        EXPECT_EQ((2u << 16) | 1u, static_cast<uint32_t>(p[1])) << c.name;
+        EXPECT_EQ(c.flag, static_cast<int32_t>(p[3] & 0xFFFFFFFFu)) << c.name;
+        const uint64_t* next = p + PacketLengthOf(p[0]);
+        const bool vector = next < recording.packets.data() + recording.Words() &&
+                            PacketOpcodeOf(next[0]) == static_cast<uint32_t>(PacketOpcode::SetVertexConstant);
+        ASSERT_EQ(c.vector, vector) << c.name;
+        if (vector) {
+            EXPECT_EQ(45u, static_cast<uint32_t>(next[1]));
+            float v[4];
+            std::memcpy(v, &next[4], sizeof(v));
+            EXPECT_FLOAT_EQ(0.25f, v[0]);
+            EXPECT_FLOAT_EQ(0.25f, v[1]);
+            EXPECT_FLOAT_EQ(0.0f, v[2]);
+            EXPECT_FLOAT_EQ(0.5f, v[3]);
+        }
+    }
+    // Without a writer nothing is refreshed or bound.
+    draw->commandContext.AttachWriter(nullptr);
+    EmDrawContext::BindDebugTechnique(draw, DebugTechnique::kColor);
+}
+
 TEST(DebugShapesOrthoTest, OrthoOffCenterFillsTheMatrixFromTheBounds) {
     Matrix44 m;
     MakeOrthoOffCenter(&m, 0.0f, 1280.0f, 720.0f, 0.0f, 0.0f, 1.0f);

@@ -20,7 +20,7 @@ void ConstantRegisterStage::SetLayout(const uint16_t* starts, const uint16_t* si
     dirtyMask = 0;
 }
 
-bool ConstantRegisterStage::Write(uint32_t first, uint32_t count, const void* data) {
+bool ConstantRegisterStage::WriteRange(uint32_t first, uint32_t count, const void* data) {
     if (first >= kRegisters || count == 0) {
         return count == 0;
     }
@@ -58,12 +58,6 @@ void ConstantRegisterStage::MarkAll() {
         }
     }
     integerCount = kIntegers;
-}
-
-void ConstantRegisterStage::ClearDirty() {
-    dirtyMask = 0;
-    std::fill(std::begin(extent), std::end(extent), static_cast<uint16_t>(0));
-    integerCount = 0;
 }
 
 Platform::Gpu::InputLayout* InputLayoutCache::Get(Platform::Gpu::Device* device, const PipelineBindings& bindings) {

@@ -7,7 +7,10 @@
 
 #include "engine/graphics/StateObjectCache.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 
 namespace Platform::Gpu {
 class Buffer;
@@ -46,13 +49,36 @@ struct ConstantRegisterStage {
     // Copies count registers from `first` into the shadow and marks the buffers they fall into:
     // each one's extent grows to min(first + count - start, size). Registers beyond 256 are left
     // out; returns false when some were.
-    bool Write(uint32_t first, uint32_t count, const void* data);
+    bool Write(uint32_t first, uint32_t count, const void* data) {
+        if (count != 1 || first >= kRegisters) {
+            return WriteRange(first, count, data);
+        }
+        // The common one-register write.
+        if (data != nullptr) {
+            std::memcpy(registers[first], data, 16);
+        }
+        const uint32_t b = bufferOf[first];
+        if (b < kBuffers) {
+            dirtyMask = static_cast<uint8_t>(dirtyMask | (1u << b));
+            const uint32_t reach = first + 1 > start[b] ? std::min<uint32_t>(first + 1 - start[b], size[b]) : 0;
+            extent[b] = static_cast<uint16_t>(std::max<uint32_t>(extent[b], reach));
+        }
+        return true;
+    }
+    // Write for any count.
+    bool WriteRange(uint32_t first, uint32_t count, const void* data);
     // Copies count integers from `first`; the count to upload grows to first + count. Integers
     // beyond 16 are left out; returns false when some were.
     bool WriteIntegers(uint32_t first, uint32_t count, const int32_t* data);
     // Marks every buffer with a size as dirty over its whole size (a new command list).
     void MarkAll();
-    void ClearDirty();
+    void ClearDirty() {
+        if (dirtyMask != 0) {
+            dirtyMask = 0;
+            std::fill(std::begin(extent), std::end(extent), static_cast<uint16_t>(0));
+        }
+        integerCount = 0;
+    }
 };
 
 // Input-assembler, shader, target and constant-buffer bindings of the device context.

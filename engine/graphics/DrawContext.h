@@ -63,6 +63,8 @@ public:
     // draws nothing. The wire shapes only draw: the caller binds a technique and a transform first.
     // Colours are ARGB; rectangles are left, top, right, bottom in target pixels, texture
     // rectangles u0, v0, u1, v1, and four colours go top-left, top-right, bottom-right, bottom-left.
+    // Refreshes the per-draw constants (the view state's projection-scale upload), then binds the
+    // technique of the kind; a technique the registry lacks binds nothing (reported once).
     static void BindDebugTechnique(EmDrawContext* context, int32_t kind);
     // Uploads world x view x projection (transposed) at vertex register 0 for a world of
     // `matrix` x (the current world, or identity); the world itself is left as it was.

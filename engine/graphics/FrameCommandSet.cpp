@@ -60,4 +60,13 @@ CommandWriter* FrameCommandSet::GetRegistered(uint32_t n) const {
     return it->second;
 }
 
+bool FrameCommandSet::IsRegistered(const CommandWriter* writer) const {
+    for (const auto& [key, registered] : m_sets[m_current].registry) {
+        if (registered == writer) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace Vantor

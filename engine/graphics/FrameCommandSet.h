@@ -37,6 +37,8 @@ public:
     virtual uint32_t GetRegisteredCount() const;
     // The n-th writer of the current set in key order; null when n is not below the count.
     virtual CommandWriter* GetRegistered(uint32_t n) const;
+    // True when the writer is registered in the current set (under any key).
+    bool IsRegistered(const CommandWriter* writer) const;
 
     int32_t GetCurrentIndex() const { return m_current; }
     int32_t GetPreviousIndex() const { return m_previous; }

@@ -3,7 +3,6 @@
 #include "engine/core/EngineSettings.h"
 #include "engine/graphics/CommandWriter.h"
 #include "engine/graphics/FrameCommandSet.h"
-#include "engine/graphics/FrameResources.h"
 #include "engine/graphics/GpuObject.h"
 #include "engine/graphics/GpuObjectManager.h"
 #include "engine/graphics/GpuTexture.h"
@@ -42,29 +41,6 @@ public:
 };
 
 } // namespace
-
-void FrameCommandContext::AppendPool(FrameResources* pool) {
-    if (pool != nullptr && std::find(m_pools.begin(), m_pools.end(), pool) == m_pools.end()) {
-        m_pools.push_back(pool);
-    }
-}
-
-void FrameCommandContext::CloseFrame() {
-    m_closed.clear();
-    for (FrameResources* pool : m_pools) {
-        m_closed.insert(m_closed.end(), pool->Words(), pool->Words() + pool->WordCount());
-        pool->Clear();
-    }
-    m_pools.clear();
-    ++m_closedCount;
-}
-
-void FrameCommandContext::Reset() {
-    for (FrameResources* pool : m_pools) {
-        pool->Clear();
-    }
-    m_pools.clear();
-}
 
 int32_t GetStepsPerFrame(const DisplaySettings& settings) {
     return GetSubStepsPerFrame(settings.updateRate, settings.renderRate);

@@ -1,11 +1,11 @@
 #pragma once
 // The engine's graphics device as the application drives it: creation, display settings, start,
-// the update sub-steps of a rendered frame, the frame command context, execution, present with
+// the update sub-steps of a rendered frame, the frame command set, execution, present with
 // frame pacing, and the reset of a lost or reconfigured device.
 //
 // Threads: everything runs on the main thread except ExecuteFrame, which runs on the rendering
 // thread when there is one. The application makes the two meet once per rendered frame, so
-// ExecuteFrame never runs at the same time as CloseFrame, EndSubStep or Reset.
+// ExecuteFrame never runs at the same time as the frame command set's Flip, EndSubStep or Reset.
 
 #include "engine/core/DisplaySettings.h"
 #include "engine/core/Heap.h"
@@ -18,7 +18,6 @@
 
 namespace Vantor {
 
-class FrameResources;
 class FrameCommandSet;
 class GpuObject;
 class GpuObjectManager;
@@ -27,31 +26,6 @@ struct CommandBlockEntry;
 namespace GE {
 class MergeCmdPool;
 } // namespace GE
-
-// The device's frame command context: the command pools recorded during the current frame and
-// the frame closed last, which Execute runs.
-class FrameCommandContext {
-public:
-    // Appends a pool to the current frame (used, not owned; it must outlive the frame). A pool
-    // already appended to this frame is not appended again.
-    void AppendPool(FrameResources* pool);
-    // Closes the current frame: the words of its pools, in append order, become the closed frame;
-    // the pools are emptied and the next frame starts with no pool.
-    void CloseFrame();
-    // Drops the current frame's pools and what they recorded (the closed frame stays).
-    void Reset();
-
-    const std::vector<FrameResources*>& GetPools() const { return m_pools; }
-    // The words of the frame closed last.
-    const std::vector<uint64_t>& GetClosedFrame() const { return m_closed; }
-    // Frames closed so far.
-    uint64_t GetClosedCount() const { return m_closedCount; }
-
-private:
-    std::vector<FrameResources*> m_pools;
-    std::vector<uint64_t> m_closed;
-    uint64_t m_closedCount = 0;
-};
 
 // What the device publishes about its current output: the platform objects behind it, not owned.
 struct DeviceInfo {
@@ -113,6 +87,17 @@ private:
     Function m_function;
 };
 
+// A handler bound to an object and one member function fixed at compile time, so the call needs
+// no function pointer of its own (the object is used, not owned).
+template <class T, void (T::*Function)(const uint64_t*)> class FixedMemberPacketHandler final : public PacketHandler {
+public:
+    explicit FixedMemberPacketHandler(T* object) : m_object(object) {}
+    void Handle(const uint64_t* packet) override { (m_object->*Function)(packet); }
+
+private:
+    T* m_object;
+};
+
 // Update steps per rendered frame for a settings block: updateRate / renderRate when both are
 // positive whole numbers, they differ and the ratio is whole; otherwise 1.
 int32_t GetStepsPerFrame(const DisplaySettings& settings);
@@ -157,8 +142,8 @@ public:
     virtual int32_t SubStepCount() const { return m_stepsPerFrame; }
     virtual int32_t SubStepIndex() const { return m_subStep; }
 
-    virtual FrameCommandContext& GetCommandContext() = 0;
-    // Executes the closed frame (on the rendering thread when there is one).
+    // Executes the executable list of the frame command set, the blocks every registered writer
+    // recorded for the frame flipped last (on the rendering thread when there is one).
     virtual void ExecuteFrame() = 0;
     // Ends an update sub-step: on the last one of a rendered frame presents every output, paces
     // the rendered frame and starts the next; on the others waits for the update period.

@@ -27,7 +27,6 @@ public:
         m_state = State::Running;
         return 0;
     }
-    FrameCommandContext& GetCommandContext() override { return m_commandContext; }
     void ExecuteFrame() override {}
     // Counts sub-steps like a device: the last one of a frame ends a pending reset.
     int32_t EndSubStep(float) override {
@@ -78,8 +77,6 @@ private:
     private:
         std::function<void(const uint64_t*)> m_fn;
     };
-
-    FrameCommandContext m_commandContext;
 };
 
 } // namespace Vantor

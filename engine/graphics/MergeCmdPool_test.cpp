@@ -393,6 +393,12 @@ TEST_F(FrameCommandSetTest, RegisteredWritersAreListedByKeyInInsertionOrder) {
     EXPECT_EQ(sets.GetRegistered(2), &d);
     EXPECT_EQ(sets.GetRegistered(3), &a);
     EXPECT_EQ(sets.GetRegistered(4), nullptr);
+    PooledCommandWriter other(&pool);
+    EXPECT_TRUE(sets.IsRegistered(&d));
+    EXPECT_FALSE(sets.IsRegistered(&other));
+    // Only the set being recorded counts.
+    sets.Flip();
+    EXPECT_FALSE(sets.IsRegistered(&d));
 }
 
 TEST_F(FrameCommandSetTest, FlipMergesTheFrameResetsItsWritersAndStartsAnEmptySet) {

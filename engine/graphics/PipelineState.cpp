@@ -95,6 +95,9 @@ void PipelineState::SetDefaults() {
     stencilFail = 1;
     stencilDepthFail = 1;
     stencilPass = 1;
+    for (Stage& stage : stages) {
+        std::fill(std::begin(stage.viewCounters), std::end(stage.viewCounters), kKeepCounter);
+    }
     dirty = kRasterizerDirty | kDepthStencilDirty | kBlendDirty;
 }
 
@@ -273,7 +276,9 @@ void PipelineStateApplier::Attach(Gpu::Device* device, Gpu::DeviceContext* conte
     m_context = context;
 }
 
-void PipelineStateApplier::SetColorTargets(Gpu::RenderTargetView* const* targets, uint32_t count) {
+void PipelineStateApplier::SetColorTargets(Gpu::RenderTargetView* const* targets, uint32_t count,
+                                           Gpu::DepthStencilView* depth) {
+    m_depth = depth;
     m_targetCount = std::min(count, PipelineState::kTargetCount);
     for (uint32_t i = 0; i < PipelineState::kTargetCount; ++i) {
         m_targets[i] = i < m_targetCount && targets != nullptr ? targets[i] : nullptr;
@@ -350,12 +355,13 @@ void PipelineStateApplier::ApplyShaderResources(uint32_t stageMask) {
     if (m_context == nullptr) {
         return;
     }
+    const bool force = m_pending.forceResources != 0;
     for (const uint32_t stage : kBoundStages) {
         if ((stageMask & (1u << stage)) == 0) {
             continue;
         }
         PipelineState::Stage& pending = m_pending.stages[stage];
-        const uint32_t count = m_pending.forceResources != 0
+        const uint32_t count = force
                                    ? PipelineState::kResourceSlots
                                    : std::min<uint32_t>(pending.resourceCount, PipelineState::kResourceSlots);
         if (count != 0) {
@@ -381,8 +387,8 @@ void PipelineStateApplier::ApplyUnorderedAccess(uint32_t stageMask) {
                                                           : std::min<uint32_t>(pixel.viewCount, PipelineState::kViewSlots);
         const uint32_t views = std::min(wanted, PipelineState::kViewSlots - targets);
         if (views != 0) {
-            m_context->SetRenderTargetsAndUnorderedAccessViews(targets, m_targets, nullptr, targets, views, pixel.views,
-                                                               nullptr);
+            m_context->SetRenderTargetsAndUnorderedAccessViews(targets, m_targets, m_depth, targets, views, pixel.views,
+                                                               pixel.viewCounters);
         }
     }
     if ((stageMask & kComputeStageBit) != 0) {
@@ -391,7 +397,7 @@ void PipelineStateApplier::ApplyUnorderedAccess(uint32_t stageMask) {
                                    ? PipelineState::kViewSlots
                                    : std::min<uint32_t>(compute.viewCount, PipelineState::kViewSlots);
         if (views != 0) {
-            m_context->SetComputeUnorderedAccessViews(0, views, compute.views, nullptr);
+            m_context->SetComputeUnorderedAccessViews(0, views, compute.views, compute.viewCounters);
         }
     }
     m_pending.forceViews = 0;
@@ -420,14 +426,6 @@ void PipelineStateApplier::ApplyComputePart(bool clearCounts) {
         compute.samplerCount = 0;
         compute.resourceCount = 0;
         compute.viewCount = 0;
-    }
-}
-
-void PipelineStateApplier::BeginGraphicsWork() {
-    m_applied.mode = m_pending.mode;
-    m_pending.mode = 0;
-    if (m_applied.mode == 1) {
-        ApplyComputePart(true);
     }
 }
 

@@ -16,6 +16,7 @@ namespace Platform::Gpu {
 class BlendState;
 class Object;
 class DepthStencilState;
+class DepthStencilView;
 class Device;
 class DeviceContext;
 class RasterizerState;
@@ -36,19 +37,23 @@ struct PipelineState {
     static constexpr uint32_t kResourceSlots = 128;
     static constexpr uint32_t kViewSlots = 8;
     static constexpr uint32_t kTargetCount = 8;
+    static constexpr uint32_t kKeepCounter = 0xFFFFFFFFu;
 
     // Dirty bits.
     static constexpr uint32_t kRasterizerDirty = 0x1;
     static constexpr uint32_t kDepthStencilDirty = 0x6;
     static constexpr uint32_t kBlendDirty = 0x8;
 
+    // The counts first: every draw reads them, so they share a cache line.
     struct Stage {
-        Platform::Gpu::SamplerState* samplers[kSamplerSlots];
         uint8_t samplerCount;
-        Platform::Gpu::ShaderResourceView* resources[kResourceSlots];
         uint8_t resourceCount;
-        Platform::Gpu::UnorderedAccessView* views[kViewSlots];
         uint8_t viewCount;
+        Platform::Gpu::SamplerState* samplers[kSamplerSlots];
+        Platform::Gpu::ShaderResourceView* resources[kResourceSlots];
+        Platform::Gpu::UnorderedAccessView* views[kViewSlots];
+        // Per view the counter it starts with when bound; kKeepCounter leaves the view's own.
+        uint32_t viewCounters[kViewSlots];
     };
 
     int32_t fillMode;
@@ -79,7 +84,8 @@ struct PipelineState {
 
     // The device's start-of-frame block: fill 3, cull code 2, no biases, blending off on every
     // target, masks 15, no alpha to coverage, alpha test 8/255, depth on/write/function 4, stencil
-    // off with function 8, reference 0, masks 0xFF and operations 1; no bindings.
+    // off with function 8, reference 0, masks 0xFF and operations 1; no bindings (view counters
+    // kept).
     void SetDefaults();
 };
 
@@ -148,8 +154,10 @@ public:
     // the executors set them).
     void SetGraphicsBindingsHook(std::function<void()> hook) { m_graphicsBindings = std::move(hook); }
     void SetComputeBindingsHook(std::function<void()> hook) { m_computeBindings = std::move(hook); }
-    // The colour targets bound now, which the pixel stage's unordered-access views follow.
-    void SetColorTargets(Platform::Gpu::RenderTargetView* const* targets, uint32_t count);
+    // The colour targets and the depth view bound now, which the pixel stage's unordered-access
+    // views follow (and are set again with).
+    void SetColorTargets(Platform::Gpu::RenderTargetView* const* targets, uint32_t count,
+                         Platform::Gpu::DepthStencilView* depth = nullptr);
 
     // Applied mirror filled with 0xAB (no real state uses it), so the next apply sets everything.
     void ResetStateTracking();
@@ -158,7 +166,13 @@ public:
     void ApplySamplers(uint32_t stageMask);
     void ApplyShaderResources(uint32_t stageMask);
     void ApplyUnorderedAccess(uint32_t stageMask);
-    void BeginGraphicsWork();
+    void BeginGraphicsWork() {
+        m_applied.mode = m_pending.mode;
+        m_pending.mode = 0;
+        if (m_applied.mode == 1) {
+            ApplyComputePart(true);
+        }
+    }
     void BeginComputeWork();
     // Part 0: the graphics bindings a dispatch after a draw applies; part 1: the compute bindings a
     // draw after a dispatch applies (counts zeroed). No mode check.
@@ -182,6 +196,7 @@ private:
     Platform::Gpu::DeviceContext* m_context = nullptr;
     Platform::Gpu::RenderTargetView* m_targets[PipelineState::kTargetCount] = {};
     uint32_t m_targetCount = 0;
+    Platform::Gpu::DepthStencilView* m_depth = nullptr;
     std::function<void()> m_graphicsBindings;
     std::function<void()> m_computeBindings;
     RasterizerStateCache m_rasterizers;

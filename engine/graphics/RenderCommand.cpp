@@ -77,21 +77,6 @@ float PacketWordToFloat(uint64_t word) {
     return value;
 }
 
-uint32_t VertexCountForPrimitives(uint32_t topology, uint32_t primitiveCount) {
-    switch (topology) {
-    case 2: // line list
-        return primitiveCount * 2;
-    case 3: // line strip
-        return primitiveCount + 1;
-    case 4: // triangle list
-        return primitiveCount * 3;
-    case 5: // triangle strip
-        return primitiveCount + 2;
-    default:
-        return 0;
-    }
-}
-
 uint32_t PacketObjectWordMask(uint32_t opcode) {
     return opcode < kPacketOpcodeCount ? kObjectMasks.masks[opcode] : 0;
 }

@@ -206,7 +206,20 @@ constexpr uint32_t kFront = 2;
 
 // Vertices a draw of count primitives issues for a topology: line list count x 2, line strip
 // count + 1, triangle list count x 3, triangle strip count + 2, any other topology 0.
-uint32_t VertexCountForPrimitives(uint32_t topology, uint32_t primitiveCount);
+constexpr uint32_t VertexCountForPrimitives(uint32_t topology, uint32_t primitiveCount) {
+    switch (topology) {
+    case 2: // line list
+        return primitiveCount * 2;
+    case 3: // line strip
+        return primitiveCount + 1;
+    case 4: // triangle list
+        return primitiveCount * 3;
+    case 5: // triangle strip
+        return primitiveCount + 2;
+    default:
+        return 0;
+    }
+}
 
 // Words of a packet that hold a referenced GPU object: bit n set means word n. 0 for opcodes
 // whose packets hold none (and for opcodes of 79 or more).

@@ -2,7 +2,6 @@
 
 #include "engine/core/Heap.h"
 #include "engine/graphics/DrawContext.h"
-#include "engine/graphics/FrameResources.h"
 #include "engine/graphics/RenderCommandPackets.h"
 #include "engine/graphics/RenderManager.h"
 #include "engine/graphics/RenderTargetTable.h"
@@ -10,20 +9,10 @@
 
 #include <bit>
 #include <cstring>
-#include <vector>
 
 namespace Vantor {
 
 namespace {
-
-uint64_t FloatWord(float value) {
-    return std::bit_cast<uint32_t>(value);
-}
-
-uint64_t PackPair(int32_t first, int32_t second) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(first) & 0xFFFFu) << 16) |
-           (static_cast<uint32_t>(second) & 0xFFFFu);
-}
 
 float Channel(uint32_t colour, uint32_t shift) {
     return static_cast<float>((colour >> shift) & 0xFFu) / 255.0f;
@@ -39,7 +28,7 @@ constexpr int32_t kBaseLayers[6] = {0, 58, 59, 60, 61, 62};
 
 void PacketSink::ClearTarget(uint32_t flags, uint32_t colour, float depth, uint32_t stencil) const {
     RenderPackets::WriteClear(*writer, flags, Channel(colour, 16), Channel(colour, 8), Channel(colour, 0),
-                              Channel(colour, 24), depth, stencil);
+                              Channel(colour, 24), depth, stencil & 0xFFu);
 }
 
 void PacketSink::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height, float minDepth,
@@ -141,7 +130,6 @@ void RenderCommandContext::Release() {
     m_forwarding.SetInner(nullptr);
     Free(m_keyWord);
     m_keyWord = nullptr;
-    m_pool = nullptr;
 }
 
 int32_t RenderCommandContext::CreateWriter() {
@@ -174,10 +162,6 @@ int32_t RenderCommandContext::AttachWriter(std::unique_ptr<CommandWriter> inner)
     m_writer = &m_forwarding;
     m_sink = PacketSink{m_keyWord, m_writer};
     return 0;
-}
-
-bool RenderCommandContext::HasBuffer() const {
-    return m_keyWord != nullptr && m_pool != nullptr && m_pool->IsInitialized();
 }
 
 void RenderCommandContext::SetDepthState(int32_t test, int32_t write) {
@@ -382,12 +366,19 @@ void RenderCommandContext::ResetPassState(uint32_t pass, uint32_t layer) {
     ApplyState();
 }
 
+void RenderCommandContext::BeginBlock(uint32_t key) {
+    if (m_writer == nullptr) {
+        return;
+    }
+    *m_keyWord = key;
+    m_writer->BeginBlock(key);
+}
+
 void RenderCommandContext::BeginFrame() {
     if (m_writer == nullptr) {
         return;
     }
-    *m_keyWord = 0;
-    m_writer->BeginBlock(0);
+    BeginBlock(0);
     for (uint32_t pass = 0; pass < 4; ++pass) {
         ResetPassState(pass, static_cast<uint32_t>(m_state.layerTable[0]));
     }
@@ -433,50 +424,26 @@ void RenderCommandContext::SetViewport(int32_t x, int32_t y, int32_t width, int3
                                        float maxDepth) {
     if (m_writer != nullptr) {
         GetSink().SetViewport(x, y, width, height, minDepth, maxDepth);
-        return;
     }
-    constexpr uint32_t kWords = RenderPackets::Length::kSetViewport;
-    const uint64_t packet[kWords] = {
-        EncodePacketHeader(PacketOpcode::SetViewport, kWords),
-        PackPair(x, y),
-        PackPair(width, height),
-        FloatWord(minDepth),
-        FloatWord(maxDepth),
-    };
-    WritePool(packet, kWords);
 }
 
 void RenderCommandContext::ClearTarget(uint32_t flags, uint32_t colour, float depth, uint32_t stencil) {
     if (m_writer != nullptr) {
         GetSink().ClearTarget(flags, colour, depth, stencil);
-        return;
     }
-    constexpr uint32_t kWords = RenderPackets::Length::kClear;
-    uint64_t packet[kWords] = {};
-    packet[0] = EncodePacketHeader(PacketOpcode::Clear, kWords);
-    packet[1] = flags;
-    packet[2] = FloatWord(Channel(colour, 16));
-    packet[3] = FloatWord(Channel(colour, 8));
-    packet[4] = FloatWord(Channel(colour, 0));
-    packet[5] = FloatWord(Channel(colour, 24));
-    packet[6] = FloatWord(depth);
-    packet[7] = stencil & 0xFFu;
-    WritePool(packet, kWords);
 }
 
 void RenderCommandContext::WriteRaw(PacketOpcode opcode, const uint64_t* fields, uint32_t count) {
-    std::vector<uint64_t> packet;
-    packet.reserve(count + 1u);
-    packet.push_back(opcode == PacketOpcode::EndBlock ? kEndBlockHeader : EncodePacketHeader(opcode, count + 1u));
-    for (uint32_t i = 0; i < count; ++i) {
-        packet.push_back(fields[i]);
+    if (m_writer == nullptr) {
+        return;
     }
-    WritePool(packet.data(), static_cast<uint32_t>(packet.size()));
-}
-
-void RenderCommandContext::WritePool(const uint64_t* words, uint32_t count) {
-    if (HasBuffer()) {
-        m_pool->Append(words, count);
+    uint64_t* packet = m_writer->Allocate(count + 1u, 8);
+    if (packet == nullptr) {
+        return;
+    }
+    packet[0] = opcode == PacketOpcode::EndBlock ? kEndBlockHeader : EncodePacketHeader(opcode, count + 1u);
+    for (uint32_t i = 0; i < count; ++i) {
+        packet[i + 1] = fields[i];
     }
 }
 

@@ -3,9 +3,6 @@
 // key of the blocks it opens, keeps a stack of keys and writes render command packets
 // (RenderCommandPackets.h) through the view's command writer. A context belongs to the thread that
 // draws its view during a frame; it has no lock.
-//
-// The application's own context can instead record into a FrameResources pool (SetBuffer): then
-// only SetViewport, ClearTarget and WriteRaw record, as flat words.
 
 #include "engine/graphics/CommandWriter.h"
 #include "engine/graphics/RenderCommand.h"
@@ -16,7 +13,6 @@
 
 namespace Vantor {
 
-class FrameResources;
 class GpuObject;
 class ViewState;
 struct Matrix44;
@@ -35,7 +31,8 @@ public:
     uint32_t* keyWord = nullptr;
     CommandWriter* writer = nullptr;
 
-    // One Clear packet: colour is ARGB (alpha bits 24-31), each channel converted to float / 255.
+    // One Clear packet: colour is ARGB (alpha bits 24-31), each channel converted to float / 255;
+    // the stencil value keeps its low byte.
     void ClearTarget(uint32_t flags, uint32_t colour, float depth, uint32_t stencil) const;
     // One SetViewport packet.
     void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height, float minDepth, float maxDepth) const;
@@ -128,11 +125,6 @@ public:
     // The sink of this context (its key word and writer; null members while it has no writer).
     const PacketSink& GetSink() const { return m_sink; }
 
-    // The pool the application's context records flat words into (used, not owned); null detaches.
-    void SetBuffer(FrameResources* pool) { m_pool = pool; }
-    // True when the context can record into the pool: it is initialised and has an initialised pool.
-    bool HasBuffer() const;
-
     // State setters: each writes its packet(s) and remembers the value(s); Reapply* writes the
     // remembered values again.
     void SetDepthState(int32_t test, int32_t write);
@@ -175,6 +167,9 @@ public:
     // The state-restoring blocks of one pass and layer; ends with the block at pass 0, the base
     // layer, group 0, order 0 open.
     void ResetPassState(uint32_t pass, uint32_t layer);
+    // With a writer: the key word becomes key and a block with that key begins, without an
+    // EndBlock before it (the first block of a writer that was reset).
+    void BeginBlock(uint32_t key);
     // With a writer: key word 0 and a block with key 0, then ResetPassState for passes 0-3 at the
     // base layer. Without a writer nothing is written.
     void BeginFrame();
@@ -191,12 +186,11 @@ public:
     // DrawIndexed from the bound buffers, base vertex 0, first index 0.
     void DrawIndexedBuffers(uint32_t topology, uint32_t vertexCount, uint32_t primitiveCount);
 
-    // With a writer: one SetViewport packet through it; otherwise flat words into the pool. The
-    // remembered viewport is not changed.
+    // With a writer: one SetViewport packet. The remembered viewport is not changed.
     void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height, float minDepth, float maxDepth);
-    // With a writer: one Clear packet through it; otherwise flat words into the pool.
+    // With a writer: one Clear packet.
     void ClearTarget(uint32_t flags, uint32_t colour, float depth, uint32_t stencil);
-    // A raw packet of that opcode with its fields (count words after the header) into the pool.
+    // With a writer: a raw packet of that opcode with its fields (count words after the header).
     // The end of a block (PacketOpcode::EndBlock) is written in its fixed form kEndBlockHeader.
     void WriteRaw(PacketOpcode opcode, const uint64_t* fields, uint32_t count);
 
@@ -221,7 +215,6 @@ public:
 private:
     void OpenBlock(uint32_t key);
     void SetAllBlends(uint32_t blendWord);
-    void WritePool(const uint64_t* words, uint32_t count);
 
     State m_state;
     std::array<uint32_t, kKeyStackSize> m_keyStack{};
@@ -230,7 +223,6 @@ private:
     CommandWriter* m_writer = nullptr;
     uint32_t* m_keyWord = nullptr; // engine heap, owned
     PacketSink m_sink;
-    FrameResources* m_pool = nullptr;
 };
 
 } // namespace Vantor

@@ -3,7 +3,6 @@
 #include "engine/core/Heap.h"
 #include "engine/graphics/BlockHeap.h"
 #include "engine/graphics/MergeCmdPool.h"
-#include "engine/graphics/FrameResources.h"
 #include "engine/graphics/GpuObject.h"
 #include "engine/graphics/RenderCommandPackets.h"
 #include "engine/graphics/tests/support/PacketDecoder.h"
@@ -23,18 +22,24 @@ uint64_t F(float value) {
     return std::bit_cast<uint32_t>(value);
 }
 
+// The application's use of a context: a few packets through a writer over plain buffers.
 class RenderCommandContextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(0, m_pool.Initialize());
-        ASSERT_EQ(0, m_context.Initialize());
-        m_context.SetBuffer(&m_pool);
+        m_packets.assign(256, 0);
+        m_blocks.assign(8, CommandBlockEntry{});
+        auto writer = std::make_unique<FixedCommandWriter>();
+        writer->SetBuffers(m_packets.data(), m_blocks.data());
+        m_fixed = writer.get();
+        ASSERT_EQ(0, m_context.AttachWriter(std::move(writer)));
     }
     std::vector<uint64_t> Recorded() const {
-        return std::vector<uint64_t>(m_pool.Words(), m_pool.Words() + m_pool.WordCount());
+        return std::vector<uint64_t>(m_packets.data(), static_cast<const uint64_t*>(m_fixed->PacketPosition()));
     }
 
-    FrameResources m_pool;
+    std::vector<uint64_t> m_packets;
+    std::vector<CommandBlockEntry> m_blocks;
+    FixedCommandWriter* m_fixed = nullptr;
     RenderCommandContext m_context;
 };
 
@@ -59,15 +64,25 @@ TEST_F(RenderCommandContextTest, RawPacketsAndTheFixedEndOfBlock) {
     EXPECT_EQ((std::vector<uint64_t>{0x00070002, 2, 0x00010000}), Recorded());
 }
 
-TEST_F(RenderCommandContextTest, NothingIsRecordedWithoutABuffer) {
-    m_context.SetBuffer(nullptr);
-    EXPECT_FALSE(m_context.HasBuffer());
-    m_context.ClearTarget(63, 0, 1.0f, 0);
+TEST_F(RenderCommandContextTest, BeginBlockOpensABlockWithoutEndingOne) {
+    *m_context.GetKeyWord() = 77;
+    m_context.BeginBlock(0x40000000u);
+    EXPECT_EQ(0x40000000u, *m_context.GetKeyWord());
+    ASSERT_EQ(1u, m_fixed->BlockCount());
+    EXPECT_EQ(m_packets.data(), m_fixed->BlocksBegin()->start);
+    EXPECT_EQ(0x40000000u, m_fixed->BlocksBegin()->key);
     EXPECT_TRUE(Recorded().empty());
+}
 
-    m_context.SetBuffer(&m_pool);
-    m_pool.Release();
-    EXPECT_FALSE(m_context.HasBuffer());
+TEST_F(RenderCommandContextTest, NothingIsRecordedWithoutAWriter) {
+    m_context.AttachWriter(nullptr);
+    EXPECT_FALSE(m_context.HasWriter());
+    const uint64_t display = 0;
+    m_context.BeginBlock(0);
+    m_context.WriteRaw(PacketOpcode::SetViewTargets, &display, 1);
+    m_context.SetViewport(0, 0, 8, 8, 0.0f, 1.0f);
+    m_context.ClearTarget(63, 0, 1.0f, 0);
+    EXPECT_EQ(0u, std::count_if(m_packets.begin(), m_packets.end(), [](uint64_t w) { return w != 0; }));
 }
 
 TEST(RenderCommandContextInitTest, InitializeAllocatesTheStateWordOrFailsWithMinus6) {

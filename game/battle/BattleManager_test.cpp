@@ -11,6 +11,7 @@
 #include "game/battle/BattleUnit.h"
 #include "game/battle/CardAreaMarker.h"
 #include "game/battle/FieldEffect.h"
+#include "game/battle/PowerPlates.h"
 #include "game/battle/ability/CardAbility.h"
 #include "game/battle/demo/DemoPlayer.h"
 #include "game/battle/demo/DemoSequencer.h"
@@ -372,12 +373,14 @@ TEST_F(BattleManagerTest, DemoViewDimsTheStageAndRestoresTheSavedColour) {
     // Without an active fade: dims, and off resets.
     manager->SetDemoView(1);
     EXPECT_EQ(stage->GetFadeColour(), dimmed);
+    EXPECT_EQ(session.battle->powerPlates->visible, 0);
     EXPECT_EQ(manager->GetState().demoViewApplied, 1);
     stage->StartFade(red);
     manager->SetDemoView(1); // unchanged: nothing happens
     EXPECT_EQ(stage->GetFadeColour(), red);
     manager->SetDemoView(0);
     EXPECT_EQ(stage->GetFadeColour(), none);
+    EXPECT_EQ(session.battle->powerPlates->visible, 1);
     EXPECT_EQ(manager->GetState().demoViewApplied, 0);
     // With a fade already active: the colour is kept on and restored exactly on off.
     stage->StartFade(red);

@@ -142,6 +142,10 @@ TEST_F(BattleManagerTest, SceneStackCases) {
              EXPECT_EQ(t.manager->GetTopScene(), nullptr);
              t.manager->Update(); // the retired scene goes; no running scene: skipped and logged
              t.manager->Update();
+             Kestra::EmDrawContext context;
+             t.manager->DrawPass1(&context);
+             t.manager->ReplaceScene(t.Scene("B")); // replacing nothing places the scene
+             EXPECT_EQ(t.manager->GetTopScene()->GetName(), "TestB");
          },
          {"A terminate", "A deleted"}},
         {"a pushed scene's predecessor is drawn underneath and resumes on the pop",

@@ -236,7 +236,7 @@ TEST_F(BattleFieldTest, OneAdvanceRunsThroughEveryExhaustedEntryAndKeepsThemEmpt
 TEST_F(BattleFieldTest, TargetListFallsBackToAllZoneUnitsBeforeTheReserve) {
     struct Case {
         std::vector<int32_t> zones;         // per slot 0-3
-        std::vector<int32_t> roundExcluded; // per slot
+        std::vector<int32_t> notTargetable; // per slot
         std::vector<int32_t> expected;
     };
     const Case cases[] = {
@@ -248,7 +248,7 @@ TEST_F(BattleFieldTest, TargetListFallsBackToAllZoneUnitsBeforeTheReserve) {
     for (const Case& c : cases) {
         manager->GetTeam(1)->units = {};
         for (size_t slot = 0; slot < c.zones.size(); ++slot) {
-            Unit(1, static_cast<int32_t>(slot), 0, c.zones[slot])->notTargetable = c.roundExcluded[slot];
+            Unit(1, static_cast<int32_t>(slot), 0, c.zones[slot])->notTargetable = c.notTargetable[slot];
         }
         const int32_t bytes = field->BuildTargetList(1);
         EXPECT_EQ(c.expected, field->orders[1].targetSlots);

@@ -86,11 +86,14 @@ BattleLayout* GetBattleLayout() {
     return manager != nullptr ? &manager->GetState().layout : nullptr;
 }
 
-BattleUnit::BattleUnit() = default;
+BattleUnit::BattleUnit() {
+    stamina.unit = this;
+}
 
 BattleUnit::BattleUnit(int32_t teamSide, int32_t slot, int32_t card, int32_t panelValue, int32_t renderSlot,
                        BattleTeam* owner)
     : team(owner), teamIndex(teamSide), slotIndex(slot) {
+    stamina.unit = this;
     if (teamSide == 1) {
         flags |= kFlagMirrored;
     }

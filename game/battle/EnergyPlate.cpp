@@ -165,7 +165,11 @@ void EnergyPlate::CountStep() {
         countedPoints = targetPoints;
         countStep = 0;
     }
-    shownFigure = ComputeFigure();
+    // The count runs in the team's job: scrambled digits are drawn by the drawing side only, so the
+    // two teams never draw from the battle's generator at once.
+    if (figureMode != kFigureRandom) {
+        shownFigure = ComputeFigure();
+    }
 }
 
 void EnergyPlate::GaugeStep() {

@@ -73,7 +73,8 @@ public:
     void SyncLamps();
     void SetVisible(int32_t on);
 
-    // The value the figure shows in its mode (random digits from the battle context's generator).
+    // The value the figure shows in its mode (random digits from the battle context's generator:
+    // main thread only); -1 for the masked figure.
     int32_t ComputeFigure() const;
 
     int32_t side = 0;

@@ -1,11 +1,15 @@
 #pragma once
-// The stamina of one battle unit, 0 to 100: a unit at 0 or below cannot act or attack. Abilities
-// change it by (code, value, layer): add 7 recovery per round, 8 stamina (capped at 100), 10 a loss
-// that never leaves less than 1; multiply 3 the loss factor (battle layer); flags 0 no stamina loss,
-// 1 a loss that would empty the unit leaves 1. A unit immune to stamina loss ignores code 10.
-// Abilities that write stamina directly clamp it themselves. Besides the value the gauge keeps the
-// stamina at the start of the round, the value it shows (following the stamina, down at once, up by
-// one a frame), the tension 0-100 and its scale. Main thread only.
+// The stamina of one battle unit, 0 to 100: a unit at 0 or below cannot act or attack, and attacking
+// from a zone costs stamina at the round's end while resting recovers it. Abilities change it by
+// (channel, value, layer): add 5 the damage reduction in percent (battle, round), 6 endure charges
+// (battle), 7 recovery per round, 8 stamina (capped at 100), 10 a loss that never leaves less than 1,
+// 11 a stamina hit, 12 a hit only while stamina remains; multiply 3 the loss factor (battle), 4 the
+// clash factor (battle, round), 7 the recovery; set 5 and 7 the totals, 9 back to the round-start
+// stamina, 10 the stamina (at least 1); flags 0 protected (no stamina damage), 1 enduring (a hit
+// leaves at least 1), 2 recovery limited to 1 (battle, round). A unit immune to stamina loss ignores
+// channel 10. Besides the value the gauge keeps the stamina at the start of the round, the value it
+// shows (following the stamina, down at once, up by one a frame), the tension 0-100 and its scale.
+// Main thread only.
 
 #include "game/battle/StatTarget.h"
 
@@ -14,23 +18,33 @@
 
 namespace Vantor::Velk {
 
+struct BattleUnit;
+
 class UnitStamina : public StatTarget {
 public:
     static constexpr int32_t kFull = 100;
+    static constexpr int32_t kReductionCode = 5;
+    static constexpr int32_t kEndureCode = 6;
     static constexpr int32_t kRecoveryCode = 7;
     static constexpr int32_t kAddCode = 8;
+    static constexpr int32_t kRestoreCode = 9;
     static constexpr int32_t kLossCode = 10;
+    static constexpr int32_t kHitCode = 11;
+    static constexpr int32_t kLiveHitCode = 12;
     static constexpr int32_t kLossFactorCode = 3;
+    static constexpr int32_t kClashFactorCode = 4;
     static constexpr int32_t kNoLossFlag = 0;
     static constexpr int32_t kKeepOneFlag = 1;
+    static constexpr int32_t kLimitedRecoveryFlag = 2;
 
     void AddInt(int32_t channel, int32_t value, StatLayer layer) override;
     void MulFloat(int32_t channel, float factor, StatLayer layer) override;
+    void SetInt(int32_t channel, int32_t value, StatLayer layer) override;
     void SetFlag(int32_t channel, bool on, StatLayer layer) override;
     // The recovery per round summed over the layers.
     int32_t GetRecovery() const;
     bool HasFlag(int32_t channel) const;
-    // The round reset: the round layer's recovery and flags.
+    // The round reset: the round layer's recovery, reduction, clash factor and flags.
     void ResetRound();
     // value = shownStamina = max(v, 0).
     void SetStamina(int32_t v);
@@ -41,6 +55,24 @@ public:
     // Per frame: the shown value follows the stamina.
     void Update();
 
+    // The stamina damage factor: (1 - the reduction percent, held within 0..100) x the loss factor.
+    float DamageFactor() const;
+    // True when the factor is 0 or less or the protected flag is on.
+    bool IsProtected() const;
+    // Stamina + amount, at most 100; the owner's tint follows.
+    void Recover(int32_t amount);
+    // A stamina hit of amount (plus the attack's bonus; times the factor unless flat). An ordinary
+    // unit outside the zones takes none. A hit that empties the unit leaves 1 with keepAlive, the
+    // enduring flag or an endure charge (spent unless it is the last one under the enduring flag).
+    // Uses up the attack layer.
+    void Damage(int32_t amount, int32_t keepAlive, int32_t flat);
+    // The round's end: a zone unit pays its charge (never below 1), a resting one recovers.
+    void EndRound();
+    // What a rest recovers: 1 when limited, else the recovery of the card and both layers, at least 1.
+    int32_t RecoveryAmount() const;
+
+    // The owning unit (not owned; null for a gauge of its own).
+    BattleUnit* unit = nullptr;
     int32_t value = kFull;
     int32_t shownStamina = kFull;
     int32_t restoreStamina = kFull;
@@ -50,8 +82,23 @@ public:
     int32_t colourValue = 0;
     bool immune = false;
     float lossFactor = 1.0f;
+    // The card's recovery per round and percent of damage ignored.
+    int32_t recoveryBase = 0;
+    int32_t reductionBase = 0;
+    // Per layer (battle, round, attack).
     std::array<int32_t, 3> recovery{};
+    std::array<int32_t, 2> reduction{};
+    std::array<float, 2> clashFactor{1.0f, 1.0f};
+    int32_t endureCharges = 0;
+    // Flat damage added to the next hit (the attack layer).
+    int32_t attackDamageBonus = 0;
+    // 25, 50, 75 or 100 while the unit is charged for the round; 0 or below otherwise.
+    int32_t chargeCost = 0;
     std::array<uint32_t, 3> flags{};
+
+private:
+    bool IsInPlay() const;
+    void RefreshTint();
 };
 
 } // namespace Vantor::Velk

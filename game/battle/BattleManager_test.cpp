@@ -11,6 +11,12 @@
 #include "game/battle/BattleUnit.h"
 #include "game/battle/CardAreaMarker.h"
 #include "game/battle/FieldEffect.h"
+#include "game/battle/ability/AbilityNameTables.h"
+#include "game/battle/ability_cinematics/BattleSceneCaaCapsule.h"
+#include "game/data/CardDatabaseFormat.h"
+#include "game/menu/town/HeroLaboMissionManager.h"
+#include "game/resource/GameData.h"
+#include "game/resource/GameDataFile.h"
 #include "game/battle/PowerPlates.h"
 #include "game/battle/ability/CardAbility.h"
 #include "game/battle/demo/DemoPlayer.h"
@@ -242,6 +248,76 @@ TEST_F(BattleManagerTest, PastLastRound) {
         manager->GetState().round = test.round;
         EXPECT_EQ(manager->IsPastLastRound(), test.past) << test.playMode << " " << test.round;
     }
+}
+
+TEST_F(BattleManagerTest, AHeroLabMissionChecksTheRoundUntilItsLatchIsSet) {
+    class RoundMission : public HeroLaboMission {
+    public:
+        bool CheckRound(int32_t round, int32_t* latch) override {
+            ++checks;
+            if (round >= 3) {
+                *latch = 1;
+                return true;
+            }
+            return false;
+        }
+        int32_t checks = 0;
+    };
+    GameDataManager gameData;
+    gameData.SetPlayMode(5);
+    HeroLaboMissionManager* heroLabo = HeroLaboMissionManager::GetInstance();
+    ASSERT_NE(heroLabo, nullptr);
+    heroLabo->running = true;
+    auto mission = std::make_unique<RoundMission>();
+    RoundMission* raw = mission.get();
+    heroLabo->mission = std::move(mission);
+    for (int32_t round : {2, 3, 4}) {
+        manager->GetState().round = round;
+        EXPECT_FALSE(manager->IsPastLastRound()) << round;
+    }
+    EXPECT_EQ(raw->checks, 2); // round 4 is not asked: the latch is set
+    EXPECT_EQ(heroLabo->roundConditionMet, 1);
+}
+
+TEST_F(BattleManagerTest, TheSpecialOrbBurstIsReachedWhenItsUsesAreSpent) {
+    class OrbAbility : public CardAbility {
+    public:
+        explicit OrbAbility(const CardData::AbilityRecord* record) : CardAbility(nullptr, record, 0) {}
+        int32_t OnExecute() override { return 0; }
+    };
+    EXPECT_FALSE(manager->ReachedSpecialOrbBurst()); // no name in the game data
+    GameDataFile data;
+    ASSERT_TRUE(data.Parse("[AbilityNames]\nField.SpecialOrbBurst = Burst\n"));
+    GameData::Install(std::move(data));
+    AbilityNameTables::Reload();
+    static const char kBurst[] = "Burst";
+    CardData::AbilityRecord burst{};
+    burst.name = kBurst;
+    auto ability = std::make_unique<OrbAbility>(&burst);
+    OrbAbility* raw = ability.get();
+    manager->AddRowObject(1, std::make_unique<OrbAbility>(&burst)); // row 1 is not searched
+    raw->usesLeft = 0;
+    EXPECT_FALSE(manager->ReachedSpecialOrbBurst());
+    manager->AddRowObject(0, std::move(ability));
+    EXPECT_TRUE(manager->ReachedSpecialOrbBurst());
+    raw->usesLeft = 1;
+    EXPECT_FALSE(manager->ReachedSpecialOrbBurst());
+    GameData::Install(GameDataFile());
+    AbilityNameTables::Reload();
+    GameData::Reset();
+}
+
+TEST_F(BattleManagerTest, AnAbilityCinematicHidesTheStageCharacterUnderItsName) {
+    BattleStage* stage = manager->GetStage();
+    stage->SetForm(BattleStage::kStageCharacter, std::make_unique<FormPlayer>());
+    manager->RequestScene(std::make_unique<BattleSceneCaaCapsule>());
+    manager->ApplySceneChange();
+    manager->SetAbilityCinematicMode(1);
+    EXPECT_EQ(stage->savedVisibility.count("BattleSceneCaaCapsule"), 1u);
+    manager->SetAbilityCinematicMode(0);
+    Run("A"); // not a cinematic: nothing is remembered
+    manager->SetDemoPlayerMode(1);
+    EXPECT_EQ(stage->savedVisibility.size(), 1u);
 }
 
 TEST_F(BattleManagerTest, BadIndexesAnswerNothing) {

@@ -12,6 +12,7 @@
 #include "game/battle/CardAreaMarker.h"
 #include "game/battle/FieldEffect.h"
 #include "game/battle/ability/AbilityNameTables.h"
+#include "game/battle/ability/AbilityTestSupport.h"
 #include "game/battle/ability_cinematics/BattleSceneCaaCapsule.h"
 #include "game/data/CardDatabaseFormat.h"
 #include "game/menu/town/HeroLaboMissionManager.h"
@@ -29,6 +30,8 @@
 #include "game/resource/UiButtonLatch.h"
 #include "game/resource/form/FormPlayer.h"
 #include "game/resource/layout/CommonButtonPrompt.h"
+#include "game/resource/layout/CountdownTimer.h"
+#include "game/resource/layout/LayoutAnim.h"
 #include "game/resource/layout/GameInput.h"
 
 #include <gtest/gtest.h>
@@ -318,6 +321,49 @@ TEST_F(BattleManagerTest, AnAbilityCinematicHidesTheStageCharacterUnderItsName) 
     Run("A"); // not a cinematic: nothing is remembered
     manager->SetDemoPlayerMode(1);
     EXPECT_EQ(stage->savedVisibility.size(), 1u);
+}
+
+TEST_F(BattleManagerTest, TheUpdateTicksTheTimerStepsThePromptsAndCuesTheFieldEffect) {
+    Run("A");
+    CountdownTimer* timer = manager->GetTimer();
+    timer->Start(10, 90, true);
+    ASSERT_EQ(timer->flags & (CountdownTimer::kRunning | CountdownTimer::kShown),
+              CountdownTimer::kRunning | CountdownTimer::kShown);
+    const uint32_t before = timer->remaining;
+    manager->Update();
+    EXPECT_EQ(timer->remaining, before - 1);
+    // A tutorial phase that keeps the timer from running.
+    {
+        Menu::TutorialPhaseBattleBase tutorial;
+        Menu::TutorialPhase phase;
+        phase.timerRun = 0;
+        tutorial.currentPhase = &phase;
+        tutorial.phaseRunning = true;
+        manager->Update();
+        EXPECT_EQ(timer->remaining, before - 1);
+    }
+    // Prompts: phase 6 hides at once.
+    manager->GetPrompt(2)->phase = CommonButtonPrompt::kHideNow;
+    manager->Update();
+    EXPECT_EQ(manager->GetPrompt(2)->phase, CommonButtonPrompt::kHidden);
+    // The field effect's animation cues 87 at frame 35 and 138 at frame 52 while it runs.
+    TestSupport::RecordingAbilityServices sounds;
+    LayoutAnim record{};
+    record.frame = 35.0f;
+    FieldEffect* effect = manager->GetFieldEffect();
+    effect->anim = LayoutAnim::ToHandle(&record);
+    manager->Update(); // not running: no cue
+    effect->flags |= FieldEffect::kAnimating;
+    manager->Update();
+    record.frame = 52.4f;
+    manager->Update();
+    record.frame = 53.0f;
+    manager->Update();
+    effect->anim = 0;
+    ASSERT_EQ(sounds.sounds.size(), 2u);
+    EXPECT_EQ(sounds.sounds[0].cue, 87);
+    EXPECT_EQ(sounds.sounds[1].cue, 138);
+    EXPECT_EQ(sounds.sounds[1].sheet, 1);
 }
 
 TEST_F(BattleManagerTest, BadIndexesAnswerNothing) {

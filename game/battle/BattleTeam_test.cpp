@@ -7,7 +7,7 @@
 #include "game/battle/BattleTeamSet.h"
 #include "game/battle/CardAreaPresenter.h"
 #include "game/battle/UnitEffectController.h"
-#include "game/battle/TeamGaugeDisplay.h"
+#include "game/battle/PointCounter.h"
 #include "game/battle/UnitPowerFigure.h"
 #include "game/data/CardDatabaseFormat.h"
 #include "game/data/GameDataManager.h"
@@ -468,15 +468,18 @@ TEST_F(BattleTeamBattleTest, CreateHudSwitchesTheGaugesByMode) {
     GetBattleContext()->peerBattle = 0;
     Team(0).CreateHud(0);
     Team(1).CreateHud(1);
-    EXPECT_EQ(1, Team(0).gaugeA->secondFlag);
-    EXPECT_EQ(1, Team(0).displayA->marked);
-    EXPECT_EQ(0, Team(0).gaugeB->on);
+    // Gauge A counts level-less conquest points; gauge B levelled points.
+    EXPECT_EQ(1, Team(0).gaugeA->levelLess);
+    EXPECT_EQ(1, Team(0).gaugeA->enabled);
+    EXPECT_EQ(1, Team(0).displayA->displayKind);
+    EXPECT_EQ(1, Team(0).gaugeB->enabled);
+    EXPECT_EQ(0, Team(0).gaugeB->levelLess);
     EXPECT_EQ(1, Team(0).displayB->refreshes);
-    EXPECT_EQ(0, Team(1).displayA->marked); // side 1 is not the remote player's
-    EXPECT_EQ(1, Team(1).gaugeB->on);        // side 1 only in a peer battle
+    EXPECT_EQ(0, Team(1).gaugeA->enabled); // side 1 is not the remote player's
+    EXPECT_EQ(0, Team(1).gaugeB->enabled); // side 1 only in a peer battle
     GetBattleContext()->peerBattle = 1;
     Team(1).CreateHud(1);
-    EXPECT_EQ(0, Team(1).gaugeB->on);
+    EXPECT_EQ(1, Team(1).gaugeB->enabled);
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 
 #include "engine/core/Log.h"
 #include "game/battle/BattleCamera.h"
+#include "game/battle/BattleContext.h"
 #include "game/battle/BattleInputServices.h"
 #include "game/battle/BattlePauseMenu.h"
 #include "game/battle/BattleResultList.h"
 #include "game/battle/BattleStage.h"
 #include "game/battle/BattleTeam.h"
 #include "game/battle/BattleTeamSet.h"
+#include "game/battle/PowerPlates.h"
 #include "game/battle/TeamBattleSystem.h"
 #include "game/battle/ability/AbilityNameTables.h"
 #include "game/battle/ability/CardAbility.h"
@@ -354,6 +356,9 @@ void BattleManager::SetDemoView(int32_t on) {
         return;
     }
     m_state.demoView = on;
+    if (BattleContext* context = GetBattleContext(); context != nullptr && context->powerPlates) {
+        context->powerPlates->visible = on != 0 ? 0 : 1;
+    }
     constexpr std::array<float, 4> kNoFade = {0.0f, 0.0f, 0.0f, 0.0f};
     constexpr std::array<float, 4> kDimmed = {0.0f, 0.0f, 0.0f, 0.5f};
     BattleStage* stage = m_state.stage.get();

@@ -153,6 +153,37 @@ TEST_F(BattleSceneAbilityFieldTest, CodeTwoWalksTwoZeroOneThreeWithTheCallsOfEac
     EXPECT_EQ(manager->GetState().round, 1);
 }
 
+TEST_F(BattleSceneAbilityFieldTest, EachCodeWalksItsChainAndAppliesItsSuccessor) {
+    struct Case {
+        int32_t code;
+        std::vector<std::string> codes;
+        const char* successor;
+    };
+    const Case cases[] = {
+        {Timing::kAfterAppMain, {"4", "5"}, "BattleSceneTessorSorbSlot"},
+        {Timing::kPreStrategy, {"10"}, "BattleSceneStrategy"},
+        {Timing::kStrategyEnd, {"11"}, "BattleSceneCaaCapsule"},
+        {Timing::kAfterCapsule, {"13", "14"}, "BattleSceneCaaChange"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.code);
+        manager->Begin();
+        state->hpPlates[0].hp = state->hpPlates[0].maxHp = 1000;
+        state->settings.battleType = 1;
+        trace.clear();
+        Add(0, 0, 0, {4, 5, 10, 11, 13, 14}, "A");
+        Place(test.code);
+        RunWhileAbilityField();
+        std::vector<std::string> codes;
+        for (const std::string& entry : trace) {
+            codes.push_back(entry.substr(2, entry.size() - 3));
+        }
+        EXPECT_EQ(codes, test.codes);
+        ASSERT_NE(manager->GetTopScene(), nullptr);
+        EXPECT_EQ(manager->GetTopScene()->GetName(), test.successor);
+    }
+}
+
 TEST_F(BattleSceneAbilityFieldTest, DecideCutsTheFireWaitOnlyAfterItsFirstThirtyFrames) {
     struct Case {
         const char* name;

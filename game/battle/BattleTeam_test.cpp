@@ -3,6 +3,7 @@
 #include "game/battle/BattleCharaTestSupport.h"
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
+#include "game/battle/BattleEffect.h"
 #include "game/battle/BattleSessionTestSupport.h"
 #include "game/battle/BattleTeamSet.h"
 #include "game/battle/CardAreaPresenter.h"
@@ -125,21 +126,56 @@ TEST(BattleTeamTest, ResetUnitMarksRestoresTheTintOrClearsTheMarkBytes) {
     EXPECT_EQ(0x80123456u, absent->tint);
 }
 
+// An effect object that draws nothing, for effect instances of the extra objects.
+class BattleTeamTestEffect : public EffectObject {
+public:
+    void Update() override {}
+    void Draw(Kestra::EmDrawContext*) override {}
+    bool IsFinished() const override { return false; }
+    void SetSpeed(float) override {}
+    void SetScale(float) override {}
+    void SetMatrix(const Matrix44&, int) override {}
+};
+
 TEST(BattleTeamTest, ExtraObjectsInUseAreShownAndHidden) {
+    BattleEffect::CreateManagers();
+    EffectFile::SetLoader([](EffectFile& file, const std::string&, int32_t) {
+        file.emitters.push_back({std::make_unique<BattleTeamTestEffect>()});
+        return 0;
+    });
+    const auto hidden = [](EffectHandle handle, int32_t manager) {
+        const EffectInstance* instance = BattleEffect::GetManager(manager)->Get(handle);
+        return instance != nullptr && (instance->flags & kEffectHidden) != 0;
+    };
     BattleTeam team(0);
     team.SetExtraObjectsVisible(false); // none created: nothing to do
     team.CreateExtraObjects();
     team.extraObjects[1]->id = 4;
     team.extraObjects[5]->id = 0;
+    EffectHandle first = 0;
+    EffectHandle second = 0;
+    EffectHandle unused = 0;
+    BattleEffect::Create(&first, "fx/a.eepk", 1, 1);
+    BattleEffect::CreateSecondary(&second, "fx/b.eepk", 2, 1);
+    BattleEffect::Create(&unused, "fx/c.eepk", 3, 1);
+    team.extraObjects[1]->handles = {first, second, 0};
+    team.extraObjects[0]->handles = {unused, 0, 0};
     team.SetExtraObjectsVisible(false);
     EXPECT_EQ(0, team.extraObjects[1]->shown);
     EXPECT_EQ(1, team.extraObjects[1]->layoutHidden);
+    EXPECT_TRUE(hidden(first, 0));
+    EXPECT_TRUE(hidden(second, 1));
     EXPECT_EQ(0, team.extraObjects[5]->shown);
     EXPECT_EQ(1, team.extraObjects[0]->shown); // id -1: not in use
     EXPECT_EQ(0, team.extraObjects[0]->layoutHidden);
+    EXPECT_FALSE(hidden(unused, 0));
     team.SetExtraObjectsVisible(true);
     EXPECT_EQ(1, team.extraObjects[1]->shown);
+    EXPECT_FALSE(hidden(first, 0));
+    EXPECT_FALSE(hidden(second, 1));
     EXPECT_EQ(1, team.extraObjects[1]->layoutHidden); // showing leaves the layout animation to its owner
+    EffectFile::SetLoader(nullptr);
+    BattleEffect::ReleaseManagers();
 }
 
 TEST(BattleTeamTest, AurasFollowTheTensionOfUnitsAbleToFight) {

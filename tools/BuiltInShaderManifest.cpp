@@ -212,20 +212,6 @@ bool ManifestHas(const std::vector<std::string>& names, const std::string& name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-std::vector<uint8_t> ManifestShaderBlob(Platform::Gpu::ShaderStage stage, const std::string& name) {
-    Platform::Gpu::ShaderBlobDesc desc;
-    desc.stage = stage;
-    Platform::Gpu::SignatureParameter position;
-    position.semanticName = "POSITION";
-    desc.inputs.push_back(position);
-    if (stage == Platform::Gpu::ShaderStage::Vertex) {
-        Platform::Gpu::SignatureParameter uv;
-        uv.semanticName = "TEXCOORD";
-        desc.inputs.push_back(uv);
-    }
-    desc.code.assign(name.begin(), name.end());
-    return Platform::Gpu::BuildShaderBlob(desc);
-}
 
 // What each default program names: its vertex constants, pixel constants and pixel resources
 // (textures, then samplers of the same count).
@@ -309,6 +295,21 @@ std::vector<uint8_t> DefaultProgramBlob(int32_t slot, bool pixel) {
 
 } // namespace
 
+std::vector<uint8_t> BuiltInShaderBlob(Platform::Gpu::ShaderStage stage, const std::string& name) {
+    Platform::Gpu::ShaderBlobDesc desc;
+    desc.stage = stage;
+    Platform::Gpu::SignatureParameter position;
+    position.semanticName = "POSITION";
+    desc.inputs.push_back(position);
+    if (stage == Platform::Gpu::ShaderStage::Vertex) {
+        Platform::Gpu::SignatureParameter uv;
+        uv.semanticName = "TEXCOORD";
+        desc.inputs.push_back(uv);
+    }
+    desc.code.assign(name.begin(), name.end());
+    return Platform::Gpu::BuildShaderBlob(desc);
+}
+
 std::vector<uint8_t> BuildDefaultShaderPackage() {
     std::vector<EmbEntry> shaders;
     for (int32_t slot = 0; slot < Vantor::DefaultShaderSet::kFilledSlots; ++slot) {
@@ -349,11 +350,11 @@ std::vector<std::string> BuiltInTechniqueLines() {
 bool WriteBuiltInShaderData(const std::filesystem::path& root, std::string* error) {
     std::vector<EmbEntry> vertex;
     for (const std::string& name : BuiltInVertexShaderNames()) {
-        vertex.push_back({name, ManifestShaderBlob(Platform::Gpu::ShaderStage::Vertex, name)});
+        vertex.push_back({name, BuiltInShaderBlob(Platform::Gpu::ShaderStage::Vertex, name)});
     }
     std::vector<EmbEntry> pixel;
     for (const std::string& name : BuiltInPixelShaderNames()) {
-        pixel.push_back({name, ManifestShaderBlob(Platform::Gpu::ShaderStage::Pixel, name)});
+        pixel.push_back({name, BuiltInShaderBlob(Platform::Gpu::ShaderStage::Pixel, name)});
     }
     return WriteBinaryFile(root / kBuiltInVertexShaderFile, BuildEmbContainer(vertex, true), error) &&
            WriteBinaryFile(root / kBuiltInPixelShaderFile, BuildEmbContainer(pixel, true), error) &&

@@ -18,6 +18,7 @@
 // not list is replaced by Position_VS or White_PS.
 
 #include "engine/graphics/BuiltInShaderData.h"
+#include "platform/gpu/Enums.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -34,6 +35,10 @@ inline constexpr const char* kDefaultShaderFile = Vantor::BuiltInShaderData::kDe
 std::vector<std::string> BuiltInVertexShaderNames();
 std::vector<std::string> BuiltInPixelShaderNames();
 std::vector<std::string> BuiltInTechniqueLines();
+
+// A gpu-layer shader blob named after the shader: position in (vertex shaders also TEXCOORD0), the
+// name as its code.
+std::vector<uint8_t> BuiltInShaderBlob(Platform::Gpu::ShaderStage stage, const std::string& name);
 
 // The default programs' package (the fourth file's bytes).
 std::vector<uint8_t> BuildDefaultShaderPackage();

@@ -4,6 +4,7 @@
 #include "tools/DdsImageWriter.h"
 #include "tools/InputIconWriter.h"
 #include "tools/LayoutFileWriter.h"
+#include "tools/PostEffectShaders.h"
 #include "tools/ShaderPackWriter.h"
 
 #include "platform/gpu/ShaderBlob.h"
@@ -102,9 +103,20 @@ bool WriteSampleSpineData(const std::filesystem::path& root, std::string* error)
     if (!WriteBuiltInShaderData(root, error)) {
         return false;
     }
-    const bool shaders = WriteShaderPack(root, {{"Sample_VS.hlsl", SampleShaderBlob(Platform::Gpu::ShaderStage::Vertex)}},
-                                         {{"Sample_PS.hlsl", SampleShaderBlob(Platform::Gpu::ShaderStage::Pixel)}},
-                                         {"> Sample_VS\tSample_PS\t/MtxP WVP"}, error);
+    // The game pack: the sample technique and the post-effect techniques.
+    std::vector<EmbEntry> vertexShaders = {{"Sample_VS.hlsl", SampleShaderBlob(Platform::Gpu::ShaderStage::Vertex)}};
+    std::vector<EmbEntry> pixelShaders = {{"Sample_PS.hlsl", SampleShaderBlob(Platform::Gpu::ShaderStage::Pixel)}};
+    std::vector<std::string> techniques = {"> Sample_VS\tSample_PS\t/MtxP WVP"};
+    for (EmbEntry& entry : PostEffectVertexShaders()) {
+        vertexShaders.push_back(std::move(entry));
+    }
+    for (EmbEntry& entry : PostEffectPixelShaders()) {
+        pixelShaders.push_back(std::move(entry));
+    }
+    for (std::string& line : PostEffectTechniqueLines()) {
+        techniques.push_back(std::move(line));
+    }
+    const bool shaders = WriteShaderPack(root, vertexShaders, pixelShaders, techniques, error);
     if (!shaders) {
         return false;
     }

@@ -1,5 +1,4 @@
 #include "engine/graphics/DrawResourceServices.h"
-#include "engine/graphics/PostEffectService.h"
 
 #include <gtest/gtest.h>
 
@@ -18,22 +17,6 @@ TEST(DrawResourceServices, PurgeDropsEmptyEntriesAndThoseOnlyTheListHolds) {
     held.reset();
     EXPECT_EQ(service.PurgeUnused(), 1u);
     EXPECT_EQ(service.Count(), 0u);
-}
-
-TEST(PostEffectService, StepZeroShutsDownAndTheDisableValueKeepsItOff) {
-    PostEffectService service;
-    for (int32_t step = 0; step < PostEffectService::kPassCount; ++step) {
-        service.SetUpPass(step);
-    }
-    service.SetEnabled(true);
-    EXPECT_TRUE(service.IsEnabled());
-    service.SetUpPass(0);
-    EXPECT_TRUE(service.IsPassSetUp(0));
-    EXPECT_FALSE(service.IsPassSetUp(4));
-    EXPECT_FALSE(service.IsEnabled());
-    service.SetDisabled(true);
-    service.SetEnabled(true);
-    EXPECT_FALSE(service.IsEnabled());
 }
 
 } // namespace

@@ -22,6 +22,8 @@ constexpr uint32_t kWorldView = 1;
 constexpr uint32_t kWorldViewProjection = 2;
 constexpr uint32_t kProjectedMapLight = 4;
 constexpr uint32_t kShadowMapLight = 8;
+// The projection changed: the near and far distances derived from it are stale.
+constexpr uint32_t kProjection = 0x10;
 constexpr uint32_t kAllMatrices = 31;
 constexpr uint32_t kAllAmbient = 7;
 } // namespace ViewDirty
@@ -133,6 +135,9 @@ public:
     Matrix44 cachedProjectedMapLight;
     Matrix44 cachedShadowMapLight;
     float trailing[2] = {1.0f, 1000.0f};
+    // The near and far distances last derived from the projection (valid while kProjection is clear).
+    float projectionNear = 0.0f;
+    float projectionFar = 0.0f;
 };
 
 // The cached W x V x P (recomputed when its dirty bit is set, which is then cleared), written
@@ -159,7 +164,14 @@ struct ViewSettings {
     uint32_t word1 = 7;
     ViewFrustum frustum;
     Matrix44 matrix = Matrix44::Identity();
-    int32_t value = 4;
+    int32_t value = 4; // the render mode word
+    // What the post-effect chain hands the scene's shaders: two switches and the scene block
+    // (colour, factor, range start and end).
+    int32_t switches[2] = {};
+    float sceneColour[3] = {};
+    float sceneFactor = 0.0f;
+    float sceneRangeStart = 0.0f;
+    float sceneRangeEnd = 0.0f;
 
     ViewSettings();
 };

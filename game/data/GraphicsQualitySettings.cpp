@@ -2,9 +2,12 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Profile.h"
-#include "engine/graphics/PostEffectService.h"
+#include "game/render/PostEffectHolder.h"
+#include "game/render/PostEffectManager.h"
 
 namespace Vantor::Velk {
+
+bool HighTextureQuality = false;
 
 namespace {
 
@@ -19,9 +22,9 @@ int64_t QualityProfileValue(const char* path, int64_t fallback) {
 
 } // namespace
 
-void ApplyGraphicsQualitySettings(PostEffectService* postEffects) {
-    if (postEffects != nullptr) {
-        postEffects->SetFxaa(QualityProfileValue("Graphics/Quality/FXAA", 1) == 1);
+void ApplyGraphicsQualitySettings(PostEffectHolder* postEffects) {
+    if (postEffects != nullptr && postEffects->GetManager() != nullptr) {
+        postEffects->GetManager()->fxaaSwitch = QualityProfileValue("Graphics/Quality/FXAA", 1) == 1 ? 1 : 0;
     }
     HighTextureQuality = QualityProfileValue("Graphics/Quality/TexturesLevel", 0) != 1;
 }

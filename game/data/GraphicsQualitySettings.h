@@ -1,14 +1,16 @@
 #pragma once
 // The graphics quality choices of the configuration, applied once at start-up.
 
-namespace Vantor {
-class PostEffectService;
-}
-
 namespace Vantor::Velk {
 
-// FXAA on exactly when "Graphics/Quality/FXAA" is 1 (1 when the key is missing), when the post effects
-// exist; the renderer's high texture level exactly when "Graphics/Quality/TexturesLevel" is not 1.
-void ApplyGraphicsQualitySettings(PostEffectService* postEffects);
+class PostEffectHolder;
+
+// Read by the battle drawing: set when "Graphics/Quality/TexturesLevel" is not 1.
+extern bool HighTextureQuality;
+
+// The post-effect chain's FXAA switch on exactly when "Graphics/Quality/FXAA" is 1 (1 when the key
+// is missing), when the post effects exist; HighTextureQuality exactly when
+// "Graphics/Quality/TexturesLevel" is not 1.
+void ApplyGraphicsQualitySettings(PostEffectHolder* postEffects);
 
 } // namespace Vantor::Velk

@@ -20,4 +20,9 @@ FormDrawLayer* FormDrawLayer::GetInstance() {
     return g_formDrawLayer;
 }
 
+int32_t FormDrawLayer::AdvanceLayer() {
+    m_state = m_state + kLayerStep < kTopLayer ? m_state + kLayerStep : kTopLayer;
+    return m_state;
+}
+
 } // namespace Vantor::Velk

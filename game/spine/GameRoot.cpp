@@ -7,7 +7,6 @@
 #include "engine/core/RandomGenerator.h"
 #include "engine/graphics/DrawResourceServices.h"
 #include "engine/graphics/GameShaderPack.h"
-#include "engine/graphics/PostEffectService.h"
 #include "engine/graphics/ShaderPackHolder.h"
 #include "engine/graphics/TaskSystemPool.h"
 #include "game/battle/BattleEffect.h"
@@ -46,6 +45,9 @@
 #include "game/resource/FileLoader.h"
 #include "game/resource/FileLoaderShaderSource.h"
 #include "game/resource/FormDrawLayer.h"
+#include "game/render/PostEffectHolder.h"
+#include "game/render/PostEffectManager.h"
+#include "game/render/RenderCallbacks.h"
 #include "game/resource/FormServices.h"
 #include "game/resource/ItemIconTextures.h"
 #include "game/resource/layout/LayoutAnimManager.h"
@@ -321,17 +323,28 @@ int32_t GameRoot::Initialize() {
         saveManager->LoadCommonBlock();
     }
 
-    postEffects = new PostEffectService();
+    postEffects = new PostEffectHolder();
     Created(postEffects, "postEffects");
-    if (postEffects != nullptr) {
-        for (int32_t step = 0; step < 5; ++step) {
-            postEffects->SetUpPass(step);
-        }
-        if (!postEffects->IsDisabled()) {
-            postEffects->SetEnabled(true);
-        }
-        postEffects->SetFxaa(true);
+    if (PostEffectManager* chain = postEffects != nullptr ? postEffects->GetManager() : nullptr; chain != nullptr) {
+        // The five set-up steps; the first is also the shutdown step.
+        chain->ReleaseResources();
+        chain->CreateColorTargets();
+        chain->CreateDepthTargets();
+        chain->CreateSampler();
+        chain->SetUpPasses();
+        chain->requestSwitch = 1;
+        chain->fxaaSwitch = 1;
+        const auto made = [](const uint32_t* handles, int32_t count) {
+            return static_cast<int32_t>(std::count_if(handles, handles + count,
+                                                      [](uint32_t handle) { return handle != kPostEffectKeep; }));
+        };
+        LogPrint(kLogChannel, "post effects: %d of %d colour targets, %d of %d depth targets, %s",
+                 made(chain->colorTargets, PostEffectManager::kColorTargetCount), PostEffectManager::kColorTargetCount,
+                 made(chain->depthTargets, PostEffectManager::kDepthTargetCount), PostEffectManager::kDepthTargetCount,
+                 chain->sampler != kPostEffectKeep ? "sampler made" : "no sampler");
     }
+    // The render callbacks upload the time constant through the game system.
+    SetTimeConstantUpload(static_cast<TimeConstantUpload>(&UploadTimeConstant));
 
     formDrawLayer = new FormDrawLayer();
     Created(formDrawLayer, "formDrawLayer");
@@ -693,10 +706,13 @@ void GameRoot::Finalize() {
     Delete(formTracks, "formTracks");
     Delete(formDrawLayer, "formDrawLayer");
     Delete(formResources, "formResources");
-    if (postEffects != nullptr) {
-        postEffects->Shutdown();
+    if (postEffects != nullptr && postEffects->GetManager() != nullptr) {
+        postEffects->GetManager()->ReleaseResources();
     }
     Delete(postEffects, "postEffects");
+    if (GetTimeConstantUpload() == static_cast<TimeConstantUpload>(&UploadTimeConstant)) {
+        SetTimeConstantUpload(nullptr);
+    }
 }
 
 void GameRoot::BuildCardTables() {

@@ -15,7 +15,6 @@ namespace Vantor {
 class DrawResourceServices;
 class SaveDataLinks;
 class GameShaderPack;
-class PostEffectService;
 class ShaderPackHolder;
 class TaskSystem;
 } // namespace Vantor
@@ -58,6 +57,7 @@ class GameSystemPresence;
 class PadVibrationOutput;
 class VibrationManager;
 class FormDrawLayer;
+class PostEffectHolder;
 class FormDrawList;
 class FormFlagHandlerService;
 class FormResourceService;
@@ -166,7 +166,7 @@ public:
     // Created by Initialize, in this order.
     SaveDataManager* saveManager = nullptr;
     AddOnManager* addOnManager = nullptr;
-    PostEffectService* postEffects = nullptr;
+    PostEffectHolder* postEffects = nullptr;
     FormDrawLayer* formDrawLayer = nullptr;
     FormResourceService* formResources = nullptr;
     FormTrackService* formTracks = nullptr;

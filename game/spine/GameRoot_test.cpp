@@ -4,7 +4,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/input/InputManager.h"
 #include "engine/core/input/PadDevice.h"
+#include "engine/graphics/NativeDeviceTestSupport.h"
+#include "engine/graphics/RenderManager.h"
+#include "engine/graphics/RenderTargetTable.h"
+#include "engine/graphics/SamplerStatePool.h"
 #include "engine/graphics/TaskSystem.h"
+#include "game/render/PostEffectHolder.h"
+#include "game/render/PostEffectManager.h"
+#include "game/render/RenderCallbacks.h"
 #include "game/battle/ItemEntry.h"
 #include "game/battle/load/BattleResourceTable.h"
 #include "game/data/CardDatabase.h"
@@ -213,6 +220,43 @@ TEST_F(GameStartTest, DestroyingTheRootDeletesWhatIsLeftLastFieldFirst) {
     }
     const std::vector<std::string> reversed(kFirstHalf.rbegin(), kFirstHalf.rend());
     EXPECT_EQ(reversed, record.deleted);
+}
+
+TEST_F(GameStartTest, TheRootBuildsThePostEffectChainOnTheRenderManagersTablesAndReleasesItAtTheEnd) {
+    StartBinders();
+    PublishedTestDevice device;
+    ASSERT_TRUE(device.Create());
+    RenderManagerParams params;
+    params.textureTableSize = 4;
+    params.samplerPoolSize = 4;
+    RenderManager::GetInstance().Initialize(params);
+    RenderTargetTable* targets = RenderManager::GetInstance().GetRenderTargetTable();
+    const int32_t targetsBefore = targets->GetUsed();
+    {
+        GameHost host;
+        GameRoot& root = *host.GetRoot();
+        ASSERT_EQ(0, root.Initialize());
+        ASSERT_NE(nullptr, root.postEffects);
+        PostEffectManager* chain = root.postEffects->GetManager();
+        ASSERT_NE(nullptr, chain);
+        for (uint32_t handle : chain->colorTargets) {
+            EXPECT_NE(nullptr, targets->Get(handle));
+        }
+        for (uint32_t handle : chain->depthTargets) {
+            EXPECT_NE(nullptr, targets->Get(handle));
+        }
+        EXPECT_EQ(targetsBefore + 11, targets->GetUsed());
+        EXPECT_NE(nullptr, SamplerStatePool::GetInstance()->Resolve(chain->sampler));
+        EXPECT_EQ(1, chain->requestSwitch);
+        EXPECT_EQ(1, chain->fxaaSwitch);
+        EXPECT_TRUE(chain->GetPass(25)->callback);
+        EXPECT_NE(nullptr, GetTimeConstantUpload());
+        EXPECT_TRUE(LogHas("Game", "post effects: 8 of 8 colour targets, 3 of 3 depth targets, sampler made"));
+        root.Finalize();
+        EXPECT_EQ(targetsBefore, targets->GetUsed());
+        EXPECT_EQ(nullptr, GetTimeConstantUpload());
+    }
+    RenderManager::GetInstance().Shutdown();
 }
 
 TEST_F(GameStartTest, StartUpReachesTheTitleMenuAndEndsTheTask) {

@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Profile.h"
 #include "engine/graphics/GameShaderPack.h"
-#include "engine/graphics/PostEffectService.h"
 #include "game/battle/load/BattleResourceTable.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/KeyBindings.h"

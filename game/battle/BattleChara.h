@@ -21,6 +21,7 @@ namespace Vantor::Velk {
 class BattleCharaModel;
 class CardAbility;
 class CardInfo;
+class ComboUnit;
 class FormBinding;
 class FormPlayer;
 struct BattleUnit;
@@ -153,6 +154,8 @@ public:
     CardAbility* linkedAbility = nullptr;
     std::shared_ptr<void> auxObject;
     std::unique_ptr<BattleCharaModel> model;
+    // The card's team combo unit (owned; made by the unit's CreateComboUnit), or null.
+    std::unique_ptr<ComboUnit> comboUnit;
     int32_t specialRequested = 0;
     int32_t specialReady = 0;
     int32_t specialState = 0;

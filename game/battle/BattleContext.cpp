@@ -3,6 +3,7 @@
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleResourceUsers.h"
 #include "game/battle/BattleSession.h"
+#include "game/battle/PowerPlates.h"
 #include "game/network/NetworkManager.h"
 #include "game/resource/NamedResourceRegistry.h"
 #include "game/resource/SoundManager.h"
@@ -72,6 +73,7 @@ BattleContext::BattleContext() {
     random.SetSeed(MakeClockSeed());
     rateBlock = std::make_shared<BattleRateBlock>();
     InitRateBlock(rateBlock.get());
+    powerPlates = std::make_shared<PowerPlates>();
     manager = std::make_unique<BattleManager>();
     resourceUsers = std::make_unique<BattleResourceUsers>(manager.get());
     resourceUsers->Install();

@@ -15,6 +15,7 @@ namespace Vantor::Velk {
 
 class BattleManager;
 class BattleResourceUsers;
+struct PowerPlates;
 // An object a team-ability cinematic hands on to the attack scene; it stays with its creator.
 class BattlePresentationObject;
 
@@ -78,6 +79,8 @@ public:
     int32_t deckDataSprites = 0;
     BattlePresentationObject* presentationObject = nullptr; // not owned
     std::shared_ptr<BattleRateBlock> rateBlock;
+    // The units' power plates (made with the context).
+    std::shared_ptr<PowerPlates> powerPlates;
     // Installed on the battle resource table while the context exists.
     std::unique_ptr<BattleResourceUsers> resourceUsers;
 

@@ -2,12 +2,14 @@
 
 #include "engine/core/Log.h"
 #include "game/battle/BattleCamera.h"
+#include "game/battle/BattleContext.h"
 #include "game/battle/BattleInputServices.h"
 #include "game/battle/BattlePauseMenu.h"
 #include "game/battle/BattleResultList.h"
 #include "game/battle/BattleStage.h"
 #include "game/battle/BattleTeam.h"
 #include "game/battle/BattleTeamSet.h"
+#include "game/battle/PowerPlates.h"
 #include "game/battle/TeamBattleSystem.h"
 #include "game/battle/ability/AbilityNameTables.h"
 #include "game/battle/ability/CardAbility.h"
@@ -136,12 +138,6 @@ void BattleManager::RequestScene(std::unique_ptr<BattleScene> scene) {
     slot->Prepare();
 }
 
-void BattleManager::CreateField(std::shared_ptr<BattleTeam> team0, std::shared_ptr<BattleTeam> team1) {
-    if (!m_state.field) {
-        m_state.field = std::make_unique<BattleField>(std::move(team0), std::move(team1));
-    }
-}
-
 bool BattleManager::IsSceneChangeReady() const {
     const BattleScene* running = m_state.GetRunningScene();
     if (running != nullptr && !running->HasFlag(BattleScene::kChangeAllowed)) {
@@ -228,6 +224,12 @@ const std::shared_ptr<BattleTeam>& BattleManager::GetTeam(int32_t side) {
         return kNoTeam;
     }
     return m_state.field ? m_state.field->GetTeam(side) : kNoTeam;
+}
+
+void BattleManager::CreateField(std::shared_ptr<BattleTeam> team0, std::shared_ptr<BattleTeam> team1) {
+    if (!m_state.field) {
+        m_state.field = std::make_unique<BattleField>(std::move(team0), std::move(team1));
+    }
 }
 
 BattleCamera* BattleManager::GetTeamView(int32_t side) {
@@ -354,6 +356,9 @@ void BattleManager::SetDemoView(int32_t on) {
         return;
     }
     m_state.demoView = on;
+    if (BattleContext* context = GetBattleContext(); context != nullptr && context->powerPlates) {
+        context->powerPlates->visible = on != 0 ? 0 : 1;
+    }
     constexpr std::array<float, 4> kNoFade = {0.0f, 0.0f, 0.0f, 0.0f};
     constexpr std::array<float, 4> kDimmed = {0.0f, 0.0f, 0.0f, 0.5f};
     BattleStage* stage = m_state.stage.get();

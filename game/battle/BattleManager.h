@@ -54,14 +54,6 @@ public:
     void Begin();
     bool HasBegun() const { return m_begun; }
 
-    // Formation: the standard formation of both teams (with storeFactors side 0's units also keep
-    // their place's factors as their own position) and the two-row formation (units marked forward in
-    // the front row, the others behind).
-    void LayOutUnits(bool storeFactors);
-    void LayOutUnitsInRows();
-    // Creates the battle field from the two teams when the state has none.
-    void CreateField(std::shared_ptr<BattleTeam> team0, std::shared_ptr<BattleTeam> team1);
-
     // One frame: nothing while the battle is held (a tutorial phase holds it, the pause menu paused
     // it, a relay battle's peer state is neither 0 nor 3, or the online team battle's system holds
     // it); otherwise the battle state's update, then PostUpdate.
@@ -103,9 +95,17 @@ public:
     void DrawPass2(Kestra::EmDrawContext* context) { m_state.DrawPass2(context); }
     void DrawPass3(Kestra::EmDrawContext* context) { m_state.DrawPass3(context, m_relayMode); }
 
+    // Creates the battle field from the two teams when the state has none.
+    void CreateField(std::shared_ptr<BattleTeam> team0, std::shared_ptr<BattleTeam> team1);
+    // The standard formation of both teams; with storeFactors side 0's units also keep their place's
+    // factors as their own position.
+    void LayOutUnits(bool storeFactors);
+    // The two-row formation: units marked forward in the front row, the others behind.
+    void LayOutUnitsInRows();
+
     // Accessors. Indexes outside their range answer null (logged).
     // The shared pointer of team 0 or 1 held by the battle field; a static empty pointer without a
-    // field or for another side.
+    // field or for another side (logged).
     const std::shared_ptr<BattleTeam>& GetTeam(int32_t side);
     BattleState& GetState() { return m_state; }
     const BattleState& GetState() const { return m_state; }

@@ -7,7 +7,18 @@
 #include "game/battle/BattleResultList.h"
 #include "game/battle/BattleSortLayer.h"
 #include "game/battle/BattleStage.h"
+#include "game/battle/BattleTeam.h"
+#include "game/battle/BattleUnit.h"
+#include "game/battle/CardAreaMarker.h"
 #include "game/battle/FieldEffect.h"
+#include "game/battle/ability/AbilityNameTables.h"
+#include "game/battle/ability/AbilityTestSupport.h"
+#include "game/battle/ability_cinematics/BattleSceneCaaCapsule.h"
+#include "game/data/CardDatabaseFormat.h"
+#include "game/menu/town/HeroLaboMissionManager.h"
+#include "game/resource/GameData.h"
+#include "game/resource/GameDataFile.h"
+#include "game/battle/PowerPlates.h"
 #include "game/battle/ability/CardAbility.h"
 #include "game/battle/demo/DemoPlayer.h"
 #include "game/battle/demo/DemoSequencer.h"
@@ -19,6 +30,8 @@
 #include "game/resource/UiButtonLatch.h"
 #include "game/resource/form/FormPlayer.h"
 #include "game/resource/layout/CommonButtonPrompt.h"
+#include "game/resource/layout/CountdownTimer.h"
+#include "game/resource/layout/LayoutAnim.h"
 #include "game/resource/layout/GameInput.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +151,10 @@ TEST_F(BattleManagerTest, SceneStackCases) {
              EXPECT_EQ(t.manager->GetTopScene(), nullptr);
              t.manager->Update(); // the retired scene goes; no running scene: skipped and logged
              t.manager->Update();
+             Kestra::EmDrawContext context;
+             t.manager->DrawPass1(&context);
+             t.manager->ReplaceScene(t.Scene("B")); // replacing nothing places the scene
+             EXPECT_EQ(t.manager->GetTopScene()->GetName(), "TestB");
          },
          {"A terminate", "A deleted"}},
         {"a pushed scene's predecessor is drawn underneath and resumes on the pop",
@@ -234,6 +251,119 @@ TEST_F(BattleManagerTest, PastLastRound) {
         manager->GetState().round = test.round;
         EXPECT_EQ(manager->IsPastLastRound(), test.past) << test.playMode << " " << test.round;
     }
+}
+
+TEST_F(BattleManagerTest, AHeroLabMissionChecksTheRoundUntilItsLatchIsSet) {
+    class RoundMission : public HeroLaboMission {
+    public:
+        bool CheckRound(int32_t round, int32_t* latch) override {
+            ++checks;
+            if (round >= 3) {
+                *latch = 1;
+                return true;
+            }
+            return false;
+        }
+        int32_t checks = 0;
+    };
+    GameDataManager gameData;
+    gameData.SetPlayMode(5);
+    HeroLaboMissionManager* heroLabo = HeroLaboMissionManager::GetInstance();
+    ASSERT_NE(heroLabo, nullptr);
+    heroLabo->running = true;
+    auto mission = std::make_unique<RoundMission>();
+    RoundMission* raw = mission.get();
+    heroLabo->mission = std::move(mission);
+    for (int32_t round : {2, 3, 4}) {
+        manager->GetState().round = round;
+        EXPECT_FALSE(manager->IsPastLastRound()) << round;
+    }
+    EXPECT_EQ(raw->checks, 2); // round 4 is not asked: the latch is set
+    EXPECT_EQ(heroLabo->roundConditionMet, 1);
+}
+
+TEST_F(BattleManagerTest, TheSpecialOrbBurstIsReachedWhenItsUsesAreSpent) {
+    class OrbAbility : public CardAbility {
+    public:
+        explicit OrbAbility(const CardData::AbilityRecord* record) : CardAbility(nullptr, record, 0) {}
+        int32_t OnExecute() override { return 0; }
+    };
+    EXPECT_FALSE(manager->ReachedSpecialOrbBurst()); // no name in the game data
+    GameDataFile data;
+    ASSERT_TRUE(data.Parse("[AbilityNames]\nField.SpecialOrbBurst = Burst\n"));
+    GameData::Install(std::move(data));
+    AbilityNameTables::Reload();
+    static const char kBurst[] = "Burst";
+    CardData::AbilityRecord burst{};
+    burst.name = kBurst;
+    auto ability = std::make_unique<OrbAbility>(&burst);
+    OrbAbility* raw = ability.get();
+    manager->AddRowObject(1, std::make_unique<OrbAbility>(&burst)); // row 1 is not searched
+    raw->usesLeft = 0;
+    EXPECT_FALSE(manager->ReachedSpecialOrbBurst());
+    manager->AddRowObject(0, std::move(ability));
+    EXPECT_TRUE(manager->ReachedSpecialOrbBurst());
+    raw->usesLeft = 1;
+    EXPECT_FALSE(manager->ReachedSpecialOrbBurst());
+    GameData::Install(GameDataFile());
+    AbilityNameTables::Reload();
+    GameData::Reset();
+}
+
+TEST_F(BattleManagerTest, AnAbilityCinematicHidesTheStageCharacterUnderItsName) {
+    BattleStage* stage = manager->GetStage();
+    stage->SetForm(BattleStage::kStageCharacter, std::make_unique<FormPlayer>());
+    manager->RequestScene(std::make_unique<BattleSceneCaaCapsule>());
+    manager->ApplySceneChange();
+    manager->SetAbilityCinematicMode(1);
+    EXPECT_EQ(stage->savedVisibility.count("BattleSceneCaaCapsule"), 1u);
+    manager->SetAbilityCinematicMode(0);
+    Run("A"); // not a cinematic: nothing is remembered
+    manager->SetDemoPlayerMode(1);
+    EXPECT_EQ(stage->savedVisibility.size(), 1u);
+}
+
+TEST_F(BattleManagerTest, TheUpdateTicksTheTimerStepsThePromptsAndCuesTheFieldEffect) {
+    Run("A");
+    CountdownTimer* timer = manager->GetTimer();
+    timer->Start(10, 90, true);
+    ASSERT_EQ(timer->flags & (CountdownTimer::kRunning | CountdownTimer::kShown),
+              CountdownTimer::kRunning | CountdownTimer::kShown);
+    const uint32_t before = timer->remaining;
+    manager->Update();
+    EXPECT_EQ(timer->remaining, before - 1);
+    // A tutorial phase that keeps the timer from running.
+    {
+        Menu::TutorialPhaseBattleBase tutorial;
+        Menu::TutorialPhase phase;
+        phase.timerRun = 0;
+        tutorial.currentPhase = &phase;
+        tutorial.phaseRunning = true;
+        manager->Update();
+        EXPECT_EQ(timer->remaining, before - 1);
+    }
+    // Prompts: phase 6 hides at once.
+    manager->GetPrompt(2)->phase = CommonButtonPrompt::kHideNow;
+    manager->Update();
+    EXPECT_EQ(manager->GetPrompt(2)->phase, CommonButtonPrompt::kHidden);
+    // The field effect's animation cues 87 at frame 35 and 138 at frame 52 while it runs.
+    TestSupport::RecordingAbilityServices sounds;
+    LayoutAnim record{};
+    record.frame = 35.0f;
+    FieldEffect* effect = manager->GetFieldEffect();
+    effect->anim = LayoutAnim::ToHandle(&record);
+    manager->Update(); // not running: no cue
+    effect->flags |= FieldEffect::kAnimating;
+    manager->Update();
+    record.frame = 52.4f;
+    manager->Update();
+    record.frame = 53.0f;
+    manager->Update();
+    effect->anim = 0;
+    ASSERT_EQ(sounds.sounds.size(), 2u);
+    EXPECT_EQ(sounds.sounds[0].cue, 87);
+    EXPECT_EQ(sounds.sounds[1].cue, 138);
+    EXPECT_EQ(sounds.sounds[1].sheet, 1);
 }
 
 TEST_F(BattleManagerTest, BadIndexesAnswerNothing) {
@@ -369,12 +499,14 @@ TEST_F(BattleManagerTest, DemoViewDimsTheStageAndRestoresTheSavedColour) {
     // Without an active fade: dims, and off resets.
     manager->SetDemoView(1);
     EXPECT_EQ(stage->GetFadeColour(), dimmed);
+    EXPECT_EQ(session.battle->powerPlates->visible, 0);
     EXPECT_EQ(manager->GetState().demoViewApplied, 1);
     stage->StartFade(red);
     manager->SetDemoView(1); // unchanged: nothing happens
     EXPECT_EQ(stage->GetFadeColour(), red);
     manager->SetDemoView(0);
     EXPECT_EQ(stage->GetFadeColour(), none);
+    EXPECT_EQ(session.battle->powerPlates->visible, 1);
     EXPECT_EQ(manager->GetState().demoViewApplied, 0);
     // With a fade already active: the colour is kept on and restored exactly on off.
     stage->StartFade(red);
@@ -386,15 +518,24 @@ TEST_F(BattleManagerTest, DemoViewDimsTheStageAndRestoresTheSavedColour) {
     EXPECT_EQ(stage->GetFadeColour(), red);
 }
 
-TEST_F(BattleManagerTest, DemoViewHoldsTheFieldUpdates) {
+TEST_F(BattleManagerTest, DemoViewHoldsTheFieldUpdatesAndTheMarkersFollowTheUnits) {
     Run("A");
+    BattleUnit* unit = manager->GetTeam(1)->AddUnit(2, 1);
+    ASSERT_NE(unit, nullptr);
+    unit->cardAreaMarker = std::make_unique<CardAreaMarker>();
+    manager->Update();
+    EXPECT_EQ(unit->cardAreaMarker->follows, 0);
     const int64_t before = manager->GetFieldEffect()->GetUpdateCount();
     manager->SetDemoView(1);
     manager->Update();
     EXPECT_EQ(manager->GetFieldEffect()->GetUpdateCount(), before);
+    EXPECT_EQ(unit->cardAreaMarker->follows, 1);
+    EXPECT_FLOAT_EQ(unit->cardAreaMarker->x, unit->GetScreenX(2));
+    EXPECT_EQ(unit->cardAreaMarker->angle, unit->GetPanelAngle(2) - 180);
     manager->SetDemoView(0);
     manager->Update();
     EXPECT_EQ(manager->GetFieldEffect()->GetUpdateCount(), before + 1);
+    EXPECT_EQ(unit->cardAreaMarker->follows, 1);
 }
 
 TEST_F(BattleManagerTest, DecideAndCancelQueries) {

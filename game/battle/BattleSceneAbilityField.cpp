@@ -11,8 +11,11 @@
 #include "game/battle/BattleSceneTessorSorbSlot.h"
 #include "game/battle/BattleStage.h"
 #include "game/battle/BattleUnit.h"
+#include "game/battle/BattleTeam.h"
 #include "game/battle/CameraWork.h"
+#include "game/battle/CardAreaMarker.h"
 #include "game/battle/TeamBattleSystem.h"
+#include "game/battle/UnitFormation.h"
 #include "game/battle/ability/AbilityBanner.h"
 #include "game/battle/ability/AbilityNameTables.h"
 #include "game/battle/ability/AbilityTiming.h"
@@ -36,6 +39,23 @@ constexpr int32_t kLateLinkKind = 14;
 constexpr int32_t kVictoryMissionType = 14;
 // The camera works of the whole field and of a side.
 constexpr int32_t kWholeFieldCamera = 3;
+
+// Every shown card-area marker of both teams' units.
+template <typename Action>
+void ForEachShownMarker(BattleState& state, Action action) {
+    if (!state.field) {
+        return;
+    }
+    for (int32_t side = 0; side < 2; ++side) {
+        const std::shared_ptr<BattleTeam>& team = state.field->GetTeam(side);
+        for (int32_t slot = 0; team && slot < BattleTeam::kUnitSlots; ++slot) {
+            BattleUnit* unit = team->GetUnit(slot);
+            if (unit != nullptr && unit->cardAreaMarker && unit->cardAreaMarker->shown != 0) {
+                action(*unit->cardAreaMarker);
+            }
+        }
+    }
+}
 
 std::unique_ptr<BattleScene> AbilityFieldSuccessorOf(int32_t code) {
     switch (code) {
@@ -76,10 +96,6 @@ bool AbilityFieldAppliesSuccessor(int32_t code) {
     return code == Timing::kStartBonuses || code == Timing::kAfterAppMainLate || code == Timing::kPreStrategy ||
            code == Timing::kStrategyEnd || code == Timing::kAfterCapsuleLate;
 }
-
-// The unit positions around a cinematic (the formation's save and restore).
-void SaveUnitPositionsForCinematic(BattleState& /*state*/) {}
-void RestoreUnitPositionsAfterCinematic(BattleState& /*state*/) {}
 
 bool AbilityFieldUsesBonusList(int32_t code) {
     return code == Timing::kBattleBegin || code == Timing::kStartBonuses;
@@ -238,7 +254,7 @@ void BattleSceneAbilityField::StepPrepare() {
 
 void BattleSceneAbilityField::StepBeginPresentation(BattleManager& manager) {
     BattleState& state = manager.GetState();
-    SaveUnitPositionsForCinematic(state);
+    SaveUnitPositions(state);
     if (m_ability->PlaysOwnDemo() != 1) {
         step = kCamera;
         return;
@@ -247,6 +263,14 @@ void BattleSceneAbilityField::StepBeginPresentation(BattleManager& manager) {
     if (state.stage) {
         state.stage->SetPanelsVisible(0);
     }
+    ForEachShownMarker(state, [](CardAreaMarker& marker) {
+        if ((marker.flags & CardAreaMarker::kEffectsOn) != 0) {
+            marker.flags &= ~CardAreaMarker::kEffectsOn;
+            for (int32_t part = 0; part < CardAreaMarker::kParts; ++part) {
+                marker.StopEffects(part, 0);
+            }
+        }
+    });
     if (state.abilityBanner) {
         state.abilityBanner->Close();
     }
@@ -255,10 +279,11 @@ void BattleSceneAbilityField::StepBeginPresentation(BattleManager& manager) {
 
 void BattleSceneAbilityField::EndCinematic(BattleManager& manager) {
     BattleState& state = manager.GetState();
-    RestoreUnitPositionsAfterCinematic(state);
+    RestoreUnitPositions(state);
     if (state.stage) {
         state.stage->SetPanelsVisible(1);
     }
+    ForEachShownMarker(state, [](CardAreaMarker& marker) { marker.flags |= CardAreaMarker::kEffectsOn; });
     m_ability->EndDemo();
     m_preparePending = 0;
     manager.SetAbilityCinematicMode(0);

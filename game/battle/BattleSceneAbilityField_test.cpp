@@ -5,6 +5,7 @@
 #include "game/battle/BattleManager.h"
 #include "game/battle/BattleTeam.h"
 #include "game/battle/BattleUnit.h"
+#include "game/battle/CardAreaMarker.h"
 #include "game/battle/ability/AbilityTestSupport.h"
 #include "game/resource/layout/GameInput.h"
 
@@ -152,6 +153,37 @@ TEST_F(BattleSceneAbilityFieldTest, CodeTwoWalksTwoZeroOneThreeWithTheCallsOfEac
     EXPECT_EQ(manager->GetState().round, 1);
 }
 
+TEST_F(BattleSceneAbilityFieldTest, EachCodeWalksItsChainAndAppliesItsSuccessor) {
+    struct Case {
+        int32_t code;
+        std::vector<std::string> codes;
+        const char* successor;
+    };
+    const Case cases[] = {
+        {Timing::kAfterAppMain, {"4", "5"}, "BattleSceneTessorSorbSlot"},
+        {Timing::kPreStrategy, {"10"}, "BattleSceneStrategy"},
+        {Timing::kStrategyEnd, {"11"}, "BattleSceneCaaCapsule"},
+        {Timing::kAfterCapsule, {"13", "14"}, "BattleSceneCaaChange"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.code);
+        manager->Begin();
+        state->hpPlates[0].hp = state->hpPlates[0].maxHp = 1000;
+        state->settings.battleType = 1;
+        trace.clear();
+        Add(0, 0, 0, {4, 5, 10, 11, 13, 14}, "A");
+        Place(test.code);
+        RunWhileAbilityField();
+        std::vector<std::string> codes;
+        for (const std::string& entry : trace) {
+            codes.push_back(entry.substr(2, entry.size() - 3));
+        }
+        EXPECT_EQ(codes, test.codes);
+        ASSERT_NE(manager->GetTopScene(), nullptr);
+        EXPECT_EQ(manager->GetTopScene()->GetName(), test.successor);
+    }
+}
+
 TEST_F(BattleSceneAbilityFieldTest, DecideCutsTheFireWaitOnlyAfterItsFirstThirtyFrames) {
     struct Case {
         const char* name;
@@ -173,15 +205,10 @@ TEST_F(BattleSceneAbilityFieldTest, DecideCutsTheFireWaitOnlyAfterItsFirstThirty
         bool pressed = false;
     } button;
     GameInput::SetTriggerSource(&button);
-    Add(0, 0, 0, {10}, "A");
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        manager->GetState().ReleaseBattleObjects();
-        manager->GetState().CreateBattleObjects();
-        // The new teams bring new HP plates: neither side is beaten.
-        for (size_t side = 0; side < 2; ++side) {
-            state->hpPlates[side].hp = state->hpPlates[side].maxHp = 1000;
-        }
+        manager->Begin();
+        state->hpPlates[0].hp = state->hpPlates[0].maxHp = 1000;
         trace.clear();
         Add(0, 0, 0, {10}, "A");
         BattleSceneAbilityField* scene = Place(Timing::kPreStrategy);
@@ -268,6 +295,13 @@ TEST_F(BattleSceneAbilityFieldTest, ACinematicDrawsThroughPassesOneAndTwoOnlyInC
     ability->wantsInput = 1;
     ability->cinematic = 1;
     ability->demoFinished = 0;
+    // A shown marker with its effects running, and a hidden one the scene leaves alone.
+    BattleUnit* holder = manager->GetTeam(0)->GetUnit(0);
+    holder->cardAreaMarker = std::make_unique<CardAreaMarker>();
+    holder->cardAreaMarker->shown = 1;
+    holder->cardAreaMarker->flags = CardAreaMarker::kEffectsOn;
+    BattleUnit* other = AddUnit(1, 4);
+    other->cardAreaMarker = std::make_unique<CardAreaMarker>();
     BattleSceneAbilityField* scene = Place(Timing::kPreStrategy);
     Kestra::EmDrawContext context;
     manager->Update(); // step 0: the ability asks to be waited for
@@ -277,6 +311,13 @@ TEST_F(BattleSceneAbilityFieldTest, ACinematicDrawsThroughPassesOneAndTwoOnlyInC
         manager->Update();
     }
     EXPECT_EQ(manager->IsAbilityCinematicMode(), 1);
+    EXPECT_EQ(holder->cardAreaMarker->flags & CardAreaMarker::kEffectsOn, 0u);
+    EXPECT_EQ(holder->cardAreaMarker->stoppedParts, 0x1FFu);
+    EXPECT_EQ(other->cardAreaMarker->flags, 0u);
+    // The cinematic moves the unit freely; its position was saved before.
+    BattleUnit* owner = manager->GetTeam(0)->GetUnit(0);
+    const float savedX = owner->chara.position[0];
+    owner->chara.position[0] = savedX + 42.0f;
     manager->DrawPass1(&context);
     manager->DrawPass2(&context);
     EXPECT_EQ(ability->drawsA, 1);
@@ -291,6 +332,9 @@ TEST_F(BattleSceneAbilityFieldTest, ACinematicDrawsThroughPassesOneAndTwoOnlyInC
     ability->demoFinished = 1;
     RunWhileAbilityField();
     EXPECT_EQ(manager->IsAbilityCinematicMode(), 0);
+    EXPECT_FLOAT_EQ(owner->chara.position[0], savedX);
+    EXPECT_EQ(holder->cardAreaMarker->flags & CardAreaMarker::kEffectsOn, CardAreaMarker::kEffectsOn);
+    EXPECT_EQ(other->cardAreaMarker->flags, 0u);
     EXPECT_EQ(trace, (std::vector<std::string>{"A@10+"}));
     EXPECT_EQ(manager->GetTopScene()->GetName(), "BattleSceneStrategy");
 }

@@ -16,6 +16,14 @@ namespace Vantor::Velk {
 
 class BattleContext;
 
+// The play mode 5 record as far as the battle teams read it: whether it is active and the kind of its
+// current entry (hasEntry false: no entry).
+struct BattleModeFiveRecord {
+    bool active = false;
+    bool hasEntry = false;
+    int32_t entryKind = 0;
+};
+
 class BattleSession {
 public:
     virtual ~BattleSession() = default;
@@ -49,6 +57,8 @@ public:
     virtual bool GetRecordedPoint(int32_t /*round*/, int32_t /*slot*/, float /*out*/[2]) const { return false; }
     // The hit points the play mode's record gives side 1 (0 or below: none).
     virtual int32_t GetModeRecordHitPoints() const { return 0; }
+    // The play mode 5 record (held by the game), or null when the game keeps none.
+    virtual const BattleModeFiveRecord* GetModeFiveRecord() const { return nullptr; }
     // The game root's fixed-step clock: steps of this frame (1 when unknown).
     virtual int32_t GetStepCount() const = 0;
     // Sets or clears the game root's clockEnabled.

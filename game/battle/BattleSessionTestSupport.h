@@ -42,11 +42,13 @@ public:
         return true;
     }
     int32_t GetModeRecordHitPoints() const override { return modeRecordHitPoints; }
+    const BattleModeFiveRecord* GetModeFiveRecord() const override { return &modeFiveRecord; }
 
     bool remoteOpponent = false;
     // (round, slot) -> (x, y).
     std::map<std::pair<int32_t, int32_t>, std::pair<float, float>> recordedPoints;
     int32_t modeRecordHitPoints = 0;
+    BattleModeFiveRecord modeFiveRecord;
 
     std::shared_ptr<PlayerCardList> decks[2] = {std::make_shared<PlayerCardList>(),
                                                 std::make_shared<PlayerCardList>()};

@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "game/battle/BattleCamera.h"
-#include "game/battle/BattleTeam.h"
 #include "game/battle/BattleHintLayouts.h"
 #include "game/battle/BattleOwnedObject.h"
 #include "game/battle/BattlePauseMenu.h"
@@ -10,6 +9,8 @@
 #include "game/battle/BattleStage.h"
 #include "game/battle/BattleTeam.h"
 #include "game/battle/BattleTeamSet.h"
+#include "game/battle/BattleUnit.h"
+#include "game/battle/CardAreaMarker.h"
 #include "game/battle/FieldEffect.h"
 #include "game/battle/TeamBattleSystem.h"
 #include "game/battle/TeamComboState.h"
@@ -123,6 +124,7 @@ void BattleState::CreateBattleObjects() {
     hpPlates = SideHpPlates(nullptr);
     teamSet.reset();
     teamSet = std::make_unique<BattleTeamSet>();
+    // The field holds both teams of the character set.
     field = std::make_unique<BattleField>(teamSet->GetTeam(0), teamSet->GetTeam(1));
     hpPlates = SideHpPlates(teamSet.get());
     stage = std::make_unique<BattleStage>();
@@ -159,6 +161,9 @@ void BattleState::ResetForBattle() {
     sceneFlags = {1, 1, 1};
     chanceMarks = {0, 0};
     halfHealthAbilityUsed = {0, 0};
+    for (auto& side : savedPositions) {
+        side.fill({0.0f, 0.0f, 0.0f, 1.0f});
+    }
     peerSync = PeerSyncRecord{};
     missionConditions = MissionConditions{};
     missingSceneLogged = false;
@@ -290,6 +295,10 @@ void BattleState::Update(int32_t relayMode, int32_t* relayStarted) {
             fieldObjects->UpdateSideObjects();
         }
     }
+    // 8. After demo view was turned on, the card-area markers follow their units.
+    if (demoViewApplied == 1) {
+        MarkersFollowUnits();
+    }
     // 9. The ability banner's fade.
     if (abilityBanner) {
         abilityBanner->Step();
@@ -312,6 +321,24 @@ void BattleState::Update(int32_t relayMode, int32_t* relayStarted) {
     // 12. The demo sequencer.
     if (demoSequencer) {
         demoSequencer->Update();
+    }
+}
+
+void BattleState::MarkersFollowUnits() {
+    if (!field) {
+        return;
+    }
+    constexpr int32_t kHalfTurn = 180;
+    for (int32_t side = 0; side < 2; ++side) {
+        const std::shared_ptr<BattleTeam>& team = field->GetTeam(side);
+        for (int32_t slot = 0; team && slot < BattleTeam::kUnitSlots; ++slot) {
+            BattleUnit* unit = team->GetUnit(slot);
+            if (unit == nullptr || !unit->cardAreaMarker) {
+                continue;
+            }
+            unit->cardAreaMarker->Follow(unit->GetScreenX(slot), unit->GetScreenY(slot),
+                                         unit->GetPanelAngle(slot) - kHalfTurn);
+        }
     }
 }
 

@@ -156,6 +156,7 @@ struct BattleState {
     // replaced by an accessory.
     std::array<uint8_t, 18> unitOverrides{};
     int32_t pendingStaminaExtras[2] = {0, 0};
+    // The two sides' HP plates, owned by their teams.
     SideHpPlates hpPlates;
 
     // The battle's settings the abilities read (filled when the battle is set up).
@@ -178,6 +179,10 @@ struct BattleState {
     BattleLayout layout;
     // Bit 2 (4): team 0 holds a unit of character state 3 or 4.
     int32_t specialUnitFlags = 0;
+    // Per side: the units a stamina hit left exhausted during the battle.
+    std::array<int32_t, 2> exhaustedUnits{};
+    // A side-0 counter that a resting unit's stamina recovery clears.
+    int32_t sideZeroRestCounter = 0;
     // The battle field with both teams (made with the team set).
     std::unique_ptr<BattleField> field;
     // Per side and slot the unit positions saved around cinematics (x, y, z, w); (0, 0, 0, 1) at first.
@@ -235,6 +240,7 @@ struct BattleState {
 private:
     void DrawScenes(Kestra::EmDrawContext* context, void (BattleScene::*pass)(Kestra::EmDrawContext*));
     void UpdateFieldEffectSounds();
+    void MarkersFollowUnits();
 };
 
 } // namespace Vantor::Velk

@@ -6,13 +6,17 @@
 #include "game/battle/BattleLayout.h"
 #include "game/battle/BattleSession.h"
 #include "game/battle/BattleTeamSet.h"
+#include "game/battle/BattleEffect.h"
+#include "game/battle/ComboUnit.h"
 #include "game/battle/CardAreaPresenter.h"
 #include "game/battle/UnitEffectController.h"
-#include "game/battle/TeamGaugeDisplay.h"
+#include "game/battle/PointCounter.h"
 #include "game/battle/UnitPowerFigure.h"
 #include "game/data/CardDatabaseFormat.h"
 #include "game/data/CardInfo.h"
 #include "game/data/GameDataManager.h"
+#include "game/menu/tutorial/TutorialPhaseBattleBase.h"
+#include "game/resource/model/CharacterModelSlot.h"
 
 #include <algorithm>
 #include <climits>
@@ -37,6 +41,14 @@ constexpr int32_t kTeamStaminaPerZone = 25;
 // A recorded point at or below this in both coordinates is no point.
 constexpr float kTeamNoPoint = 1.1920929e-7f;
 constexpr float kTeamScreenHeight = 720.0f;
+constexpr uint32_t kTeamTintTopByte = 0xFF000000u;
+// Gauge A's point kind that earns the team's gauge extra, and the extra's cap.
+constexpr int32_t kTeamExtraPointKind = 2;
+constexpr int32_t kTeamMaxGaugeExtra = 3;
+constexpr int32_t kTeamFullGaugeGain = 3;
+// The play mode with its own record, and the record entry kind that lets pending events count.
+constexpr int32_t kTeamRecordMode = 5;
+constexpr int32_t kTeamEventEntryKind = 8;
 
 struct TeamModes {
     int32_t playMode = 0;
@@ -180,22 +192,22 @@ void BattleTeam::CreateHud(int32_t hudSide) {
     side = hudSide;
     hpPlate = std::make_unique<HpPlate>(hudSide);
     powerGauge = std::make_unique<EnergyPlateHolder>(std::make_unique<EnergyPlate>(hudSide, &energyPoints));
-    gaugeA = std::make_unique<TeamGauge>(hudSide);
-    displayA = std::make_unique<TeamGaugeDisplay>(hudSide);
-    gaugeB = std::make_unique<TeamGauge>(hudSide);
-    displayB = std::make_unique<TeamGaugeDisplay>(hudSide);
+    gaugeA = std::make_unique<PointCounter>(hudSide);
+    displayA = std::make_unique<PointDisplay>(hudSide);
+    gaugeB = std::make_unique<PointCounter>(hudSide);
+    displayB = std::make_unique<PointDisplay>(hudSide);
     if (hudSide == 0 && IsRemoteOpponentMode()) {
-        gaugeA->on = 1;
-        gaugeA->secondFlag = 1;
-        displayA->marked = 1;
+        gaugeA->levelLess = 1;
+        gaugeA->enabled = 1;
+        displayA->displayKind = 1;
         displayA->Refresh();
     }
     const BattleContext* context = GetBattleContext();
     const bool sideCounts = hudSide != 1 || (context != nullptr && context->peerBattle == 1);
     if (CurrentTeamModes().subMode == kTeamBattleSubMode && sideCounts) {
-        gaugeB->on = 0;
-        gaugeB->secondFlag = 1;
-        displayB->marked = 0;
+        gaugeB->levelLess = 0;
+        gaugeB->enabled = 1;
+        displayB->displayKind = 0;
         displayB->Refresh();
     }
 }
@@ -589,6 +601,144 @@ void BattleTeam::Update() {
     if (displayB) {
         displayB->Update();
     }
+}
+
+void BattleTeam::ResetUnitMarks(bool restore) {
+    for (const std::unique_ptr<BattleUnit>& unit : units) {
+        if (!IsLiving(unit.get())) {
+            continue;
+        }
+        unit->selection = -1;
+        if (restore) {
+            unit->tint = unit->stamina.value > 0 ? 0u : BattleUnit::kExhaustedTint;
+        } else {
+            unit->tint &= kTeamTintTopByte;
+        }
+    }
+}
+
+void BattleTeam::SetExtraObjectsVisible(bool on) {
+    for (const std::unique_ptr<TeamExtraObject>& extra : extraObjects) {
+        if (!extra || extra->id == -1) {
+            continue;
+        }
+        extra->shown = on ? 1 : 0;
+        for (size_t effect = 0; effect < 2; ++effect) {
+            if (on) {
+                BattleEffect::Show(extra->handles[effect]);
+            } else {
+                BattleEffect::Hide(extra->handles[effect]);
+            }
+        }
+        if (!on) {
+            extra->layoutHidden = 1;
+        }
+    }
+}
+
+void BattleTeam::ResetAuras() {
+    for (const std::unique_ptr<BattleUnit>& unit : units) {
+        if (IsLiving(unit.get())) {
+            if (CharacterModelSlot* model = GetCharacterModelSlot(unit->chara.resourceSlot)) {
+                model->ResetAura();
+            }
+        }
+    }
+}
+
+void BattleTeam::UpdateAuras() {
+    for (const std::unique_ptr<BattleUnit>& unit : units) {
+        if (!IsLiving(unit.get())) {
+            continue;
+        }
+        CharacterModelSlot* model = GetCharacterModelSlot(unit->chara.resourceSlot);
+        if (model == nullptr) {
+            continue;
+        }
+        const int32_t state = unit->chara.specialKind;
+        if (state >= 0 && state <= 2 && unit->zone != 0 && unit->stamina.value > 0) {
+            const int32_t tension = unit->stamina.tension;
+            if (tension < 50) {
+                model->ApplyAura(1, 1.0f);
+            } else if (tension < 75) {
+                model->ApplyAura(2, 1.25f);
+            } else {
+                model->ApplyAura(3, 1.4f);
+            }
+        } else {
+            model->ApplyAura(0, 1.0f);
+        }
+    }
+}
+
+void BattleTeam::SetSpecialAuras() {
+    for (const std::unique_ptr<BattleUnit>& unit : units) {
+        if (IsLiving(unit.get())) {
+            if (CharacterModelSlot* model = GetCharacterModelSlot(unit->chara.resourceSlot)) {
+                model->ApplySpecialAura();
+            }
+        }
+    }
+}
+
+void BattleTeam::AddGauge(int32_t a, int32_t b, int32_t index, int32_t c) {
+    if (locked != 0) {
+        return;
+    }
+    if (gaugeA && gaugeA->enabled != 0 && a != 0) {
+        const int32_t gain = a + (index == kTeamExtraPointKind ? std::min(gaugeExtra, kTeamMaxGaugeExtra) : 0);
+        gaugeA->AddPoints(gain, index);
+        if (displayA) {
+            displayA->ShowPoints(gain, 0, 0, c, 1);
+        }
+    }
+    if (!gaugeB || gaugeB->enabled == 0 || b == 0) {
+        return;
+    }
+    int32_t gain = b;
+    // A full gain while the last one is still shown only adds what the display does not show yet.
+    if (gain == kTeamFullGaugeGain && displayB && displayB->IsGainAnimationAlive()) {
+        gain -= displayB->shownGain;
+        if (gain <= 0) {
+            return;
+        }
+    }
+    if (gaugeB->level > 2) {
+        return;
+    }
+    gaugeB->AddPoints(gain, index);
+    if (displayB) {
+        displayB->ShowPoints(gain, gaugeB->level, gaugeB->progress, c, 0);
+    }
+}
+
+bool BattleTeam::HasPendingEvents() const {
+    const TeamModes modes = CurrentTeamModes();
+    if (modes.playMode == kTeamOnlineMode && modes.subMode == kTeamBattleSubMode) {
+        return false;
+    }
+    if (modes.playMode == kTeamRecordMode) {
+        const BattleSession* session = BattleSession::GetInstance();
+        const BattleModeFiveRecord* record = session != nullptr ? session->GetModeFiveRecord() : nullptr;
+        if (record != nullptr && record->active && (!record->hasEntry || record->entryKind != kTeamEventEntryKind)) {
+            return false;
+        }
+    }
+    return pendingCount > 0 || !pendingList.empty();
+}
+
+bool BattleTeam::HasReadyComboUnit() const {
+    if (const Menu::TutorialPhaseBattleBase* tutorial = Menu::TutorialPhaseBattleBase::GetInstance()) {
+        if (tutorial->blocksComboReadiness != 0) {
+            return false;
+        }
+    }
+    for (const std::unique_ptr<BattleUnit>& unit : units) {
+        if (IsLiving(unit.get()) && unit->chara.comboUnit && unit->chara.comboUnit->IsReady()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int32_t BattleTeam::GetPower() const {

@@ -17,8 +17,8 @@
 
 namespace Vantor::Velk {
 
-class TeamGauge;
-class TeamGaugeDisplay;
+class PointCounter;
+class PointDisplay;
 namespace CardData {
 struct CpuProfileRecord;
 }
@@ -28,10 +28,13 @@ struct TeamExtraObject {
     int32_t id = -1;
     uint32_t mode = 0xffff;
     int32_t kind = 2;
+    // Two effect instances and a layout animation (0 none).
     std::array<uint64_t, 3> handles{};
     int32_t shown = 1;
     int32_t value = 0;
     int32_t facing = 180;
+    // The layout animation (handles[2]) is hidden.
+    int32_t layoutHidden = 0;
 };
 
 // The team's nine slot marker records.
@@ -100,6 +103,25 @@ struct BattleTeam : public StatTarget {
     void PlayDebuffOnAll();
     void SetCardAreaModes(int32_t mode);
     void SetUnitPanelsVisible(bool on);
+    // The present living units' selection cleared; with restore their tint back to normal (grey
+    // without stamina), else their three mark bytes cleared (the tint's top byte stays).
+    void ResetUnitMarks(bool restore);
+    // Shows or hides the extra objects in use, with their effect instances (hiding also hides their
+    // layout animation).
+    void SetExtraObjectsVisible(bool on);
+    // Aura values of the present living units' character models: the base; by tension for units
+    // able to fight in a zone (levels 1-3 with scales 1.0, 1.25, 1.4); the special values.
+    void ResetAuras();
+    void UpdateAuras();
+    void SetSpecialAuras();
+    // Gains for gauge A (a, point kind index, with the team's capped extra for kind 2) and gauge B (b),
+    // shown by their displays with the caller's kind c. Nothing while locked.
+    void AddGauge(int32_t a, int32_t b, int32_t index, int32_t c);
+    // Whether the team has pending events (pendingCount or pendingList), under the mode rules.
+    bool HasPendingEvents() const;
+    // Whether a present living unit's team combo unit is ready (never while the battle tutorial
+    // blocks it).
+    bool HasReadyComboUnit() const;
 
     // The HP plate's hit points from the present units' cards (and the team-battle and mode rules).
     void InitHitPoints(int32_t hpSide);
@@ -145,10 +167,10 @@ struct BattleTeam : public StatTarget {
 
     std::unique_ptr<HpPlate> hpPlate;
     std::unique_ptr<EnergyPlateHolder> powerGauge;
-    std::unique_ptr<TeamGauge> gaugeA;
-    std::unique_ptr<TeamGaugeDisplay> displayA;
-    std::unique_ptr<TeamGauge> gaugeB;
-    std::unique_ptr<TeamGaugeDisplay> displayB;
+    std::unique_ptr<PointCounter> gaugeA;
+    std::unique_ptr<PointDisplay> displayA;
+    std::unique_ptr<PointCounter> gaugeB;
+    std::unique_ptr<PointDisplay> displayB;
     std::unique_ptr<TeamSlotMarkers> slotMarkers;
     std::array<std::unique_ptr<TeamExtraObject>, kExtraObjects> extraObjects;
     // The team's points the energy plate reads.

@@ -3,14 +3,20 @@
 #include "game/battle/BattleCharaTestSupport.h"
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
+#include "game/battle/BattleEffect.h"
 #include "game/battle/BattleSessionTestSupport.h"
 #include "game/battle/BattleTeamSet.h"
 #include "game/battle/CardAreaPresenter.h"
+#include "game/battle/ComboUnit.h"
+#include "game/battle/PointCounter.h"
 #include "game/battle/UnitEffectController.h"
-#include "game/battle/TeamGaugeDisplay.h"
+#include "game/battle/UnitHudHelper.h"
+#include "game/battle/PointCounter.h"
 #include "game/battle/UnitPowerFigure.h"
 #include "game/data/CardDatabaseFormat.h"
 #include "game/data/GameDataManager.h"
+#include "game/menu/tutorial/TutorialPhaseBattleBase.h"
+#include "game/resource/model/CharacterModelSlot.h"
 
 #include "engine/core/RandomGenerator.h"
 
@@ -90,6 +96,233 @@ TEST(BattleTeamTest, StatChannelsFollowTheTeamValueTable) {
         c.apply(team);
         c.expect(expected);
         EXPECT_EQ(expected, BattleTeamTestValues(team)) << c.name;
+    }
+}
+
+TEST(BattleTeamTest, ResetUnitMarksRestoresTheTintOrClearsTheMarkBytes) {
+    BattleTeam team(0);
+    BattleUnit* fresh = BattleTeamTestUnit(team, 0, 50);
+    BattleUnit* empty = BattleTeamTestUnit(team, 1, 0);
+    BattleUnit* absent = BattleTeamTestUnit(team, 2, 50);
+    absent->actionState = 0;
+    const auto mark = [&] {
+        for (BattleUnit* unit : {fresh, empty, absent}) {
+            unit->selection = 3;
+            unit->tint = 0x80123456u;
+        }
+    };
+    mark();
+    team.ResetUnitMarks(true);
+    EXPECT_EQ(-1, fresh->selection);
+    EXPECT_EQ(0u, fresh->tint);
+    EXPECT_EQ(BattleUnit::kExhaustedTint, empty->tint);
+    EXPECT_EQ(3, absent->selection); // not present: untouched
+    EXPECT_EQ(0x80123456u, absent->tint);
+    mark();
+    team.ResetUnitMarks(false);
+    EXPECT_EQ(-1, empty->selection);
+    EXPECT_EQ(0x80000000u, fresh->tint); // the three mark bytes go, the top byte stays
+    EXPECT_EQ(0x80000000u, empty->tint);
+    EXPECT_EQ(0x80123456u, absent->tint);
+}
+
+// An effect object that draws nothing, for effect instances of the extra objects.
+class BattleTeamTestEffect : public EffectObject {
+public:
+    void Update() override {}
+    void Draw(Kestra::EmDrawContext*) override {}
+    bool IsFinished() const override { return false; }
+    void SetSpeed(float) override {}
+    void SetScale(float) override {}
+    void SetMatrix(const Matrix44&, int) override {}
+};
+
+TEST(BattleTeamTest, ExtraObjectsInUseAreShownAndHidden) {
+    BattleEffect::CreateManagers();
+    EffectFile::SetLoader([](EffectFile& file, const std::string&, int32_t) {
+        file.emitters.push_back({std::make_unique<BattleTeamTestEffect>()});
+        return 0;
+    });
+    const auto hidden = [](EffectHandle handle, int32_t manager) {
+        const EffectInstance* instance = BattleEffect::GetManager(manager)->Get(handle);
+        return instance != nullptr && (instance->flags & kEffectHidden) != 0;
+    };
+    BattleTeam team(0);
+    team.SetExtraObjectsVisible(false); // none created: nothing to do
+    team.CreateExtraObjects();
+    team.extraObjects[1]->id = 4;
+    team.extraObjects[5]->id = 0;
+    EffectHandle first = 0;
+    EffectHandle second = 0;
+    EffectHandle unused = 0;
+    BattleEffect::Create(&first, "fx/a.eepk", 1, 1);
+    BattleEffect::CreateSecondary(&second, "fx/b.eepk", 2, 1);
+    BattleEffect::Create(&unused, "fx/c.eepk", 3, 1);
+    team.extraObjects[1]->handles = {first, second, 0};
+    team.extraObjects[0]->handles = {unused, 0, 0};
+    team.SetExtraObjectsVisible(false);
+    EXPECT_EQ(0, team.extraObjects[1]->shown);
+    EXPECT_EQ(1, team.extraObjects[1]->layoutHidden);
+    EXPECT_TRUE(hidden(first, 0));
+    EXPECT_TRUE(hidden(second, 1));
+    EXPECT_EQ(0, team.extraObjects[5]->shown);
+    EXPECT_EQ(1, team.extraObjects[0]->shown); // id -1: not in use
+    EXPECT_EQ(0, team.extraObjects[0]->layoutHidden);
+    EXPECT_FALSE(hidden(unused, 0));
+    team.SetExtraObjectsVisible(true);
+    EXPECT_EQ(1, team.extraObjects[1]->shown);
+    EXPECT_FALSE(hidden(first, 0));
+    EXPECT_FALSE(hidden(second, 1));
+    EXPECT_EQ(1, team.extraObjects[1]->layoutHidden); // showing leaves the layout animation to its owner
+    EffectFile::SetLoader(nullptr);
+    BattleEffect::ReleaseManagers();
+}
+
+TEST(BattleTeamTest, AurasFollowTheTensionOfUnitsAbleToFight) {
+    ResetCharacterModelSlots();
+    struct Case {
+        const char* name;
+        int32_t stamina;
+        int32_t zone;
+        int32_t state;
+        int32_t tension;
+        int32_t level; // 0 the base values
+        float scale;
+    };
+    const Case cases[] = {
+        {"low tension", 80, 1, 0, 49, 1, 1.0f},  {"middle tension", 80, 2, 2, 50, 2, 1.25f},
+        {"high tension", 80, 3, 1, 75, 3, 1.4f}, {"outside the zones", 80, 0, 0, 90, 0, 1.0f},
+        {"no stamina", 0, 2, 0, 90, 0, 1.0f},    {"a giant form", 80, 2, 3, 90, 0, 1.0f},
+    };
+    BattleTeam team(1);
+    for (int32_t slot = 0; slot < 6; ++slot) {
+        const Case& c = cases[slot];
+        BattleUnit* unit = BattleTeamTestUnit(team, slot, c.stamina, c.zone);
+        unit->chara.specialKind = c.state;
+        unit->chara.resourceSlot = 20 + slot;
+        unit->stamina.tension = c.tension;
+        CharacterModelSlot& model = *GetCharacterModelSlot(20 + slot);
+        model.base = {0.5f, 0.5f};
+        model.levels = {{{1.0f, 1.0f}, {2.0f, 2.0f}, {3.0f, 3.0f}}};
+        model.special = {7.0f, 7.0f};
+    }
+    team.UpdateAuras();
+    for (int32_t slot = 0; slot < 6; ++slot) {
+        const CharacterModelSlot& model = *GetCharacterModelSlot(20 + slot);
+        EXPECT_EQ(cases[slot].level, model.auraLevel) << cases[slot].name;
+        EXPECT_FLOAT_EQ(cases[slot].scale, model.scale) << cases[slot].name;
+        const float value = cases[slot].level == 0 ? 0.5f : static_cast<float>(cases[slot].level);
+        EXPECT_FLOAT_EQ(value, model.current[0]) << cases[slot].name;
+    }
+    team.GetUnit(5)->actionState = 0; // gone from the field: its model is left alone
+    GetCharacterModelSlot(25)->current = {9.0f, 9.0f};
+    team.SetSpecialAuras();
+    EXPECT_FLOAT_EQ(7.0f, GetCharacterModelSlot(20)->current[1]);
+    EXPECT_EQ(1, GetCharacterModelSlot(20)->specialRender);
+    EXPECT_EQ(0, GetCharacterModelSlot(25)->specialRender);
+    team.ResetAuras();
+    EXPECT_FLOAT_EQ(0.5f, GetCharacterModelSlot(22)->current[0]);
+    EXPECT_FLOAT_EQ(1.0f, GetCharacterModelSlot(22)->scale);
+    EXPECT_FLOAT_EQ(9.0f, GetCharacterModelSlot(25)->current[0]);
+    ResetCharacterModelSlots();
+}
+
+// Gauge A counts level-less points, gauge B levelled points; both shown by their displays.
+class BattleTeamGaugeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        team.gaugeA = std::make_unique<PointCounter>(0);
+        team.gaugeA->levelLess = 1;
+        team.gaugeA->enabled = 1;
+        team.displayA = std::make_unique<PointDisplay>(0);
+        team.gaugeB = std::make_unique<PointCounter>(0);
+        team.gaugeB->enabled = 1;
+        team.displayB = std::make_unique<PointDisplay>(0);
+    }
+    BattleTeam team{0};
+};
+
+TEST_F(BattleTeamGaugeTest, GaugeAAddsTheCappedExtraForKindTwo) {
+    team.gaugeExtra = 5;
+    team.AddGauge(2, 0, 1, 4);
+    EXPECT_EQ(2, team.gaugeA->total);
+    EXPECT_EQ(2, team.displayA->shownGain);
+    EXPECT_EQ(4, team.displayA->soundKind);
+    EXPECT_EQ(1, team.displayA->relativePlacement);
+    team.AddGauge(2, 0, 2, 0);
+    EXPECT_EQ(2 + 5, team.gaugeA->total); // extra 5 held at 3
+    EXPECT_EQ(1, team.gaugeA->level);     // level-less
+    EXPECT_EQ(0, team.gaugeB->total);
+    team.gaugeA->enabled = 0;
+    team.AddGauge(2, 0, 2, 0);
+    EXPECT_EQ(7, team.gaugeA->total);
+    team.gaugeA.reset();
+    team.AddGauge(2, 1, 2, 0); // no gauge A: B still counts
+    EXPECT_EQ(1, team.gaugeB->total);
+}
+
+TEST_F(BattleTeamGaugeTest, GaugeBTakesAFullGainOnlyBeyondWhatItStillShows) {
+    team.AddGauge(0, 1, 0, 0);
+    EXPECT_EQ(1, team.gaugeB->level);
+    EXPECT_EQ(1, team.displayB->shownGain);
+    EXPECT_EQ(1, team.displayB->iconCount); // the progress
+    // A full gain of 3 while the last gain still shows: only 2 more.
+    team.AddGauge(0, 3, 0, 0);
+    EXPECT_EQ(3, team.gaugeB->total);
+    EXPECT_EQ(2, team.gaugeB->level);
+    EXPECT_EQ(3, team.displayB->shownGain);
+    EXPECT_EQ(2, team.displayB->level);
+    // Now the display shows 3: another 3 adds nothing.
+    team.AddGauge(0, 3, 0, 0);
+    EXPECT_EQ(3, team.gaugeB->total);
+    for (int32_t frame = 0; frame < PointDisplay::kGainFrames; ++frame) {
+        team.displayB->Update();
+    }
+    team.AddGauge(0, 3, 0, 0);
+    EXPECT_EQ(6, team.gaugeB->total);
+    EXPECT_EQ(3, team.gaugeB->level);
+    team.AddGauge(0, 1, 0, 0); // above level 2: nothing more
+    EXPECT_EQ(6, team.gaugeB->total);
+}
+
+TEST_F(BattleTeamGaugeTest, ALockedOrDisabledGaugeTakesNothing) {
+    team.locked = 1;
+    team.AddGauge(3, 1, 2, 0);
+    EXPECT_EQ(0, team.gaugeA->total);
+    EXPECT_EQ(0, team.gaugeB->total);
+    team.locked = 0;
+    team.gaugeB->enabled = 0;
+    team.AddGauge(0, 1, 0, 0);
+    EXPECT_EQ(0, team.gaugeB->total);
+    EXPECT_EQ(0, team.displayB->shownGain);
+}
+
+// A combo unit double that answers what the test sets.
+class BattleTeamTestComboUnit : public ComboUnit {
+public:
+    explicit BattleTeamTestComboUnit(bool isReady) : ready(isReady) {}
+    bool IsReady() const override { return ready; }
+    bool ready = false;
+};
+
+TEST(BattleTeamTest, AReadyComboUnitOfALivingUnitCounts) {
+    BattleTeam team(0);
+    EXPECT_FALSE(team.HasReadyComboUnit()); // no unit carries one
+    BattleUnit* first = BattleTeamTestUnit(team, 0, 50);
+    BattleUnit* second = BattleTeamTestUnit(team, 4, 50);
+    first->chara.comboUnit = std::make_unique<BattleTeamTestComboUnit>(false);
+    EXPECT_FALSE(team.HasReadyComboUnit());
+    second->chara.comboUnit = std::make_unique<BattleTeamTestComboUnit>(true);
+    EXPECT_TRUE(team.HasReadyComboUnit());
+    second->chara.specialKind = 16; // gone
+    EXPECT_FALSE(team.HasReadyComboUnit());
+    second->chara.specialKind = 0;
+    {
+        Menu::TutorialPhaseBattleBase tutorial;
+        tutorial.blocksComboReadiness = 1;
+        EXPECT_FALSE(team.HasReadyComboUnit());
+        tutorial.blocksComboReadiness = 0;
+        EXPECT_TRUE(team.HasReadyComboUnit());
     }
 }
 
@@ -399,6 +632,91 @@ TEST_F(BattleTeamBattleTest, CreateUnitReusesTheSlotsUnitAndListsItOnce) {
     EXPECT_EQ(0, team.sideOneFlag);
 }
 
+TEST_F(BattleTeamBattleTest, PendingEventsCountUnderTheModeRules) {
+    GameDataManager modes;
+    BattleTeam& team = Team(0);
+    struct Case {
+        const char* name;
+        int32_t playMode;
+        int32_t subMode;
+        BattleModeFiveRecord record;
+        int32_t pendingCount;
+        bool listed;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"nothing pending", 1, 0, {}, 0, false, false},
+        {"a pending count", 1, 0, {}, 2, false, true},
+        {"a listed item", 1, 0, {}, 0, true, true},
+        {"the online team battle", 4, 3, {}, 2, true, false},
+        {"online, another sub-mode", 4, 1, {}, 2, false, true},
+        {"mode 5, record inactive", 5, 0, {false, false, 0}, 2, false, true},
+        {"mode 5, active without entry", 5, 0, {true, false, 0}, 2, false, false},
+        {"mode 5, active with another kind", 5, 0, {true, true, 3}, 2, false, false},
+        {"mode 5, active with kind 8", 5, 0, {true, true, 8}, 2, false, true},
+        {"another mode ignores the record", 6, 0, {true, false, 0}, 2, false, true},
+    };
+    for (const Case& c : cases) {
+        modes.SetPlayMode(c.playMode);
+        modes.SetSubMode(c.subMode);
+        session.modeFiveRecord = c.record;
+        team.pendingCount = c.pendingCount;
+        team.pendingList.clear();
+        if (c.listed) {
+            team.pendingList.push_back(1);
+        }
+        EXPECT_EQ(c.expected, team.HasPendingEvents()) << c.name;
+    }
+}
+
+TEST_F(BattleTeamBattleTest, UnitsGetTheirHudHelpersAnchorAndMoveBlock) {
+    ASSERT_EQ(1, Team(0).CreateUnit(0, 2, 1, 0, 2));
+    ASSERT_EQ(1, Team(1).CreateUnit(1, 2, 1, 0, -1));
+    for (int32_t side = 0; side < 2; ++side) {
+        BattleUnit& unit = *Team(side).GetUnit(2);
+        ASSERT_NE(nullptr, unit.hudHelperA);
+        ASSERT_NE(nullptr, unit.hudHelperB);
+        ASSERT_NE(nullptr, unit.areaAnchor);
+        ASSERT_NE(nullptr, unit.moveBlock);
+        EXPECT_EQ(&unit, unit.hudHelperA->unit);
+        EXPECT_EQ(&unit, unit.areaAnchor->unit);
+        EXPECT_EQ(&unit, unit.moveBlock->unit);
+        EXPECT_EQ(side == 0 ? 1 : 0, unit.hudHelperB->playerSide) << side;
+        EXPECT_EQ(side == 0 ? 1 : 0, unit.areaAnchor->playerSide) << side;
+        EXPECT_EQ(0, unit.moveBlock->frames);
+        EXPECT_EQ(nullptr, unit.chara.comboUnit);
+    }
+    // A re-created slot keeps its helpers.
+    BattleUnit& unit = *Team(0).GetUnit(2);
+    const UnitHudHelper* helper = unit.hudHelperA.get();
+    const UnitMoveBlock* block = unit.moveBlock.get();
+    ASSERT_EQ(1, Team(0).CreateUnit(0, 2, 3, 0, 2));
+    EXPECT_EQ(helper, unit.hudHelperA.get());
+    EXPECT_EQ(block, unit.moveBlock.get());
+
+    unit.chara.position = {1.0f, 0.0f, -2.0f, 1.0f};
+    unit.SetMoveTarget(3.0f, -4.5f);
+    EXPECT_EQ(unit.chara.position, unit.moveBlock->start);
+    EXPECT_EQ(unit.chara.position, unit.moveBlock->current);
+    EXPECT_EQ(unit.chara.position, unit.moveBlock->last);
+    EXPECT_EQ((std::array<float, 2>{3.0f, -4.5f}), unit.moveBlock->target);
+    EXPECT_EQ(90, unit.moveBlock->frames);
+    EXPECT_FALSE(unit.moveBlock->IsIdle());
+}
+
+TEST_F(BattleTeamBattleTest, OutsideABattleContextOnlyTheMoveBlockIsMade) {
+    session.EndBattle();
+    BattleTeam team(1);
+    ASSERT_EQ(1, team.CreateUnit(1, 0, 1, 0, -1));
+    BattleUnit& unit = *team.GetUnit(0);
+    EXPECT_NE(nullptr, unit.moveBlock);
+    EXPECT_EQ(nullptr, unit.hudHelperA);
+    EXPECT_EQ(nullptr, unit.areaAnchor);
+    unit.moveBlock.reset();
+    unit.SetMoveTarget(1.0f, 1.0f); // no block: nothing
+    session.BeginBattle();
+}
+
 TEST_F(BattleTeamBattleTest, ABadCardIndexLeavesTheSlotEmpty) {
     BattleTeam& team = Team(1);
     EXPECT_EQ(0, team.CreateUnit(1, 2, 999, 0, -1));
@@ -417,6 +735,8 @@ TEST_F(BattleTeamBattleTest, AComputerUnitWithoutRenderSlotTakesTheFirstFreeOne)
     EXPECT_EQ(nullptr, team.GetUnit(0)->panelCursor); // side 1 has no panel cursor
 }
 
+// No card gives a new character state 3 (the giant form follows a transformation after a card
+// change); the giant-common kind 4 and a special kind stand for the rule of states 3 and above.
 TEST_F(BattleTeamBattleTest, SpecialCharactersStartWithFullStamina) {
     struct Case {
         int32_t side;
@@ -468,15 +788,18 @@ TEST_F(BattleTeamBattleTest, CreateHudSwitchesTheGaugesByMode) {
     GetBattleContext()->peerBattle = 0;
     Team(0).CreateHud(0);
     Team(1).CreateHud(1);
-    EXPECT_EQ(1, Team(0).gaugeA->secondFlag);
-    EXPECT_EQ(1, Team(0).displayA->marked);
-    EXPECT_EQ(0, Team(0).gaugeB->on);
+    // Gauge A counts level-less conquest points; gauge B levelled points.
+    EXPECT_EQ(1, Team(0).gaugeA->levelLess);
+    EXPECT_EQ(1, Team(0).gaugeA->enabled);
+    EXPECT_EQ(1, Team(0).displayA->displayKind);
+    EXPECT_EQ(1, Team(0).gaugeB->enabled);
+    EXPECT_EQ(0, Team(0).gaugeB->levelLess);
     EXPECT_EQ(1, Team(0).displayB->refreshes);
-    EXPECT_EQ(0, Team(1).displayA->marked); // side 1 is not the remote player's
-    EXPECT_EQ(1, Team(1).gaugeB->on);        // side 1 only in a peer battle
+    EXPECT_EQ(0, Team(1).gaugeA->enabled); // side 1 is not the remote player's
+    EXPECT_EQ(0, Team(1).gaugeB->enabled); // side 1 only in a peer battle
     GetBattleContext()->peerBattle = 1;
     Team(1).CreateHud(1);
-    EXPECT_EQ(0, Team(1).gaugeB->on);
+    EXPECT_EQ(1, Team(1).gaugeB->enabled);
 }
 
 } // namespace

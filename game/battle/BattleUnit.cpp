@@ -6,8 +6,10 @@
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleLayout.h"
 #include "game/battle/BattleUnitTask.h"
+#include "game/battle/CardAreaMarker.h"
 #include "game/battle/CardAreaPresenter.h"
 #include "game/battle/UnitEffectController.h"
+#include "game/battle/UnitHudHelper.h"
 #include "game/battle/UnitPowerFigure.h"
 #include "game/battle/ability/AbilityServices.h"
 #include "game/battle/ability/CardAbility.h"
@@ -129,11 +131,25 @@ int32_t BattleUnit::Init(int32_t card, int32_t panelValue, int32_t renderSlot) {
     if (!cardArea) {
         cardArea = std::make_unique<CardAreaPresenter>();
     }
+    if (!moveBlock) {
+        moveBlock = std::make_unique<UnitMoveBlock>(this);
+    }
     const BattleContext* context = GetBattleContext();
     if (context != nullptr && context->peerBattle != -1) {
         effectCtrl.reset();
         if (!powerDisplay) {
             powerDisplay = std::make_unique<UnitPowerFigure>(this);
+        }
+        // Team 0's helpers and anchor are the player's side's.
+        const int32_t forPlayer = teamIndex == 0 ? 1 : 0;
+        if (!hudHelperA) {
+            hudHelperA = std::make_unique<UnitHudHelper>(this, forPlayer);
+        }
+        if (!hudHelperB) {
+            hudHelperB = std::make_unique<UnitHudHelper>(this, forPlayer);
+        }
+        if (!areaAnchor) {
+            areaAnchor = std::make_unique<UnitAreaAnchor>(this, forPlayer);
         }
         if (teamIndex == 0) {
             if (BattleLayout* layout = GetBattleLayout()) {
@@ -169,6 +185,8 @@ void BattleUnit::CreateAbilities() {
 }
 
 void BattleUnit::CreateComboUnit() {
+    // The combo factory makes no unit classes yet: the card's old unit goes and none replaces it.
+    chara.comboUnit.reset();
     const CardInfo* info = chara.GetCardInfo();
     unitDemoName = info != nullptr && info->record != nullptr ? info->record->unitString : nullptr;
 }
@@ -236,6 +254,15 @@ bool BattleUnit::AdvanceOrderCount(bool takeStep) {
     ++orderedCount;
     orderStep = 0;
     return orderedCount >= maxAttacks;
+}
+
+void BattleUnit::SetMoveTarget(float x, float z) {
+    if (!moveBlock) {
+        return;
+    }
+    moveBlock->ResetTo(chara.position);
+    moveBlock->target = {x, z};
+    moveBlock->frames = UnitMoveBlock::kMoveFrames;
 }
 
 void BattleUnit::FillStamina() {

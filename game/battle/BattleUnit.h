@@ -19,11 +19,15 @@ namespace Vantor::Velk {
 
 class BattleLayout;
 class BattleUnitTask;
+class CardAreaMarker;
 class CardAreaPresenter;
 class UnitEffectController;
 class UnitPowerFigure;
 struct BattleTeam;
 struct CardPanelEntry;
+struct UnitAreaAnchor;
+struct UnitHudHelper;
+struct UnitMoveBlock;
 struct UnitPanelCursor;
 namespace CardData {
 struct AbilityRecord;
@@ -93,6 +97,9 @@ struct BattleUnit {
     bool AdvanceOrderCount(bool takeStep);
     // Full stamina (100) and the full-stamina supporter flag.
     void FillStamina();
+    // With a move block: its three positions become the character's position, the target (x, z) and
+    // 90 frames to go.
+    void SetMoveTarget(float x, float z);
     // The zone from the character's depth (fromCharacter) or from the card's layout y; a change keeps
     // the former zone for 10 frames and sets the zone-rose flag when it rose.
     void UpdateZone(bool fromCharacter);
@@ -162,6 +169,12 @@ struct BattleUnit {
     std::unique_ptr<UnitEffectController> effectCtrl;
     std::unique_ptr<UnitPanelCursor> panelCursor;
     std::unique_ptr<CardAreaPresenter> cardArea;
+    std::unique_ptr<UnitHudHelper> hudHelperA;
+    std::unique_ptr<UnitHudHelper> hudHelperB;
+    std::unique_ptr<UnitAreaAnchor> areaAnchor;
+    std::unique_ptr<UnitMoveBlock> moveBlock;
+    // The unit's marker in the card area (null while the HUD made none).
+    std::unique_ptr<CardAreaMarker> cardAreaMarker;
     // The card's unit string (not owned; valid while the card database is loaded), or null.
     const char* unitDemoName = nullptr;
 

@@ -63,9 +63,9 @@ private:
     EndCallback m_endCallback;
     int32_t m_lastCall = -1;
     int32_t m_resends = 0;
+    bool m_created = false;
     int32_t m_storedHp[2] = {0, 0};
     int32_t m_roundTreeClears = 0;
-    bool m_created = false;
 };
 
 } // namespace Vantor::Velk

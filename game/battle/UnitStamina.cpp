@@ -1,6 +1,9 @@
 #include "game/battle/UnitStamina.h"
 
+#include "game/battle/BattleCore.h"
+#include "game/battle/BattleField.h"
 #include "game/battle/BattleUnit.h"
+#include "game/battle/ClashManager.h"
 
 #include <algorithm>
 
@@ -18,7 +21,27 @@ bool StaminaTwoLayer(StatLayer layer) {
     return layer == StatLayer::Battle || layer == StatLayer::Round;
 }
 
+BattleState* StaminaBattleState() {
+    BattleManager* manager = GetBattleManager();
+    return manager != nullptr ? &manager->GetState() : nullptr;
+}
+
 } // namespace
+
+float UnitStamina::ClashFactor() const {
+    if (unit == nullptr || (unit->teamIndex != 0 && unit->teamIndex != 1)) {
+        return 1.0f;
+    }
+    BattleManager* manager = GetBattleManager();
+    const BattleField* field = manager != nullptr ? manager->GetField() : nullptr;
+    if (field == nullptr || field->GetActingTeam() != unit->teamIndex) {
+        return 1.0f;
+    }
+    if (ClashManager::GetInstance().GetOutcome() != unit->teamIndex + 2) {
+        return 1.0f;
+    }
+    return clashFactor[1] * clashFactor[0];
+}
 
 bool UnitStamina::IsInPlay() const {
     return unit == nullptr || (unit->flags & BattleUnit::kFlagFullStamina) == 0;
@@ -174,7 +197,7 @@ void UnitStamina::Update() {
 float UnitStamina::DamageFactor() const {
     const int64_t percent = std::clamp<int64_t>(int64_t{reduction[1]} + reduction[0] + reductionBase, 0, 100);
     const float kept = 1.0f - static_cast<float>(percent) * 0.01f;
-    return kept * lossFactor;
+    return ClashFactor() * kept * lossFactor;
 }
 
 bool UnitStamina::IsProtected() const {
@@ -196,6 +219,7 @@ void UnitStamina::Damage(int32_t amount, int32_t keepAlive, int32_t flat) {
         const int64_t raw = int64_t{amount} + attackDamageBonus;
         damage = flat == 1 ? raw : TruncateToInt32(DamageFactor() * static_cast<float>(raw));
     }
+    const bool hadStamina = value > 0;
     value = SaturateToInt32(int64_t{value} - damage);
     if (value <= 0) {
         value = 0;
@@ -204,6 +228,11 @@ void UnitStamina::Damage(int32_t amount, int32_t keepAlive, int32_t flat) {
             value = 1;
             if (endureCharges > 0 && !(enduring && endureCharges == 1)) {
                 --endureCharges;
+            }
+        } else if (hadStamina && unit != nullptr && (unit->teamIndex == 0 || unit->teamIndex == 1)) {
+            // Counted once, by the hit that empties the unit.
+            if (BattleState* state = StaminaBattleState()) {
+                ++state->exhaustedUnits[static_cast<size_t>(unit->teamIndex)];
             }
         }
     }
@@ -231,6 +260,11 @@ void UnitStamina::EndRound() {
     } else {
         value = static_cast<int32_t>(std::min<int64_t>(int64_t{value} + RecoveryAmount(), kFull));
         RefreshTint();
+        if (unit != nullptr && unit->teamIndex == 0) {
+            if (BattleState* state = StaminaBattleState()) {
+                state->sideZeroRestCounter = 0;
+            }
+        }
     }
 }
 

@@ -55,18 +55,23 @@ public:
     // Per frame: the shown value follows the stamina.
     void Update();
 
-    // The stamina damage factor: (1 - the reduction percent, held within 0..100) x the loss factor.
+    // The stamina damage factor: (1 - the reduction percent, held within 0..100) x the loss factor,
+    // times ClashFactor.
     float DamageFactor() const;
+    // Both clash factors multiplied while the unit's side is the acting team and won the clash; else 1.
+    float ClashFactor() const;
     // True when the factor is 0 or less or the protected flag is on.
     bool IsProtected() const;
     // Stamina + amount, at most 100; the owner's tint follows.
     void Recover(int32_t amount);
     // A stamina hit of amount (plus the attack's bonus; times the factor unless flat). An ordinary
     // unit outside the zones takes none. A hit that empties the unit leaves 1 with keepAlive, the
-    // enduring flag or an endure charge (spent unless it is the last one under the enduring flag).
+    // enduring flag or an endure charge (spent unless it is the last one under the enduring flag);
+    // otherwise a hit that empties it counts it as exhausted in the battle state.
     // Uses up the attack layer.
     void Damage(int32_t amount, int32_t keepAlive, int32_t flat);
-    // The round's end: a zone unit pays its charge (never below 1), a resting one recovers.
+    // The round's end: a zone unit pays its charge (never below 1), a resting one recovers (a side-0
+    // unit clears the battle state's rest counter).
     void EndRound();
     // What a rest recovers: 1 when limited, else the recovery of the card and both layers, at least 1.
     int32_t RecoveryAmount() const;

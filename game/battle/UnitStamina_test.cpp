@@ -1,6 +1,10 @@
 #include "game/battle/UnitStamina.h"
 
+#include "game/battle/BattleCore.h"
+#include "game/battle/BattleField.h"
+#include "game/battle/BattleSessionTestSupport.h"
 #include "game/battle/BattleUnit.h"
+#include "game/battle/ClashManager.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +134,96 @@ TEST(UnitStaminaTest, TheShownValueFallsAtOnceAndRisesByOne) {
     EXPECT_EQ(41, gauge.shownStamina);
     gauge.SetStamina(-5);
     EXPECT_EQ(0, gauge.value);
+}
+
+// A running battle whose field says which team acts; the clash manager's prompt is dropped after.
+class UnitStaminaBattleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session.BeginBattle();
+        state = &GetBattleManager()->GetState();
+        field = GetBattleManager()->GetField();
+        ASSERT_NE(nullptr, field);
+    }
+    void TearDown() override {
+        ClashManager::GetInstance().DeletePrompt();
+        session.EndBattle();
+    }
+
+    TestSupport::SimpleBattleSession session;
+    BattleState* state = nullptr;
+    BattleField* field = nullptr;
+};
+
+TEST_F(UnitStaminaBattleTest, TheClashFactorsCountOnlyForTheActingWinner) {
+    struct Case {
+        const char* name;
+        bool prompt;
+        int32_t winner;     // 0 none, 1 player 1, 2 player 2
+        int32_t actingTeam; // 0 or 1
+        int32_t unitTeam;
+        float factor;
+    };
+    const Case cases[] = {
+        {"no clash prompt", false, 1, 0, 0, 1.0f},
+        {"a draw", true, 0, 0, 0, 1.0f},
+        {"player 1 won and acts", true, 1, 0, 0, 6.0f},
+        {"player 1 won, player 2 acts", true, 1, 1, 0, 1.0f},
+        {"player 2 won and acts", true, 2, 1, 1, 6.0f},
+        {"player 1 won, the unit is player 2's", true, 1, 0, 1, 1.0f},
+    };
+    for (const Case& c : cases) {
+        ClashManager::GetInstance().DeletePrompt();
+        if (c.prompt) {
+            ClashManager::GetInstance().CreatePrompt()->winner = c.winner;
+        }
+        field->orders[0].acting = c.actingTeam == 0 ? 1 : 0;
+        UnitStaminaTestUnit test(80);
+        test.unit.teamIndex = c.unitTeam;
+        test.gauge().MulFloat(UnitStamina::kClashFactorCode, 2.0f, StatLayer::Battle);
+        test.gauge().MulFloat(UnitStamina::kClashFactorCode, 3.0f, StatLayer::Round);
+        test.gauge().AddInt(UnitStamina::kReductionCode, 50, StatLayer::Battle);
+        EXPECT_FLOAT_EQ(c.factor, test.gauge().ClashFactor()) << c.name;
+        EXPECT_FLOAT_EQ(c.factor * 0.5f, test.gauge().DamageFactor()) << c.name;
+        test.gauge().Damage(10, 0, 0);
+        EXPECT_EQ(80 - static_cast<int32_t>(c.factor * 5.0f), test.gauge().value) << c.name;
+    }
+    // The outcome codes: 4 without a prompt, 0 / 2 / 3 by the winner, kept in the prompt.
+    ClashManager& clash = ClashManager::GetInstance();
+    clash.DeletePrompt();
+    EXPECT_EQ(4, clash.GetOutcome());
+    ClashPrompt* prompt = clash.CreatePrompt();
+    EXPECT_EQ(prompt, clash.CreatePrompt());
+    for (const auto& [winner, outcome] : {std::pair{0, 0}, std::pair{1, 2}, std::pair{2, 3}, std::pair{7, 0}}) {
+        prompt->winner = winner;
+        EXPECT_EQ(outcome, clash.GetOutcome());
+        EXPECT_EQ(outcome, prompt->outcome);
+    }
+}
+
+TEST_F(UnitStaminaBattleTest, ExhaustingHitsAndRestsKeepTheBattleCounters) {
+    UnitStaminaTestUnit player(20);
+    UnitStaminaTestUnit opponent(20);
+    opponent.unit.teamIndex = 1;
+    UnitStaminaTestUnit saved(20);
+    saved.gauge().endureCharges = 1;
+    player.gauge().Damage(30, 0, 0);
+    opponent.gauge().Damage(30, 0, 0);
+    opponent.gauge().value = 10;
+    opponent.gauge().Damage(30, 0, 0);
+    saved.gauge().Damage(30, 0, 0); // saved by its charge: not exhausted
+    player.gauge().Damage(30, 0, 0); // already empty: not counted twice
+    EXPECT_EQ((std::array<int32_t, 2>{1, 2}), state->exhaustedUnits);
+
+    // A resting side-0 unit clears the side-0 rest counter; side 1 and zone units leave it.
+    state->sideZeroRestCounter = 5;
+    opponent.unit.zone = 0;
+    opponent.gauge().EndRound();
+    player.gauge().EndRound(); // in a zone
+    EXPECT_EQ(5, state->sideZeroRestCounter);
+    player.unit.zone = 0;
+    player.gauge().EndRound();
+    EXPECT_EQ(0, state->sideZeroRestCounter);
 }
 
 } // namespace

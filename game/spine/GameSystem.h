@@ -122,6 +122,7 @@ public:
     }
     int32_t GetOpponentId() const override { return selectedMission; }
     int32_t GetStageId() const override { return stageId; }
+    const BattleModeFiveRecord* GetModeFiveRecord() const override { return &modeFiveRecord; }
     int32_t GetStepCount() const override;
     void SetClockEnabled(bool enabled) override;
 
@@ -188,6 +189,8 @@ public:
     int32_t playSubMode = 0;
     int32_t selectedMission = -1;
     int32_t missionSubSelection = 0;
+    // The play mode 5 record the battle teams read (inactive until the mode's own code fills it).
+    BattleModeFiveRecord modeFiveRecord;
     // The stage of the next battle (0 the default stage).
     int32_t stageId = 0;
     int32_t battleSeed = 0;

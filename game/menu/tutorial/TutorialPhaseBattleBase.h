@@ -36,6 +36,8 @@ public:
     bool phaseRunning = false;
     // The current phase (not owned; null none).
     TutorialPhase* currentPhase = nullptr;
+    // Non-zero: no team combo unit counts as ready.
+    int32_t blocksComboReadiness = 0;
     int64_t overlayDraws = 0;
 };
 

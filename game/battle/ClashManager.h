@@ -1,0 +1,41 @@
+#pragma once
+// The clash of the battle as far as others read its result: the one clash manager holds the current
+// clash prompt (or none), whose winner (0 none, 1 player 1, 2 player 2) the clash decides, and turns
+// it into the outcome code the abilities and the stamina read: 4 without a prompt, else 0 for no
+// winner, 2 when player 1 won and 3 when player 2 won (a side s won when the outcome is s + 2). Main
+// thread only.
+
+#include <cstdint>
+#include <memory>
+
+namespace Vantor::Velk {
+
+class ClashPrompt {
+public:
+    virtual ~ClashPrompt() = default;
+
+    // 0 none, 1 player 1 won, 2 player 2 won.
+    int32_t winner = 0;
+    // The outcome code last returned by ClashManager::GetOutcome.
+    int32_t outcome = 0;
+};
+
+class ClashManager {
+public:
+    static constexpr int32_t kNoPrompt = 4;
+
+    // The one clash manager of the program.
+    static ClashManager& GetInstance();
+
+    // Creates the prompt when there is none; returns the current prompt.
+    ClashPrompt* CreatePrompt();
+    void DeletePrompt() { prompt.reset(); }
+    ClashPrompt* GetPrompt() const { return prompt.get(); }
+    // 4 without a prompt; otherwise the winner mapped 0 -> 0, 1 -> 2, 2 -> 3, stored in the prompt.
+    int32_t GetOutcome();
+
+private:
+    std::unique_ptr<ClashPrompt> prompt;
+};
+
+} // namespace Vantor::Velk

@@ -6,6 +6,7 @@
 #include "game/data/AvatarStatus.h"
 #include "game/data/CardDatabase.h"
 #include "game/data/GameDataManager.h"
+#include "game/data/SaveDeckEditData.h"
 
 #include "engine/core/Log.h"
 
@@ -338,6 +339,30 @@ void AccessoryCards::MoveToFront(int32_t side, int32_t position) {
             ++owner;
         }
     }
+}
+
+int32_t AccessoryCards::HasUsableAccessory() {
+    SaveDeckEditData* decks = SaveDeckEditData::GetInstance();
+    Menu::DeckRecord* deck = decks != nullptr ? decks->GetCurrentPlayDeck() : nullptr;
+    const AccessoryTables* items = AccessoryTables::GetInstance();
+    if (deck == nullptr) {
+        return 0;
+    }
+    SaveDeckEditData::ClearUnknownCards(*deck);
+    if (items == nullptr) {
+        return 0;
+    }
+    for (size_t position = 0; position < deck->cards.size(); ++position) {
+        if (deck->cards[position] < 0) {
+            continue;
+        }
+        for (int32_t item : deck->accessories[position]) {
+            if (item >= 0 && items->FindIndexById(item) >= 0) {
+                return 1;
+            }
+        }
+    }
+    return 0;
 }
 
 int32_t AccessoryCards::GetBaseCard(int32_t side, int32_t card) const {

@@ -95,6 +95,10 @@ public:
     // Order-table update after the card at position p moved to position 0 (side 0-1, p 0-6 only).
     static void MoveToFront(int32_t side, int32_t position);
     static void ClearSideTexts(int32_t side);
+    // 1 when a position of the player's current deck (the deck save block's deck of the current play
+    // state) holds a card and one of the position's four accessories exists in the item data. Card
+    // ids of that deck the card database does not know are first set to -1 in the saved deck.
+    static int32_t HasUsableAccessory();
 
     std::array<int32_t, 2> activeFlags{};
 

@@ -9,6 +9,8 @@
 #include "game/resource/GameData.h"
 #include "game/resource/GameDataFile.h"
 #include "game/data/GameDataManager.h"
+#include "game/data/SaveDataLinks.h"
+#include "game/data/SaveDeckEditData.h"
 #include "tools/CardDatabaseWriter.h"
 
 #include <gtest/gtest.h>
@@ -385,6 +387,90 @@ TEST_F(AccessoryCardsTest, InMissionPlayTheOpponentAvatarComesFromTheMissionReco
     ASSERT_EQ(database.FindIndexById(AccessoryCards::VirtualCardId(1, 0)), virtualCard);
     EXPECT_EQ(4, cards.GetBaseCard(1, virtualCard));
     EXPECT_EQ(650, database.GetCardRecord(virtualCard)->battleParameter1); // card 601's values
+}
+
+// The game root's side of the save links: only the deck play state is read here.
+class AccessoryDeckLinks : public SaveDataLinks {
+public:
+    void SetPlaySettingsValue(int32_t /*value*/) override {}
+    std::array<DeckSetupPosition, 7>* LocalDeckSetup() override { return nullptr; }
+    void ClearDeckSummary() override {}
+    void ClearLocalParty() override {}
+    bool AppendLocalParty(int32_t /*cardIndex*/) override { return false; }
+    int32_t LocalPartyCount() const override { return 0; }
+    DeckPlayState GetDeckPlayState() const override { return state; }
+    uint32_t NextGeneralRandom() override { return 0; }
+
+    DeckPlayState state;
+};
+
+TEST_F(AccessoryCardsTest, AUsableAccessoryNeedsACardAndAnExistingItemAtItsPosition) {
+    EXPECT_EQ(0, AccessoryCards::HasUsableAccessory()) << "no deck save block";
+    AccessoryDeckLinks links;
+    SaveDataLinks::Install(&links);
+    SaveDeckEditData decks;
+    decks.SetCurrentIndex(0, 3);
+    Menu::DeckRecord& deck = *decks.GetDeck(0, 3);
+    const std::array<int32_t, 7> cardsWithoutGap = {501, 502, 503, 600, -1, -1, -1};
+    const struct {
+        const char* name;
+        std::array<int32_t, 7> cards;
+        int32_t position;
+        int32_t item;
+        int32_t expected;
+    } cases[] = {
+        {"empty deck", {-1, -1, -1, -1, -1, -1, -1}, -1, -1, 0},
+        {"cards without accessories", cardsWithoutGap, -1, -1, 0},
+        {"an item at position 2", cardsWithoutGap, 2, 4002, 1},
+        {"an item of another kind at position 2", cardsWithoutGap, 2, 5003, 1},
+        {"an item at an empty position", cardsWithoutGap, 5, 4002, 0},
+        {"an item the item data does not hold", cardsWithoutGap, 2, 9999, 0},
+        {"an item on an empty deck", {-1, -1, -1, -1, -1, -1, -1}, 2, 4002, 0},
+    };
+    for (const auto& c : cases) {
+        SaveDeckEditData::ClearDeck(deck);
+        deck.cards = c.cards;
+        if (c.position >= 0) {
+            deck.accessories[static_cast<size_t>(c.position)][3] = c.item;
+        }
+        EXPECT_EQ(c.expected, AccessoryCards::HasUsableAccessory()) << c.name;
+    }
+
+    // A card the database does not know is cleared in the saved deck, and its item no longer counts.
+    SaveDeckEditData::ClearDeck(deck);
+    deck.cards = {501, -1, 777777, -1, -1, -1, -1};
+    deck.accessories[2][0] = 4002;
+    EXPECT_EQ(0, AccessoryCards::HasUsableAccessory());
+    EXPECT_EQ(-1, decks.GetDeck(0, 3)->cards[2]);
+    EXPECT_EQ(501, decks.GetDeck(0, 3)->cards[0]);
+
+    // Mission play with sub-mode 0 uses list B's current deck; another play mode has no deck.
+    Menu::DeckRecord& other = *decks.GetDeck(1, 7);
+    SaveDeckEditData::ClearDeck(other);
+    other.cards[1] = 503;
+    other.accessories[1][1] = 2005;
+    decks.SetCurrentIndex(1, 7);
+    links.state = {3, 0, false};
+    EXPECT_EQ(1, AccessoryCards::HasUsableAccessory());
+    links.state = {3, 1, false};
+    EXPECT_EQ(0, AccessoryCards::HasUsableAccessory()) << "list A's deck";
+    links.state = {9, 0, false};
+    EXPECT_EQ(0, AccessoryCards::HasUsableAccessory());
+
+    // A limited battle uses the deck menu's current deck, which is checked the same way.
+    links.state = {4, 0, false};
+    Menu::DeckRecord* menuDeck = Menu::GetCurrentDeck(0);
+    ASSERT_NE(nullptr, menuDeck);
+    const Menu::DeckRecord saved = *menuDeck;
+    SaveDeckEditData::ClearDeck(*menuDeck);
+    menuDeck->cards[4] = 777777;
+    menuDeck->accessories[4][2] = 4002;
+    EXPECT_EQ(0, AccessoryCards::HasUsableAccessory());
+    EXPECT_EQ(-1, menuDeck->cards[4]);
+    menuDeck->cards[4] = 502;
+    EXPECT_EQ(1, AccessoryCards::HasUsableAccessory());
+    *menuDeck = saved;
+    SaveDataLinks::Install(nullptr);
 }
 
 } // namespace

@@ -101,13 +101,7 @@ void SaveDeckEditData::SetCurrentIndex(int32_t list, int32_t index) {
 }
 
 void SaveDeckEditData::ValidateDeck(Menu::DeckRecord& deck) {
-    if (CardDatabase::GetInstance() != nullptr) {
-        for (int32_t& card : deck.cards) {
-            if (card >= 0 && DeckCardIndex(card) < 0) {
-                card = -1;
-            }
-        }
-    }
+    ClearUnknownCards(deck);
     if (const AccessoryTables* items = AccessoryTables::GetInstance()) {
         for (auto& position : deck.accessories) {
             for (int32_t& item : position) {
@@ -115,6 +109,17 @@ void SaveDeckEditData::ValidateDeck(Menu::DeckRecord& deck) {
                     item = -1;
                 }
             }
+        }
+    }
+}
+
+void SaveDeckEditData::ClearUnknownCards(Menu::DeckRecord& deck) {
+    if (CardDatabase::GetInstance() == nullptr) {
+        return;
+    }
+    for (int32_t& card : deck.cards) {
+        if (card >= 0 && DeckCardIndex(card) < 0) {
+            card = -1;
         }
     }
 }
@@ -200,48 +205,43 @@ void SaveDeckEditData::ApplyDeck(const Menu::DeckRecord& deck) {
     }
 }
 
-void SaveDeckEditData::ApplyCurrentDeck() {
+Menu::DeckRecord* SaveDeckEditData::GetCurrentPlayDeck() {
     const SaveDataLinks* links = SaveDataLinks::Get();
     if (links == nullptr) {
-        return;
+        return nullptr;
     }
     const DeckPlayState state = links->GetDeckPlayState();
-    auto applyCurrent = [this](int32_t list) {
-        if (Menu::DeckRecord* deck = GetDeck(list, GetCurrentIndex(list))) {
-            ApplyDeck(*deck);
-        }
-    };
-    auto applyMenuDeck = [](int32_t context) -> Menu::DeckRecord* {
+    auto current = [this](int32_t list) { return GetDeck(list, GetCurrentIndex(list)); };
+    auto menuDeck = [](int32_t context) {
         Menu::DeckRecord* deck = Menu::GetCurrentDeck(context);
         if (deck == nullptr) {
-            LogPrint("Save", "no current deck of context %d: nothing is applied", context);
-            return nullptr;
+            LogPrint("Save", "no current deck of context %d", context);
         }
-        ApplyDeck(*deck);
         return deck;
     };
     switch (state.playMode) {
     case 0:
     case 2:
-        applyCurrent(0);
-        break;
+        return current(0);
     case 1:
-        if (state.subMode == 2 || state.tutorialDeck) {
-            applyMenuDeck(-1);
-        } else {
-            applyCurrent(1);
-        }
-        break;
+        return state.subMode == 2 || state.tutorialDeck ? menuDeck(-1) : current(1);
     case 3:
-        applyCurrent(state.subMode == 1 ? 0 : 1);
-        break;
+        return current(state.subMode == 1 ? 0 : 1);
     case 4:
-        if (Menu::DeckRecord* deck = applyMenuDeck(0)) {
-            ClearDeck(*deck);
-        }
-        break;
+        return menuDeck(0);
     default:
-        break;
+        return nullptr;
+    }
+}
+
+void SaveDeckEditData::ApplyCurrentDeck() {
+    Menu::DeckRecord* deck = GetCurrentPlayDeck();
+    if (deck == nullptr) {
+        return;
+    }
+    ApplyDeck(*deck);
+    if (SaveDataLinks::Get()->GetDeckPlayState().playMode == 4) {
+        ClearDeck(*deck);
     }
 }
 

@@ -34,6 +34,8 @@ public:
     void SetCurrentIndex(int32_t list, int32_t index);
 
     static void ValidateDeck(Menu::DeckRecord& deck);
+    // Sets the card ids the card database does not know to -1 (nothing without a card database).
+    static void ClearUnknownCards(Menu::DeckRecord& deck);
     static void ClearDeck(Menu::DeckRecord& deck);
     static void SetDeckName(Menu::DeckRecord& deck, const std::string& text);
     static bool ContainsCard(const Menu::DeckRecord& deck, int32_t cardId);
@@ -42,7 +44,12 @@ public:
     static bool HasNoItems(const Menu::DeckRecord& deck);
     // Puts the deck into the local player's battle set-up (SaveDataLinks).
     static void ApplyDeck(const Menu::DeckRecord& deck);
-    // Applies the deck the current play state uses.
+    // The deck the current play state uses: the current deck of list A (free and online play, mission
+    // play with sub-mode 1) or list B (story, mission play otherwise), or the menu's current deck
+    // (story's sub-mode 2 and tutorial deck: context -1; limited battle: context 0). Null without the
+    // links, for another play mode or when the menu has no deck.
+    Menu::DeckRecord* GetCurrentPlayDeck();
+    // Applies the deck the current play state uses; a limited battle's menu deck is cleared after.
     void ApplyCurrentDeck();
 
 private:

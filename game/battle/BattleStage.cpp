@@ -6,6 +6,7 @@
 #include "game/battle/BattleGameData.h"
 #include "game/battle/load/BattleResourceTable.h"
 #include "game/render/PostEffectStageSwitch.h"
+#include "game/render/PostEffects.h"
 #include "game/resource/FileHandle.h"
 #include "game/resource/FileLoader.h"
 #include "game/resource/FormBinding.h"
@@ -75,7 +76,9 @@ void StepStageFrame(FormPlayer* player, bool wrap) {
 BattleStage::BattleStage() = default;
 
 BattleStage::~BattleStage() {
+    // The stage's post effects go with it: its switch and the effect passes a scene turned on.
     PostEffects::SetStageSwitch(0);
+    PostEffects::ResetSwitches();
     if (monitorLoader != nullptr) {
         monitorLoader->Destroy();
         monitorLoader = nullptr;

@@ -1,5 +1,8 @@
 #include "game/battle/BattleStage.h"
+#include "game/render/PostEffectHolder.h"
+#include "game/render/PostEffectManager.h"
 #include "game/render/PostEffectStageSwitch.h"
+#include "game/render/PostEffects.h"
 #include "game/resource/timeline/AnimInfo.h"
 #include "game/resource/timeline/TimelineData.h"
 
@@ -104,6 +107,22 @@ TEST_F(BattleStageTest, TheMonitorStageAndEveryStagesEndSwitchThePostEffectsOff)
         EXPECT_EQ(1, PostEffects::GetStageSwitch()); // another stage leaves it
     }
     EXPECT_EQ(0, PostEffects::GetStageSwitch()); // the stage's end
+    {
+        // The end also turns off the effect passes a scene switched on (sepia, depth of field).
+        PostEffectHolder holder;
+        PostEffectManager* chain = holder.GetManager();
+        ASSERT_NE(nullptr, chain);
+        chain->SetUpPasses();
+        ASSERT_TRUE(chain->HasFullTable());
+        PostEffects::SetDepthOfField(1);
+        chain->sepiaSwitch = 1;
+        {
+            BattleStage stage;
+            ASSERT_EQ(0, stage.Load(43));
+        }
+        EXPECT_EQ(0, chain->sepiaSwitch);
+        EXPECT_EQ(0, chain->depthOfFieldSwitch);
+    }
     PostEffects::SetStageSwitch(1);
     BattleStage monitor;
     ASSERT_EQ(0, monitor.Load(28));

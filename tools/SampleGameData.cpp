@@ -132,6 +132,10 @@ void AddBattleData(GameDataWriter* writer) {
     // Card lists of two special-move accessories: the first names its own move.
     writer->Set(section, "SpecialMoveCards.3001", "3001, 501");
     writer->Set(section, "SpecialMoveCards.3002", "502");
+    // Zones the first computer-opponent profile lists for its nine units in rounds 1 and 2; the
+    // other rounds and profiles leave every zone to the units' stamina.
+    writer->Set(section, "ProfileZones.0.1", "1, 2, -1, 3, 0, 1, 2, -1, 1");
+    writer->Set(section, "ProfileZones.0.2", "3, 3, 2, -1, 1, 2, 3");
 }
 
 // Section "BattleLayout" (game/battle/BattleLayout.h): invented zone thresholds on the 720 scale.

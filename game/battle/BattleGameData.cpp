@@ -1,11 +1,13 @@
 #include "game/battle/BattleGameData.h"
 
+#include "engine/core/Log.h"
 #include "game/resource/GameData.h"
 #include "game/resource/GameDataFile.h"
 
 #include <charconv>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace Vantor::Velk {
 
@@ -24,14 +26,27 @@ bool ParseBattleDataInt(std::string_view text, int32_t* value) {
     return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
-// "SpecialMoveCards.<item>": up to five card ids separated by commas or spaces.
-void ReadSpecialMoveCards(const GameDataFile& data, BattleGameData* read) {
-    const GameDataSection* section = data.FindSection(kBattleDataSection);
-    if (section == nullptr) {
-        return;
+// The non-empty items of a list separated by commas or spaces, in order.
+std::vector<std::string_view> SplitBattleDataList(std::string_view value) {
+    std::vector<std::string_view> items;
+    size_t start = 0;
+    while (start <= value.size()) {
+        size_t end = value.find_first_of(", ", start);
+        if (end == std::string_view::npos) {
+            end = value.size();
+        }
+        if (end > start) {
+            items.push_back(value.substr(start, end - start));
+        }
+        start = end + 1;
     }
+    return items;
+}
+
+// "SpecialMoveCards.<item>": up to five card ids separated by commas or spaces.
+void ReadSpecialMoveCards(const GameDataSection& section, BattleGameData* read) {
     constexpr std::string_view kPrefix = "SpecialMoveCards.";
-    for (const GameDataEntry& entry : section->Entries()) {
+    for (const GameDataEntry& entry : section.Entries()) {
         int32_t item = 0;
         if (entry.key.compare(0, kPrefix.size(), kPrefix) != 0 ||
             !ParseBattleDataInt(std::string_view(entry.key).substr(kPrefix.size()), &item)) {
@@ -39,20 +54,48 @@ void ReadSpecialMoveCards(const GameDataFile& data, BattleGameData* read) {
         }
         std::array<int32_t, 5> cards{};
         size_t count = 0;
-        size_t start = 0;
-        const std::string& value = entry.value;
-        while (start <= value.size() && count < cards.size()) {
-            size_t end = value.find_first_of(", ", start);
-            if (end == std::string::npos) {
-                end = value.size();
-            }
+        for (std::string_view text : SplitBattleDataList(entry.value)) {
             int32_t card = 0;
-            if (ParseBattleDataInt(std::string_view(value).substr(start, end - start), &card)) {
+            if (count < cards.size() && ParseBattleDataInt(text, &card)) {
                 cards[count++] = card;
             }
-            start = end + 1;
         }
         read->specialMoveCards[item] = cards;
+    }
+}
+
+// "ProfileZones.<row>.<round>": up to nine zones (-1..3), one per unit slot.
+void ReadProfileZones(const GameDataSection& section, BattleGameData* read) {
+    constexpr std::string_view kPrefix = "ProfileZones.";
+    for (const GameDataEntry& entry : section.Entries()) {
+        if (entry.key.compare(0, kPrefix.size(), kPrefix) != 0) {
+            continue;
+        }
+        const std::string_view rest = std::string_view(entry.key).substr(kPrefix.size());
+        const size_t dot = rest.find('.');
+        int32_t row = -1;
+        int32_t round = 0;
+        if (dot == std::string_view::npos || !ParseBattleDataInt(rest.substr(0, dot), &row) ||
+            !ParseBattleDataInt(rest.substr(dot + 1), &round) || row < 0 || round < 1) {
+            LogPrint("battle", "BattleGameData: key %s refused: not ProfileZones.<row>.<round>", entry.key.c_str());
+            continue;
+        }
+        BattleGameData::ProfileZoneList zones;
+        zones.fill(-1);
+        const std::vector<std::string_view> items = SplitBattleDataList(entry.value);
+        for (size_t slot = 0; slot < items.size(); ++slot) {
+            const std::string text(items[slot]);
+            int32_t zone = -1;
+            if (slot >= zones.size()) {
+                LogPrint("battle", "BattleGameData: %s: value %s past slot 8 refused", entry.key.c_str(), text.c_str());
+            } else if (!ParseBattleDataInt(text, &zone) || zone < -1 || zone > 3) {
+                LogPrint("battle", "BattleGameData: %s: zone %s of slot %zu refused (not -1..3)", entry.key.c_str(),
+                         text.c_str(), slot);
+            } else {
+                zones[slot] = zone;
+            }
+        }
+        read->profileZones[{row, round}] = zones;
     }
 }
 
@@ -81,7 +124,10 @@ BattleGameData ReadBattleGameData() {
         }
         read.accessoryNames.push_back(*name);
     }
-    ReadSpecialMoveCards(data, &read);
+    if (const GameDataSection* section = data.FindSection(kBattleDataSection)) {
+        ReadSpecialMoveCards(*section, &read);
+        ReadProfileZones(*section, &read);
+    }
     return read;
 }
 
@@ -123,6 +169,14 @@ int32_t BattleGameData::SpecialKindOfTypeWord(int32_t wordIndex) const {
 std::array<int32_t, 5> BattleGameData::SpecialMoveCardsOf(int32_t itemId) const {
     const auto found = specialMoveCards.find(itemId);
     return found != specialMoveCards.end() ? found->second : std::array<int32_t, 5>{};
+}
+
+int32_t BattleGameData::ProfileZoneOf(int32_t profileRow, int32_t round, int32_t slot) const {
+    const auto found = profileZones.find({profileRow, round});
+    if (found == profileZones.end() || slot < 0 || slot >= kProfileZoneSlots) {
+        return -1;
+    }
+    return found->second[static_cast<size_t>(slot)];
 }
 
 } // namespace Vantor::Velk

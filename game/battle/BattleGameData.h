@@ -21,6 +21,15 @@
 //                             accessory unit table has no column for it): up to five card ids separated
 //                             by commas or spaces, in order; values that are not numbers are skipped,
 //                             and the list ends at five
+//   ProfileZones.<row>.<round>
+//                             the zones a computer-opponent profile (card database table 5, by row
+//                             from 0) lists for its units in that round (from 1): up to nine values
+//                             separated by commas or spaces, one per unit slot 0..8 in order. Each
+//                             value is 0..3, or -1 for "no zone" (the unit's stamina decides); a
+//                             missing slot or key lists no zone either. A value that is not a
+//                             number or lies outside -1..3, values past the ninth and keys whose row
+//                             or round is not a number are refused and logged (channel "battle");
+//                             a refused value leaves its slot without a zone
 //
 // Built on first use from GameData::Get(); Reload rebuilds after the game data changed (tests, tools).
 // Main thread only.
@@ -29,6 +38,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Vantor::Velk {
@@ -36,6 +46,8 @@ namespace Vantor::Velk {
 struct BattleGameData {
     static constexpr int32_t kAwakeningCount = 5;
     static constexpr size_t kTransformationNameCount = 68;
+    static constexpr int32_t kProfileZoneSlots = 9;
+    using ProfileZoneList = std::array<int32_t, kProfileZoneSlots>;
 
     static const BattleGameData& Get();
     static void Reload();
@@ -49,6 +61,8 @@ struct BattleGameData {
     std::vector<std::string> accessoryNames;
     // Special-move accessory item id -> its five card fields in order (missing ones 0).
     std::map<int32_t, std::array<int32_t, 5>> specialMoveCards;
+    // (profile row, round) -> the zone of each unit slot (-1 none).
+    std::map<std::pair<int32_t, int32_t>, ProfileZoneList> profileZones;
 
     // True when the name is one of the first 68 accessory names.
     bool IsTransformationName(const std::string& name) const;
@@ -57,6 +71,9 @@ struct BattleGameData {
     int32_t SpecialKindOfTypeWord(int32_t wordIndex) const;
     // The five card fields of a special-move accessory item (all 0 when the data has none).
     std::array<int32_t, 5> SpecialMoveCardsOf(int32_t itemId) const;
+    // The zone (0..3) a computer-opponent profile row lists for a unit slot in a round; -1 when it
+    // lists none.
+    int32_t ProfileZoneOf(int32_t profileRow, int32_t round, int32_t slot) const;
 };
 
 } // namespace Vantor::Velk

@@ -7,11 +7,13 @@
 #include "game/battle/BattleSession.h"
 #include "game/battle/BattleTeamSet.h"
 #include "game/battle/BattleEffect.h"
+#include "game/battle/BattleGameData.h"
 #include "game/battle/ComboUnit.h"
 #include "game/battle/CardAreaPresenter.h"
 #include "game/battle/UnitEffectController.h"
 #include "game/battle/PointCounter.h"
 #include "game/battle/UnitPowerFigure.h"
+#include "game/data/CardDatabase.h"
 #include "game/data/CardDatabaseFormat.h"
 #include "game/data/CardInfo.h"
 #include "game/data/GameDataManager.h"
@@ -86,8 +88,12 @@ bool IsRemoteOpponentMode() {
 
 } // namespace
 
-int32_t CpuProfileZone(const CardData::CpuProfileRecord* /*profile*/, int32_t /*round*/, int32_t /*slot*/) {
-    return -1;
+static_assert(BattleGameData::kProfileZoneSlots == BattleTeam::kUnitSlots, "one listed zone per unit slot");
+
+int32_t CpuProfileZone(const CardData::CpuProfileRecord* profile, int32_t round, int32_t slot) {
+    const CardDatabase* database = CardDatabase::GetInstance();
+    const int32_t row = database != nullptr ? database->GetCpuProfileRow(profile) : -1;
+    return row >= 0 ? BattleGameData::Get().ProfileZoneOf(row, round, slot) : -1;
 }
 
 BattleTeam::BattleTeam(int32_t teamSide) : side(teamSide) {

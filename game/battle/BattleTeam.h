@@ -212,8 +212,9 @@ struct BattleTeam : public StatTarget {
     QuellanLevel quellanLevel;
 };
 
-// The zone a computer-opponent profile gives a slot in a round: -1 while the profile's zone layout
-// is not known (the record's remaining bytes belong to the computer-opponent logic).
+// The zone (0..3) a computer-opponent profile lists for a unit slot in a round, read from the game
+// data by the profile's table row (BattleGameData ProfileZones); -1 when it lists none, for null, and
+// for a profile that is not a row of the loaded card database (such as its shared default).
 int32_t CpuProfileZone(const CardData::CpuProfileRecord* profile, int32_t round, int32_t slot);
 
 } // namespace Vantor::Velk

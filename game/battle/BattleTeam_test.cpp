@@ -13,10 +13,16 @@
 #include "game/battle/UnitHudHelper.h"
 #include "game/battle/PointCounter.h"
 #include "game/battle/UnitPowerFigure.h"
+#include "game/battle/BattleGameData.h"
+#include "game/data/CardDatabase.h"
 #include "game/data/CardDatabaseFormat.h"
 #include "game/data/GameDataManager.h"
 #include "game/menu/tutorial/TutorialPhaseBattleBase.h"
+#include "game/resource/GameData.h"
+#include "game/resource/GameDataFile.h"
 #include "game/resource/model/CharacterModelSlot.h"
+#include "tools/CardDatabaseWriter.h"
+#include "tools/GameDataWriter.h"
 
 #include "engine/core/RandomGenerator.h"
 
@@ -493,6 +499,85 @@ TEST_F(BattleTeamBattleTest, AssignZonesUsesTheProfileRuleAndGivesZoneOneToTheSt
     EXPECT_EQ(2, team.GetUnit(1)->zone);
     EXPECT_EQ(0, team.GetUnit(3)->zone);
     EXPECT_EQ(0, team.GetUnit(5)->zone);
+}
+
+// The battle with two computer-opponent profile rows in the card database; AddProfileZones puts
+// ProfileZones keys beside the fixture's game data.
+class BattleTeamProfileZoneTest : public BattleTeamBattleTest {
+protected:
+    void AddExtraRecords(::Velk::Tools::CardDatabaseWriter& writer) override {
+        writer.AddCpuProfile("first", {});
+        writer.AddCpuProfile("second", {});
+    }
+    void AddProfileZones(const std::vector<std::pair<std::string, std::string>>& keys) {
+        ::Velk::Tools::GameDataWriter writer;
+        for (const GameDataSection& section : GameData::Get().Sections()) {
+            for (const GameDataEntry& entry : section.Entries()) {
+                writer.Set(section.Name(), entry.key, entry.value);
+            }
+        }
+        for (const auto& [key, value] : keys) {
+            writer.Set("BattleData", key, value);
+        }
+        std::string text;
+        std::string error;
+        ASSERT_TRUE(writer.Build(&text, &error)) << error;
+        GameDataFile data;
+        ASSERT_TRUE(data.Parse(text, &error)) << error;
+        GameData::Install(std::move(data));
+        BattleGameData::Reload();
+    }
+};
+
+TEST_F(BattleTeamProfileZoneTest, AssignZonesTakesTheProfilesListedZoneCappedByStamina) {
+    AddProfileZones({{"ProfileZones.1.2", "2, 3, 0, -1, 3, x, 9"}});
+    const CardDatabase& database = *CardDatabase::GetInstance();
+    BattleTeam& team = Team(1);
+    team.tensionMode = 1; // the stamina rule: the stamina's quarter, at most 3
+    state->round = 2;
+    struct Case {
+        int32_t stamina;
+        int32_t listed; // the zone row 1 lists for round 2
+        int32_t zone;   // the zone assigned with row 1 in round 2
+    };
+    const Case cases[] = {
+        {100, 2, 2},  // listed 2, stamina allows 3
+        {30, 3, 1},   // listed 3, stamina allows 1
+        {80, 0, 0},   // listed 0 stays 0
+        {80, -1, 3},  // listed none: the stamina rule
+        {10, 3, 1},   // listed 3, stamina allows 0: at least 1
+        {60, -1, 2},  // "x" refused: the stamina rule
+        {40, -1, 1},  // 9 refused: the stamina rule
+        {70, -1, 2},  // past the list: the stamina rule
+    };
+    for (int32_t slot = 0; slot < 8; ++slot) {
+        BattleTeamTestUnit(team, slot, cases[slot].stamina);
+    }
+    const CardData::CpuProfileRecord* rowOne = database.GetCpuProfile(1);
+    for (int32_t slot = 0; slot < 8; ++slot) {
+        EXPECT_EQ(cases[slot].listed, CpuProfileZone(rowOne, 2, slot)) << slot;
+    }
+    team.cpuProfile = rowOne;
+    team.AssignZones();
+    for (int32_t slot = 0; slot < 8; ++slot) {
+        EXPECT_EQ(cases[slot].zone, team.GetUnit(slot)->zone) << slot;
+    }
+
+    // Another round, another row, the shared default profile and no profile list nothing: the stamina
+    // rule gives every zone.
+    const int32_t staminaZones[8] = {3, 1, 3, 3, 0, 2, 1, 2};
+    const CardData::CpuProfileRecord* other[] = {rowOne, database.GetCpuProfile(0), database.GetCpuProfile(7)};
+    const int32_t rounds[] = {3, 2, 2};
+    for (size_t i = 0; i < 3; ++i) {
+        state->round = rounds[i];
+        team.cpuProfile = other[i];
+        team.AssignZones();
+        for (int32_t slot = 0; slot < 8; ++slot) {
+            EXPECT_EQ(-1, CpuProfileZone(other[i], rounds[i], slot)) << i << " " << slot;
+            EXPECT_EQ(staminaZones[slot], team.GetUnit(slot)->zone) << i << " " << slot;
+        }
+    }
+    EXPECT_EQ(-1, CpuProfileZone(nullptr, 2, 0));
 }
 
 TEST_F(BattleTeamBattleTest, AssignZonesReadsARemoteOpponentsRecordedPoints) {

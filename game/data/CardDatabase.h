@@ -294,6 +294,8 @@ public:
     // with an empty name and zero integers when out of range).
     const CardData::CpuProfileRecord* FindCiProfile(const char* name) const;
     const CardData::CpuProfileRecord* GetCpuProfile(int32_t row) const;
+    // The table-5 row of a profile record; -1 for null, the shared default or a record outside the table.
+    int32_t GetCpuProfileRow(const CardData::CpuProfileRecord* profile) const;
     // True when one of the mission's opponent cards is the giant boss character.
     bool IsGiantBossMission(int32_t missionId) const;
 

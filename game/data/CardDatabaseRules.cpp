@@ -256,6 +256,17 @@ const CardData::CpuProfileRecord* CardDatabase::GetCpuProfile(int32_t row) const
     return record != nullptr ? reinterpret_cast<const CardData::CpuProfileRecord*>(record) : &DefaultProfile();
 }
 
+int32_t CardDatabase::GetCpuProfileRow(const CardData::CpuProfileRecord* profile) const {
+    int32_t count = 0;
+    TableAt(Table::CpuProfiles, &count);
+    for (int32_t row = 0; profile != nullptr && row < count; ++row) {
+        if (reinterpret_cast<const uint8_t*>(profile) == Record(Table::CpuProfiles, row)) {
+            return row;
+        }
+    }
+    return -1;
+}
+
 bool CardDatabase::IsGiantBossMission(int32_t missionId) const {
     const CardData::CpuProfileRecord* profile = GetCpuProfile(GetMissionProfileRow(missionId));
     const std::string& boss = CardRules::Get().giantBossName;

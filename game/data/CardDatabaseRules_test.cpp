@@ -241,6 +241,14 @@ TEST_F(CardDatabaseRulesTest, CpuProfilesAndGiantBossMissions) {
     EXPECT_STREQ(Db().GetCpuProfile(2)->name, "Third");
     EXPECT_STREQ(Db().GetCpuProfile(3)->name, "");
     EXPECT_EQ(Db().GetCpuProfile(-1)->cardIds[0], 0);
+    // A profile record maps back to its row; the shared default and outside records have none.
+    EXPECT_EQ(Db().GetCpuProfileRow(Db().FindCiProfile("Second")), 1);
+    EXPECT_EQ(Db().GetCpuProfileRow(Db().GetCpuProfile(0)), 0);
+    EXPECT_EQ(Db().GetCpuProfileRow(Db().GetCpuProfile(2)), 2);
+    EXPECT_EQ(Db().GetCpuProfileRow(Db().GetCpuProfile(3)), -1);
+    const CardData::CpuProfileRecord outside{};
+    EXPECT_EQ(Db().GetCpuProfileRow(&outside), -1);
+    EXPECT_EQ(Db().GetCpuProfileRow(nullptr), -1);
 
     EXPECT_TRUE(Db().IsGiantBossMission(501));
     EXPECT_FALSE(Db().IsGiantBossMission(502));

@@ -3,6 +3,7 @@
 #include "engine/core/Quaternion.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace Vantor {
 
@@ -87,19 +88,25 @@ Matrix44 Matrix44::OrthoOffCenter(float left, float right, float bottom, float t
 }
 
 Matrix44 Matrix44::operator*(const Matrix44& other) const {
-    // Row by row: each result row is a sum of the other's rows, which the compiler keeps in vector
-    // registers. The sums are taken in the order k = 0..3.
-    Matrix44 result;
+    // Each result element is the sum over k = 0..3, in that order, of m[r][k] x other[k][c]. The
+    // rows are summed in locals and stored once at the end: summing in the result itself makes
+    // every step a store and a reload, since the result may share memory with either operand as
+    // far as the compiler knows.
+    const float* a = &m[0][0];
+    const float* b = &other.m[0][0];
+    float rows[16];
     for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            result.m[r][c] = m[r][0] * other.m[0][c];
-        }
-        for (int k = 1; k < 4; ++k) {
-            for (int c = 0; c < 4; ++c) {
-                result.m[r][c] += m[r][k] * other.m[k][c];
-            }
-        }
+        const float a0 = a[4 * r];
+        const float a1 = a[4 * r + 1];
+        const float a2 = a[4 * r + 2];
+        const float a3 = a[4 * r + 3];
+        rows[4 * r] = a0 * b[0] + a1 * b[4] + a2 * b[8] + a3 * b[12];
+        rows[4 * r + 1] = a0 * b[1] + a1 * b[5] + a2 * b[9] + a3 * b[13];
+        rows[4 * r + 2] = a0 * b[2] + a1 * b[6] + a2 * b[10] + a3 * b[14];
+        rows[4 * r + 3] = a0 * b[3] + a1 * b[7] + a2 * b[11] + a3 * b[15];
     }
+    Matrix44 result;
+    std::memcpy(result.m, rows, sizeof(rows));
     return result;
 }
 

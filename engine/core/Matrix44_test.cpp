@@ -62,6 +62,43 @@ TEST(Matrix44Test, MultiplyAppliesThisFirst) {
     EXPECT_NEAR(p.y, 1.0f, 1e-6f);
 }
 
+// Drawing code uploads products as shader constants that tests compare word for word, so the
+// rounding must follow the sum over k = 0..3 in that order; the operands may also be the result.
+TEST(Matrix44Test, MultiplySumsInOrderAndAllowsSharedOperands) {
+    Matrix44 a;
+    Matrix44 b;
+    for (int i = 0; i < 16; ++i) {
+        // Large and small terms of both signs, where another summing order rounds differently.
+        a[i] = (i % 3 == 0 ? 1.0e8f : 0.3f + static_cast<float>(i)) * (i % 2 == 0 ? 1.0f : -1.0f);
+        b[i] = (i % 5 == 1 ? 3.0e7f : 1.7f - 0.11f * static_cast<float>(i)) * (i % 4 == 2 ? -1.0f : 1.0f);
+    }
+    auto ordered = [](const Matrix44& x, const Matrix44& y) {
+        Matrix44 out;
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                float sum = x.m[r][0] * y.m[0][c];
+                for (int k = 1; k < 4; ++k) {
+                    sum += x.m[r][k] * y.m[k][c];
+                }
+                out.m[r][c] = sum;
+            }
+        }
+        return out;
+    };
+    const Matrix44 expected = ordered(a, b);
+    const Matrix44 product = a * b;
+    Matrix44 inPlace = a;
+    inPlace.Multiply(b);
+    Matrix44 squared = a;
+    squared = squared * squared;
+    const Matrix44 expectedSquare = ordered(a, a);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(product[i], expected[i]) << i;
+        EXPECT_EQ(inPlace[i], expected[i]) << i;
+        EXPECT_EQ(squared[i], expectedSquare[i]) << i;
+    }
+}
+
 TEST(Matrix44Test, InverseUndoesAGeneralTransformAndMayAliasItsSource) {
     const Matrix44 m = SampleTransform();
     Matrix44 inverse;

@@ -58,7 +58,11 @@ void Job::Remove() {
 }
 
 void Job::Execute(JobContext& context) {
-    m_context = &context;
+    // A group's jobs are read by the main thread between batches: storing the same context again
+    // would pull each job's cache line away from it on every run, so only a change is written.
+    if (m_context != &context) {
+        m_context = &context;
+    }
     m_callable->Run(*this, context);
 }
 

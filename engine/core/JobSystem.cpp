@@ -274,13 +274,17 @@ Job* JobSystem::TakeSharedFront() {
 
 void JobSystem::RunGroup(JobGroup& group) {
     if (GetMode() != JobSystemMode::Stopped) {
+        // The workers wait on the start semaphore until the batch begins, so one lock section
+        // covers the whole walk.
         uint32_t appended = 0;
-        for (Job* job = group.GetFirstJob(); job != nullptr; job = JobGroup::GetNextJob(*job)) {
-            if (job->GetState() == JobState::Enabled) {
-                m_lock.Acquire();
-                RecursiveLock::ReleaseGuard guard(m_lock);
-                m_shared.push_back(job);
-                ++appended;
+        {
+            m_lock.Acquire();
+            RecursiveLock::ReleaseGuard guard(m_lock);
+            for (Job* job = group.GetFirstJob(); job != nullptr; job = JobGroup::GetNextJob(*job)) {
+                if (job->GetState() == JobState::Enabled) {
+                    m_shared.push_back(job);
+                    ++appended;
+                }
             }
         }
 

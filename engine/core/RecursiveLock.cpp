@@ -18,11 +18,13 @@ void RecursiveLock::Acquire() {
         m_lock.AcquireExclusive();
         m_owner.store(self, std::memory_order_relaxed);
     }
-    m_depth.fetch_add(1, std::memory_order_relaxed);
+    IncreaseDepth();
 }
 
 void RecursiveLock::Release() {
-    if (m_depth.fetch_sub(1, std::memory_order_relaxed) == 1) {
+    const int32_t depth = m_depth.load(std::memory_order_relaxed);
+    m_depth.store(depth - 1, std::memory_order_relaxed);
+    if (depth == 1) {
         m_owner.store(kNoOwner, std::memory_order_relaxed);
         m_lock.ReleaseExclusive();
     }
@@ -36,8 +38,14 @@ bool RecursiveLock::TryAcquire() {
         }
         m_owner.store(self, std::memory_order_relaxed);
     }
-    m_depth.fetch_add(1, std::memory_order_relaxed);
+    IncreaseDepth();
     return true;
+}
+
+void RecursiveLock::IncreaseDepth() {
+    // Only the holder writes the depth, so a plain load and store suffice: no locked instruction
+    // on the path every lock section takes.
+    m_depth.store(m_depth.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
 bool RecursiveLock::IsHeldByCurrentThread() const {

@@ -55,10 +55,13 @@ public:
     };
 
 private:
+    void IncreaseDepth();
+
     Platform::Os::SrwLock m_lock;
     // Written only by the holder while it holds m_lock; read by any thread to decide whether it
     // already holds the lock (a thread can only ever see its own id there when it wrote it).
     std::atomic<int32_t> m_owner{kNoOwner};
+    // Written only by the holder (plain load and store); read by anyone as a snapshot.
     std::atomic<int32_t> m_depth{0};
 };
 

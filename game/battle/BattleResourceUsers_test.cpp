@@ -5,7 +5,7 @@
 #include "game/battle/chara/BattleCharaModel.h"
 #include "game/render/EffectFile.h"
 #include "game/render/EffectManager.h"
-#include "game/render/EffectObject.h"
+#include "game/render/EffectObjectTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +14,7 @@
 namespace Vantor::Velk {
 namespace {
 
-class BattleResourceUsersEffect : public EffectObject {
-public:
-    void Update() override {}
-    void Draw(Kestra::EmDrawContext*) override {}
-    bool IsFinished() const override { return false; }
-    void SetSpeed(float) override {}
-    void SetScale(float) override {}
-    void SetMatrix(const Matrix44&, int) override {}
-};
+class BattleResourceUsersEffect : public RenderTesting::IdleEffectObject {};
 
 TEST(BattleResourceUsersTest, OnlyTableEffectsOfTheSlotInManagerOneAreMarked) {
     BattleEffect::CreateManagers();

@@ -11,13 +11,13 @@
 #include "game/battle/PointCounter.h"
 #include "game/battle/UnitEffectController.h"
 #include "game/battle/UnitHudHelper.h"
-#include "game/battle/PointCounter.h"
 #include "game/battle/UnitPowerFigure.h"
 #include "game/battle/BattleGameData.h"
 #include "game/data/CardDatabase.h"
 #include "game/data/CardDatabaseFormat.h"
 #include "game/data/GameDataManager.h"
 #include "game/menu/tutorial/TutorialPhaseBattleBase.h"
+#include "game/render/EffectObjectTestSupport.h"
 #include "game/resource/GameData.h"
 #include "game/resource/GameDataFile.h"
 #include "game/resource/model/CharacterModelSlot.h"
@@ -133,15 +133,7 @@ TEST(BattleTeamTest, ResetUnitMarksRestoresTheTintOrClearsTheMarkBytes) {
 }
 
 // An effect object that draws nothing, for effect instances of the extra objects.
-class BattleTeamTestEffect : public EffectObject {
-public:
-    void Update() override {}
-    void Draw(Kestra::EmDrawContext*) override {}
-    bool IsFinished() const override { return false; }
-    void SetSpeed(float) override {}
-    void SetScale(float) override {}
-    void SetMatrix(const Matrix44&, int) override {}
-};
+class BattleTeamTestEffect : public RenderTesting::IdleEffectObject {};
 
 TEST(BattleTeamTest, ExtraObjectsInUseAreShownAndHidden) {
     BattleEffect::CreateManagers();

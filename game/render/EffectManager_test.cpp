@@ -4,6 +4,7 @@
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/MaterialSet.h"
 #include "engine/graphics/TexturePack.h"
+#include "game/render/EffectObjectTestSupport.h"
 #include "game/resource/FormDrawLayer.h"
 
 #include <gtest/gtest.h>
@@ -238,15 +239,10 @@ TEST_F(EffectManagerTest, CameraSpaceInstancesDrawInFrontOfTheCameraAndRestoreTh
     world.m[3][1] = 9.0f;
     context.viewState.world = world;
     // Observes the world matrix the instance is drawn with.
-    class WorldProbe : public EffectObject {
+    class WorldProbe : public RenderTesting::IdleEffectObject {
     public:
         explicit WorldProbe(Kestra::EmDrawContext* context) : m_context(context) {}
-        void Update() override {}
         void Draw(Kestra::EmDrawContext*) override { seen = m_context->viewState.world; }
-        bool IsFinished() const override { return false; }
-        void SetSpeed(float) override {}
-        void SetScale(float) override {}
-        void SetMatrix(const Matrix44&, int) override {}
         Matrix44 seen;
 
     private:
@@ -272,10 +268,9 @@ TEST_F(EffectManagerTest, InstancesDrawInTheEffectLayerByDepthWithTheirPartsText
     context.viewState.projection = Matrix44::Perspective(0.8f, 1.5f, 1.0f, 101.0f);
     context.commandContext.SetLayer(4);
     // Observes the state and the context's current pack and set while drawn.
-    class StateProbe : public EffectObject {
+    class StateProbe : public RenderTesting::IdleEffectObject {
     public:
         explicit StateProbe(Kestra::EmDrawContext* context) : m_context(context) {}
-        void Update() override {}
         void Draw(Kestra::EmDrawContext*) override {
             layer = m_context->commandContext.GetState().layer;
             group = m_context->commandContext.GetState().group;
@@ -283,10 +278,6 @@ TEST_F(EffectManagerTest, InstancesDrawInTheEffectLayerByDepthWithTheirPartsText
             pack = m_context->currentTexturePack;
             set = m_context->currentMaterialSet;
         }
-        bool IsFinished() const override { return false; }
-        void SetSpeed(float) override {}
-        void SetScale(float) override {}
-        void SetMatrix(const Matrix44&, int) override {}
         uint32_t layer = 0;
         uint32_t group = 0;
         uint32_t order = 0;

@@ -390,7 +390,7 @@ bool BattleManager::IsDecidePressed(int32_t usePointer, int32_t /*unused*/, int3
         }
         const CommonButtonPrompt* prompt = m_state.prompts[0].get();
         return prompt != nullptr &&
-               input.HitTest(prompt->anim, static_cast<float>(pointer.x), static_cast<float>(pointer.y));
+               input.HitTest(prompt->buttonAnims[0], static_cast<float>(pointer.x), static_cast<float>(pointer.y));
     }
     if (GameInputLock != 0) {
         return false;
@@ -404,7 +404,7 @@ bool BattleManager::IsCancelPressed(int32_t which) {
     if (pointer.triggered != 0) {
         const CommonButtonPrompt* prompt = m_state.prompts[which == 0 ? 0 : 1].get();
         return prompt != nullptr &&
-               input.HitTest(prompt->anim, static_cast<float>(pointer.x), static_cast<float>(pointer.y));
+               input.HitTest(prompt->buttonAnims[0], static_cast<float>(pointer.x), static_cast<float>(pointer.y));
     }
     if (GameInputLock != 0) {
         return false;

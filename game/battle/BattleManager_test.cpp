@@ -95,6 +95,11 @@ public:
     ~BattleManagerTestButtons() override { GameInput::SetTriggerSource(nullptr); }
     bool IsKeyTriggered(uint64_t id) const override { return id == pressed; }
     bool IsPadTriggered(uint64_t) const override { return false; }
+    // Nothing is held or released.
+    bool IsKeyDown(uint64_t) const override { return false; }
+    bool IsKeyReleased(uint64_t) const override { return false; }
+    bool IsPadDown(uint64_t) const override { return false; }
+    bool IsPadReleased(uint64_t) const override { return false; }
     uint64_t pressed = 0;
 };
 
@@ -343,9 +348,9 @@ TEST_F(BattleManagerTest, TheUpdateTicksTheTimerStepsThePromptsAndCuesTheFieldEf
         EXPECT_EQ(timer->remaining, before - 1);
     }
     // Prompts: phase 6 hides at once.
-    manager->GetPrompt(2)->phase = CommonButtonPrompt::kHideNow;
+    manager->GetPrompt(2)->state = CommonButtonPrompt::kHideNow;
     manager->Update();
-    EXPECT_EQ(manager->GetPrompt(2)->phase, CommonButtonPrompt::kHidden);
+    EXPECT_EQ(manager->GetPrompt(2)->state, CommonButtonPrompt::kHidden);
     // The field effect's animation cues 87 at frame 35 and 138 at frame 52 while it runs.
     TestSupport::RecordingAbilityServices sounds;
     LayoutAnim record{};
@@ -542,8 +547,11 @@ TEST_F(BattleManagerTest, DecideAndCancelQueries) {
     BattleManagerTestInput input;
     BattleManagerTestButtons buttons;
     // Stand-in handles the input double hits inside (100..200, 100..200).
-    manager->GetPrompt(0)->anim = 5;
-    manager->GetPrompt(1)->anim = 6;
+    // The hit tests read side 0's button animation; the prompts' own handles are put back at the end.
+    const LayoutAnimHandle own0 = manager->GetPrompt(0)->buttonAnims[0];
+    const LayoutAnimHandle own1 = manager->GetPrompt(1)->buttonAnims[0];
+    manager->GetPrompt(0)->buttonAnims[0] = 5;
+    manager->GetPrompt(1)->buttonAnims[0] = 6;
     struct Case {
         const char* name;
         int32_t triggered;
@@ -597,8 +605,8 @@ TEST_F(BattleManagerTest, DecideAndCancelQueries) {
     input.pointer.x = 150;
     EXPECT_TRUE(manager->IsCancelPressed(1));
     // The handles above name no animation: the prompts must not release them.
-    manager->GetPrompt(0)->anim = 0;
-    manager->GetPrompt(1)->anim = 0;
+    manager->GetPrompt(0)->buttonAnims[0] = own0;
+    manager->GetPrompt(1)->buttonAnims[0] = own1;
 }
 
 TEST_F(BattleManagerTest, OverlayLayersStepTheSortCounterUpToItsCap) {

@@ -202,6 +202,11 @@ TEST_F(BattleSceneAbilityFieldTest, DecideCutsTheFireWaitOnlyAfterItsFirstThirty
     public:
         bool IsKeyTriggered(uint64_t id) const override { return pressed && id == BattleManager::kDecideMask; }
         bool IsPadTriggered(uint64_t) const override { return false; }
+        // Nothing is held or released.
+        bool IsKeyDown(uint64_t) const override { return false; }
+        bool IsKeyReleased(uint64_t) const override { return false; }
+        bool IsPadDown(uint64_t) const override { return false; }
+        bool IsPadReleased(uint64_t) const override { return false; }
         bool pressed = false;
     } button;
     GameInput::SetTriggerSource(&button);

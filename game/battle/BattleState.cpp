@@ -315,7 +315,7 @@ void BattleState::Update(int32_t relayMode, int32_t* relayStarted) {
     // 11. The prompts.
     for (const std::unique_ptr<CommonButtonPrompt>& prompt : prompts) {
         if (prompt) {
-            prompt->Step();
+            prompt->Update();
         }
     }
     // 12. The demo sequencer.

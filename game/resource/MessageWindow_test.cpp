@@ -78,6 +78,11 @@ class MessageWindowKeys : public GameInput::TriggerSource {
 public:
     bool IsKeyTriggered(uint64_t id) const override { return (id & ~GameInput::kKindBits & keys) != 0; }
     bool IsPadTriggered(uint64_t id) const override { return (id & ~GameInput::kKindBits & pad) != 0; }
+    // Nothing is held or released.
+    bool IsKeyDown(uint64_t) const override { return false; }
+    bool IsKeyReleased(uint64_t) const override { return false; }
+    bool IsPadDown(uint64_t) const override { return false; }
+    bool IsPadReleased(uint64_t) const override { return false; }
     uint64_t keys = 0;
     uint64_t pad = 0;
 };

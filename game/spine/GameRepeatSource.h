@@ -1,7 +1,10 @@
 #pragma once
-// The game's answers to the auto-repeat helpers: the game input lock, the keyboard and pad bindings of
-// the game's actions (an action id is the binding's action index, 0 to 17; other ids are never down)
-// and the pad guard. The game root installs it once the key bindings exist. Main thread only.
+// The game's answers to the input queries: the game input lock, and which keys and active-pad buttons
+// bound to the actions of an id are held, went down or went up in this update. Every query and the
+// auto-repeat counters resolve an id the same way (ForEachBoundAction): an id with bit 60 names the
+// configurable actions of its bits 0..17, answered by the keys of either keyboard set and the pad
+// buttons of the bindings; the fixed binding tables bind no key or button yet, so an id without bit 60
+// is never held. The game root installs the source once the key bindings exist. Main thread only.
 
 #include "game/data/ControllerKeyMap.h"
 #include "game/resource/layout/GameInput.h"
@@ -15,9 +18,6 @@ namespace Vantor::Velk {
 
 class KeyBindings;
 
-// It also answers the trigger queries of GameInput and the controller key map: an id with bit 60 set
-// names the actions of its bits 0..17; the keyboard answer asks "went down in this update" of the keys
-// of either set, the pad answer of the active pad's buttons (false while no pad is active).
 class GameRepeatSource : public Input::RepeatSource,
                          public GameInput::TriggerSource,
                          public ControllerKeyMap::Query {
@@ -26,22 +26,49 @@ public:
     // outlive the source while it is installed.
     GameRepeatSource(const KeyBindings& bindings, const InputManager& input);
 
+    // Calls visit with each binding action index (0..17) that the id names, in ascending order, until
+    // it answers true; returns whether one did.
+    template <class Visitor> static bool ForEachBoundAction(uint64_t id, Visitor&& visit);
+
     bool IsInputLocked() const override;
-    // Down when the key of either keyboard set bound to the action is down.
+    // Down when a key of either keyboard set bound to an action of the id is down.
     bool IsKeyActionDown(uint64_t actionId) const override;
-    // Down when the pad button bound to the action is down in the active pad's snapshot.
+    // Down when a pad button bound to an action of the id is down in the active pad's snapshot.
     bool IsPadActionDown(uint64_t actionId) const override;
     // Nothing in the game sets a pad guard: never guarded.
     bool IsPadGuarded() const override;
 
+    bool IsKeyDown(uint64_t id) const override;
     bool IsKeyTriggered(uint64_t id) const override;
+    bool IsKeyReleased(uint64_t id) const override;
+    // The pad answers are false while no pad is active.
+    bool IsPadDown(uint64_t id) const override;
     bool IsPadTriggered(uint64_t id) const override;
+    bool IsPadReleased(uint64_t id) const override;
     // A pad is active.
     bool IsControllerAvailable() const override;
 
 private:
+    // KeyboardDeviceBase's IsKeyDown, IsKeyPressed or IsKeyReleased.
+    using KeyTest = int32_t (*)(const InputManager& input, int32_t key);
+    bool AnyBoundKey(uint64_t id, KeyTest test) const;
+    // The active pad's buttons held, pressed or released in this update.
+    bool AnyBoundButton(uint64_t id, uint32_t buttons) const;
+
     const KeyBindings& m_bindings;
     const InputManager& m_input;
 };
+
+template <class Visitor> bool GameRepeatSource::ForEachBoundAction(uint64_t id, Visitor&& visit) {
+    if ((id & GameInput::kConfigurable) == 0) {
+        return false; // the fixed binding tables bind nothing yet
+    }
+    for (int32_t action = 0; action < GameInput::kConfigurableActions; ++action) {
+        if ((id & (uint64_t{1} << action)) != 0 && visit(action)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 } // namespace Vantor::Velk

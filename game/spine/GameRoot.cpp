@@ -60,13 +60,15 @@
 #include "game/resource/PlayStats.h"
 #include "game/resource/RouletteCarryover.h"
 #include "game/resource/SharedEffectGroup.h"
+#include "game/resource/layout/GameInput.h"
+#include "game/resource/layout/LayoutNameDictionary.h"
+#include "game/resource/layout/LayoutNameDictionaryHolder.h"
 #include "game/resource/layout/PlayerViewportHolder.h"
 #include "game/resource/layout/ScreenFade.h"
 #include "game/resource/SoundKit.h"
 #include "game/resource/SoundManager.h"
 #include "game/resource/SoundState.h"
 #include "game/resource/TextureCache.h"
-#include "game/resource/UiButtonLatch.h"
 #include "game/spine/DefaultCameraHolder.h"
 #include "game/spine/GameLayer.h"
 #include "game/spine/GameRepeatSource.h"
@@ -204,6 +206,7 @@ GameRoot::~GameRoot() {
     Delete(modelSets, "modelSets");
     Delete(menuCharacters, "menuCharacters");
     Delete(defaultCamera, "defaultCamera");
+    Delete(layoutNames, "layoutNames");
     Delete(viewportBinding, "viewportBinding");
     Delete(viewports, "viewports");
     Delete(modelLoader, "modelLoader");
@@ -448,6 +451,9 @@ int32_t GameRoot::CreateManagers() {
     Created(viewports, "viewports");
     viewportBinding = new PlayerViewportBinding();
     Created(viewportBinding, "viewportBinding");
+    layoutNames = new LayoutNameDictionaryHolder();
+    Created(layoutNames, "layoutNames");
+    RegisterLayoutNames();
     defaultCamera = new DefaultCameraHolder();
     Created(defaultCamera, "defaultCamera");
     menuCharacters = new Menu::MenuCharacterRegistry();
@@ -598,8 +604,8 @@ void GameRoot::Update() {
     UpdateService(saveManager, "saveManager");
     UpdateService(gameData, "gameData");
     UpdateService(touchTracker, "battleResources");
-    Step("UiButtonLatch");
-    UiButtonLatch::GetInstance().Latch();
+    Step("LatchInjectedButtons");
+    GameInput::LatchInjectedButtons();
 }
 
 void GameRoot::DestroyManagers() {
@@ -661,6 +667,8 @@ void GameRoot::DestroyManagers() {
     Delete(modelSets, "modelSets");
     Delete(menuCharacters, "menuCharacters");
     Delete(defaultCamera, "defaultCamera");
+    LayoutNameDictionary::DeleteInstance();
+    Delete(layoutNames, "layoutNames");
     Delete(viewportBinding, "viewportBinding");
     Delete(viewports, "viewports");
     Delete(modelLoader, "modelLoader");

@@ -75,6 +75,7 @@ class PlayerCardTable;
 class PlayerSession;
 class PlayerViewportBinding;
 class PlayerViewportHolder;
+class LayoutNameDictionaryHolder;
 class PlayStats;
 class SaveDataManager;
 class ScreenFade;
@@ -202,6 +203,7 @@ public:
     ModelResourceLoader* modelLoader = nullptr;
     PlayerViewportHolder* viewports = nullptr;
     PlayerViewportBinding* viewportBinding = nullptr;
+    LayoutNameDictionaryHolder* layoutNames = nullptr;
     DefaultCameraHolder* defaultCamera = nullptr;
     Menu::MenuCharacterRegistry* menuCharacters = nullptr;
     CharacterModelSetService* modelSets = nullptr;

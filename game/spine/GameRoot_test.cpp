@@ -16,6 +16,8 @@
 #include "game/battle/load/BattleResourceTable.h"
 #include "game/data/CardDatabase.h"
 #include "game/data/SaveDataManager.h"
+#include "game/resource/layout/LayoutNameDictionary.h"
+#include "game/resource/layout/LayoutNameDictionaryHolder.h"
 #include "game/resource/BattleAppItem.h"
 #include "game/resource/ControllerVibration.h"
 #include "game/resource/CpkBinderManager.h"
@@ -165,22 +167,21 @@ const std::vector<std::string> kFirstHalf = {"saveManager",     "addOnManager", 
                                              "cardPlayerTable", "phaseState",    "chatStamps",
                                              "rootHelper"};
 const std::vector<std::string> kSecondHalf = {
-    "soundState",     "gameSystem",      "playerSession",   "menuParts",        "resourceRegistry", "layoutAnims",
-    "soundManager",   "battleResources", "battleLayout",    "battleLoadState",  "moviePlayer",      "playStats",
-    "drawResources",  "drawResources2",  "textureCache",    "itemIcons",        "characterSlots",   "shaderPack",
-    "battleFiles",    "battleHudState",  "battleHud",       "characterParts",   "avatarTextures",   "screenFade",
-    "modelLoader",    "viewports",       "viewportBinding", "defaultCamera",    "menuCharacters",   "modelSets",
-    "shaderPackHolder", "soundState2",   "formFlags",       "formDrawList",     "gameData",         "cardEditJobs",
-    "inputBindings",  "spriteSheets",    "bgmSettings"};
+    "soundState",    "gameSystem",       "playerSession",   "menuParts",       "resourceRegistry", "layoutAnims",
+    "soundManager",  "battleResources",  "battleLayout",    "battleLoadState", "moviePlayer",      "playStats",
+    "drawResources", "drawResources2",   "textureCache",    "itemIcons",       "characterSlots",   "shaderPack",
+    "battleFiles",   "battleHudState",   "battleHud",       "characterParts",  "avatarTextures",   "screenFade",
+    "modelLoader",   "viewports",        "viewportBinding", "layoutNames",     "defaultCamera",    "menuCharacters",
+    "modelSets",     "shaderPackHolder", "soundState2",     "formFlags",       "formDrawList",     "gameData",
+    "cardEditJobs",  "inputBindings",    "spriteSheets",    "bgmSettings"};
 // The tear-down order: DestroyManagers, then Finalize.
 const std::vector<std::string> kTeardown = {
     "shaderPack", "inputBindings", "spriteSheets", "gameData", "screenFade", "addOnManager", "cardEditJobs",
     "saveManager", "formDrawList", "formFlags", "soundState2", "shaderPackHolder", "modelSets", "menuCharacters",
-    "defaultCamera", "viewportBinding", "viewports", "modelLoader", "avatarTextures", "characterParts", "battleHud",
-    "battleHudState",
-    "battleFiles", "moviePlayer", "battleLoadState", "battleResources", "battleLayout", "soundManager", "layoutAnims",
-    "resourceRegistry", "menuParts", "playerSession", "gameSystem", "soundState", "playStats", "drawResources",
-    "drawResources2", "characterSlots", "textureCache", "itemIcons", "bgmSettings",
+    "defaultCamera", "layoutNames", "viewportBinding", "viewports", "modelLoader", "avatarTextures", "characterParts",
+    "battleHud", "battleHudState", "battleFiles", "moviePlayer", "battleLoadState", "battleResources", "battleLayout",
+    "soundManager", "layoutAnims", "resourceRegistry", "menuParts", "playerSession", "gameSystem", "soundState",
+    "playStats", "drawResources", "drawResources2", "characterSlots", "textureCache", "itemIcons", "bgmSettings",
     // Finalize
     "rootHelper", "chatStamps", "phaseState", "cardPlayerTable", "formTracks", "formDrawLayer", "formResources",
     "postEffects"};
@@ -197,10 +198,16 @@ TEST_F(GameStartTest, ServicesAreCreatedAndDeletedInTheOrderOfTheTables) {
         record.created.clear();
         ASSERT_EQ(0, root.CreateManagers());
         EXPECT_EQ(kSecondHalf, record.created);
+        // The layout names are registered once the holder exists.
+        EXPECT_EQ(LayoutNameDictionaryHolder::GetInstance(), root.layoutNames);
+        ASSERT_NE(nullptr, LayoutNameDictionary::GetInstance());
+        EXPECT_EQ(8u, LayoutNameDictionary::GetInstance()->layoutFiles.size());
         ASSERT_NE(nullptr, root.userTaskSystem);
         EXPECT_STREQ("UserTaskSystem", root.userTaskSystem->GetName());
         EXPECT_STREQ("UserTask", root.userTaskSystem->GetTaskName(&root.userTask));
         root.DestroyManagers();
+        EXPECT_EQ(nullptr, LayoutNameDictionary::GetInstance());
+        EXPECT_EQ(nullptr, LayoutNameDictionaryHolder::GetInstance());
         root.Finalize();
         EXPECT_EQ(kTeardown, record.deleted);
         EXPECT_EQ(nullptr, root.userTaskSystem);
@@ -450,11 +457,11 @@ TEST_F(GameStartTest, PerFrameStepsRunInTheirOrder) {
     GameRoot::SetStepObserver(&RecordStep, &steps);
     root.Update();
     GameRoot::SetStepObserver(nullptr, nullptr);
-    const std::vector<std::string> expected = {"AdvanceClock",    "UpdateActivePad",  "RunCallbacks", "Sound",
-                                               "itemIcons",       "playerSession",    "moviePlayer",  "drawResources",
-                                               "drawResources2",  "resourceRegistry", "cardEditJobs", "addOnManager",
-                                               "eventManager",    "formDrawLayer",    "saveManager",  "gameData",
-                                               "battleResources", "UiButtonLatch"};
+    const std::vector<std::string> expected = {
+        "AdvanceClock",  "UpdateActivePad", "RunCallbacks",        "Sound",          "itemIcons",
+        "playerSession", "moviePlayer",     "drawResources",       "drawResources2", "resourceRegistry",
+        "cardEditJobs",  "addOnManager",    "eventManager",        "formDrawLayer",  "saveManager",
+        "gameData",      "battleResources", "LatchInjectedButtons"};
     EXPECT_EQ(expected, steps);
     root.DestroyManagers();
     root.Finalize();

@@ -20,7 +20,7 @@
 
 namespace Vantor::Velk::Testing {
 
-// Keys read down while set in `down`.
+// Keys read down, went down and went up while set in `down`, `pressed` and `released`.
 class TestKeyboard : public KeyboardDeviceBase {
 public:
     int32_t Initialize(int32_t) override {
@@ -28,8 +28,12 @@ public:
         return 0;
     }
     int32_t IsKeyDown(int32_t key) const override { return key >= 0 && key < 256 && down[key] ? 1 : 0; }
+    int32_t IsKeyPressed(int32_t key) const override { return key >= 0 && key < 256 && pressed[key] ? 1 : 0; }
+    int32_t IsKeyReleased(int32_t key) const override { return key >= 0 && key < 256 && released[key] ? 1 : 0; }
 
     std::array<bool, 256> down{};
+    std::array<bool, 256> pressed{};
+    std::array<bool, 256> released{};
 };
 
 // Pads 0..3 with test-set filtered states; records vibration requests.

@@ -63,9 +63,10 @@ constexpr int32_t kMapped = 0;
 constexpr int32_t kFiltered = 1;
 } // namespace PadStage
 
-// A motion record (not filled by the pad devices): rotation quaternion and six floats.
+// A motion record (not filled by the pad devices): rotation quaternion and six floats. A new record
+// holds the identity rotation: every word 0 but the fourth, 1.0.
 struct PadMotion {
-    std::array<float, 4> rotation{};
+    std::array<float, 4> rotation{0.0f, 0.0f, 0.0f, 1.0f};
     std::array<float, 6> values{};
 };
 static_assert(sizeof(PadMotion) == 40);

@@ -1,5 +1,6 @@
 #include "game/resource/layout/LayoutAnimSlot.h"
 
+#include "game/battle/TouchTracker.h"
 #include "game/menu/widgets/InputIconBinder.h"
 #include "game/resource/layout/LayoutAnimManager.h"
 #include "game/resource/layout/LayoutAnimPool.h"
@@ -184,7 +185,16 @@ bool LayoutAnimSlot::HitTest(const LayoutAnimSlotPoint& point) const {
 }
 
 bool LayoutAnimSlot::IsTouched(uint32_t stateMask) const {
-    (void)stateMask; // no touch list exists on this platform: nothing is ever touched
+    const TouchTracker* tracker = TouchTracker::GetInstance();
+    if (tracker == nullptr || Record() == nullptr) {
+        return false;
+    }
+    for (const TouchPoint& point : tracker->touches) {
+        if ((static_cast<uint32_t>(point.state) & stateMask) != 0 &&
+            LayoutAnim::HitTest(handle, static_cast<float>(point.x), static_cast<float>(point.y)) == 1) {
+            return true;
+        }
+    }
     return false;
 }
 

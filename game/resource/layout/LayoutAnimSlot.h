@@ -51,7 +51,8 @@ public:
     void SetPatternFrame(float frame);
     void SetOffset(float x, float y, float z);
     bool HitTest(const LayoutAnimSlotPoint& point) const;
-    // Whether a current touch point whose state shares a bit with the mask lies on the animation.
+    // Whether a current touch point of the touch tracker whose state shares a bit with the mask lies on
+    // the animation (its integer position taken as floats); false without a tracker.
     bool IsTouched(uint32_t stateMask) const;
     void RegisterInputIcon();
 

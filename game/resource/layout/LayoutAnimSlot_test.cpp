@@ -1,5 +1,6 @@
 #include "game/resource/layout/LayoutAnimSlot.h"
 
+#include "game/battle/TouchTracker.h"
 #include "game/menu/widgets/InputIconBinder.h"
 #include "game/resource/layout/LayoutTestSupport.h"
 
@@ -125,13 +126,47 @@ TEST_F(LayoutAnimSlotTest, InputIconsFollowTheGlyphKindAndSlotsSurviveTerminate)
     EXPECT_EQ(binder.PatternSwitchCount(), 1u);
     binder.SetControllerGlyphs(false);
     EXPECT_EQ(LayoutAnim::FromHandle(slot->handle)->patternFrame, 0.0f);
-    EXPECT_FALSE(slot->IsTouched(0xFFFFFFFFu)); // no touch list on this platform
+    EXPECT_FALSE(slot->IsTouched(0xFFFFFFFFu)); // no touch tracker
     LayoutAnimSlotPoint inside{100.0f, 50.0f};
     EXPECT_TRUE(slot->HitTest(inside));
 
     manager->Terminate();
     slot.reset(); // releases after the pool is gone: only the holder is zeroed
     EXPECT_EQ(binder.PatternSwitchCount(), 0u);
+}
+
+TEST_F(LayoutAnimSlotTest, IsTouchedNeedsAPointOnTheAnimationWhoseStateMeetsTheMask) {
+    LayoutAnimSlot slot;
+    slot.Create(0, 0, 0, 0, true);             // the tree's root node: 100, 50 with a 20 by 10 hit area
+    EXPECT_FALSE(slot.IsTouched(0xFFFFFFFFu)); // no tracker
+    TouchTracker tracker;
+    TouchPoint off;
+    off.state = TouchState::kTapped;
+    off.x = 150;
+    off.y = 50;
+    TouchPoint on = off;
+    on.state = TouchState::kPressed;
+    on.x = 105;
+    tracker.touches = {off, on};
+    struct Case {
+        const char* name;
+        uint32_t mask;
+        bool touched;
+    };
+    const Case cases[] = {
+        {"the point on the animation is pressed", TouchState::kPressed, true},
+        {"only the point off the animation is tapped", TouchState::kTapped, false},
+        {"no point is held", TouchState::kHeld, false},
+        {"either state", TouchState::kTapped | TouchState::kPressed, true},
+        {"empty mask", 0, false},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(slot.IsTouched(test.mask), test.touched) << test.name;
+    }
+    LayoutAnimSlot empty;
+    EXPECT_FALSE(empty.IsTouched(TouchState::kPressed));
+    tracker.touches.clear();
+    EXPECT_FALSE(slot.IsTouched(0xFFFFFFFFu));
 }
 
 } // namespace

@@ -109,13 +109,23 @@ protected:
             layouts.push_back({"", layout});
             textures.push_back({"", images});
         }
-        // The common window package: files 0 and 5 are timer layouts (digits: a 10-key pattern track).
+        // The common window package: files 0 and 5 are timer layouts (digits: a 10-key pattern track),
+        // files 3 and 4 the button prompt layouts (scenes "Button0".."Button22" of 160 frames).
+        std::vector<std::string> buttons;
+        for (int i = 0; i < 23; ++i) {
+            buttons.push_back("Button" + std::to_string(i));
+        }
         std::vector<::Velk::Tools::EmbEntry> windows;
         std::vector<::Velk::Tools::EmbEntry> windowTextures;
         for (int i = 0; i < 6; ++i) {
-            windows.push_back({"", i == 0 || i == 5 ? LayoutNamed({"Timer_Back", "Timer_Figure_10", "Timer_Figure_01",
-                                                                   "Timer_Figure_Danger_S", "Timeout"})
-                                                    : LayoutNamed({"Window"})});
+            std::vector<uint8_t> layout = LayoutNamed({"Window"});
+            if (i == 0 || i == 5) {
+                layout = LayoutNamed(
+                    {"Timer_Back", "Timer_Figure_10", "Timer_Figure_01", "Timer_Figure_Danger_S", "Timeout"});
+            } else if (i == 3 || i == 4) {
+                layout = ::Velk::Tools::WriteLayoutFile(::Velk::Tools::MakeSimpleLayout(buttons, 160));
+            }
+            windows.push_back({"", layout});
             windowTextures.push_back({"", images});
         }
         WriteArchive(kMox7, {

@@ -93,10 +93,11 @@ CardDatabaseWriter SampleDatabase(bool characterCards) {
 } // namespace
 
 bool WriteSampleCardData(const std::filesystem::path& root, std::string* error, bool characterCards) {
-    const CardDatabaseWriter writer = SampleDatabase(characterCards);
+    // One image serves the nine languages.
+    const std::vector<uint8_t> bytes = SampleDatabase(characterCards).Build();
     for (int32_t language = 0; language < 9; ++language) {
         const std::filesystem::path path = root / Vantor::Velk::CardDatabase::MakePath(language);
-        if (!writer.WriteFile(path, error)) {
+        if (!CardDatabaseWriter::WriteBytes(path, bytes, error)) {
             return false;
         }
     }

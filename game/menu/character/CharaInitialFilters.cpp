@@ -224,10 +224,21 @@ void CharaInitialGroup::Join(const Menu::MenuCharaSelectListItemData* entry) {
 void GroupCharaReadings(int32_t language, const std::vector<Menu::MenuCharaSelectListItemData>& entries,
                         std::vector<CharaInitialGroup>* groups) {
     const CharaInitialFilterTable& table = CharaInitialFilterTables(language);
+    const size_t groupCount = table.Entries().size();
+    // A first pass counts each group's members, so that every member list is sized once.
+    std::vector<uint32_t> sizes(groupCount, 0);
+    for (const Menu::MenuCharaSelectListItemData& entry : entries) {
+        const int32_t index = table.FindEntry(entry.reading);
+        if (index >= 0) {
+            ++sizes[static_cast<size_t>(index)];
+        }
+    }
     groups->clear();
-    groups->reserve(table.Entries().size());
-    for (const CharaInitialFilter& filter : table.Entries()) {
+    groups->reserve(groupCount);
+    for (size_t g = 0; g < groupCount; ++g) {
+        const CharaInitialFilter& filter = table.Entries()[g];
         groups->emplace_back(filter.label, filter.pattern);
+        groups->back().Reserve(sizes[g]);
     }
     for (const Menu::MenuCharaSelectListItemData& entry : entries) {
         const int32_t index = table.FindEntry(entry.reading);

@@ -69,6 +69,7 @@ public:
     // Reset, then take the label and share the pattern.
     void Set(std::string label, CharaInitialPatternRef pattern);
     void Join(const Menu::MenuCharaSelectListItemData* entry);
+    void Reserve(size_t members) { m_members.reserve(members); }
 
     const std::string& label() const { return m_label; }
     const CharaInitialPatternRef& pattern() const { return m_pattern; }

@@ -48,7 +48,7 @@ void BM_FrameOnTitle(benchmark::State& state) {
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::remove_all(folder);
     std::string error;
-    if (!::Velk::Tools::SampleData::Write(folder, &error)) {
+    if (!::Velk::Tools::SampleData::Write(folder, &error, ::Velk::Tools::SampleCards::Small)) {
         state.SkipWithError(error.c_str());
         return;
     }

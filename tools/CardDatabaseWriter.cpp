@@ -213,7 +213,11 @@ std::vector<uint8_t> CardDatabaseWriter::Build() const {
 }
 
 bool CardDatabaseWriter::WriteFile(const std::filesystem::path& path, std::string* error) const {
-    const std::vector<uint8_t> bytes = Build();
+    return WriteBytes(path, Build(), error);
+}
+
+bool CardDatabaseWriter::WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
+                                    std::string* error) {
     std::error_code code;
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), code);

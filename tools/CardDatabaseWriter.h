@@ -81,6 +81,8 @@ public:
     std::vector<uint8_t> Build() const;
     // Writes the file (replacing it), creating missing parent folders.
     bool WriteFile(const std::filesystem::path& path, std::string* error) const;
+    // Writes built file bytes (replacing the file), creating missing parent folders.
+    static bool WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string* error);
 
 private:
     std::vector<CardDataRecord> m_tables[22];

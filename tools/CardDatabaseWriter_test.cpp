@@ -259,8 +259,8 @@ TEST_F(CardDatabaseLoadTest, SynchronousLoadAnswersTheLookUps) {
     EXPECT_EQ(db.GetUnitThreshold(0), 7);
     EXPECT_STREQ(db.GetUnitName(2), ""); // unit index -1
     EXPECT_EQ(db.GetUnitThreshold(2), -1);
-    EXPECT_STREQ(db.GetResourceFolderCode(0), "BCHRA");
-    EXPECT_EQ(std::string(db.GetResourceFolderCode(4)), "BC" + std::string(29, 'X')); // bounded to 32 bytes
+    EXPECT_EQ(db.GetCharaResourceId(0), "BCHRA");
+    EXPECT_EQ(db.GetCharaResourceId(4), "BC" + std::string(40, 'X')); // whole, not cut to a buffer
     std::string prefix;
     db.GetVariantPrefix(0, &prefix);
     EXPECT_EQ(prefix, "0a");
@@ -319,7 +319,7 @@ TEST_F(CardDatabaseLoadTest, DefaultsOutOfRangeAndWithoutAnImage) {
             EXPECT_EQ(db->GetBattleParameter1(index), 0);
             EXPECT_STREQ(db->GetSpecialMoveName(index), "ILLEGAL NAME");
             EXPECT_STREQ(db->GetBattleTypeWord(index), "ILLEGAL NAME");
-            EXPECT_STREQ(db->GetResourceFolderCode(index), "ILLEGAL NAME");
+            EXPECT_EQ(db->GetCharaResourceId(index), "ILLEGAL NAME");
             EXPECT_STREQ(db->GetUnitName(index), "");
             EXPECT_EQ(db->GetUnitThreshold(index), -1);
             EXPECT_EQ(db->ParseHexField(index), -1);

@@ -2,6 +2,7 @@
 
 #include "game/data/CardDatabase.h"
 #include "tools/CardDatabaseWriter.h"
+#include "tools/SampleCharaTables.h"
 
 #include <string>
 
@@ -11,8 +12,9 @@ namespace {
 
 constexpr int32_t kSampleCreatedMissionId = 9000;
 
-CardDatabaseWriter SampleDatabase() {
+CardDatabaseWriter SampleDatabase(bool characterCards) {
     CardDatabaseWriter writer;
+    std::vector<CardDataCard> cards;
     struct Sample {
         int32_t id;
         const char* code;
@@ -50,7 +52,7 @@ CardDatabaseWriter SampleDatabase() {
         card.abilityNames[0] = "Power Up";
         card.unitIndex = sample.id % 2 == 0 ? 0 : -1;
         card.pictureName = std::string(sample.code) + ".png";
-        writer.AddCard(card);
+        cards.push_back(card);
     }
     // Special-move kinds and moves; the attack words and row 0's default pair are the invented texts of
     // the sample game data's "CardRules" section (tools/SampleGameData.cpp).
@@ -70,7 +72,17 @@ CardDatabaseWriter SampleDatabase() {
         placeholder.code = "EDIT-" + std::to_string(slot + 1);
         placeholder.characterName = "Arlen";
         placeholder.characterCode = "ARL";
-        writer.AddCard(placeholder);
+        cards.push_back(placeholder);
+    }
+    if (characterCards) {
+        const SampleCharaData chara = MakeSampleCharaData(SampleAvatarRaceLabels());
+        std::vector<CardDataCard> table;
+        MakeSampleCharaCards(chara, cards, &table);
+        cards = std::move(table);
+        AddSampleCharaForms(chara, &writer);
+    }
+    for (const CardDataCard& card : cards) {
+        writer.AddCard(card);
     }
     writer.AddCpuProfile("Created mission", {});
     writer.AddMission(kSampleCreatedMissionId, 0);
@@ -80,11 +92,12 @@ CardDatabaseWriter SampleDatabase() {
 
 } // namespace
 
-bool WriteSampleCardData(const std::filesystem::path& root, std::string* error) {
-    const CardDatabaseWriter writer = SampleDatabase();
+bool WriteSampleCardData(const std::filesystem::path& root, std::string* error, bool characterCards) {
+    // One image serves the nine languages.
+    const std::vector<uint8_t> bytes = SampleDatabase(characterCards).Build();
     for (int32_t language = 0; language < 9; ++language) {
         const std::filesystem::path path = root / Vantor::Velk::CardDatabase::MakePath(language);
-        if (!writer.WriteFile(path, error)) {
+        if (!CardDatabaseWriter::WriteBytes(path, bytes, error)) {
             return false;
         }
     }

@@ -19,7 +19,7 @@
 
 namespace Velk::Tools {
 
-bool SampleData::Write(const std::filesystem::path& root, std::string* error) {
+bool SampleData::Write(const std::filesystem::path& root, std::string* error, SampleCards cards) {
     std::error_code ec;
     std::filesystem::create_directories(root / "resource", ec);
     if (ec) {
@@ -30,7 +30,7 @@ bool SampleData::Write(const std::filesystem::path& root, std::string* error) {
     }
     // Loose files first: the archive writer packs what lies below each archive's folder. The
     // message archive is written whole afterwards and replaces the one packed from loose files.
-    return WriteSampleSound(root, error) && WriteSampleGameData(root, error) && WriteSampleCardData(root, error) &&
+    return WriteSampleSound(root, error) && WriteSampleGameData(root, error) && WriteSampleCardData(root, error, cards == SampleCards::Full) &&
            WriteSampleWordLists(root / "resource", error) && WriteSampleBattleTables(root, error) &&
            WriteSampleSpineData(root, error) && WriteSampleTextData(root, error) &&
            WriteSampleGameSystemTables(root, error) && WriteSampleForms(root, error) &&

@@ -23,8 +23,8 @@ TEST(SampleData, WritesEveryArchiveAndTheLooseFilesBelowRoot) {
     }
     EXPECT_TRUE(std::filesystem::is_regular_file(root / Velk::Tools::kSampleAcfPath));
     EXPECT_TRUE(std::filesystem::is_regular_file(root / Velk::Tools::kSampleGameDataPath));
-    // Writing again over an existing tree succeeds.
-    EXPECT_TRUE(Velk::Tools::SampleData::Write(root, &error)) << error;
+    // Writing again over an existing tree succeeds (the small card database is enough for that).
+    EXPECT_TRUE(Velk::Tools::SampleData::Write(root, &error, Velk::Tools::SampleCards::Small)) << error;
 }
 
 TEST(SampleData, ReportsUnwritableRoot) {

@@ -1,5 +1,7 @@
 #include "tools/SampleGameData.h"
 
+#include "tools/SampleCharaTables.h"
+
 namespace Velk::Tools {
 
 namespace {
@@ -47,7 +49,7 @@ void AddCardRules(GameDataWriter* writer) {
     writer->Set(section, "EnergyBlastWord", "仮気弾");
     const char* raceLetters = "abcdefgh";
     for (int race = 0; race < kRaceCount; ++race) {
-        writer->Set(section, "AvatarRace." + Number(race), "仮種族" + Number(race));
+        writer->Set(section, "AvatarRace." + Number(race), SampleAvatarRaceName(race));
         writer->Set(section, "AvatarModel.Race." + Number(race), std::string(1, raceLetters[race]));
     }
     writer->Set(section, "AvatarModel.Prefix", "m");
@@ -202,6 +204,7 @@ void AddSampleGameData(GameDataWriter* writer) {
     AddBattleData(writer);
     AddBattleLayout(writer);
     AddAbilityNames(writer);
+    AddCharaTableSections(MakeSampleCharaData(SampleAvatarRaceLabels()), writer);
 }
 
 bool WriteSampleGameData(const std::filesystem::path& resourceRoot, std::string* error) {

@@ -22,7 +22,6 @@ using CardData::kTableCount;
 constexpr const char* kLogChannel = "CardData";
 constexpr const char* kIllegalName = "ILLEGAL NAME";
 constexpr const char* kDefaultRarity = "C";
-constexpr size_t kResourceFolderCodeSize = 32;
 
 constexpr const char* kLanguageSuffixes[] = {"_jpn", "_eng", "_ita", "_fra", "_ger", "_esp", "_nsp", "_brp", "_rus"};
 constexpr const char* kAccessoryAbilityPrefix = "アクセサリーアビリティ";
@@ -542,17 +541,12 @@ int32_t CardDatabase::GetUnitThreshold(int32_t index) const {
     return unit != nullptr ? unit->threshold : -1;
 }
 
-const char* CardDatabase::GetResourceFolderCode(int32_t index) const {
-    static char buffer[kResourceFolderCodeSize];
+std::string CardDatabase::GetCharaResourceId(int32_t index) const {
     const CardData::CardRecord* card = GetCardRecord(index);
     if (card == nullptr) {
         return kIllegalName;
     }
-    const std::string code = std::string("BC") + card->characterCode;
-    const size_t length = std::min(code.size(), kResourceFolderCodeSize - 1);
-    std::memcpy(buffer, code.data(), length);
-    buffer[length] = '\0';
-    return buffer;
+    return std::string("BC") + (card->characterCode != nullptr ? card->characterCode : "");
 }
 
 int32_t CardDatabase::FindIndexByCharacterCode(const char* code, int32_t start) const {

@@ -148,9 +148,8 @@ public:
     const char* GetUnitDisplayName(int32_t index) const;
     const char* GetUnitText(int32_t index) const;
     int32_t GetUnitThreshold(int32_t index) const;
-    // "BC" + character code in a shared static 32-byte buffer (cut to fit), valid until the next call;
-    // "ILLEGAL NAME" when out of range. Not reentrant.
-    const char* GetResourceFolderCode(int32_t index) const;
+    // "BC" + character code; "ILLEGAL NAME" when out of range.
+    std::string GetCharaResourceId(int32_t index) const;
     // First row from `start` upward, then from 0 to start - 1, whose character code equals; -1 when none.
     int32_t FindIndexByCharacterCode(const char* code, int32_t start) const;
     // First row with the character name and form number; -1 when none.

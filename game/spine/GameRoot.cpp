@@ -27,6 +27,7 @@
 #include "game/data/SaveDataManager.h"
 #include "game/spine/GameRootSaveLinks.h"
 #include "game/menu/cardedit/CardEditScenes.h"
+#include "game/menu/character/CharaTables.h"
 #include "game/menu/login/AvatarPartTextures.h"
 #include "game/menu/missionedit/MissionEditScenes.h"
 #include "game/menu/missionphase/MissionPhaseState.h"
@@ -370,6 +371,8 @@ int32_t GameRoot::Initialize() {
         Platform::Os::Sleep(1);
     }
     CardDatabase::BuildAccessoryIndex();
+    // The character tables of the menus are built now, so that a refused section is logged at start.
+    GetCharaTables();
 
     delete cardPlayerTable;
     cardPlayerTable = new PlayerCardTable();

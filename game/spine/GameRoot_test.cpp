@@ -91,7 +91,7 @@ protected:
         std::filesystem::create_directories(m_folder);
         m_previousFolder = std::filesystem::current_path();
         std::string error;
-        ASSERT_TRUE(::Velk::Tools::SampleData::Write(m_folder, &error)) << error;
+        ASSERT_TRUE(::Velk::Tools::SampleData::Write(m_folder, &error, ::Velk::Tools::SampleCards::Small)) << error;
         std::filesystem::current_path(m_folder);
         Platform::Steam::Harness::Reset();
         ASSERT_TRUE(Platform::Steam::Init());

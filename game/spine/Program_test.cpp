@@ -179,7 +179,7 @@ protected:
         ASSERT_NE(nullptr, KeySettings::Installed()); // read from beside the test program first
         m_gameFolder = m_folder / "game";
         std::string error;
-        ASSERT_TRUE(::Velk::Tools::SampleData::Write(m_gameFolder, &error)) << error;
+        ASSERT_TRUE(::Velk::Tools::SampleData::Write(m_gameFolder, &error, ::Velk::Tools::SampleCards::Small)) << error;
         m_previousFolder = std::filesystem::current_path();
         Platform::Os::Harness::SetModuleFileName((m_gameFolder / "velk").u16string());
         Platform::Steam::Harness::Reset();

@@ -1,0 +1,76 @@
+#pragma once
+// Shared by the tests of the character tables: installs game data made from the sample generator's tables
+// (changed as a test needs) with the sample avatar race names, and publishes card databases.
+
+#include "game/data/CardDatabase.h"
+#include "game/data/CardRules.h"
+#include "game/menu/character/CharaTables.h"
+#include "game/resource/GameData.h"
+#include "game/resource/GameDataFile.h"
+#include "tools/CardDatabaseWriter.h"
+#include "tools/GameDataWriter.h"
+#include "tools/SampleCharaTables.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Vantor::Velk::TestSupport {
+
+class CharaTablesTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        CardDatabase::Shutdown();
+        GameData::Install(GameDataFile());
+        CardRules::Reload();
+        ReloadCharaTables();
+        GameData::Reset();
+    }
+
+    static ::Velk::Tools::SampleCharaData Sample() {
+        return ::Velk::Tools::MakeSampleCharaData(::Velk::Tools::SampleAvatarRaceLabels());
+    }
+
+    // Installs the tables' sections (after `edit` changed the writer) and rebuilds the tables.
+    template <typename Edit>
+    static void Install(const ::Velk::Tools::SampleCharaData& data, Edit edit) {
+        ::Velk::Tools::GameDataWriter writer;
+        for (int32_t race = 0; race < 8; ++race) {
+            writer.Set("CardRules", "AvatarRace." + std::to_string(race), ::Velk::Tools::SampleAvatarRaceName(race));
+        }
+        ::Velk::Tools::AddCharaTableSections(data, &writer);
+        edit(&writer);
+        std::string text;
+        std::string error;
+        ASSERT_TRUE(writer.Build(&text, &error)) << error;
+        GameDataFile file;
+        ASSERT_TRUE(file.Parse(text, &error)) << error;
+        GameData::Install(std::move(file));
+        CardRules::Reload();
+        ReloadCharaTables();
+    }
+    static void Install(const ::Velk::Tools::SampleCharaData& data) {
+        Install(data, [](::Velk::Tools::GameDataWriter*) {});
+    }
+
+    // Publishes the sample card table of the tables (with no other cards), optionally changed.
+    template <typename Edit>
+    static void PublishCards(const ::Velk::Tools::SampleCharaData& data, Edit edit) {
+        std::vector<::Velk::Tools::CardDataCard> cards;
+        ASSERT_TRUE(::Velk::Tools::MakeSampleCharaCards(data, {}, &cards));
+        edit(&cards);
+        ::Velk::Tools::CardDatabaseWriter writer;
+        for (const auto& card : cards) {
+            writer.AddCard(card);
+        }
+        ::Velk::Tools::AddSampleCharaForms(data, &writer);
+        std::string error;
+        ASSERT_TRUE(CardDatabase::OpenImage(writer.Build(), &error)) << error;
+    }
+    static void PublishCards(const ::Velk::Tools::SampleCharaData& data) {
+        PublishCards(data, [](std::vector<::Velk::Tools::CardDataCard>*) {});
+    }
+};
+
+} // namespace Vantor::Velk::TestSupport

@@ -20,7 +20,7 @@
 #include "game/menu/tutorial/TutorialPhaseBattleBase.h"
 #include "game/menu/widgets/OnlineMenuCommon.h"
 #include "game/network/NetworkManager.h"
-#include "game/resource/FormServices.h"
+#include "game/resource/form/FormServices.h"
 #include "game/resource/UiButtonLatch.h"
 #include "game/resource/layout/CommonButtonPrompt.h"
 #include "game/resource/layout/GameInput.h"

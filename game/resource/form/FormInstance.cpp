@@ -1,15 +1,15 @@
 #include "game/resource/form/FormInstance.h"
 
-#include "game/resource/form/AnimationTrack.h"
-#include "game/resource/form/BgTrack.h"
-#include "game/resource/form/EffectTrack.h"
-#include "game/resource/form/ManualCameraTrack.h"
+#include "game/resource/form/track/AnimationTrack.h"
+#include "game/resource/form/track/BgTrack.h"
+#include "game/resource/form/track/EffectTrack.h"
+#include "game/resource/form/track/ManualCameraTrack.h"
 #include "game/resource/form/TimelineTrack.h"
 #include "game/resource/timeline/FormResource.h"
 #include "game/resource/timeline/TimelineData.h"
 
 #include "game/resource/FormBinding.h"
-#include "game/resource/FormDrawLayer.h"
+#include "game/resource/form/FormDrawLayer.h"
 #include "engine/graphics/DrawContext.h"
 
 #include "engine/core/Heap.h"

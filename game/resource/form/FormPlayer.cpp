@@ -1,7 +1,7 @@
 #include "game/resource/form/FormPlayer.h"
 
-#include "game/resource/form/BgTrack.h"
-#include "game/resource/form/EffectTrack.h"
+#include "game/resource/form/track/BgTrack.h"
+#include "game/resource/form/track/EffectTrack.h"
 
 #include "game/resource/form/RenderStateStack.h"
 

@@ -1,4 +1,4 @@
-#include "game/resource/FormServices.h"
+#include "game/resource/form/FormServices.h"
 
 #include "game/resource/form/FormPlayer.h"
 

@@ -1,4 +1,4 @@
-#include "game/resource/form/BgTrack.h"
+#include "game/resource/form/track/BgTrack.h"
 
 #include "game/resource/model/BgResourceAdapter.h"
 #include "game/resource/timeline/FormResource.h"

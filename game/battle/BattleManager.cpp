@@ -56,7 +56,16 @@ BattleResultList& GetBattleResultList() {
     return list;
 }
 
+BattleManager::BattleManager() {
+    FormDrawList::SetStageReset([this] {
+        if (m_state.stage) {
+            m_state.stage->ResetForms();
+        }
+    });
+}
+
 BattleManager::~BattleManager() {
+    FormDrawList::SetStageReset(nullptr);
     if (m_relayMode != 1) {
         return;
     }

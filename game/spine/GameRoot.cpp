@@ -48,6 +48,7 @@
 #include "game/render/PostEffectHolder.h"
 #include "game/render/PostEffectManager.h"
 #include "game/render/RenderCallbacks.h"
+#include "game/resource/form/FormFlagRegistry.h"
 #include "game/resource/form/FormServices.h"
 #include "game/resource/ItemIconTextures.h"
 #include "game/resource/layout/LayoutAnimManager.h"
@@ -655,6 +656,7 @@ void GameRoot::DestroyManagers() {
     Delete(cardEditJobs, "cardEditJobs");
     Delete(saveManager, "saveManager");
     Delete(formDrawList, "formDrawList");
+    ClearFormFlagHandlers();
     Delete(formFlags, "formFlags");
     Delete(soundState2, "soundState2");
     Delete(shaderPackHolder, "shaderPackHolder");

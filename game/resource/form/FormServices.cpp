@@ -1,12 +1,31 @@
 #include "game/resource/form/FormServices.h"
 
+#include "game/resource/form/FormFlagRegistry.h"
+#include "game/resource/form/FormGlobalState.h"
 #include "game/resource/form/FormPlayer.h"
+
+#include "engine/graphics/DrawContext.h"
 
 namespace Vantor::Velk {
 
 namespace {
+
 FormDrawList* g_formDrawList = nullptr;
+FormResourceService* g_formResourceService = nullptr;
+FormTrackService* g_formTrackService = nullptr;
+FormFlagHandlerService* g_formFlagHandlerService = nullptr;
+
+std::function<void()>& StageReset() {
+    static std::function<void()> reset;
+    return reset;
 }
+
+// Lists of the first pass start at 0, those of the second at 3; list + 2 draws in both views.
+constexpr int32_t kFirstPassLists = 0;
+constexpr int32_t kSecondPassLists = 3;
+constexpr int32_t kBothViews = 2;
+
+} // namespace
 
 FormDrawList::FormDrawList() {
     g_formDrawList = this;
@@ -22,35 +41,80 @@ FormDrawList* FormDrawList::GetInstance() {
     return g_formDrawList;
 }
 
-void FormDrawList::Add(int32_t pass, int32_t formId) {
-    if (pass >= 0 && pass < kPassCount) {
-        m_passes[static_cast<size_t>(pass)].push_back(formId);
-    }
-}
-
-void FormDrawList::AddOwnedPlayer(std::unique_ptr<FormPlayer> player) {
-    if (player) {
-        m_players.push_back(std::move(player));
-    }
+void FormDrawList::SetStageReset(std::function<void()> reset) {
+    StageReset() = std::move(reset);
 }
 
 void FormDrawList::Clear() {
     m_players.clear();
-    for (std::vector<int32_t>& pass : m_passes) {
-        pass.clear();
+    for (PassList& list : m_lists) {
+        list.indices.clear();
+        list.action = kDrawAction;
     }
-    if (resetSceneCamera) {
-        resetSceneCamera = false;
-        ++sceneCameraResets;
+    if (resetStageOnClear != 0) {
+        if (StageReset()) {
+            StageReset()();
+        }
+        resetStageOnClear = 0;
     }
 }
 
-size_t FormDrawList::CountPass(int32_t pass) const {
-    return pass >= 0 && pass < kPassCount ? m_passes[static_cast<size_t>(pass)].size() : 0;
+void FormDrawList::Adopt(std::vector<std::unique_ptr<FormPlayer>> players, bool clearFirst) {
+    if (clearFirst) {
+        Clear();
+    }
+    for (std::unique_ptr<FormPlayer>& player : players) {
+        if (player) {
+            m_players.push_back(std::move(player));
+        }
+    }
 }
 
-namespace {
-FormResourceService* g_formResourceService = nullptr;
+void FormDrawList::SetList(int32_t list, const std::vector<int32_t>& indices) {
+    m_lists[static_cast<size_t>(list)].indices = indices;
+    m_lists[static_cast<size_t>(list)].action = kDrawAction;
+}
+
+void FormDrawList::SetFirstPassList(const std::vector<int32_t>& indices, int32_t view) {
+    if (view >= 0 && view <= kBothViews) {
+        SetList(kFirstPassLists + view, indices);
+    }
+}
+
+void FormDrawList::SetPassList(const std::vector<int32_t>& indices, int32_t view) {
+    if (view >= 0 && view <= kBothViews) {
+        SetList(kSecondPassLists + view, indices);
+    }
+}
+
+void FormDrawList::DrawFirstPass(Kestra::EmDrawContext& context) {
+    const int32_t view = context.viewIndex;
+    if (view != 0 && view != 1) {
+        return;
+    }
+    DrawPass(context, m_lists[static_cast<size_t>(kFirstPassLists + view)].indices,
+             m_lists[static_cast<size_t>(kFirstPassLists + view)].action);
+    DrawPass(context, m_lists[kFirstPassLists + kBothViews].indices, m_lists[kFirstPassLists + kBothViews].action);
+}
+
+void FormDrawList::DrawSecondPass(Kestra::EmDrawContext& context) {
+    const int32_t view = context.viewIndex;
+    if (view != 0 && view != 1) {
+        return;
+    }
+    DrawPass(context, m_lists[static_cast<size_t>(kSecondPassLists + view)].indices,
+             m_lists[static_cast<size_t>(kSecondPassLists + view)].action);
+    DrawPass(context, m_lists[kSecondPassLists + kBothViews].indices, m_lists[kSecondPassLists + kBothViews].action);
+}
+
+void FormDrawList::DrawPass(Kestra::EmDrawContext& context, const std::vector<int32_t>& indices, int32_t /*action*/) {
+    // A copy: a player's drawing may not change the list it is drawn from.
+    const std::vector<int32_t> list = indices;
+    for (const int32_t index : list) {
+        if (index >= 0 && static_cast<size_t>(index) < m_players.size() && m_players[static_cast<size_t>(index)]) {
+            m_players[static_cast<size_t>(index)]->Draw(context);
+        }
+    }
 }
 
 FormResourceService::FormResourceService() {
@@ -67,11 +131,8 @@ FormResourceService* FormResourceService::GetInstance() {
     return g_formResourceService;
 }
 
-namespace {
-FormTrackService* g_formTrackService = nullptr;
-}
-
-FormTrackService::FormTrackService() {
+FormTrackService::FormTrackService()
+    : m_stopFrame(std::make_unique<FormStopFrame>()), m_flags(std::make_unique<FormGlobalFlags>()) {
     g_formTrackService = this;
 }
 
@@ -85,11 +146,23 @@ FormTrackService* FormTrackService::GetInstance() {
     return g_formTrackService;
 }
 
-namespace {
-FormFlagHandlerService* g_formFlagHandlerService = nullptr;
+FormStopFrame* FormStopFrame::GetInstance() {
+    return g_formTrackService != nullptr ? &g_formTrackService->GetStopFrame() : nullptr;
 }
 
-FormFlagHandlerService::FormFlagHandlerService() {
+void FormStopFrame::Reset() {
+    active = 0;
+    freshStart = 0;
+    elapsed = FrameTime();
+    stopFrame = FrameTime(-1.0f);
+}
+
+FormGlobalFlags* FormGlobalFlags::GetInstance() {
+    return g_formTrackService != nullptr ? &g_formTrackService->GetGlobalFlags() : nullptr;
+}
+
+FormFlagHandlerService::FormFlagHandlerService()
+    : m_registry(std::make_unique<FormFlagRegistry>()), m_mergeStore(std::make_unique<FormMergeStore>()) {
     g_formFlagHandlerService = this;
 }
 
@@ -101,28 +174,6 @@ FormFlagHandlerService::~FormFlagHandlerService() {
 
 FormFlagHandlerService* FormFlagHandlerService::GetInstance() {
     return g_formFlagHandlerService;
-}
-
-void FormFlagHandlerService::Register(const std::string& name, Handler handler) {
-    m_handlers[name] = std::move(handler);
-}
-
-bool FormFlagHandlerService::Raise(const std::string& name, int32_t value) const {
-    auto found = m_handlers.find(name);
-    if (found == m_handlers.end() || !found->second) {
-        return false;
-    }
-    found->second(value);
-    return true;
-}
-
-void RegisterFormFlagHandlers() {
-    FormFlagHandlerService* service = FormFlagHandlerService::GetInstance();
-    if (service == nullptr || service->IsBuilt()) {
-        return;
-    }
-    // The forms raise no named flag that needs a handler of the game yet; the table is built empty.
-    service->MarkBuilt();
 }
 
 } // namespace Vantor::Velk

@@ -379,4 +379,9 @@ void EmDrawContext::FillScreenGradient(EmDrawContext* context, const uint32_t co
     DrawColorRect(context, rect, colours);
 }
 
+void EmDrawContext::DrawFullScreenQuad(EmDrawContext* context, uint32_t colour) {
+    const uint32_t colours[4] = {colour, colour, colour, colour};
+    FillScreenGradient(context, colours);
+}
+
 } // namespace Vantor::Kestra

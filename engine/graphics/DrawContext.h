@@ -92,6 +92,8 @@ public:
                                       const uint32_t colours[4]);
     // Binds "Color", vertex format 1 and the screen projection, then a rectangle over the target.
     static void FillScreenGradient(EmDrawContext* context, const uint32_t colours[4]);
+    // FillScreenGradient with one colour at all four corners.
+    static void DrawFullScreenQuad(EmDrawContext* context, uint32_t colour);
 
 private:
     static constexpr std::array<int32_t, 47> MakeEmptyBucketTable() {

@@ -20,7 +20,7 @@
 #include "game/menu/tutorial/TutorialPhaseBattleBase.h"
 #include "game/menu/widgets/OnlineMenuCommon.h"
 #include "game/network/NetworkManager.h"
-#include "game/resource/FormServices.h"
+#include "game/resource/form/FormServices.h"
 #include "game/resource/UiButtonLatch.h"
 #include "game/resource/layout/CommonButtonPrompt.h"
 #include "game/resource/layout/GameInput.h"
@@ -56,7 +56,16 @@ BattleResultList& GetBattleResultList() {
     return list;
 }
 
+BattleManager::BattleManager() {
+    FormDrawList::SetStageReset([this] {
+        if (m_state.stage) {
+            m_state.stage->ResetForms();
+        }
+    });
+}
+
 BattleManager::~BattleManager() {
+    FormDrawList::SetStageReset(nullptr);
     if (m_relayMode != 1) {
         return;
     }

@@ -41,7 +41,8 @@ public:
     static constexpr uint64_t kWideDecideMask = 0x1000000000003e1full;
     static constexpr uint64_t kCancelMask = 0x1000000000000002ull;
 
-    BattleManager() = default;
+    // Installs the stage reset of the form draw list; the destructor removes it.
+    BattleManager();
     // In relay mode: releases the online menu common part (finished at its last reference) and its
     // sprite package.
     virtual ~BattleManager();

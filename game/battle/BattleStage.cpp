@@ -407,4 +407,13 @@ void BattleStage::SetPanelRotation(const std::array<float, 4>& rotation) {
     }
 }
 
+void BattleStage::ResetForms() {
+    for (std::unique_ptr<FormPlayer>& form : m_forms) {
+        if (form) {
+            form->ResetTracks();
+            form->SetFrame(FrameTime(0.0f), -1);
+        }
+    }
+}
+
 } // namespace Vantor::Velk

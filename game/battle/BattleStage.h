@@ -65,6 +65,8 @@ public:
     // Visible value of every form of the slot's current group; slots outside 0-10 are ignored.
     void SetFormVisible(int32_t slot, int32_t value);
     void SetPanelsVisible(int32_t value);
+    // Every stage form (the two main forms and the nine background elements) back to frame 0.
+    void ResetForms();
     // The first use of a key saves the stage character's visibility under it; the form is hidden.
     void HideStageCharacter(const std::string& key);
     // The stage form player's (the main form's) screen fade: its colour ((0, 0, 0, 0) without a main

@@ -24,7 +24,7 @@
 #include "game/menu/tutorial/TutorialPhaseBattleBase.h"
 #include "game/menu/widgets/ButtonGuideBar.h"
 #include "game/menu/widgets/OnlineMenuCommon.h"
-#include "game/resource/FormServices.h"
+#include "game/resource/form/FormServices.h"
 #include "game/resource/NamedResourceRegistry.h"
 #include "game/resource/layout/CommonButtonPrompt.h"
 #include "game/resource/layout/CountdownTimer.h"

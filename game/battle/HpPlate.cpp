@@ -12,6 +12,9 @@ constexpr int32_t kHpPlateOnlineMode = 4;
 constexpr int32_t kHpPlateTeamBattleSubMode = 3;
 constexpr int32_t kHpPlateCapChannel = 2;
 constexpr int32_t kHpPlateLastSnapshotRound = 4;
+constexpr int32_t kShakeFrames = 30;
+constexpr float kShakeAmplitude = 6.0f;
+constexpr int32_t kMaxAttackDamage = 99999;
 
 } // namespace
 
@@ -72,6 +75,61 @@ void HpPlate::ResetDamage() {
     attackDamage = 0;
     lastKeepAlive = 0;
     keepAliveRequest = 0;
+}
+
+void HpPlate::UpdateGauge(int32_t amount, int32_t extra) {
+    if (amount <= 0) {
+        return;
+    }
+    armedAmount = amount;
+    armedExtra = extra;
+    appliedPercent = 0.0f;
+    percentLimit = 100.0f;
+    reductionPercent = 0.0f;
+}
+
+void HpPlate::StepDamage(float percent) {
+    if (appliedPercent >= percentLimit || !(percent > 0.0f)) {
+        return;
+    }
+    shakeLeft = kShakeFrames;
+    shakeAmplitude = kShakeAmplitude;
+    const float step = std::min(percent, percentLimit - appliedPercent);
+    appliedPercent += step;
+    const float extra = armedExtra > 0 ? static_cast<float>(armedExtra) * step * 0.01f : 0.0f;
+    const float damage =
+        (1.0f - reductionPercent * 0.01f) * (static_cast<float>(armedAmount) * step * 0.01f) + extra + 0.5f;
+    SubtractHp(TruncateToInt32(damage), keepAliveRequest);
+    StartCount();
+}
+
+void HpPlate::SubtractHp(int32_t amount, int32_t keepAlive) {
+    if (amount <= 0) {
+        return;
+    }
+    if (attackDamage + amount > kMaxAttackDamage) {
+        amount = kMaxAttackDamage - attackDamage;
+    }
+    const int32_t cap = roundCap >= 0 && (attackCap < 0 || roundCap < attackCap) ? roundCap : attackCap;
+    if (cap >= 0 && attackDamage + amount > cap) {
+        amount = cap - attackDamage;
+    }
+    if (splitCap >= 0 && attackDamage + amount > splitCap) {
+        excess += attackDamage + amount - splitCap;
+        amount = splitCap - attackDamage;
+    }
+    if (amount == 0 && hp == 1) {
+        hp = 0;
+    }
+    hp -= amount;
+    battleDamage += amount;
+    roundDamage += amount;
+    attackDamage += amount;
+    lastKeepAlive = keepAlive;
+    const int32_t floor = keepAlive != 0 ? 1 : 0;
+    if (hp < floor) {
+        hp = floor;
+    }
 }
 
 void HpPlate::StartCount() {

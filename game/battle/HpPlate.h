@@ -36,6 +36,16 @@ public:
     void RecordRound(int32_t round);
     // The attack's damage state back to neutral: no attack cap, nothing armed or taken, limit 100 %.
     void ResetDamage();
+    // Arms the damage of an attack (amount and extra; an amount of 0 or less changes nothing):
+    // nothing applied yet, limit 100 %, no reduction.
+    void UpdateGauge(int32_t amount, int32_t extra);
+    // Applies a percentage of the armed damage, never past the limit (nothing when the limit is
+    // reached or percent <= 0): trunc((1 - reduction %) x amount x step % + extra x step % + 0.5)
+    // through SubtractHp with the keep-alive request; shakes the plate and counts the figure.
+    void StepDamage(float percent);
+    // The damage arithmetic: limited to 99999 per attack, to the round or attack cap and to the
+    // split cap (the rest kept as excess); hp never below 0, or 1 with keepAlive.
+    void SubtractHp(int32_t amount, int32_t keepAlive);
     // Per frame: the figure's count.
     void Update();
     // Redraws the digits (counted).
@@ -70,6 +80,9 @@ public:
     int32_t countFrom = 0;
     int32_t countTo = 0;
     int32_t countLeft = 0;
+    // The plate's shake after a damage step: frames left and amplitude.
+    int32_t shakeLeft = 0;
+    float shakeAmplitude = 0.0f;
 
 private:
     void StartCount();

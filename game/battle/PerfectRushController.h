@@ -22,6 +22,9 @@ public:
     void Setup();
     // Releases the ten animations, last first.
     void ReleaseAnims();
+    // Starts the rush gauge: its running flag set.
+    void Start() { running = 1; }
+    int32_t running = 0;
 
     // The layout file of the battle sprite sheet that holds the ten scenes.
     static constexpr int32_t kLayoutFile = 31;

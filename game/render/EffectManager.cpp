@@ -1,6 +1,6 @@
 #include "game/render/EffectManager.h"
 
-#include "game/resource/FormDrawLayer.h"
+#include "game/resource/form/FormDrawLayer.h"
 
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/DrawContext.h"

@@ -5,7 +5,7 @@
 #include "engine/graphics/MaterialSet.h"
 #include "engine/graphics/TexturePack.h"
 #include "game/render/EffectObjectTestSupport.h"
-#include "game/resource/FormDrawLayer.h"
+#include "game/resource/form/FormDrawLayer.h"
 
 #include <gtest/gtest.h>
 

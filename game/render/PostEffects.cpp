@@ -11,7 +11,7 @@
 #include "engine/graphics/ViewState.h"
 #include "game/render/PostEffectHolder.h"
 #include "game/render/PostEffectManager.h"
-#include "game/resource/FormDrawLayer.h"
+#include "game/resource/form/FormDrawLayer.h"
 
 #include <algorithm>
 #include <string>

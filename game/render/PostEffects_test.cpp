@@ -7,7 +7,7 @@
 #include "game/render/PostEffectHolder.h"
 #include "game/render/PostEffectManager.h"
 #include "game/render/RenderTestSupport.h"
-#include "game/resource/FormDrawLayer.h"
+#include "game/resource/form/FormDrawLayer.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine/graphics/RenderCommandPackets.h"
 #include "engine/graphics/RenderManager.h"
 #include "engine/graphics/RenderTargetTable.h"
-#include "game/resource/FormDrawLayer.h"
+#include "game/resource/form/FormDrawLayer.h"
 #include "game/resource/form/RenderStateStack.h"
 #include "game/resource/layout/PlayerViewportHolder.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/graphics/RenderTargetTable.h"
 #include "game/render/RenderTestSupport.h"
-#include "game/resource/FormDrawLayer.h"
+#include "game/resource/form/FormDrawLayer.h"
 #include "game/resource/layout/PlayerViewportHolder.h"
 
 #include <gtest/gtest.h>

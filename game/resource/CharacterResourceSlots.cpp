@@ -1,5 +1,10 @@
 #include "game/resource/CharacterResourceSlots.h"
 
+#include "game/resource/model/CharacterAura.h"
+#include "game/resource/model/CharacterRig.h"
+#include "game/resource/model/HeroSwitchModel.h"
+#include "game/resource/model/LipSync.h"
+
 namespace Vantor::Velk {
 
 namespace {
@@ -92,6 +97,54 @@ CharacterResourceSlots* CharacterResourceSlots::GetInstance() {
 
 namespace {
 CharacterModelSetService* g_characterModelSetService = nullptr;
+}
+
+const CharacterResourceSlots::CharacterObjects* CharacterResourceSlots::ObjectsOf(int32_t index) const {
+    return index >= 0 && index < kSlotCount ? &m_objects[index] : nullptr;
+}
+
+CharacterAura* CharacterResourceSlots::GetAura(int32_t index) const {
+    const CharacterObjects* objects = ObjectsOf(index);
+    return objects != nullptr ? objects->aura.get() : nullptr;
+}
+
+LipSync* CharacterResourceSlots::GetLipSync(int32_t index) const {
+    const CharacterObjects* objects = ObjectsOf(index);
+    return objects != nullptr ? objects->lipSync.get() : nullptr;
+}
+
+HeroSwitchModel* CharacterResourceSlots::GetHeroSwitch(int32_t index) const {
+    const CharacterObjects* objects = ObjectsOf(index);
+    return objects != nullptr ? objects->heroSwitch.get() : nullptr;
+}
+
+CharacterRig* CharacterResourceSlots::GetModel(int32_t index) const {
+    const CharacterObjects* objects = ObjectsOf(index);
+    return objects != nullptr ? objects->rig.get() : nullptr;
+}
+
+void CharacterResourceSlots::SetAura(int32_t index, std::shared_ptr<CharacterAura> aura) {
+    if (index >= 0 && index < kSlotCount) {
+        m_objects[index].aura = std::move(aura);
+    }
+}
+
+void CharacterResourceSlots::SetLipSync(int32_t index, std::shared_ptr<LipSync> lipSync) {
+    if (index >= 0 && index < kSlotCount) {
+        m_objects[index].lipSync = std::move(lipSync);
+    }
+}
+
+void CharacterResourceSlots::SetHeroSwitch(int32_t index, std::shared_ptr<HeroSwitchModel> heroSwitch) {
+    if (index >= 0 && index < kSlotCount) {
+        m_objects[index].heroSwitch = std::move(heroSwitch);
+    }
+}
+
+void CharacterResourceSlots::SetModel(int32_t index, std::shared_ptr<CharacterRig> rig) {
+    if (index >= 0 && index < kSlotCount) {
+        m_objects[index].rig = std::move(rig);
+    }
 }
 
 CharacterModelSetService::CharacterModelSetService() {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,11 @@ class TexturePack;
 
 namespace Vantor::Velk {
 
+class CharacterAura;
+class CharacterRig;
+class HeroSwitchModel;
 class LayoutFileResource;
+class LipSync;
 
 class CharacterResourceSlots {
 public:
@@ -69,6 +74,18 @@ public:
     // The code in the slot, -1 when empty or outside the slots.
     int32_t CodeOf(int32_t slot) const;
 
+    // The slot's aura, lip-sync animator, hero-switch state and rig (its model and animator): null
+    // for an index outside 0..63 or a slot without one. Their owners put them in with the Set forms.
+    CharacterAura* GetAura(int32_t index) const;
+    LipSync* GetLipSync(int32_t index) const;
+    HeroSwitchModel* GetHeroSwitch(int32_t index) const;
+    CharacterRig* GetModel(int32_t index) const;
+    CharacterRig* GetAnimationPlayer(int32_t index) const { return GetModel(index); }
+    void SetAura(int32_t index, std::shared_ptr<CharacterAura> aura);
+    void SetLipSync(int32_t index, std::shared_ptr<LipSync> lipSync);
+    void SetHeroSwitch(int32_t index, std::shared_ptr<HeroSwitchModel> heroSwitch);
+    void SetModel(int32_t index, std::shared_ptr<CharacterRig> rig);
+
     // The sprite layout object of slot 0..63, or null for another slot or a slot without one.
     const LayoutFileResource* GetSpriteLayout(int32_t slot) const;
     // Sprite resources of slot 0..63 (null for another slot).
@@ -80,6 +97,14 @@ private:
     int32_t m_reserved[kSlotCount] = {};
     AvatarParts m_avatarParts[kSlotCount];
     SpriteSlot m_spriteSlots[kSpriteSlotCount];
+    struct CharacterObjects {
+        std::shared_ptr<CharacterAura> aura;
+        std::shared_ptr<LipSync> lipSync;
+        std::shared_ptr<HeroSwitchModel> heroSwitch;
+        std::shared_ptr<CharacterRig> rig;
+    };
+    CharacterObjects m_objects[kSlotCount];
+    const CharacterObjects* ObjectsOf(int32_t index) const;
 };
 
 class CharacterModelSetService {

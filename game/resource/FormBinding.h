@@ -6,14 +6,23 @@
 // the render-target pair of the mission select scenes and the base of the scene-form flag
 // handlers. Main thread only.
 
+#include "game/resource/layout/FrameTime.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+namespace Vantor::Kestra {
+class EmDrawContext;
+} // namespace Vantor::Kestra
+
 namespace Vantor::Velk {
 
 class CharacterResourceHolder;
+class FlagInfo;
+class FormBindingSet;
+struct FormMergeRecord;
 
 class FormBinding {
 public:
@@ -141,10 +150,28 @@ struct SceneRenderTargets {
 // depth target (kind 3, format 7); a handle that could not be made is -1.
 void CreateSceneRenderTargets(SceneRenderTargets& out);
 
-// The base of the flag handlers that scene forms register by name.
+// The base of the flag handlers that scene forms register by name. A Flag line's track calls a
+// handler with the four text parameters of its key (Param1 first): OnBind and SetBindings once per
+// key when it binds, Update then Fire on every update inside the key, OnDraw on every draw inside
+// it, OnUnbind once per key when it is unbound. Main thread only.
 class FormFlagHandler {
 public:
+    using Params = std::array<std::string, 4>;
+
     virtual ~FormFlagHandler() = default;
+    // With 0 when the handler is registered / when the registry is cleared.
+    virtual void Initialize(int32_t value) = 0;
+    virtual void Finalize(int32_t value) = 0;
+    virtual void OnBind(const Params& params) = 0;
+    virtual void Fire(const Params& params) = 0;
+    virtual void OnDraw(Kestra::EmDrawContext& context, const Params& params) = 0;
+    virtual void OnUnbind(const Params& params) = 0;
+    // The key under which a key's merge record is saved at its first frame; empty: no merge.
+    virtual std::string GetMergeKey(const FlagInfo& /*info*/) { return std::string(); }
+    virtual void SaveMerge(const FlagInfo& /*info*/, const FormMergeRecord& /*record*/) {}
+    virtual void Update(const Params& /*params*/, FrameTime /*frame*/) {}
+    // The bindings of the form whose Flag line bound a key of this handler last.
+    virtual void SetBindings(const FormBindingSet& /*bindings*/) {}
 };
 
 } // namespace Vantor::Velk

@@ -45,11 +45,12 @@
 #include "game/resource/FileHandle.h"
 #include "game/resource/FileLoader.h"
 #include "game/resource/FileLoaderShaderSource.h"
-#include "game/resource/FormDrawLayer.h"
+#include "game/resource/form/FormDrawLayer.h"
 #include "game/render/PostEffectHolder.h"
 #include "game/render/PostEffectManager.h"
 #include "game/render/RenderCallbacks.h"
-#include "game/resource/FormServices.h"
+#include "game/resource/form/FormFlagRegistry.h"
+#include "game/resource/form/FormServices.h"
 #include "game/resource/ItemIconTextures.h"
 #include "game/resource/layout/LayoutAnimManager.h"
 #include "game/resource/layout/LayoutAnimPool.h"
@@ -664,6 +665,7 @@ void GameRoot::DestroyManagers() {
     Delete(cardEditJobs, "cardEditJobs");
     Delete(saveManager, "saveManager");
     Delete(formDrawList, "formDrawList");
+    ClearFormFlagHandlers();
     Delete(formFlags, "formFlags");
     Delete(soundState2, "soundState2");
     Delete(shaderPackHolder, "shaderPackHolder");

@@ -12,7 +12,7 @@
 #include "game/data/GraphicsQualitySettings.h"
 #include "game/data/SaveDataManager.h"
 #include "game/menu/widgets/InputIconSprites.h"
-#include "game/resource/FormServices.h"
+#include "game/resource/form/FormFlagRegistry.h"
 #include "game/resource/NamedResourceRegistry.h"
 #include "game/spine/GameRoot.h"
 #include "game/spine/GameSystem.h"

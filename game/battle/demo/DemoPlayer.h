@@ -49,6 +49,12 @@ public:
 
 private:
     std::array<BattleChara*, kActorCount> m_actors{};
+
+public:
+    // The colour (ARGB) the battle clears its render target with.
+    uint32_t clearColour = 0xFF000000u;
+
+private:
     std::array<BattleCharaModel*, kActorCount> m_models{};
     bool m_running = false;
     int64_t m_steps = 0;

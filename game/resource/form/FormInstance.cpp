@@ -1,15 +1,18 @@
 #include "game/resource/form/FormInstance.h"
 
-#include "game/resource/form/AnimationTrack.h"
-#include "game/resource/form/BgTrack.h"
-#include "game/resource/form/EffectTrack.h"
-#include "game/resource/form/ManualCameraTrack.h"
+#include "game/resource/form/track/AnimationTrack.h"
+#include "game/resource/form/track/BgTrack.h"
+#include "game/resource/form/track/EffectTrack.h"
+#include "game/resource/form/track/FadeInOutTrack.h"
+#include "game/resource/form/track/FlagTrack.h"
+#include "game/resource/form/track/ManualCameraTrack.h"
+#include "game/resource/form/track/SubTimelineTrack.h"
 #include "game/resource/form/TimelineTrack.h"
 #include "game/resource/timeline/FormResource.h"
 #include "game/resource/timeline/TimelineData.h"
 
 #include "game/resource/FormBinding.h"
-#include "game/resource/FormDrawLayer.h"
+#include "game/resource/form/FormDrawLayer.h"
 #include "engine/graphics/DrawContext.h"
 
 #include "engine/core/Heap.h"
@@ -29,6 +32,8 @@ struct FormInstance::TrackSet : HeapObject {
     int32_t modelFlag = 1;
     int32_t modelVariant = 0;
     std::map<std::string, int32_t> lineValues;
+    std::string source;
+    const FormInstance* parent = nullptr;
 };
 
 namespace {
@@ -38,17 +43,52 @@ std::map<int32_t, FormInstance::TrackMaker>& FormInstanceTrackMakers() {
     return makers;
 }
 
-bool IsPlainTrackLine(int32_t lineType) {
+// The track of a line type; null where the type has no track class in this build.
+std::unique_ptr<TimelineTrack> MakeTrackOfType(int32_t lineType) {
     switch (lineType) {
-    case 2:  // options of the camera
-    case 10: // movie
-    case 18: // speed
-    case 19: // line speed
-    case 21: // group
-        return true;
+    case LineType::ManualCamera:
+        return std::make_unique<ManualCameraTrack>();
+    case LineType::CameraOption:
+    case LineType::Movie:
+    case LineType::Speed:
+    case LineType::LineSpeed:
+    case LineType::Group:
+        return std::make_unique<PlainTrack>();
+    case LineType::Animation:
+        return std::make_unique<AnimationTrack>();
+    case LineType::Bg:
+        return std::make_unique<BgTrack>();
+    case LineType::Effect:
+        return std::make_unique<EffectTrack>();
+    case LineType::Sprite:
+        return std::make_unique<SpriteTrack>();
+    case LineType::TransformTarget:
+        return std::make_unique<TransformTargetTrack>();
+    case LineType::FadeInOut:
+        return std::make_unique<FadeInOutTrack>();
+    case LineType::Timeline:
+        return std::make_unique<SubTimelineTrack>();
+    case LineType::Priority:
+        return std::make_unique<PriorityTrack>();
+    case LineType::Flag:
+        return std::make_unique<FlagTrack>();
+    case LineType::FadeTarget:
+        return std::make_unique<FadeTargetTrack>();
+    case LineType::BlackOut:
+        return std::make_unique<BlackOutTrack>();
     default:
-        return false;
+        return nullptr;
     }
+}
+
+// The file name without its extension: ".frm" requests open the ".xml" file of the same name.
+std::string FormFileStem(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    const size_t slash = name.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return name;
+    }
+    return name.substr(0, dot);
 }
 
 } // namespace
@@ -170,18 +210,11 @@ std::unique_ptr<TimelineTrack> FormInstance::CreateTrack(int32_t lineType) const
     const auto found = FormInstanceTrackMakers().find(lineType);
     if (found != FormInstanceTrackMakers().end()) {
         track = found->second();
-    } else if (IsPlainTrackLine(lineType)) {
-        track = std::make_unique<PlainTrack>();
-    } else if (lineType == LineType::ManualCamera) {
-        track = std::make_unique<ManualCameraTrack>();
-    } else if (lineType == LineType::Animation) {
-        track = std::make_unique<AnimationTrack>();
-    } else if (lineType == LineType::Bg) {
-        track = std::make_unique<BgTrack>();
-    } else if (lineType == LineType::Effect) {
-        track = std::make_unique<EffectTrack>();
+    } else {
+        track = MakeTrackOfType(lineType);
     }
     if (track && m_set) {
+        track->SetOwner(this);
         track->SetBindings(m_set->bindings);
         track->modelFlag = m_set->modelFlag;
         track->modelVariant = m_set->modelVariant;
@@ -334,6 +367,50 @@ void FormInstance::ForEachTrack(const std::function<void(int32_t index, Timeline
             fn(static_cast<int32_t>(index), *m_set->tracks[index]);
         }
     }
+}
+
+TimelineTrack* FormInstance::FindTrackByLabel(const std::string& name) const {
+    if (!m_set) {
+        return nullptr;
+    }
+    for (const std::unique_ptr<TimelineTrack>& track : m_set->tracks) {
+        if (track && track->label == name) {
+            return track.get();
+        }
+    }
+    return nullptr;
+}
+
+void FormInstance::FindEffectBackground(std::shared_ptr<BgResourceEntry>& out) const {
+    out.reset();
+    if (!m_set) {
+        return;
+    }
+    for (const std::unique_ptr<TimelineTrack>& track : m_set->tracks) {
+        const auto* background = dynamic_cast<const BgTrack*>(track.get());
+        if (background != nullptr && background->GetEntryCount() > 0 &&
+            background->label.find("BG-kestra") != std::string::npos) {
+            out = background->GetEntry(0);
+            return;
+        }
+    }
+}
+
+void FormInstance::SetSource(const std::string& fileName, const FormInstance* parent) {
+    if (m_set) {
+        m_set->source = fileName;
+        m_set->parent = parent;
+    }
+}
+
+bool FormInstance::IsOnEmbeddingChain(const std::string& fileName) const {
+    const std::string stem = FormFileStem(fileName);
+    for (const FormInstance* form = this; form != nullptr && form->m_set; form = form->m_set->parent) {
+        if (!form->m_set->source.empty() && FormFileStem(form->m_set->source) == stem) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace Vantor::Velk

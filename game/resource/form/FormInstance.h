@@ -26,6 +26,7 @@ namespace Vantor::Velk {
 
 class FormBindingSet;
 class FormResource;
+struct BgResourceEntry;
 
 class FormInstance {
 public:
@@ -63,10 +64,11 @@ public:
     void GetValue(FrameTime& out, int32_t lineIndex);
     void EnableRestartSync();
 
-    // Makes the track of one line type. The track classes register their maker by line type; the
-    // option, movie, speed, line-speed and group lines get a PlainTrack; without a maker ManualCamera,
-    // Animation, Bg and Effect lines get their track classes; other types none. The new
-    // track takes a copy of the instance's bindings, model flag and model variant.
+    // Makes the track of one line type: a maker set for the type (tests) decides; otherwise the
+    // track class of the type, or none for a type whose class is not part of this build (Camera,
+    // Light, Lod, Null, Sound, SoundTable, SystemFont, PostEffect) or another code. The new track
+    // is owned by this instance's track list and takes a copy of the instance's bindings, model
+    // flag and model variant.
     using TrackMaker = std::function<std::unique_ptr<TimelineTrack>()>;
     static void SetTrackMaker(int32_t lineType, TrackMaker maker);
     std::unique_ptr<TimelineTrack> CreateTrack(int32_t lineType) const;
@@ -97,6 +99,17 @@ public:
     // The per-line integer values by line name (0 for a name without one or without a track set).
     void SetLineValue(const std::string& line, int32_t value);
     int32_t GetLineValue(const std::string& line) const;
+    // The first track whose label is the name; null when none.
+    TimelineTrack* FindTrackByLabel(const std::string& name) const;
+    // The first background of the first track whose label contains "BG-kestra" and that holds a
+    // background; empty when none.
+    void FindEffectBackground(std::shared_ptr<BgResourceEntry>& out) const;
+    // The file the form was loaded from and the instance that embeds it (null for a form of a
+    // player). IsOnEmbeddingChain: true when the file (compared without its extension) is this
+    // form's or that of a form embedding it, directly or through others.
+    void SetSource(const std::string& fileName, const FormInstance* parent);
+    bool IsOnEmbeddingChain(const std::string& fileName) const;
+
     // Calls fn on every track in line order (empty slots skipped).
     void ForEachTrack(const std::function<void(int32_t index, TimelineTrack& track)>& fn) const;
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Heap.h"
 #include "engine/core/Matrix44.h"
+#include "engine/graphics/DrawContext.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,84 @@ TEST(FormInstanceTest, BaseTrackAnswersNothingAndMissingTrackSetDoesNothing) {
     instance.GetValue(out, 0);
     EXPECT_EQ(0.0f, out.frames);
     EXPECT_TRUE(log.empty());
+}
+
+// Records binds, updates and draws with its label.
+class FormInstanceProtocolTrack : public TimelineTrack {
+public:
+    explicit FormInstanceProtocolTrack(std::vector<std::string>& log) : m_log(log) {}
+    int32_t Bind(int32_t index, const std::shared_ptr<FormResource>& resource) override {
+        TimelineTrack::Bind(index, resource);
+        m_log.push_back("bind " + label + " " + std::to_string(index));
+        return 1;
+    }
+    void Evaluate(const FormResource*, FrameTime frame, const FormPlacement&) override {
+        m_log.push_back("update " + label + " " + std::to_string(static_cast<int32_t>(frame.frames)));
+    }
+    void Draw(Kestra::EmDrawContext&, const FormResource*, const FormPlacement&) override {
+        m_log.push_back("draw " + label);
+    }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+TEST(FormInstanceTest, TracksByLineTypeWithEmptySlotsAndLinesDisabledByName) {
+    std::vector<std::string> log;
+    FormInstance::SetTrackMaker(LineType::Camera, [&log] { return std::make_unique<FormInstanceProtocolTrack>(log); });
+    FormInstance::SetTrackMaker(LineType::Sound, [&log] { return std::make_unique<FormInstanceProtocolTrack>(log); });
+    auto resource = std::make_shared<FormResource>();
+    ASSERT_EQ(0, resource->GetData()->AddLine("cam", LineType::Camera));
+    ASSERT_EQ(0, resource->GetData()->AddLine("light", LineType::Light)); // no track class here
+    ASSERT_EQ(0, resource->GetData()->AddLine("se", LineType::Sound));
+    FormInstance instance;
+    instance.SetResource(resource);
+    instance.InitActiveLines(*resource);
+    ASSERT_EQ(1, instance.BuildTracks());
+    FormInstance::SetTrackMaker(LineType::Camera, nullptr);
+    FormInstance::SetTrackMaker(LineType::Sound, nullptr);
+
+    ASSERT_EQ(3u, instance.TrackCount());
+    EXPECT_NE(nullptr, instance.GetTrack(0));
+    EXPECT_EQ(nullptr, instance.GetTrack(1));
+    EXPECT_EQ((std::vector<std::string>{"bind cam 0", "bind se 2"}), log);
+    EXPECT_EQ(&instance, instance.GetTrack(2)->GetOwner());
+    EXPECT_EQ(instance.GetTrack(2), instance.FindTrackByLabel("se"));
+
+    Kestra::EmDrawContext context;
+    log.clear();
+    (*instance.GetLineStates())["se"].enabled = 0;
+    instance.SetFrame(FrameTime(3.0f));
+    instance.Draw(context);
+    EXPECT_EQ((std::vector<std::string>{"update cam 3", "draw cam"}), log);
+    log.clear();
+    (*instance.GetLineStates())["se"].enabled = 1; // resumes without binding again
+    instance.SetFrame(FrameTime(4.0f));
+    instance.Draw(context);
+    EXPECT_EQ((std::vector<std::string>{"update cam 4", "update se 4", "draw cam", "draw se"}), log);
+}
+
+TEST(FormInstanceTest, EveryLineTypeWithATrackClassGetsOne) {
+    FormInstance instance;
+    const int32_t withTracks[] = {1, 2, 4, 7, 8, 9, 10, 11, 15, 16, 17, 18, 19, 20, 21, 23, 24};
+    const int32_t without[] = {0, 3, 5, 6, 12, 13, 14, 22, 25, 26, -1};
+    for (const int32_t type : withTracks) {
+        EXPECT_NE(nullptr, instance.CreateTrack(type)) << type;
+    }
+    for (const int32_t type : without) {
+        EXPECT_EQ(nullptr, instance.CreateTrack(type)) << type;
+    }
+}
+
+TEST(FormInstanceTest, EmbeddingChainComparesFileNamesWithoutTheirExtension) {
+    FormInstance top;
+    top.SetSource("resource/form/a.frm", nullptr);
+    FormInstance middle;
+    middle.SetSource("resource/form/b.frm", &top);
+    EXPECT_TRUE(middle.IsOnEmbeddingChain("resource/form/a.xml"));
+    EXPECT_TRUE(middle.IsOnEmbeddingChain("resource/form/b.frm"));
+    EXPECT_FALSE(middle.IsOnEmbeddingChain("resource/form/c.frm"));
+    EXPECT_FALSE(top.IsOnEmbeddingChain("resource/form/b.frm"));
 }
 
 } // namespace

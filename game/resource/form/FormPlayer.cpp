@@ -1,9 +1,12 @@
 #include "game/resource/form/FormPlayer.h"
 
-#include "game/resource/form/BgTrack.h"
-#include "game/resource/form/EffectTrack.h"
+#include "game/resource/form/track/BgTrack.h"
+#include "game/resource/form/track/EffectTrack.h"
 
+#include "game/resource/form/FormDrawLayer.h"
+#include "game/resource/form/FormGlobalState.h"
 #include "game/resource/form/RenderStateStack.h"
+#include "game/resource/timeline/FadeInfo.h"
 
 #include "game/resource/FormBinding.h"
 #include "game/resource/form/TimelineTrack.h"
@@ -11,6 +14,7 @@
 #include "game/resource/timeline/TimelineData.h"
 
 #include "engine/core/Matrix44.h"
+#include "engine/graphics/ColorPacking.h"
 #include "engine/graphics/DrawContext.h"
 
 #include <algorithm>
@@ -20,25 +24,22 @@ namespace Vantor::Velk {
 
 namespace {
 
-uint32_t PackFadeColourArgb(const std::array<float, 4>& colour, float opacity) {
-    const auto channel = [](float value) {
-        const float clamped = std::clamp(value, 0.0f, 1.0f);
-        return static_cast<uint32_t>(std::lround(clamped * 255.0f));
-    };
-    return (channel(opacity) << 24) | (channel(colour[0]) << 16) | (channel(colour[1]) << 8) | channel(colour[2]);
-}
-
-// The fade's opacity at its current counter; negative when the fade has ended without cover.
+// The fade's opacity at its current counter (the colour's alpha once past the length; a length of
+// 0 or less is past at once).
 float FadeOpacityOf(const FormSet& set) {
     const float alpha = set.fadeColor[3];
-    if (set.fadeCounter <= set.fadeLength) {
-        const float rest = set.fadeLength > 0.0f ? 1.0f - set.fadeCounter / set.fadeLength : 0.0f;
+    if (set.fadeLength > 0.0f && set.fadeCounter <= set.fadeLength) {
+        const float rest = 1.0f - set.fadeCounter / set.fadeLength;
         if (set.fadeKind == 1) {
             return (1.0f - alpha) * rest + alpha;
         }
         return alpha - alpha * rest;
     }
     return alpha;
+}
+
+bool FadePastLength(const FormSet& set) {
+    return !(set.fadeLength > 0.0f) || set.fadeCounter > set.fadeLength;
 }
 
 } // namespace
@@ -202,7 +203,8 @@ int32_t FormPlayer::Advance(int32_t honourPause) {
         return 0;
     }
     float frame = m_set->frame;
-    if (FormStopFrame::Active() != 0 && honourPause != 0) {
+    const FormStopFrame* stop = FormStopFrame::GetInstance();
+    if (stop != nullptr && stop->active != 0 && honourPause != 0) {
         SetFrame(FrameTime(frame), -1);
         return 1;
     }
@@ -410,18 +412,11 @@ void FormPlayer::GetEffectBackground(std::shared_ptr<BgResourceEntry>& out) cons
     }
     for (const FormSet::Group& group : m_set->groups) {
         for (const FormSet::Entry& entry : group) {
-            if (!entry.instance) {
-                continue;
+            if (entry.instance) {
+                // The first form with an instance decides.
+                entry.instance->FindEffectBackground(out);
+                return;
             }
-            // The first form with an instance decides.
-            entry.instance->ForEachTrack([&out](int32_t, TimelineTrack& track) {
-                const auto* background = dynamic_cast<const BgTrack*>(&track);
-                if (!out && background != nullptr && background->GetEntryCount() > 0 &&
-                    background->GetLabel().find("BG-kestra") != std::string::npos) {
-                    out = background->GetEntry(0);
-                }
-            });
-            return;
         }
     }
 }
@@ -521,16 +516,24 @@ float FormPlayer::DrawBlackOut(Kestra::EmDrawContext& context) {
     if (!m_set || m_set->fadeActive == 0) {
         return -1.0f;
     }
-    if (m_set->fadeCounter > m_set->fadeLength && m_set->fadeColor[3] <= 0.0f) {
+    if (FadePastLength(*m_set) && m_set->fadeColor[3] <= 0.0f) {
         ClearFade();
         return -1.0f;
     }
     const float opacity = FadeOpacityOf(*m_set);
     m_set->fadeCounter += 1.0f;
-    if (context.commandContext.HasWriter()) {
-        const float whole[4] = {0.0f, 0.0f, 1280.0f, 720.0f};
-        context.commandContext.GetSink().FillRect(whole, PackFadeColourArgb(m_set->fadeColor, opacity));
-    }
+    FormDrawLayer::PushLine(&context, LineType::BlackOut);
+    const uint32_t colour =
+        PackColorArgbComponents(m_set->fadeColor[0], m_set->fadeColor[1], m_set->fadeColor[2], opacity);
+    RenderCommandContext& commands = context.commandContext;
+    commands.SetBlend(0, kFadeBlendWord);
+    Kestra::EmDrawContext::DrawFullScreenQuad(&context, colour);
+    const RenderCommandContext::State saved = commands.GetState();
+    commands.SetDepthState(0, 0);
+    commands.SetBlend(0, kFadeRestoredBlendWord);
+    Kestra::EmDrawContext::DrawFullScreenQuad(&context, colour);
+    commands.SetDepthState(saved.depthTest, saved.depthWrite);
+    commands.PopState();
     return opacity;
 }
 

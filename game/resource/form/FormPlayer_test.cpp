@@ -1,11 +1,13 @@
 #include "game/resource/form/FormPlayer.h"
 
 #include "game/resource/FormBinding.h"
-#include "game/resource/FormDrawLayer.h"
-#include "game/resource/form/AnimationTrack.h"
-#include "game/resource/form/BgTrack.h"
-#include "game/resource/form/EffectTrack.h"
-#include "game/resource/form/ManualCameraTrack.h"
+#include "game/resource/form/FormDrawLayer.h"
+#include "game/resource/form/FormGlobalState.h"
+#include "game/resource/form/FormServices.h"
+#include "game/resource/form/track/AnimationTrack.h"
+#include "game/resource/form/track/BgTrack.h"
+#include "game/resource/form/track/EffectTrack.h"
+#include "game/resource/form/track/ManualCameraTrack.h"
 #include "game/resource/form/TimelineTrack.h"
 #include "game/resource/timeline/FormResource.h"
 #include "game/resource/timeline/TimelineTestSupport.h"
@@ -193,14 +195,19 @@ TEST_F(FormPlayerTest, AdvanceEndsLoopsStopsAndPauses) {
     EXPECT_EQ(0, player.HasLooped());
     player.SetStopped(0);
 
-    FormStopFrame::Active() = 1;
-    EXPECT_EQ(1, player.Advance(1)); // same frame again
+    FormTrackService tracks;
+    FormStopFrame::GetInstance()->active = 1;
+    EXPECT_EQ(1, player.Advance(1)); // honoured: the same frame again
     player.GetFrame(frame, -1);
     EXPECT_EQ(212.5f, frame.frames);
-    EXPECT_EQ(0, player.Advance(0));
+    EXPECT_EQ(0, player.Advance(0)); // not honoured: advances
     player.GetFrame(frame, -1);
     EXPECT_EQ(213.5f, frame.frames);
-    FormStopFrame::Active() = 0;
+    FormStopFrame::GetInstance()->Reset();
+    EXPECT_EQ(-1.0f, FormStopFrame::GetInstance()->GetStopFrame().frames);
+    EXPECT_EQ(0, player.Advance(1)); // released: advances again
+    player.GetFrame(frame, -1);
+    EXPECT_EQ(214.5f, frame.frames);
 }
 
 TEST_F(FormPlayerTest, ChangeGroupToTheCurrentGroupNeedsForce) {

@@ -16,11 +16,6 @@ FormLoader*& InstalledFormLoader() {
 
 } // namespace
 
-int32_t& FormStopFrame::Active() {
-    static int32_t active = 0;
-    return active;
-}
-
 int32_t FormLoader::Exists(const std::string& path) {
     return ResourcePath::OpenForm(path);
 }
@@ -74,6 +69,7 @@ int32_t FormSet::AddForm(std::string& outLabel, const std::string& fileName, int
     entry.instance = std::make_unique<FormInstance>();
     entry.label = fileName;
     GetLoader().Request(*entry.resource, fileName);
+    entry.instance->SetSource(fileName, nullptr);
     entry.instance->SetResource(entry.resource);
     entry.instance->InitActiveLines(*entry.resource);
     Group* target = GetGroup(group);

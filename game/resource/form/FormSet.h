@@ -29,12 +29,6 @@ public:
     virtual int32_t Poll(FormResource& resource);
 };
 
-// The global stop frame of form playback: while active, players that honour the pause re-evaluate
-// their frame instead of advancing.
-struct FormStopFrame {
-    static int32_t& Active();
-};
-
 class FormSet {
 public:
     struct Entry {

@@ -59,6 +59,10 @@ public:
     const std::string& GetModelSetName() const { return m_modelSetName; }
     bool AreFilesRequested() const { return m_filesRequested; }
 
+    // The animator's request to reset the secondary motions (set by the form flags, consumed by
+    // the animator).
+    uint8_t secondaryMotionReset = 0;
+
 private:
     RigMotionEntry* EntryAt(int32_t entry);
 

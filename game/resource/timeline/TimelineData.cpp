@@ -1,5 +1,7 @@
 #include "game/resource/timeline/TimelineData.h"
 
+#include "game/resource/timeline/AnimClip.h"
+
 #include "game/resource/timeline/LodInfo.h"
 
 #include <algorithm>
@@ -391,6 +393,37 @@ int32_t TimelineData::GetLodCount(std::string_view name, FrameTime frame) const 
     }
     const TimelineKey* key = line->FindKey(start);
     return key != nullptr ? static_cast<int32_t>(key->GetLodList().size()) : kTimelineNothing;
+}
+
+float TimelineData::CurveValue(const std::vector<RateKey>& points, float t) {
+    if (points.empty()) {
+        return 0.0f;
+    }
+    if (points.size() == 1) {
+        return points.front().Rate;
+    }
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const float from = points[i].Frame.frames;
+        const float to = points[i + 1].Frame.frames;
+        if (from <= t && t < to) {
+            return points[i].Rate + (points[i + 1].Rate - points[i].Rate) * (t - from) / (to - from);
+        }
+    }
+    return points.back().Rate;
+}
+
+float TimelineData::KeyProgress(FrameTime frame, std::string_view line) const {
+    const int32_t key = FindKeyIndex(line, frame);
+    FrameTime start;
+    FrameTime end;
+    if (key < 0 || GetKey(line, key, start, end) != 0) {
+        return 0.0f;
+    }
+    const float length = end.frames - start.frames;
+    if (length == 0.0f) {
+        return 0.0f;
+    }
+    return (frame.frames - start.frames) / length;
 }
 
 } // namespace Vantor::Velk

@@ -21,6 +21,7 @@
 namespace Vantor::Velk {
 
 class LodInfo;
+class RateKey;
 
 // One key: a record slot per line type (0..24) and, for slot 5, a list of LodInfo records. The end
 // frame is -1.0 in a new key. Moving a key keeps its records; CopyFrom makes a deep copy.
@@ -137,6 +138,14 @@ public:
     // FindKeyNode's code when no key covers the frame.
     int32_t GetLineKeyInfo(std::string_view name, FrameTime frame, std::shared_ptr<KeyInfo>& out,
                            int32_t listIndex) const;
+    // The value of a point curve at offset t: 0 without points, the rate of a single point, else
+    // the straight line between the first pair of points with frame(i) <= t < frame(i + 1); before
+    // the first point and from the last one on, the last point's rate.
+    static float CurveValue(const std::vector<RateKey>& points, float t);
+    // (frame - start) / (end - start) of the line's key covering the frame (index rule); 0 without
+    // such a key or for a key of zero length.
+    float KeyProgress(FrameTime frame, std::string_view line) const;
+
     // Number of Lod entries of the key starting at the truncated frame; -1 when there is no such
     // line or key or the frame is outside the integer range.
     int32_t GetLodCount(std::string_view name, FrameTime frame) const;

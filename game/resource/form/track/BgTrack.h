@@ -27,19 +27,17 @@ struct BgResourceEntry {
 class BgTrack : public TimelineTrack {
 public:
     // The label, then an entry per key whose record names a path (its document requested).
-    void Bind(int32_t index, const std::shared_ptr<FormResource>& resource) override;
+    int32_t Bind(int32_t index, const std::shared_ptr<FormResource>& resource) override;
     void Unbind(const std::shared_ptr<FormResource>& resource) override;
     // 0 while a document is still loading (a failed one counts as arrived); soFar otherwise.
     int32_t IsReady(int32_t index, int32_t soFar) override;
 
-    const std::string& GetLabel() const { return m_label; }
     size_t GetEntryCount() const { return m_entries.size(); }
     std::shared_ptr<BgResourceEntry> GetEntry(size_t index) const {
         return index < m_entries.size() ? m_entries[index] : nullptr;
     }
 
 private:
-    std::string m_label;
     std::vector<std::shared_ptr<BgResourceEntry>> m_entries;
 };
 

@@ -19,12 +19,15 @@ public:
     void ClearCarriedState() override;
     void UseCarriedTransform(int32_t flag) override { useCarriedTransform = flag; }
 
+    // What a "merge_save" flag saves of this line (the motion list stays empty until the line
+    // plays motions).
+    FormMergeRecord mergeRecord;
+
     FormMotionState ownMotion;
     FormMotionState carriedMotion;
     bool hasCarriedMotion = false;
     int32_t merging = 0;
     uint32_t stateBits = 0;
-    int32_t useCarriedTransform = 0;
 };
 
 } // namespace Vantor::Velk

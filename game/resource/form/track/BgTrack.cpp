@@ -1,4 +1,4 @@
-#include "game/resource/form/BgTrack.h"
+#include "game/resource/form/track/BgTrack.h"
 
 #include "game/resource/model/BgResourceAdapter.h"
 #include "game/resource/timeline/FormResource.h"
@@ -8,11 +8,11 @@ namespace Vantor::Velk {
 BgResourceEntry::BgResourceEntry() = default;
 BgResourceEntry::~BgResourceEntry() = default;
 
-void BgTrack::Bind(int32_t index, const std::shared_ptr<FormResource>& resource) {
+int32_t BgTrack::Bind(int32_t index, const std::shared_ptr<FormResource>& resource) {
     m_entries.clear();
-    m_label.clear();
-    if (!resource || resource->GetLineName(index, m_label) != 0) {
-        return;
+    label.clear();
+    if (!resource || resource->GetLineName(index, label) != 0) {
+        return 1;
     }
     const int32_t keys = resource->GetKeyCount(index);
     for (int32_t key = 0; key < keys; ++key) {
@@ -33,6 +33,7 @@ void BgTrack::Bind(int32_t index, const std::shared_ptr<FormResource>& resource)
         entry->document->RequestLoad(info->Path);
         m_entries.push_back(std::move(entry));
     }
+    return 1;
 }
 
 void BgTrack::Unbind(const std::shared_ptr<FormResource>& /*resource*/) {

@@ -1,4 +1,4 @@
-#include "game/resource/form/AnimationTrack.h"
+#include "game/resource/form/track/AnimationTrack.h"
 
 namespace Vantor::Velk {
 

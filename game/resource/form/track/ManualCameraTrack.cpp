@@ -1,4 +1,4 @@
-#include "game/resource/form/ManualCameraTrack.h"
+#include "game/resource/form/track/ManualCameraTrack.h"
 
 namespace Vantor::Velk {
 

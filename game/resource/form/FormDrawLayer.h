@@ -76,7 +76,7 @@ public:
 
 private:
     int32_t m_lastType = kNoType;
-    int32_t m_state = 0;
+    int32_t m_state = kFrameState;
     int32_t m_flags = 0;
     int32_t m_fixedLayer = kFrameState;
     int32_t m_savedLayer = kFrameState;

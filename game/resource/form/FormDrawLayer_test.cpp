@@ -1,4 +1,4 @@
-#include "game/resource/FormDrawLayer.h"
+#include "game/resource/form/FormDrawLayer.h"
 
 #include "engine/core/Matrix44.h"
 #include "engine/graphics/DrawContext.h"

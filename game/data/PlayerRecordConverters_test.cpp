@@ -14,15 +14,6 @@
 namespace Vantor::Velk {
 namespace {
 
-// A block view over a record for setting up and checking fields of any layout.
-struct Block {
-    const FieldTable& table;
-    uint8_t* at;
-    uint32_t length;
-    uint32_t Get(size_t n) const { return ReadTableField(table, at, length, n); }
-    void Set(size_t n, uint32_t value) const { WriteTableField(table, at, length, n, value); }
-};
-
 TEST_F(PlayerRecordTest, License2To3MovesBytesAndConvertsFields) {
     std::vector<uint8_t> old(304, 0);
     PlayerRecord::SetVersion(old.data(), 2);
@@ -34,7 +25,7 @@ TEST_F(PlayerRecordTest, License2To3MovesBytesAndConvertsFields) {
         old[i] = 0xA5;
     }
     std::memcpy(old.data() + 216, "\x12\0\0\0", 4);
-    const Block from{LicenseFieldsV1(), old.data() + 268, 32};
+    const RecordBlock from{LicenseFieldsV1(), old.data() + 268, 32};
     from.Set(0, 17);
     from.Set(9, 3);
     from.Set(13, 3);
@@ -44,7 +35,7 @@ TEST_F(PlayerRecordTest, License2To3MovesBytesAndConvertsFields) {
 
     std::vector<uint8_t> working(337, 0xCC);
     PlayerRecord::ConvertLicense2To3(working.data(), old.data());
-    const Block to{LicenseFieldsV3(), working.data() + 268, 32};
+    const RecordBlock to{LicenseFieldsV3(), working.data() + 268, 32};
     EXPECT_EQ(PlayerRecord::GetVersion(working.data()), 2) << "the old version is carried";
     EXPECT_EQ(working[4], 0x44);
     EXPECT_EQ(to.Get(0), 0x00120012u) << "field 30 is 0: the value at byte 216";
@@ -73,7 +64,7 @@ TEST_F(PlayerRecordTest, Progress2To3CarriesTritsEntriesAndRangedValues) {
     old[158 + 3] = 0x81;
     old[192 + 16 * 24 + 15] = 0x77;
     old[592] = 255;
-    const Block from{ProgressFieldsV1(), old.data() + 593, 432};
+    const RecordBlock from{ProgressFieldsV1(), old.data() + 593, 432};
     from.Set(25, 7);
     from.Set(24, 1);
     from.Set(396, 63);
@@ -82,7 +73,7 @@ TEST_F(PlayerRecordTest, Progress2To3CarriesTritsEntriesAndRangedValues) {
 
     std::vector<uint8_t> working(1082, 0xCC);
     PlayerRecord::ConvertProgress2To3(working.data(), old.data());
-    const Block to{ProgressFieldsV3(), working.data() + 622, 460};
+    const RecordBlock to{ProgressFieldsV3(), working.data() + 622, 460};
     EXPECT_EQ(to.Get(27), 5u) << "7 becomes 5";
     EXPECT_EQ(to.Get(26), 3u) << "1 becomes 3";
     EXPECT_EQ(to.Get(25), 3u) << "0 becomes 3";
@@ -107,12 +98,12 @@ TEST_F(PlayerRecordTest, Progress8To9CarriesOnlyTheCurrentSlot) {
     old[2994] = 251;
     old[2998] = 0x0F;
     for (uint8_t slot = 0; slot < 4; ++slot) {
-        const Block block{ProgressFieldsV5(), old.data() + 3022 + 460 * slot, 460};
+        const RecordBlock block{ProgressFieldsV5(), old.data() + 3022 + 460 * slot, 460};
         block.Set(5, 10 + slot);
         block.Set(36, 510);
         block.Set(410, 3);
     }
-    const Block shared{ProgressFieldsV5(), old.data() + 3022, 460};
+    const RecordBlock shared{ProgressFieldsV5(), old.data() + 3022, 460};
     shared.Set(386, 120);
     shared.Set(417, 120);
     shared.Set(421, 1);
@@ -121,14 +112,14 @@ TEST_F(PlayerRecordTest, Progress8To9CarriesOnlyTheCurrentSlot) {
     std::vector<uint8_t> working(6392, 0xCC);
     PlayerRecord::ConvertProgress8To9(working.data(), old.data());
     for (uint8_t slot = 0; slot < 7; ++slot) {
-        const Block block{ProgressFieldsV9(), working.data() + 3172 + 460 * slot, 460};
+        const RecordBlock block{ProgressFieldsV9(), working.data() + 3172 + 460 * slot, 460};
         EXPECT_EQ(block.Get(5), slot == 2 ? 12u : 0u) << int(slot);
         EXPECT_EQ(block.Get(36), slot == 2 ? 500u : 0u) << int(slot);
         EXPECT_EQ(working[194 + 400 * slot], slot == 2 ? 0x3C : 0) << int(slot);
         EXPECT_EQ(working[2994 + slot], slot == 2 ? 250 : 0) << int(slot);
         EXPECT_EQ(working[3004 + 24 * slot], slot == 2 ? 0x0F : 0) << int(slot);
     }
-    const Block slot0{ProgressFieldsV9(), working.data() + 3172, 460};
+    const RecordBlock slot0{ProgressFieldsV9(), working.data() + 3172, 460};
     EXPECT_EQ(slot0.Get(386), 100u);
     EXPECT_EQ(slot0.Get(417), 100u);
     EXPECT_EQ(slot0.Get(410), 3u) << "shared fields come from slot 0's block";
@@ -143,7 +134,7 @@ TEST_F(PlayerRecordTest, License8To9AgeNameAndSlotWords) {
     PlayerRecord::SetVersion(old.data(), 8);
     PlayerRecord::SetSlotWord(old.data(), 1, 0xFFFFFFFF);
     PlayerRecord::SetSlotValue(old.data(), 1, 9);
-    const Block from{LicenseFieldsV5(), old.data() + 289, 32};
+    const RecordBlock from{LicenseFieldsV5(), old.data() + 289, 32};
     from.Set(7, 2000);
     from.Set(8, 6);
     from.Set(9, 1);
@@ -151,7 +142,7 @@ TEST_F(PlayerRecordTest, License8To9AgeNameAndSlotWords) {
     from.Set(28, 5);
 
     std::vector<uint8_t> working(337);
-    const Block to{LicenseFieldsV9(), working.data() + 289, 48};
+    const RecordBlock to{LicenseFieldsV9(), working.data() + 289, 48};
     SetDate(2019, 6, 1); // the birthday
     PlayDataFront::SetPlayerName("kept");
     PlayerRecord::ConvertLicense8To9(working.data(), old.data());

@@ -3,6 +3,7 @@
 // a manual clock on a chosen local date, the play data block (four slots) and the play-data front.
 
 #include "engine/core/Profile.h"
+#include "game/data/BitField.h"
 #include "game/data/PlayDataFront.h"
 #include "game/data/PlayerRecord.h"
 #include "game/data/SavePlayData.h"
@@ -15,6 +16,15 @@
 #include <vector>
 
 namespace Vantor::Velk {
+
+// A view of one bit block of a record, for setting up and checking fields of any layout.
+struct RecordBlock {
+    const FieldTable& table;
+    uint8_t* at;
+    uint32_t length;
+    uint32_t Get(size_t n) const { return ReadTableField(table, at, length, n); }
+    void Set(size_t n, uint32_t value) const { WriteTableField(table, at, length, n, value); }
+};
 
 class PlayerRecordTest : public ::testing::Test {
 protected:

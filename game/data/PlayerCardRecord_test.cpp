@@ -4,12 +4,18 @@
 #include "game/data/CardDatabase.h"
 #include "game/data/PlayerRecordLayout.h"
 #include "game/data/PlayerRecordTestSupport.h"
+#include "game/data/SaveArcadeData.h"
+#include "game/data/SaveDataManager.h"
+#include "game/data/SaveFolder.h"
+#include "game/resource/KeySettings.h"
+#include "platform/os/TempFolder.h"
 #include "game/data/TritArray.h"
 #include "tools/CardDatabaseWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace Vantor::Velk {
@@ -424,6 +430,69 @@ TEST_F(PlayerRecordTest, ConversionToTheVersion1Image) {
         EXPECT_EQ(packed & 1, 0u) << i;
         EXPECT_EQ(Load<uint16_t>(license, 72 + 8 * i + 4), i < 9 ? 200 + i : 0) << i;
     }
+}
+
+TEST(PlayerRecordEndToEnd, ACardBecomesTheSavedArcadeRecords) {
+    ASSERT_NE(KeySettings::Installed(), nullptr);
+    Vantor::Profile profile;
+    Vantor::Profile* holder = &profile;
+    DeclareHardwareSettings(profile);
+    SetHardwareSettingsProfile(&holder);
+    profile.Get("$HW/GAME_SERIES")->SetInteger(1000);
+    Platform::Os::TestSupport::TempFolder folder{"velk-record"};
+    SaveFolder::Set(folder.Path().string());
+
+    std::vector<uint8_t> card = CardImage(0);
+    PutBig32(card, 4, 4242);
+    PutBig16(card, 28, 12); // level
+    card[22] = 2;           // race
+    std::vector<uint8_t> saved(PlayerRecord::kImageSize);
+    {
+        SaveDataManager manager;
+        SavePlayData::GetInstance()->Image().Set<uint8_t>(SavePlayData::kSlotCount, 4);
+        CardDataHolder cardData;
+        cardData.Load(CardData(card).data(), CardDataHolder::kSize);
+        ASSERT_TRUE(PlayerCardRecord::Migrate(cardData));
+        PlayerCardRecord::WriteFieldE(cardData.Record(), 2, 20); // a registered name
+        ASSERT_FALSE(PlayerCardRecord::IsBlank(cardData));
+        std::vector<uint8_t> v1(PlayerRecord::kV1ImageSize);
+        PlayerCardRecord::ConvertToArcadeData(v1.data(), cardData.Record());
+        uint8_t* image = SaveArcadeData::GetInstance()->Image().Data();
+        ASSERT_TRUE(PlayerRecord::UpgradeLicenseRecord(v1.data(), PlayerRecord::kV1LicenseSize, image + PlayerRecord::kImageLicenseAt));
+        ASSERT_TRUE(PlayerRecord::UpgradeProgressRecord(v1.data() + PlayerRecord::kV1LicenseSize, PlayerRecord::kV1ProgressSize,
+                                                        image + PlayerRecord::kImageProgressAt));
+        std::memcpy(saved.data(), image, saved.size());
+        manager.RequestSave(SaveArcadeData::kBit);
+        while (manager.IsBusy()) {
+            manager.Update();
+            std::this_thread::yield();
+        }
+        ASSERT_EQ(manager.GetLastError(), SaveDataManager::kNoError);
+    }
+
+    SaveDataManager fresh;
+    SaveBlock* block = fresh.FindBlock(SaveArcadeData::kBit);
+    std::vector<uint8_t> bytes(PlayerRecord::kImageSize);
+    uint32_t copied = 0;
+    ASSERT_EQ(fresh.ReadBlockFile(fresh.MakeFilePath(SaveArcadeData::kName), bytes.data(), PlayerRecord::kImageSize, &copied), 0);
+    block->Deserialize(bytes.data(), copied);
+    const uint8_t* image = SaveArcadeData::GetInstance()->Image().Data();
+    EXPECT_EQ(std::memcmp(image, saved.data(), saved.size()), 0);
+    const uint8_t* license = image + PlayerRecord::kImageLicenseAt;
+    const uint8_t* progress = image + PlayerRecord::kImageProgressAt;
+    EXPECT_EQ(PlayerRecord::GetVersion(license), 10);
+    EXPECT_EQ(PlayerRecord::GetVersion(progress), 10);
+    EXPECT_FALSE(PlayerRecord::IsRecordTooNew(license));
+    EXPECT_FALSE(PlayerRecord::IsRecordTooNew(progress));
+    EXPECT_TRUE(PlayerRecord::CheckLicenseValues(license));
+    EXPECT_TRUE(PlayerRecord::CheckProgressValues(progress));
+    EXPECT_EQ(Load<uint32_t>(license, 12), 4242u) << "the card number";
+    EXPECT_EQ(PlayerRecord::GetSlotLevel(license, 0), 12);
+    EXPECT_EQ(PlayerRecord::GetSlotWord(license, 0) >> 2 & 0xF, 2u);
+    EXPECT_EQ(PlayerRecord::ReadLicenseField(license, 1), 20);
+
+    SaveFolder::Set("");
+    SetHardwareSettingsProfile(nullptr);
 }
 
 } // namespace

@@ -6,46 +6,7 @@ namespace Vantor::Velk {
 
 namespace {
 
-constexpr uint64_t FieldMask(uint32_t count) {
-    return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
-}
-
-// The low `count` bits of value in reverse order (bit 0 becomes bit count - 1).
-uint32_t ReverseLow(uint32_t value, uint32_t count) {
-    uint32_t v = value;
-    v = ((v >> 1) & 0x55555555u) | ((v & 0x55555555u) << 1);
-    v = ((v >> 2) & 0x33333333u) | ((v & 0x33333333u) << 2);
-    v = ((v >> 4) & 0x0F0F0F0Fu) | ((v & 0x0F0F0F0Fu) << 4);
-    v = __builtin_bswap32(v);
-    return count >= 32 ? v : v >> (32 - count);
-}
-
-// Bytes of the window that holds the field: from its offset to its last byte.
-uint32_t WindowBytes(const BitFieldEntry& entry) {
-    return (static_cast<uint32_t>(entry.startBit) + entry.bitCount - 1) / 8 + 1;
-}
-
-bool FieldInside(const BitFieldEntry& entry, uint32_t length) {
-    return entry.bitCount > 0 && static_cast<uint64_t>(entry.offset) + WindowBytes(entry) <= length;
-}
-
-uint64_t LoadWindow(const uint8_t* block, uint32_t length, const BitFieldEntry& entry) {
-    uint64_t raw = 0;
-    if (static_cast<uint64_t>(entry.offset) + sizeof(raw) <= length) {
-        std::memcpy(&raw, block + entry.offset, sizeof(raw));
-        return raw;
-    }
-    const uint32_t bytes = WindowBytes(entry);
-    for (uint32_t i = 0; i < bytes; ++i) {
-        raw |= static_cast<uint64_t>(block[entry.offset + i]) << (8 * i);
-    }
-    return raw;
-}
-
-uint32_t ReadField(const BitFieldEntry& entry, const uint8_t* block, uint32_t length) {
-    const uint64_t raw = LoadWindow(block, length, entry) >> entry.startBit;
-    return ReverseLow(static_cast<uint32_t>(raw & FieldMask(entry.bitCount)), entry.bitCount);
-}
+using namespace BitFieldDetail;
 
 void WriteField(uint32_t widened, uint8_t* block, uint32_t length, const BitFieldEntry& entry) {
     if (!FieldInside(entry, length)) {
@@ -80,13 +41,6 @@ void FieldTable::Compute() const {
         m_entries[i].startBit = static_cast<uint8_t>(s % 8);
     }
     m_computed = 1;
-}
-
-const BitFieldEntry& FieldTable::Entry(size_t n) const {
-    if (m_computed == 0) {
-        Compute();
-    }
-    return m_entries[n];
 }
 
 uint32_t FieldTable::TotalBits() const {
@@ -207,12 +161,6 @@ const FieldTable& ProgressFieldsV9() {
 } // namespace Vantor::Velk
 
 namespace Vantor::Velk {
-
-uint32_t ReadTableField(const FieldTable& table, const uint8_t* block, uint32_t length, size_t n) {
-    uint32_t value = 0;
-    BitField::Read32(table[n], block, length, &value);
-    return value;
-}
 
 void WriteTableField(const FieldTable& table, uint8_t* block, uint32_t length, size_t n, uint32_t value) {
     BitField::Write32(value, block, length, table[n]);

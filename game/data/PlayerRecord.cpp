@@ -7,6 +7,7 @@
 #include "game/data/CardDatabase.h"
 #include "game/data/PlayDataFront.h"
 #include "game/data/SaveArcadeData.h"
+#include "game/data/SavePlayData.h"
 #include "game/data/TritArray.h"
 #include "game/spine/CabinetClock.h"
 
@@ -24,8 +25,10 @@ constexpr uint32_t kSeedFallbackAt = 216;
 constexpr int32_t kSlotFlagCount = 7;
 constexpr int32_t kLevelLimit = 99;
 
+// The slot rule: the play data's current slot (PlayDataFront::CurrentSlot) below field 386, else slot 0.
 size_t SlotBlockOffset(size_t n, uint32_t first) {
-    const int32_t slot = n >= kFirstSharedField ? 0 : PlayerRecord::CurrentSlot();
+    const SavePlayData* play = n >= kFirstSharedField ? nullptr : SavePlayData::GetInstance();
+    const int32_t slot = play != nullptr ? play->CurrentAvatarSlot() : 0;
     return first + static_cast<size_t>(slot) * kSlotBlockSize;
 }
 

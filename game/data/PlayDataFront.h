@@ -73,8 +73,8 @@ public:
     // On sets the slot's in-use bit; off does what ClearSlot does.
     void SetSlotInUse(int32_t slot, bool on);
     bool IsSlotInUse(int32_t slot) const;
-    // Clears the in-use bit, the owned battle-app bits (0-11) of the slot's flag word, the slot's licence
-    // word and its play time.
+    // Clears the in-use bit, the owned battle-app bits (0-11) of the slot's flag word, the slot's
+    // progress in the player record (PlayerRecord::ClearAvatarSlot) and its play time.
     void ClearSlot(int32_t slot);
     // True when a slot in use (0..3, in order) has a licence level of at least the value; a slot not
     // below the allowed slot count is read as the current slot.

@@ -133,6 +133,23 @@ template <class From, class To> void CopyProgressFields0To409(const From& from, 
     to.Set(24, from.Get(24));
 }
 
+// Fields 13..26 as the licence converters into layouts 5 and 9 copy them (same numbers both sides).
+void CopyLicenseFields13To26(const Fields& from, Fields& to) {
+    to.Set(13, from.Get(13));
+    to.Set(14, Min(from.Get(14), 63));
+    to.Set(15, Min(from.Get(15), 10));
+    to.Set(16, BelowThreeElseOne(from.Get(16)));
+    to.Set(17, from.Get(17));
+    to.Set(18, NonZero(from.Get(18)));
+    to.Set(19, NonZero(from.Get(19)));
+    to.Set(20, Min(from.Get(20), 15));
+    to.Set(21, from.Get(21));
+    to.Set(22, from.Get(22));
+    to.Set(23, NonZero(from.Get(23)));
+    to.Set(24, NonZero(from.Get(24)));
+    to.Set(26, from.Get(26));
+}
+
 // The progress reset of layouts 5 and 9: zeros, version 1, slot-0 fields 415, 416 := 50, 417 := 0.
 void ResetSlottedProgress(uint8_t* working, uint32_t size, const FieldTable& table, uint32_t blocksAt) {
     std::memset(working, 0, size);
@@ -209,19 +226,7 @@ void PlayerRecord::ConvertLicense4To5(uint8_t* working, const uint8_t* old) {
         to.Set(n, from.Get(n));
     }
     to.Set(12, EqualsOne(from.Get(12)));
-    to.Set(13, from.Get(13));
-    to.Set(14, Min(from.Get(14), 63));
-    to.Set(15, Min(from.Get(15), 10));
-    to.Set(16, BelowThreeElseOne(from.Get(16)));
-    to.Set(17, from.Get(17));
-    to.Set(18, NonZero(from.Get(18)));
-    to.Set(19, NonZero(from.Get(19)));
-    to.Set(20, Min(from.Get(20), 15));
-    to.Set(21, from.Get(21));
-    to.Set(22, from.Get(22));
-    to.Set(23, NonZero(from.Get(23)));
-    to.Set(24, NonZero(from.Get(24)));
-    to.Set(26, from.Get(26));
+    CopyLicenseFields13To26(from, to);
     to.Set(28, NonZero(from.Get(28)));
     to.Set(29, NonZero(from.Get(29)));
 }
@@ -248,19 +253,7 @@ void PlayerRecord::ConvertLicense8To9(uint8_t* working, const uint8_t* old) {
     }
     to.Set(6, GetAgeToday(working));
     to.Set(12, NonZero(from.Get(12)));
-    to.Set(13, from.Get(13));
-    to.Set(14, Min(from.Get(14), 63));
-    to.Set(15, Min(from.Get(15), 10));
-    to.Set(16, BelowThreeElseOne(from.Get(16)));
-    to.Set(17, from.Get(17));
-    to.Set(18, NonZero(from.Get(18)));
-    to.Set(19, NonZero(from.Get(19)));
-    to.Set(20, Min(from.Get(20), 15));
-    to.Set(21, from.Get(21));
-    to.Set(22, from.Get(22));
-    to.Set(23, NonZero(from.Get(23)));
-    to.Set(24, NonZero(from.Get(24)));
-    to.Set(26, from.Get(26));
+    CopyLicenseFields13To26(from, to);
     to.Set(29, NonZero(from.Get(28)));
     to.Set(30, NonZero(from.Get(29)));
     to.Set(31, from.Get(30));

@@ -126,6 +126,34 @@ void CardDatabaseWriter::AddMission(int32_t missionId, int32_t profileRow) {
     Add(8, record);
 }
 
+void CardDatabaseWriter::AddMissionRow(int32_t missionId, int32_t clearIndex, int32_t firstSeries, int32_t series,
+                                       int32_t target, int32_t profileRow) {
+    CardDataRecord record;
+    record.SetInt32(0x00, missionId);
+    record.SetInt32(0x04, clearIndex);
+    record.SetInt32(0x08, firstSeries);
+    record.SetInt32(0x0c, series);
+    record.SetInt32(0x48, target);
+    record.SetInt32(0x58, profileRow);
+    Add(8, record);
+}
+
+void CardDatabaseWriter::AddLevelThreshold(uint32_t threshold) {
+    CardDataRecord record;
+    record.SetInt32(0x00, static_cast<int32_t>(threshold));
+    Add(7, record);
+}
+
+void CardDatabaseWriter::AddLevelGains(const int32_t (&gains)[3][8]) {
+    CardDataRecord record;
+    for (size_t stat = 0; stat < 3; ++stat) {
+        for (size_t race = 0; race < 8; ++race) {
+            record.SetInt32(4 * (1 + 8 * stat + race), gains[stat][race]);
+        }
+    }
+    Add(10, record);
+}
+
 void CardDatabaseWriter::AddMissionText(int32_t id, int32_t value, const std::string& side0, const std::string& side1) {
     CardDataRecord record;
     record.SetInt32(0x00, id);

@@ -65,6 +65,15 @@ public:
     void AddCpuProfile(const std::string& name, const std::vector<int32_t>& cardIds);
     // A mission record (table 8): mission id and the row of its opponent profile (0x58).
     void AddMission(int32_t missionId, int32_t profileRow);
+    // A mission record (table 8) with the values the player record reads: mission id (0x00), clear-state
+    // index (0x04), first series version (0x08), series number (0x0c), target or threshold kind (0x48) and
+    // opponent profile row (0x58).
+    void AddMissionRow(int32_t missionId, int32_t clearIndex, int32_t firstSeries, int32_t series, int32_t target,
+                       int32_t profileRow);
+    // A level row (table 7): the points threshold of the next level.
+    void AddLevelThreshold(uint32_t threshold);
+    // A level gain row (table 10): the three stat increments of each race 0..7 (values 1..8, 9..16, 17..24).
+    void AddLevelGains(const int32_t (&gains)[3][8]);
     // A mission text record (table 9): id, value (0x04) and the two side names (0x08, 0x10).
     void AddMissionText(int32_t id, int32_t value, const std::string& side0, const std::string& side1);
     // A character form record (table 20).

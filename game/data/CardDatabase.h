@@ -202,6 +202,9 @@ public:
     int32_t GetMissionField4c(int32_t id) const;                   // 0 when not found
     int32_t GetMissionProfileRow(int32_t id) const;                // 0 when not found
     int32_t GetMissionArrayValue(int32_t id, int32_t index) const; // 0 when not found
+    // Mission rows (table 8, 144 bytes) by row: the count and the row address (null out of range).
+    int32_t GetMissionCount() const;
+    const uint8_t* GetMissionRow(int32_t row) const;
     int32_t GetMissionTextCount() const;
     int32_t FindMissionTextRow(int32_t id) const;
     const uint8_t* FindMissionText(int32_t id) const;
@@ -229,6 +232,9 @@ public:
     int32_t GetLevelGain2(int32_t race, int32_t row, int32_t boosted) const;
     int32_t GetLevelGain3(int32_t race, int32_t row, int32_t boosted) const;
     int32_t GetTable11Count() const;
+    // The points threshold of a level: the first 32-bit value of row `level` of the level table (table 7,
+    // 24-byte rows); 0 out of range.
+    uint32_t GetLevelThreshold(int32_t level) const;
 
     // Name-keyed texts: display text of a row ("" when out of range), row of a key (-1), id of a key (0),
     // row of a number entry (kind 101) (-1).

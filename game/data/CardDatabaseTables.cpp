@@ -226,6 +226,16 @@ int32_t CardDatabase::GetMissionArrayValue(int32_t id, int32_t index) const {
                                                          : 0;
 }
 
+int32_t CardDatabase::GetMissionCount() const {
+    int32_t count = 0;
+    TableAt(Table::Missions, &count);
+    return count;
+}
+
+const uint8_t* CardDatabase::GetMissionRow(int32_t row) const {
+    return Record(Table::Missions, row);
+}
+
 int32_t CardDatabase::GetMissionTextCount() const {
     int32_t count = 0;
     TableAt(Table::MissionTexts, &count);
@@ -350,6 +360,11 @@ int32_t CardDatabase::GetTable11Count() const {
     int32_t count = 0;
     TableAt(Table::Table11, &count);
     return count;
+}
+
+uint32_t CardDatabase::GetLevelThreshold(int32_t level) const {
+    const uint8_t* record = Record(Table::Table7, level);
+    return record != nullptr ? Read<uint32_t>(record, 0x00) : 0;
 }
 
 // --- Texts -------------------------------------------------------------------------------------------------

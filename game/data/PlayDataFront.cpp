@@ -232,12 +232,12 @@ void PlayDataFront::SetSlotName(const std::string& text) {
     }
 }
 
-std::string PlayDataFront::GetPlayerName() const {
+std::string PlayDataFront::GetPlayerName() {
     const SavePlayData* save = SavePlayData::GetInstance();
     return save != nullptr ? PlayDataReadName(save, SavePlayData::kPlayerName) : std::string();
 }
 
-std::string PlayDataFront::GetSlotName(int32_t slot) const {
+std::string PlayDataFront::GetSlotName(int32_t slot) {
     const SavePlayData* save = SavePlayData::GetInstance();
     if (save == nullptr || !PlayDataSlotValid(slot)) {
         return std::string();

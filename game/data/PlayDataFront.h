@@ -73,8 +73,8 @@ public:
     // On sets the slot's in-use bit; off does what ClearSlot does.
     void SetSlotInUse(int32_t slot, bool on);
     bool IsSlotInUse(int32_t slot) const;
-    // Clears the in-use bit, the owned battle-app bits (0-11) of the slot's flag word, the slot's licence
-    // word and its play time.
+    // Clears the in-use bit, the owned battle-app bits (0-11) of the slot's flag word, the slot's
+    // progress in the player record (PlayerRecord::ClearAvatarSlot) and its play time.
     void ClearSlot(int32_t slot);
     // True when a slot in use (0..3, in order) has a licence level of at least the value; a slot not
     // below the allowed slot count is read as the current slot.
@@ -87,10 +87,11 @@ public:
 
     // Names: at most 63 bytes, cut before a UTF-8 character that would not fit, zero-filled.
     static constexpr size_t kNameLimit = 63;
-    void SetPlayerName(const std::string& text);
-    void SetSlotName(const std::string& text);
-    std::string GetPlayerName() const;
-    std::string GetSlotName(int32_t slot) const;
+    static void SetPlayerName(const std::string& text);
+    // The current slot's name.
+    static void SetSlotName(const std::string& text);
+    static std::string GetPlayerName();
+    static std::string GetSlotName(int32_t slot);
     // The current slot's name is not empty.
     bool HasSlotName() const;
 
@@ -158,6 +159,10 @@ public:
     // After a battle: raises each hero-town shop's progress counter and, when the chance of its counter
     // is met, draws its sale and unlocks the drawn goods (a shop with goods drawn is finished).
     void DrawHeroTownShopGoods();
+
+    // The avatar slot that was current before the player record last switched the current slot (kept
+    // in memory only, never saved).
+    uint8_t previousAvatarSlot = 0;
 
     // Shop item flags by shop item id.
     std::map<int32_t, uint8_t> shopItemFlags;

@@ -233,10 +233,18 @@ TEST_F(PlayDataFrontHoldersTest, SlotsInUseFlagWordsLevelsAndClearing) {
 
     front.SetSlotFlagWord(1, 0xF0FFFu);
     front.SetPlayTime(1, 900);
+    m_play.Image().Set<uint8_t>(SavePlayData::kSlotCount, 4);
+    uint8_t* progress = m_arcade.Image().Data() + PlayerRecord::kImageProgressAt;
+    m_play.Image().Set<uint8_t>(SavePlayData::kCurrentSlot, 1);
+    PlayerRecord::WriteSlotField(progress, 77, 5); // slot 1's highest level
+    m_play.Image().Set<uint8_t>(SavePlayData::kCurrentSlot, 0);
     front.SetSlotInUse(1, false); // off clears the slot
     EXPECT_FALSE(front.IsSlotInUse(1));
     EXPECT_EQ(front.GetSlotFlagWord(1), 0xF0000u) << "only the owned battle-app bits 0-11 clear";
-    EXPECT_EQ(PlayerRecord::GetSlotWord(1), 0u);
+    EXPECT_EQ(PlayerRecord::GetSlotWord(1), 1292u) << "the licence keeps the slot word; its progress is cleared";
+    m_play.Image().Set<uint8_t>(SavePlayData::kCurrentSlot, 1);
+    EXPECT_EQ(PlayerRecord::ReadSlotField(progress, 5), 0);
+    m_play.Image().Set<uint8_t>(SavePlayData::kCurrentSlot, 0);
     EXPECT_EQ(front.GetPlayTime(1), 0u);
     EXPECT_EQ(PlayerRecord::GetSlotLevel(2), 50);
     EXPECT_TRUE(front.IsSlotInUse(2));

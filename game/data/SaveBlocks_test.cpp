@@ -2,6 +2,7 @@
 #include "game/data/CreationData.h"
 #include "game/data/PlayDataFront.h"
 #include "game/data/PlayerPossessions.h"
+#include "game/data/PlayerRecord.h"
 #include "game/data/SaveArcadeData.h"
 #include "game/data/SaveCommonData.h"
 #include "game/data/SaveCreationCardData.h"
@@ -245,7 +246,8 @@ TEST(SaveBlocks, TitreArcadeAndCommonLoads) {
     image[0] = 12;
     arcade.Deserialize(image.data(), 6730);
     EXPECT_EQ(arcade.Image().Get<uint8_t>(0), 13);
-    EXPECT_EQ(arcade.Image().Get<uint8_t>(1), 0);
+    EXPECT_EQ(PlayerRecord::GetVersion(arcade.Image().Data() + PlayerRecord::kImageLicenseAt), 1) << "reset records";
+    EXPECT_EQ(PlayerRecord::GetVersion(arcade.Image().Data() + PlayerRecord::kImageProgressAt), 1);
     image[0] = 13;
     arcade.Deserialize(image.data(), 6730);
     EXPECT_EQ(arcade.Image().Get<uint8_t>(1), 0x33);

@@ -15,7 +15,6 @@ namespace {
 
 constexpr size_t kPlayKeyedEntry = 8;
 constexpr int32_t kPlaySettingsDefault = 100;
-constexpr int32_t kPlayMaxSlotCount = 4;
 constexpr int32_t kFirstSpecialCardId = 65005;
 constexpr int32_t kLastSpecialCardId = 65016;
 
@@ -327,16 +326,6 @@ void SavePlayData::SetItem(int32_t itemIndex, int16_t order, uint16_t count, uin
     m_image.Set<uint8_t>(at + 4, mark);
     m_image.Set<uint8_t>(at + 5, 0);
     m_itemOrderDirty = true;
-}
-
-int32_t SavePlayData::AvatarSlotCount() const {
-    const int32_t count = m_image.Get<uint8_t>(kSlotCount);
-    return count > kPlayMaxSlotCount ? kPlayMaxSlotCount : count;
-}
-
-int32_t SavePlayData::CurrentAvatarSlot() const {
-    const int32_t slot = m_image.Get<uint8_t>(kCurrentSlot);
-    return slot < AvatarSlotCount() ? slot : 0;
 }
 
 bool PlayerHasAvatarName() {

@@ -32,6 +32,7 @@ public:
     static constexpr size_t kTableACount = 128;
     static constexpr size_t kCurrentSlot = 1040;
     static constexpr size_t kSlotCount = 1041;
+    static constexpr int32_t kMaxAvatarSlots = 4;
     static constexpr size_t kSlotsInUse = 1042;      // bit n: avatar slot n in use
     static constexpr size_t kCardOrder = 1044;       // 10,240 x int16
     static constexpr size_t kCardMarks = 21524;      // 10,240 x uint8
@@ -96,8 +97,14 @@ public:
     void SetItem(int32_t itemIndex, int16_t order, uint16_t count, uint8_t mark);
 
     // The avatar slot in use: the current slot when below the slot count (at most 4), else 0.
-    int32_t CurrentAvatarSlot() const;
-    int32_t AvatarSlotCount() const;
+    int32_t CurrentAvatarSlot() const {
+        const int32_t slot = m_image.Data()[kCurrentSlot];
+        return slot < AvatarSlotCount() ? slot : 0;
+    }
+    int32_t AvatarSlotCount() const {
+        const int32_t count = m_image.Data()[kSlotCount];
+        return count > kMaxAvatarSlots ? kMaxAvatarSlots : count;
+    }
 
 private:
     void Upgrade();

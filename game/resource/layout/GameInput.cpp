@@ -1,6 +1,7 @@
 #include "game/resource/layout/GameInput.h"
 
 #include "game/resource/UiButtonLatch.h"
+#include "game/spine/HardwareInput.h"
 
 namespace Vantor::Velk::GameInput {
 
@@ -31,6 +32,15 @@ bool IsButtonTriggered(uint64_t id) {
         return true;
     }
     return ((id & ~kKindBits) & UiButtonLatch::GetInstance().Previous(InjectedKind(id))) != 0;
+}
+
+bool IsButtonRepeated(uint64_t id) {
+    if (GameInputLock != 0) {
+        return false;
+    }
+    const bool key = Input::IsKeyRepeat(id);
+    const bool pad = Input::IsPadRepeat(id);
+    return key || pad;
 }
 
 void InjectButton(uint64_t id) {

@@ -40,6 +40,9 @@ extern int32_t StepLock;
 // (step lock clear and (keyboard or pad triggered)) or an injected button of the id's kind shares a
 // bit with it. The game input lock is not consulted.
 bool IsButtonTriggered(uint64_t id);
+// The auto-repeat of a held action (first at 30 held frames, then every 11): its keyboard or pad
+// binding, counted per id; false while GameInputLock is set. Ask once per frame per id.
+bool IsButtonRepeated(uint64_t id);
 // Records a touched on-screen button; it is seen by the queries during the next update only.
 void InjectButton(uint64_t id);
 

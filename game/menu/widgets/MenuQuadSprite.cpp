@@ -16,7 +16,6 @@ namespace Vantor::Velk::Menu {
 
 namespace {
 constexpr int32_t kQuadMaterial = 4;
-constexpr float kLodLimit = 3.4028235e38f;
 constexpr uint32_t kNoSampler = 0xFFFFFFFFu;
 
 struct QuadVertex {
@@ -49,20 +48,9 @@ MenuQuadSprite::MenuQuadSprite(float x, float y, float width, float height, uint
         this->colour[i] = colour;
     }
     if (Vantor::SamplerStatePool* pool = Vantor::SamplerStatePool::GetInstance()) {
-        Vantor::SamplerDescription description;
-        description.minFilter = 2;
-        description.magFilter = 2;
-        description.mipFilter = 2;
-        description.anisotropic = 0;
-        description.addressU = 3;
-        description.addressV = 3;
-        description.addressW = 1;
-        description.mipLodBias = 0.0f;
-        description.maxAnisotropy = 1;
+        // Linear, U and V clamped, W wrapped, comparison "less".
+        Vantor::SamplerDescription description = Vantor::LinearClampSamplerDescription();
         description.comparison = 2;
-        description.borderColour = 0xFFFFFFFFu;
-        description.minLod = -kLodLimit;
-        description.maxLod = kLodLimit;
         const uint32_t handle = pool->Create(description);
         samplerHandle = handle == kNoSampler ? -1 : static_cast<int32_t>(handle);
     }

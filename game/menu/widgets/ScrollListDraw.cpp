@@ -100,20 +100,9 @@ void ScrollList::CreateSamplerState() {
         pool->Release(static_cast<uint32_t>(sampler));
         sampler = -1;
     }
-    Vantor::SamplerDescription description;
-    description.minFilter = 2;
-    description.magFilter = 2;
-    description.mipFilter = 2;
-    description.anisotropic = 0;
-    description.addressU = 3;
-    description.addressV = 3;
-    description.addressW = 1;
-    description.mipLodBias = 0.0f;
-    description.maxAnisotropy = 1;
+    // Linear, U and V clamped, W wrapped, comparison "less".
+    Vantor::SamplerDescription description = Vantor::LinearClampSamplerDescription();
     description.comparison = 2;
-    description.borderColour = 0xFFFFFFFFu;
-    description.minLod = -3.4028235e38f;
-    description.maxLod = 3.4028235e38f;
     const uint32_t handle = pool->Create(description);
     sampler = handle == kNoHandle ? -1 : static_cast<int32_t>(handle);
 }

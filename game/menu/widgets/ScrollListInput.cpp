@@ -226,33 +226,8 @@ void ScrollList::HandleInput() {
     int32_t moved = 0;
     int32_t decided = 0;
     int32_t cancelled = 0;
-    MoveCursorByInput(&localPosition, &localCursor, &moved, &decided, &cancelled);
-    if (moved == 0) {
-        if (decided != 0) {
-            Decide();
-            return;
-        }
-        if (cancelled != 0) {
-            Cancel();
-            return;
-        }
-        HandleTouch(&localPosition, &localCursor, &moved, &decided, &cancelled);
-        if (moved == 0) {
-            if (decided != 0) {
-                Decide();
-                return;
-            }
-            if (cancelled != 0) {
-                Cancel();
-                return;
-            }
-            if (localPosition != position) {
-                position = localPosition;
-            }
-            return;
-        }
-    }
-    if (cursorEnabled == 0) {
+    // A decision or cancel ends the step; otherwise a drag's position is taken over.
+    const auto settle = [&] {
         if (decided != 0) {
             Decide();
         } else if (cancelled != 0) {
@@ -260,6 +235,13 @@ void ScrollList::HandleInput() {
         } else if (localPosition != position) {
             position = localPosition;
         }
+    };
+    MoveCursorByInput(&localPosition, &localCursor, &moved, &decided, &cancelled);
+    if (moved == 0 && decided == 0 && cancelled == 0) {
+        HandleTouch(&localPosition, &localCursor, &moved, &decided, &cancelled);
+    }
+    if (moved == 0 || cursorEnabled == 0) {
+        settle();
         return;
     }
     ApplyMove(cursor, localCursor);

@@ -72,6 +72,8 @@ bool WriteSampleSpritePackages(const std::filesystem::path& root, std::string* e
     for (size_t i = 0; i < title.size(); ++i) {
         title[i] = NumberedScenes("Title" + std::to_string(i) + "_", 2);
     }
+    // Layout 4 holds the 41 scenes of the menus' appearing sprites.
+    title[4] = NumberedScenes("Appear_", 41);
     // Layout 7 shows a player's title: scenes 0 to 4.
     title[7] = NumberedScenes("Shougou_", 5);
     const bool packages = WriteSpritePackage(root, "Battle/sprite/battle_sprite", battle, error) &&

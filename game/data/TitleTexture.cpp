@@ -38,7 +38,7 @@ void TitleTexture::Load(uint32_t titleNumber) {
         LogPrint(kTitleTextureLogChannel, "title %u not loaded: no sprite sheet cache", titleNumber);
         return;
     }
-    m_sheetHandle = sheets->Acquire(path);
+    m_sheetHandle = sheets->AcquireFile(path);
     m_sheetHeld = true;
 }
 

@@ -106,6 +106,27 @@ void FaceSpriteRequest::Release() {
 
 FaceSpriteRequest::~FaceSpriteRequest() = default;
 
+bool FaceSpriteRequest::IsLoaded() const {
+    constexpr int32_t kLoaded = 6;
+    if (m_face && m_face->GetState() != kLoaded) {
+        return false;
+    }
+    return !(m_language && m_language->GetState() != kLoaded);
+}
+
+TexturePack* FaceSpriteRequest::CreateTexturePack() const {
+    if (!m_face || !m_language || !IsLoaded()) {
+        return nullptr;
+    }
+    TexturePack* pack = TexturePack::Create();
+    if (pack == nullptr) {
+        return nullptr;
+    }
+    pack->Load(m_face->GetData(), static_cast<size_t>(m_face->GetSize()));
+    pack->Append(m_language->GetData(), static_cast<size_t>(m_language->GetSize()));
+    return pack;
+}
+
 std::map<int32_t, std::string>& SpecialCardCodes() {
     static std::map<int32_t, std::string> codes = [] {
         std::map<int32_t, std::string> map;

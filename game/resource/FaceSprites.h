@@ -44,6 +44,12 @@ public:
     FaceSpriteRequest(const FaceSpriteRequest&) = delete;
     FaceSpriteRequest& operator=(const FaceSpriteRequest&) = delete;
 
+    // False while a present request is not loaded (state 6); true otherwise, also with none present.
+    bool IsLoaded() const;
+    // A new pack (owned by the caller) of the face image with the language image appended; null unless
+    // both requests are present and loaded.
+    TexturePack* CreateTexturePack() const;
+
     FileHandle* GetFaceFile() const { return m_face.get(); }
     FileHandle* GetLanguageFile() const { return m_language.get(); }
     const FaceSpritePaths& GetPaths() const { return m_paths; }

@@ -219,6 +219,41 @@ TEST_F(RunGameTest, TheProgramsDeviceGivesBackEveryGpuObjectItMadeFromStartToSto
     EXPECT_EQ(start, Platform::Gpu::Harness::LiveObjectCount());
 }
 
+// The title's menu fade is a layout node quad: four vertices of 28 bytes. Between two presents the
+// title draws one while the fade plays, and none once the fade has been released.
+TEST_F(RunGameTest, TheTitleDrawsItsMenuFadeOncePerFrameUntilItIsReleased) {
+    Platform::Gpu::Harness::Reset();
+    Platform::Gpu::Harness::SetLogLimits(2000000, 200000, 10000);
+    m_application->useD3D11Device = true;
+    WindowHarness::SetMaxFrames(240);
+    EXPECT_EQ(0, RunApplication(*m_application, 0, nullptr));
+    const std::vector<Platform::Gpu::PresentRecord> presents = Platform::Gpu::Harness::Presents();
+    const std::vector<Platform::Gpu::DrawRecord> draws = Platform::Gpu::Harness::Draws();
+    ASSERT_GT(presents.size(), 200u);
+    std::vector<int> quadsPerFrame(presents.size() + 1, 0);
+    size_t frame = 0;
+    for (const Platform::Gpu::DrawRecord& draw : draws) {
+        while (frame < presents.size() && presents[frame].sequence < draw.sequence) {
+            ++frame;
+        }
+        if (draw.arguments.vertexCount == 4 && !draw.vertexBuffers.empty() && draw.vertexBuffers[0].stride == 28) {
+            ++quadsPerFrame[frame];
+        }
+    }
+    int framesWithFade = 0;
+    size_t lastWithFade = 0;
+    for (size_t i = 0; i < quadsPerFrame.size(); ++i) {
+        EXPECT_LE(quadsPerFrame[i], 1) << "frame " << i;
+        if (quadsPerFrame[i] == 1) {
+            ++framesWithFade;
+            lastWithFade = i;
+        }
+    }
+    EXPECT_GE(framesWithFade, 90);
+    EXPECT_LE(framesWithFade, 101);
+    EXPECT_LT(lastWithFade + 20, quadsPerFrame.size()); // released: the last frames draw none
+}
+
 TEST_F(RunGameTest, ASecondInstanceEndsWithOneAndNoDialog) {
     // The game layer names the window class.
     Platform::Os::InstanceLock first;

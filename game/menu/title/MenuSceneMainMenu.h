@@ -2,7 +2,9 @@
 // The title menu scene ("EventMenuAdvertiseMenu"): ready once the named resource registry has no
 // package loading; finished when the player has chosen an item (Choose), which it writes to
 // MenuFlow::TitleChoice: 1 new game, 2 avatar select, 3 options, other = main menu. Construction reads
-// and clears MenuFlow::ToTitle. Main thread only.
+// and clears MenuFlow::ToTitle and makes sure the registry holds the three shared menu sprite sheets
+// (so the scene is ready once they are loaded). Each update also runs the screen fade and the layout
+// animations; drawing is the menu scene's. Main thread only.
 
 #include "game/menu/widgets/MenuScene.h"
 
@@ -18,6 +20,8 @@ public:
     static constexpr int32_t kChoiceOptions = 3;
 
     MenuSceneMainMenu();
+
+    void Update() override;
 
     // The player's choice: finishes the scene with it (the first choice counts).
     void Choose(int32_t choice);

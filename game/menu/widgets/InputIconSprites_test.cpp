@@ -78,9 +78,9 @@ TEST_F(WidgetFileTest, SpriteSheetsAreSharedByPathAndCounted) {
     WriteIcons();
     Start();
     SpriteSheetCache cache;
-    const uint32_t handle = cache.Acquire("resource/mox7/steam/input_icon.tex.emb");
-    EXPECT_EQ(cache.Acquire("resource/mox7/steam/input_icon.tex.emb"), handle);
-    const uint32_t missing = cache.Acquire("resource/mox7/none.emb");
+    const uint32_t handle = cache.AcquireFile("resource/mox7/steam/input_icon.tex.emb");
+    EXPECT_EQ(cache.AcquireFile("resource/mox7/steam/input_icon.tex.emb"), handle);
+    const uint32_t missing = cache.AcquireFile("resource/mox7/none.emb");
     EXPECT_FALSE(cache.IsLoaded(handle));
     for (int step = 0; step < 10 && !(cache.IsLoaded(handle) && cache.IsLoaded(missing)); ++step) {
         Platform::Archive::ExecuteServer();

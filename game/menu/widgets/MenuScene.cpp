@@ -1,6 +1,12 @@
 #include "game/menu/widgets/MenuScene.h"
 
+#include "game/menu/widgets/MenuDrawLayers.h"
+#include "game/menu/widgets/MenuElement.h"
+#include "game/menu/widgets/MenuSePlayer.h"
 #include "game/resource/NamedResourceRegistry.h"
+#include "game/resource/layout/LayoutAnimManager.h"
+#include "game/resource/layout/LayoutAnimPool.h"
+#include "game/resource/layout/PlayerViewportHolder.h"
 
 namespace Vantor::Velk::Menu {
 
@@ -8,11 +14,58 @@ void MenuScene::Start(int32_t) {
     started = true;
 }
 
-void MenuScene::Update() {
-    ++frames;
+MenuScene::~MenuScene() = default;
+
+void MenuScene::AddElement(MenuElement* element) {
+    if (element != nullptr) {
+        elements.emplace_back(element);
+    }
 }
 
-void MenuScene::Draw() {}
+void MenuScene::Update() {
+    ++frames;
+    MenuSePlayer::Instance().Clear();
+    for (const std::unique_ptr<MenuElement>& element : elements) {
+        element->Update();
+    }
+}
+
+void MenuScene::Draw() {
+    DrawScene();
+}
+
+void MenuScene::DrawScene() {
+    for (const std::unique_ptr<MenuElement>& element : elements) {
+        element->PreDraw();
+    }
+    PlayerViewportHolder* holder = PlayerViewportHolder::GetInstance();
+    PlayerViewport* viewport = holder != nullptr ? holder->GetViewport() : nullptr;
+    Vantor::Kestra::EmDrawContext* context = nullptr;
+    if (viewport != nullptr && viewport->Begin(0, &context, -1)) {
+        if (context != nullptr) {
+            DrawLayers(*context);
+        }
+        viewport->End();
+    }
+    MenuDrawLayers::Instance().ResetLayers();
+}
+
+void MenuScene::DrawLayers(Vantor::Kestra::EmDrawContext& context) {
+    MenuDrawLayers& layers = MenuDrawLayers::Instance();
+    const LayoutAnimManager* manager = LayoutAnimManager::GetInstance();
+    LayoutAnimPool* pool = manager != nullptr ? manager->GetPool() : nullptr;
+    const size_t count = overlays ? MenuDrawLayers::kLayerCount : MenuDrawLayers::kOrdinaryLayerCount;
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t layer = MenuDrawLayers::kLayers[i];
+        if (pool != nullptr) {
+            pool->Draw(context, 0, layer, 0);
+        }
+        for (const std::unique_ptr<MenuElement>& element : elements) {
+            element->Draw(context, layer);
+        }
+        layers.DrawLayer(context, layer);
+    }
+}
 
 int32_t MenuScene::IsReady() {
     const NamedResourceRegistry* registry = NamedResourceRegistry::GetInstance();

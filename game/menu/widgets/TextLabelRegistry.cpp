@@ -1,5 +1,8 @@
 #include "game/menu/widgets/TextLabelRegistry.h"
 
+#include "engine/core/SystemHelpers.h"
+#include "game/resource/BitmapFont.h"
+
 #include <algorithm>
 
 namespace Vantor::Velk::Menu {
@@ -27,6 +30,42 @@ TextLabel& TextLabelRegistry::SetLabel(const std::string& name, const std::u16st
     label.size = style.size;
     label.spacing = style.spacing;
     return label;
+}
+
+TextLabel& TextLabelRegistry::SetLabelStyled(const std::string& name, const std::u16string& text, int32_t screen,
+                                             const float position[3], int32_t style, const float colour[4]) {
+    TextLabel& label = SetLabel(name, text, screen);
+    label.rect[0] = position[0];
+    label.rect[1] = position[1];
+    label.z = position[2];
+    label.style = style;
+    for (int i = 0; i < 4; ++i) {
+        label.colourComponents[i] = colour[i];
+    }
+    return label;
+}
+
+void TextLabelRegistry::SetFontParams(const std::string& name, uint16_t parameter, uint8_t flag) {
+    if (TextLabel* label = FindMutable(name)) {
+        label->fontParams[0] = parameter;
+        label->drawFlags[0] = flag;
+    }
+}
+
+int32_t TextLabelRegistry::Draw(Vantor::Kestra::EmDrawContext& context, int32_t screen, int32_t) {
+    int32_t due = 0;
+    for (const std::unique_ptr<TextLabel>& label : m_labels) {
+        if (label->screen != screen || !label->drawn) {
+            continue;
+        }
+        ++due;
+        if (m_font != nullptr) {
+            const std::string text = Vantor::WideToUtf8(label->text);
+            m_font->DrawText(&context, label->rect[0], label->rect[1], label->z, text.c_str(), label->alignment,
+                             label->spacing, 0.0f, 1.0f);
+        }
+    }
+    return due;
 }
 
 void TextLabelRegistry::SetText(const std::string& name, const std::u16string& text) {

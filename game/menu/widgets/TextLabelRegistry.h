@@ -8,6 +8,14 @@
 #include <string>
 #include <vector>
 
+namespace Vantor::Kestra {
+class EmDrawContext;
+}
+
+namespace Vantor::Velk {
+class BitmapFont;
+}
+
 namespace Vantor::Velk::Menu {
 
 // One registered label.
@@ -27,6 +35,13 @@ struct TextLabel {
     bool titleStyle = false; // drawn in the title style
     int32_t wrapWidth = 0;   // width at which the text wraps when wrap is set
     bool wrap = false;
+    // Styled labels (SetLabelStyled): the text style, the position's z, the colour as four components
+    // (alpha, red, green, blue order as given), two font parameters and two draw flags.
+    int32_t style = 0;
+    float z = 0.0f;
+    float colourComponents[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    uint16_t fontParams[2] = {0, 0};
+    uint8_t drawFlags[2] = {0, 0};
 };
 
 // Where and how a label is drawn (the arguments of the full SetLabel).
@@ -49,6 +64,17 @@ public:
     // The same, also placing the label and setting its look.
     TextLabel& SetLabel(const std::string& name, const std::u16string& text, int32_t screen,
                         const TextLabelStyle& style);
+    // The same, placing the label at a position (x, y, z) in a text style with four colour components.
+    TextLabel& SetLabelStyled(const std::string& name, const std::u16string& text, int32_t screen,
+                              const float position[3], int32_t style, const float colour[4]);
+    // The label's first font parameter and its first draw flag; nothing for an unknown name.
+    void SetFontParams(const std::string& name, uint16_t parameter, uint8_t flag);
+    // Draws the labels of the screen whose draw flag is set, in registry order, with the font set by
+    // SetFont (nothing is drawn without one). Returns the number of labels that were due.
+    int32_t Draw(Vantor::Kestra::EmDrawContext& context, int32_t screen, int32_t drawFlag);
+    // The font Draw uses (not owned; null: none).
+    void SetFont(Vantor::Velk::BitmapFont* font) { m_font = font; }
+
     // Nothing for an unknown name.
     void SetText(const std::string& name, const std::u16string& text);
     void SetTitleStyle(const std::string& name, bool on);
@@ -69,6 +95,7 @@ private:
     TextLabel* FindMutable(const std::string& name);
 
     std::vector<std::unique_ptr<TextLabel>> m_labels; // owned; entries keep their address
+    Vantor::Velk::BitmapFont* m_font = nullptr;
 };
 
 } // namespace Vantor::Velk::Menu

@@ -55,9 +55,12 @@ bool PlayerViewport::Begin(uint32_t index, Vantor::Kestra::EmDrawContext** out, 
     m_currentPlayer = static_cast<int32_t>(index);
     if (const Vantor::Viewport* screen = PlayerViewportScreen(static_cast<int32_t>(index));
         screen != nullptr && commands.HasWriter()) {
-        commands.GetMutableState().colourTargets[0] = screen->colourTarget;
-        Vantor::RenderPackets::WriteSetRenderTargetView(*commands.GetWriter(), 0, screen->colourTarget);
-        Vantor::RenderPackets::WriteSetDepthTargetView(*commands.GetWriter(), screen->depthTarget);
+        void** pair = m_targetPairs[index];
+        pair[0] = screen->colourTarget;
+        pair[1] = screen->depthTarget;
+        commands.GetMutableState().colourTargets[0] = pair;
+        Vantor::RenderPackets::WriteSetRenderTargetView(*commands.GetWriter(), 0, pair);
+        Vantor::RenderPackets::WriteSetDepthTargetView(*commands.GetWriter(), pair);
         Vantor::RenderPackets::WriteApplyTargets(*commands.GetWriter());
     }
     ApplyViewport();

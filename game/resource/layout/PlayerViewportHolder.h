@@ -36,6 +36,9 @@ public:
 
 private:
     int32_t m_currentPlayer = -1;
+    // Per player the screen's (colour view, depth view) pair that the target packets point at: the
+    // device reads the pair when it executes the frame.
+    void* m_targetPairs[2][2] = {};
     Vantor::Kestra::EmDrawContext* m_drawContexts[2] = {};
     Vantor::RenderCommandContext* m_commandContexts[2] = {};
 };

@@ -1,0 +1,236 @@
+#include "game/menu/widgets/MenuDrawLayers.h"
+
+#include "game/menu/widgets/MenuScene.h"
+#include "game/menu/widgets/MenuWidgetTestSupport.h"
+#include "game/menu/widgets/TextLabelRegistry.h"
+#include "game/resource/layout/LayoutTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Vantor::Velk::Menu {
+namespace {
+
+using WidgetTesting::RecordingElement;
+
+class MenuDrawLayersTest : public ::testing::Test {
+protected:
+    void SetUp() override { MenuDrawLayers::Instance().ResetLayers(); }
+    void TearDown() override { MenuDrawLayers::Instance().ResetLayers(); }
+    LayoutTesting::RecordingDrawContext recorder;
+};
+
+TEST_F(MenuDrawLayersTest, TheInstanceIsOneObjectWithTwelveLayers) {
+    EXPECT_EQ(&MenuDrawLayers::Instance(), &MenuDrawLayers::Instance());
+    for (int32_t layer : MenuDrawLayers::kLayers) {
+        EXPECT_NE(MenuDrawLayers::Instance().GetRegistry(layer), nullptr) << layer;
+    }
+    EXPECT_EQ(MenuDrawLayers::Instance().GetRegistry(9), nullptr);
+    EXPECT_EQ(MenuDrawLayers::Instance().GetRegistry(0x10003), nullptr);
+}
+
+TEST_F(MenuDrawLayersTest, DrawTextAddsTheStyleAdjustment) {
+    struct Case {
+        int32_t style;
+        float y;
+    };
+    const Case cases[] = {{85, 106.0f}, {80, 100.0f}, {89, 100.0f}, {26, 106.0f}, {34, 104.0f}, {47, 104.0f}, {81, 100.0f}};
+    MenuDrawLayers& layers = MenuDrawLayers::Instance();
+    for (const Case& c : cases) {
+        layers.ResetLayers();
+        MenuDrawLayers::DrawText(10.0f, 100.0f, c.style, "text", 4, 0xFFFFFFFFu, 0.0f, 0.0f, false);
+        layers.DrawLayer(recorder.context, 4);
+        TextLabelRegistry* registry = layers.GetRegistry(4);
+        ASSERT_EQ(registry->GetCount(), 1u) << c.style;
+        const TextLabel* label = nullptr;
+        for (int i = 0; label == nullptr && i < 1 << 20; ++i) {
+            label = registry->Find(std::to_string(i));
+        }
+        ASSERT_NE(label, nullptr);
+        EXPECT_FLOAT_EQ(label->rect[1], c.y) << c.style;
+        EXPECT_FLOAT_EQ(label->rect[0], 10.0f);
+        EXPECT_EQ(label->style, c.style);
+    }
+}
+
+TEST_F(MenuDrawLayersTest, LabelsGetFreshNamesColourComponentsAndFontParameters) {
+    MenuDrawLayers& layers = MenuDrawLayers::Instance();
+    layers.QueueText(0.0f, 0.0f, 4, "first", 2, 0xFF804020u, 0.0f, -1.0f, false);
+    layers.QueueText(0.0f, 0.0f, 4, "second", 2, 0xFFFFFFFFu, 300.5f, 24.9f, true);
+    layers.DrawLayer(recorder.context, 2);
+    TextLabelRegistry* registry = layers.GetRegistry(2);
+    ASSERT_EQ(registry->GetCount(), 2u);
+    // Consecutive counter names: find the first and take the next.
+    const TextLabel* first = nullptr;
+    int firstName = 0;
+    for (int i = 0; first == nullptr && i < 1 << 20; ++i) {
+        first = registry->Find(std::to_string(i));
+        firstName = i;
+    }
+    ASSERT_NE(first, nullptr);
+    const TextLabel* second = registry->Find(std::to_string(firstName + 1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->text, u"first");
+    EXPECT_EQ(second->text, u"second");
+    EXPECT_FLOAT_EQ(first->colourComponents[0], 1.0f);
+    EXPECT_NEAR(first->colourComponents[1], 128.0f / 255.0f, 1e-6);
+    EXPECT_NEAR(first->colourComponents[2], 64.0f / 255.0f, 1e-6);
+    EXPECT_NEAR(first->colourComponents[3], 32.0f / 255.0f, 1e-6);
+    EXPECT_EQ(first->fontParams[0], 0);
+    EXPECT_EQ(first->fontParams[1], 0);
+    EXPECT_EQ(first->drawFlags[0], 0);
+    EXPECT_EQ(second->fontParams[0], 24);
+    EXPECT_EQ(second->fontParams[1], 300);
+    EXPECT_EQ(second->drawFlags[0], 1);
+    for (float component : second->colourComponents) {
+        EXPECT_FLOAT_EQ(component, 1.0f);
+    }
+    // Drawn twice without a reset: every item adds its label again.
+    layers.DrawLayer(recorder.context, 2);
+    EXPECT_EQ(registry->GetCount(), 4u);
+    layers.ResetLayers();
+    EXPECT_EQ(registry->GetCount(), 0u);
+    EXPECT_EQ(layers.QueuedCount(2), 0u);
+    layers.DrawLayer(recorder.context, 2);
+    EXPECT_EQ(registry->GetCount(), 0u);
+}
+
+TEST_F(MenuDrawLayersTest, ATextForAMissingLayerIsDropped) {
+    MenuDrawLayers& layers = MenuDrawLayers::Instance();
+    layers.QueueText(0.0f, 0.0f, 4, "lost", 9, 0xFFFFFFFFu, 0.0f, 0.0f, false);
+    EXPECT_EQ(layers.QueuedCount(9), 0u);
+    layers.QueueText(0.0f, 0.0f, 4, "overlay", 0x10005, 0xFFFFFFFFu, 0.0f, 0.0f, false);
+    EXPECT_EQ(layers.QueuedCount(0x10005), 1u);
+}
+
+// A scene with recording elements over the render fixture and a layout pool.
+class MenuSceneDrawTest : public LayoutTesting::LayoutModuleTest {
+protected:
+    void SetUp() override {
+        LayoutTesting::LayoutModuleTest::SetUp();
+        render = std::make_unique<WidgetTesting::RenderFixture>();
+        ASSERT_TRUE(render->deviceReady);
+        MenuDrawLayers::Instance().ResetLayers();
+    }
+    void TearDown() override {
+        MenuDrawLayers::Instance().ResetLayers();
+        render.reset();
+        LayoutTesting::LayoutModuleTest::TearDown();
+    }
+    std::unique_ptr<WidgetTesting::RenderFixture> render;
+    std::vector<std::string> log;
+};
+
+class DrawingScene : public MenuScene {
+public:
+    using MenuScene::DrawScene;
+};
+
+TEST_F(MenuSceneDrawTest, ElementsDrawOnTheirLayerAfterThePoolAndBeforeTheTexts) {
+    // An anim on layer 3: its draw must precede the element draws of layer 3.
+    const LayoutAnimHandle anim = manager->Create(0, 0, 1, 0);
+    ASSERT_NE(anim, 0u);
+    LayoutAnim::SetLayer(anim, 3);
+    Pool().Update();
+
+    DrawingScene scene;
+    auto* two = new RecordingElement(&log, "two", 2);
+    auto* three = new RecordingElement(&log, "three", 3);
+    auto* four = new RecordingElement(&log, "four", 4);
+    two->text = "on three";
+    two->textLayer = 3;
+    three->text = "late";
+    three->textLayer = 3;
+    std::vector<int> drawsSeenAtLayer3;
+    std::vector<size_t> labelsOfLayer3;
+    three->onDraw = [&](Vantor::Kestra::EmDrawContext&, int32_t layer) {
+        if (layer == 3) {
+            drawsSeenAtLayer3.push_back(render->Count(PacketOpcode::DrawUser));
+        }
+        labelsOfLayer3.push_back(MenuDrawLayers::Instance().GetRegistry(3)->GetCount());
+    };
+    // A text for layer 3 queued while layer 5 draws: never drawn, deleted by the reset.
+    four->onDraw = [&](Vantor::Kestra::EmDrawContext&, int32_t layer) {
+        if (layer == 5) {
+            MenuDrawLayers::DrawText(0.0f, 0.0f, 80, "too late", 3, 0xFFFFFFFFu, 0.0f, 0.0f, false);
+        }
+    };
+    scene.AddElement(two);
+    scene.AddElement(three);
+    scene.AddElement(four);
+    scene.AddElement(nullptr);
+    EXPECT_EQ(scene.GetElements().size(), 3u);
+
+    scene.Update();
+    scene.Draw();
+
+    EXPECT_EQ(two->drawCalls, 9);
+    const std::vector<std::string> expected = {"two update",  "three update", "four update", "two predraw",
+                                               "three predraw", "four predraw", "two draw 2", "three draw 3",
+                                               "four draw 4"};
+    EXPECT_EQ(log, expected);
+    ASSERT_EQ(drawsSeenAtLayer3.size(), 1u);
+    EXPECT_EQ(drawsSeenAtLayer3[0], 1); // the pool drew the layer-3 anim first
+    // Layers 0-3: no label of layer 3 yet; after layer 3 was drawn, the queued texts were labels.
+    ASSERT_EQ(labelsOfLayer3.size(), 9u);
+    EXPECT_EQ(labelsOfLayer3[3], 0u);
+    EXPECT_GE(labelsOfLayer3[4], 2u);
+    // Reset after the frame.
+    EXPECT_EQ(MenuDrawLayers::Instance().QueuedCount(3), 0u);
+    EXPECT_EQ(MenuDrawLayers::Instance().GetRegistry(3)->GetCount(), 0u);
+}
+
+TEST_F(MenuSceneDrawTest, PreDrawRunsBeforeTheViewportIsTakenAndARefusedViewportStillResets) {
+    DrawingScene scene;
+    auto* element = new RecordingElement(&log, "e", 2);
+    element->text = "kept";
+    element->textLayer = 2;
+    bool viewportFreeAtPreDraw = false;
+    struct PreDrawProbe : RecordingElement {
+        using RecordingElement::RecordingElement;
+        void PreDraw() override {
+            Vantor::Kestra::EmDrawContext* context = nullptr;
+            PlayerViewport* viewport = PlayerViewportHolder::GetInstance()->GetViewport();
+            *free = viewport->Begin(0, &context, -1);
+            if (*free) {
+                viewport->End();
+            }
+        }
+        bool* free = nullptr;
+    };
+    auto* probe = new PreDrawProbe(&log, "probe", 1);
+    probe->free = &viewportFreeAtPreDraw;
+    scene.AddElement(probe);
+    scene.AddElement(element);
+    scene.Draw();
+    EXPECT_TRUE(viewportFreeAtPreDraw);
+    EXPECT_EQ(element->drawCalls, 9);
+
+    // Player 0 already begun elsewhere: nothing is drawn, the queued texts are still thrown away.
+    Vantor::Kestra::EmDrawContext* held = nullptr;
+    PlayerViewport* viewport = PlayerViewportHolder::GetInstance()->GetViewport();
+    ASSERT_TRUE(viewport->Begin(0, &held, -1));
+    MenuDrawLayers::DrawText(0.0f, 0.0f, 80, "queued in update", 2, 0xFFFFFFFFu, 0.0f, 0.0f, false);
+    scene.Draw();
+    EXPECT_EQ(element->drawCalls, 9);
+    EXPECT_EQ(MenuDrawLayers::Instance().QueuedCount(2), 0u);
+    EXPECT_EQ(viewport->GetCurrentPlayer(), 0); // still the other pass's
+    viewport->End();
+}
+
+TEST_F(MenuSceneDrawTest, OverlayLayersOnlyForScenesWithOverlays) {
+    DrawingScene scene;
+    auto* element = new RecordingElement(&log, "e", 0x10005);
+    scene.AddElement(element);
+    scene.Draw();
+    EXPECT_EQ(element->drawCalls, 9);
+    scene.overlays = true;
+    scene.Draw();
+    EXPECT_EQ(element->drawCalls, 9 + 12);
+    EXPECT_EQ(log.back(), "e draw 65541");
+}
+
+} // namespace
+} // namespace Vantor::Velk::Menu

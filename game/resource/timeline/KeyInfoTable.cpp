@@ -4,6 +4,7 @@
 #include "game/resource/timeline/AnimInfo.h"
 #include "game/resource/timeline/BgInfo.h"
 #include "game/resource/timeline/ControlInfo.h"
+#include "game/resource/timeline/FadeInfo.h"
 #include "game/resource/timeline/KeyInfo.h"
 #include "game/resource/timeline/LodInfo.h"
 #include "game/resource/timeline/SpriteInfo.h"
@@ -54,6 +55,9 @@ KeyInfoClassTable MakeKeyInfoClassTable() {
     table[LineType::LineSpeed] = KeyInfoClassOf<LineSpeedInfo>();
     table[LineType::Flag] = KeyInfoClassOf<FlagInfo>();
     table[LineType::Group] = KeyInfoClassOf<GroupInfo>();
+    table[LineType::FadeInOut] = KeyInfoClassOf<FadeInOutInfo>();
+    table[LineType::FadeTarget] = KeyInfoClassOf<FadeTargetInfo>();
+    table[LineType::BlackOut] = KeyInfoClassOf<BlackOutInfo>();
     return table;
 }
 

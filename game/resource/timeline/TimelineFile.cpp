@@ -4,6 +4,7 @@
 #include "game/resource/timeline/AnimInfo.h"
 #include "game/resource/timeline/BgInfo.h"
 #include "game/resource/timeline/ControlInfo.h"
+#include "game/resource/timeline/FadeInfo.h"
 #include "game/resource/timeline/SpriteInfo.h"
 #include "game/resource/timeline/TimelineData.h"
 #include "game/resource/timeline/TimelineValue.h"
@@ -71,7 +72,7 @@ const std::array<KeyElementReaderFunction, 26>& TimelineKeyReaders() {
         nullptr,            // Sound
         nullptr,            // SoundTable
         nullptr,            // SystemFont
-        nullptr,            // FadeInOut
+        &ReadFadeInOutInfo, // FadeInOut
         &ReadTimelineInfo,  // Timeline
         &ReadPriorityInfo,  // Priority
         &ReadSpeedInfo,     // Speed
@@ -80,8 +81,8 @@ const std::array<KeyElementReaderFunction, 26>& TimelineKeyReaders() {
         &ReadGroupInfo,     // Group
         &ReadNoneInfo,      // None
         nullptr,            // PostEffect
-        nullptr,            // FadeTarget
-        nullptr,            // BlackOut
+        &ReadFadeTargetInfo, // FadeTarget
+        &ReadBlackOutInfo,  // BlackOut
     };
     return kReaders;
 }

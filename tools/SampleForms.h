@@ -1,8 +1,7 @@
 #pragma once
 // The form files of the sample resource tree, written as loose files below "resource/form" (packed
-// into the form archive by WriteSampleArchives): a timeline with lines of the sprite, movie and
-// control kinds, a line name used twice, a Timeline key nesting the second sample form, and a
-// Camera line whose keys have no reader in this build.
+// into the form archive by WriteSampleArchives): a timeline with a line of every kind, a line name
+// used twice and a Timeline key nesting the second sample form.
 
 #include <filesystem>
 #include <string>

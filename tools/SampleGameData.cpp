@@ -192,6 +192,13 @@ void AddSpecialCardCodes(GameDataWriter* writer) {
     }
 }
 
+// Section "Timeline" (keys in game/resource/timeline/SoundInfo.h): invented names of the two sound
+// categories on cue-sheet slots 17 and 21.
+void AddTimeline(GameDataWriter* writer) {
+    writer->Set("Timeline", "SoundCategory.17", "SAMPLE_JINGLE");
+    writer->Set("Timeline", "SoundCategory.21", "SAMPLE_AMBIENT");
+}
+
 void AddSampleGameData(GameDataWriter* writer) {
     AddHeroAvatar(writer);
     AddSpecialCardCodes(writer);
@@ -202,6 +209,7 @@ void AddSampleGameData(GameDataWriter* writer) {
     AddBattleData(writer);
     AddBattleLayout(writer);
     AddAbilityNames(writer);
+    AddTimeline(writer);
 }
 
 bool WriteSampleGameData(const std::filesystem::path& resourceRoot, std::string* error) {

@@ -3,9 +3,16 @@
 #include "game/resource/XmlElementReader.h"
 #include "game/resource/timeline/AnimInfo.h"
 #include "game/resource/timeline/BgInfo.h"
+#include "game/resource/timeline/CameraInfo.h"
 #include "game/resource/timeline/ControlInfo.h"
+#include "game/resource/timeline/EffectInfo.h"
 #include "game/resource/timeline/FadeInfo.h"
+#include "game/resource/timeline/LightInfo.h"
+#include "game/resource/timeline/LodInfo.h"
+#include "game/resource/timeline/PostEffectInfo.h"
+#include "game/resource/timeline/SoundInfo.h"
 #include "game/resource/timeline/SpriteInfo.h"
+#include "game/resource/timeline/SystemFontInfo.h"
 #include "game/resource/timeline/TimelineData.h"
 #include "game/resource/timeline/TimelineValue.h"
 
@@ -57,32 +64,32 @@ void ReadNoneInfo(const XmlNode& line, TimelineLine& target) {
 
 const std::array<KeyElementReaderFunction, 26>& TimelineKeyReaders() {
     static const std::array<KeyElementReaderFunction, 26> kReaders = {
-        nullptr,            // Camera
-        nullptr,            // ManualCamera
-        nullptr,            // CameraOption
-        nullptr,            // Light
-        &ReadAnimInfo,      // Animation
-        nullptr,            // Lod
-        &ReadNullInfo,      // Null
-        &ReadBgInfo,        // Bg
-        nullptr,            // Effect
-        &ReadSpriteInfo,    // Sprite
-        &ReadMovieInfo,     // Movie
+        &ReadCameraInfo,          // Camera
+        &ReadManualCameraInfo,    // ManualCamera
+        &ReadCameraOptionInfo,    // CameraOption
+        &ReadLightInfo,           // Light
+        &ReadAnimInfo,            // Animation
+        &ReadLodInfo,             // Lod
+        &ReadNullInfo,            // Null
+        &ReadBgInfo,              // Bg
+        &ReadEffectInfo,          // Effect
+        &ReadSpriteInfo,          // Sprite
+        &ReadMovieInfo,           // Movie
         &ReadTransformTargetInfo, // TransformTarget
-        nullptr,            // Sound
-        nullptr,            // SoundTable
-        nullptr,            // SystemFont
-        &ReadFadeInOutInfo, // FadeInOut
-        &ReadTimelineInfo,  // Timeline
-        &ReadPriorityInfo,  // Priority
-        &ReadSpeedInfo,     // Speed
-        &ReadLineSpeedInfo, // LineSpeed
-        &ReadFlagInfo,      // Flag
-        &ReadGroupInfo,     // Group
-        &ReadNoneInfo,      // None
-        nullptr,            // PostEffect
-        &ReadFadeTargetInfo, // FadeTarget
-        &ReadBlackOutInfo,  // BlackOut
+        &ReadSoundInfo,           // Sound
+        &ReadSoundTableInfo,      // SoundTable
+        &ReadSystemFontInfo,      // SystemFont
+        &ReadFadeInOutInfo,       // FadeInOut
+        &ReadTimelineInfo,        // Timeline
+        &ReadPriorityInfo,        // Priority
+        &ReadSpeedInfo,           // Speed
+        &ReadLineSpeedInfo,       // LineSpeed
+        &ReadFlagInfo,            // Flag
+        &ReadGroupInfo,           // Group
+        &ReadNoneInfo,            // None
+        &ReadPostEffectInfo,      // PostEffect
+        &ReadFadeTargetInfo,      // FadeTarget
+        &ReadBlackOutInfo,        // BlackOut
     };
     return kReaders;
 }

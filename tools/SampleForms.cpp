@@ -6,8 +6,8 @@
 
 namespace Velk::Tools {
 
-bool WriteSampleForms(const std::filesystem::path& root, std::string* error) {
-    const std::vector<TimelineFileLine> sample = {
+std::vector<TimelineFileLine> SampleTimelineLines() {
+    return {
         {"SampleCamera",
          "Camera",
          {{"CameraInfo",
@@ -125,6 +125,10 @@ bool WriteSampleForms(const std::filesystem::path& root, std::string* error) {
         // The same name again: listed twice, its keys merge into the one line.
         {"SampleSprite", "Sprite", {{"SpriteInfo", {{"Start", "90"}, {"End", "120"}, {"Emb", "sample_pack_2"}}}}},
     };
+}
+
+bool WriteSampleForms(const std::filesystem::path& root, std::string* error) {
+    const std::vector<TimelineFileLine> sample = SampleTimelineLines();
     const std::vector<TimelineFileLine> nested = {
         {"NestedMovie", "Movie", {{"MovieInfo", {{"Start", "0"}, {"End", "30"}, {"Name", "nested_movie"}}}}},
     };

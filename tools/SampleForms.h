@@ -3,8 +3,11 @@
 // into the form archive by WriteSampleArchives): a timeline with a line of every kind, a line name
 // used twice and a Timeline key nesting the second sample form.
 
+#include "tools/TimelineWriter.h"
+
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace Velk::Tools {
 
@@ -17,6 +20,9 @@ inline constexpr const char* kSampleByeByeForms[4] = {
     "resource/form/scene/event/game_over/byebye/byebye_out_main.xml",
     "resource/form/scene/event/game_over/byebye/byebye_out_sub.xml",
 };
+
+// The lines of the first sample form (kSampleTimelinePath): one line of every kind and more.
+std::vector<TimelineFileLine> SampleTimelineLines();
 
 // Writes both sample forms and the goodbye forms below root (the folder that holds "resource"). False with *error when a
 // file cannot be written.

@@ -21,16 +21,15 @@ TimelineChild Package(const std::vector<TimelineChild>& children) {
 }
 
 TEST(AnimInfoTest, LodPackagesAppendInDocumentOrder) {
-    WrittenTimeline timeline(
-        "Lod", {{"LodInfo",
-                 {{"Start", "4"},
-                  {"End", "9"},
-                  Package({{"Group", "lhand"}, {"Pattern", "_default"}}),
-                  Package({{"Group", "no pattern"}}),
-                  Package({{"Pattern", "open"}, {"Group", "rhand"}, {"Group", "later"}})}},
-                {"LodInfo", {{"Start", "4"}, Package({{"Group", "face"}, {"Pattern", "smile"}})}},
-                {"LodInfo", {{"Start", "8"}}},
-                {"LodInfo", {Package({{"Group", "g"}, {"Pattern", "p"}})}}});
+    WrittenTimeline timeline("Lod", {{"LodInfo",
+                                      {{"Start", "4"},
+                                       {"End", "9"},
+                                       Package({{"Group", "lhand"}, {"Pattern", "_default"}}),
+                                       Package({{"Group", "no pattern"}}),
+                                       Package({{"Pattern", "open"}, {"Group", "rhand"}, {"Group", "later"}})}},
+                                     {"LodInfo", {{"Start", "4"}, Package({{"Group", "face"}, {"Pattern", "smile"}})}},
+                                     {"LodInfo", {{"Start", "8"}}},
+                                     {"LodInfo", {Package({{"Group", "g"}, {"Pattern", "p"}})}}});
     ASSERT_EQ(2u, timeline.Line().KeyCount()); // the start-less element adds nothing
     const TimelineKey& key = *timeline.Line().FindKey(4);
     EXPECT_EQ(-1.0f, key.endFrame.frames); // "End" is not read
@@ -79,7 +78,11 @@ TEST(AnimInfoTest, AnimationValuesAndPresets) {
     const Case cases[] = {
         {"defaults", {}, 0, 0.0f, 0},
         {"keyword in other case", {{"BaseType", "nodestart"}, {"MotionFrame", "abc"}}, 0, -1.0f, 0},
-        {"keyword with a blank", {{"BaseType", "NodeEnd "}, {"MotionFrame", "12.5"}, {"PrevKeyMerge", "1x"}}, 0, 12.5f, 1},
+        {"keyword with a blank",
+         {{"BaseType", "NodeEnd "}, {"MotionFrame", "12.5"}, {"PrevKeyMerge", "1x"}},
+         0,
+         12.5f,
+         1},
         {"ground", {{"BaseType", "Ground"}, {"PrevKeyMerge", "x"}}, 3, 0.0f, -1},
         {"frame", {{"BaseType", "NodeFrame"}, {"BaseType", "NodeEnd"}}, 2, 0.0f, 0},
     };
@@ -99,17 +102,16 @@ TEST(AnimInfoTest, TransformsReadOnlyAnAfterThatFollowsBefore) {
     const Four origin{0.0f, 0.0f, 0.0f, 0.0f};
     const Four unit{1.0f, 1.0f, 1.0f, 1.0f};
     WrittenTimeline timeline(
-        "TransformTarget",
-        {{"TransformTargetInfo",
-          {{"Start", "0"},
-           TimelineChild::Group("After", {TimelineChild::Group("Translate", {{"X", "9"}})}),
-           TimelineChild::Group("Before", {TimelineChild::Group("Scale", {{"X", ""}, {"Y", "2"}})}),
-           {"IsNoFlipTransX", "2"}}},
-         {"TransformTargetInfo",
-          {{"Start", "5"},
-           TimelineChild::Group("Before", {TimelineChild::Group("Translate", {{"Y", "1"}})}),
-           TimelineChild::Group("After", {TimelineChild::Group("Rotate", {{"Z", "90"}})}),
-           TimelineChild::Group("After", {TimelineChild::Group("Rotate", {{"X", "45"}})})}}});
+        "TransformTarget", {{"TransformTargetInfo",
+                             {{"Start", "0"},
+                              TimelineChild::Group("After", {TimelineChild::Group("Translate", {{"X", "9"}})}),
+                              TimelineChild::Group("Before", {TimelineChild::Group("Scale", {{"X", ""}, {"Y", "2"}})}),
+                              {"IsNoFlipTransX", "2"}}},
+                            {"TransformTargetInfo",
+                             {{"Start", "5"},
+                              TimelineChild::Group("Before", {TimelineChild::Group("Translate", {{"Y", "1"}})}),
+                              TimelineChild::Group("After", {TimelineChild::Group("Rotate", {{"Z", "90"}})}),
+                              TimelineChild::Group("After", {TimelineChild::Group("Rotate", {{"X", "45"}})})}}});
     const TransformTargetInfo* reversed = timeline.At<TransformTargetInfo>(0);
     ASSERT_NE(nullptr, reversed);
     EXPECT_EQ((Four{-1.0f, 2.0f, 1.0f, 1.0f}), reversed->Transforms[0].Scale);

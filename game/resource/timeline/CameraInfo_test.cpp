@@ -28,26 +28,24 @@ void ExpectSameState(const CameraState& expected, const CameraState& actual) {
 
 TEST(CameraInfoTest, CameraKeysReadClipMergeAndOffset) {
     WrittenTimeline timeline(
-        "Camera",
-        {{"CameraInfo", {{"End", "5"}, {"Ean", "never"}}},
-         {"CameraInfo",
-          {{"Start", "0"},
-           {"End", "30"},
-           {"Ean", "cam.ean"},
-           {"EanAnimId", "2"},
-           {"RewindAnim", "4"},
-           {"PrevKeyMerge", "1"},
-           TimelineChild::Group("Merge",
-                                {{"Ean", "merge.ean"},
-                                 TimelineChild::Group("Key", {{"Frame", "0"}, {"Rate", "0"}}),
-                                 TimelineChild::Group("Key", {{"Frame", "0"}, {"Rate", "0.5"}}),
-                                 TimelineChild::Group("Key", {{"Frame", "9"}})}),
-           TimelineChild::Group("Merge", {{"Ean", "second.ean"}}),
-           {"SpeedLine", "speed"},
-           {"OptionLine", "shake"},
-           {"Offset_Y", "2"},
-           {"Offset_X", "x"}}},
-         {"CameraInfo", {{"Start", "40"}, {"PrevKeyMerge", "x"}}}});
+        "Camera", {{"CameraInfo", {{"End", "5"}, {"Ean", "never"}}},
+                   {"CameraInfo",
+                    {{"Start", "0"},
+                     {"End", "30"},
+                     {"Ean", "cam.ean"},
+                     {"EanAnimId", "2"},
+                     {"RewindAnim", "4"},
+                     {"PrevKeyMerge", "1"},
+                     TimelineChild::Group("Merge", {{"Ean", "merge.ean"},
+                                                    TimelineChild::Group("Key", {{"Frame", "0"}, {"Rate", "0"}}),
+                                                    TimelineChild::Group("Key", {{"Frame", "0"}, {"Rate", "0.5"}}),
+                                                    TimelineChild::Group("Key", {{"Frame", "9"}})}),
+                     TimelineChild::Group("Merge", {{"Ean", "second.ean"}}),
+                     {"SpeedLine", "speed"},
+                     {"OptionLine", "shake"},
+                     {"Offset_Y", "2"},
+                     {"Offset_X", "x"}}},
+                   {"CameraInfo", {{"Start", "40"}, {"PrevKeyMerge", "x"}}}});
     ASSERT_EQ(0, timeline.result);
     ASSERT_EQ(2u, timeline.Line().KeyCount()); // the start-less element adds no key
     const CameraInfo* camera = timeline.At<CameraInfo>(0);
@@ -98,7 +96,12 @@ TEST(CameraInfoTest, ManualCameraStatesAndVectors) {
          zero,
          -1.0f},
         {"offset group without children", {TimelineChild("AddPos/", "")}, eye, eye, zero, 27.0f},
-        {"offset components", {TimelineChild::Group("AddPos", {{"Y", "3"}})}, eye, eye, {0.0f, 3.0f, 0.0f, 1.0f}, 27.0f},
+        {"offset components",
+         {TimelineChild::Group("AddPos", {{"Y", "3"}})},
+         eye,
+         eye,
+         {0.0f, 3.0f, 0.0f, 1.0f},
+         27.0f},
     };
     for (const Case& c : cases) {
         std::vector<TimelineChild> children = {{"Start", "0"}, {"End", "10"}};
@@ -153,7 +156,8 @@ TEST(CameraInfoTest, CopiesKeepEveryField) {
              {"Ean", "cam.ean"},
              {"TailAnimName", "TAIL"},
              {"FingerEmb", "hand.emb"},
-             TimelineChild::Group("Merge", {{"WingAnimName", "WING"}, TimelineChild::Group("Key", {{"Frame", "3"}, {"Rate", "1"}})}),
+             TimelineChild::Group(
+                 "Merge", {{"WingAnimName", "WING"}, TimelineChild::Group("Key", {{"Frame", "3"}, {"Rate", "1"}})}),
              {"OptionLine", "shake"},
              {"Offset_Z", "7"}}}}},
          {"M",
@@ -169,7 +173,9 @@ TEST(CameraInfoTest, CopiesKeepEveryField) {
              TimelineChild::Group("After", {{"FarClip", "50"}}),
              {"PrevKeyMerge", "1"},
              CurveChild("Merge", {{"0", "0.25"}})}}}},
-         {"O", "CameraOption", {{"CameraOptionInfo", {{"Start", "1"}, {"StartAttenuate", "4"}, {"Coefficient", "2"}}}}}});
+         {"O",
+          "CameraOption",
+          {{"CameraOptionInfo", {{"Start", "1"}, {"StartAttenuate", "4"}, {"Coefficient", "2"}}}}}});
 
     CameraInfo camera = *timeline.At<CameraInfo>(1, "C");
     camera.Clip.TailFrame = FrameTime(3.5f); // running frames are copied too

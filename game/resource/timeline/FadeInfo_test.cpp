@@ -85,13 +85,12 @@ TEST(FadeInfoTest, TargetColourNeedsAllThreeAndBlendStandsAlone) {
 
 TEST(FadeInfoTest, KeysOfOneStartAndEnds) {
     WrittenTimeline timeline(
-        "FadeInOut",
-        {{"FadeInOutInfo", {{"Start", "10"}, {"End", "40"}, TimelineChild::Group("Color", {{"R", "1"}})}},
-         {"FadeInOutInfo", {{"Start", "10"}, TimelineChild::Group("Color", {{"B", "1"}})}},
-         {"FadeInOutInfo", {{"Start", "50"}, {"End", "60"}}},
-         {"FadeInOutInfo", {{"Start", "50"}, {"End", "55"}}},
-         {"FadeInOutInfo", {{"End", "55"}}},
-         {"BlackOutInfo", {{"Start", "70"}}}});
+        "FadeInOut", {{"FadeInOutInfo", {{"Start", "10"}, {"End", "40"}, TimelineChild::Group("Color", {{"R", "1"}})}},
+                      {"FadeInOutInfo", {{"Start", "10"}, TimelineChild::Group("Color", {{"B", "1"}})}},
+                      {"FadeInOutInfo", {{"Start", "50"}, {"End", "60"}}},
+                      {"FadeInOutInfo", {{"Start", "50"}, {"End", "55"}}},
+                      {"FadeInOutInfo", {{"End", "55"}}},
+                      {"BlackOutInfo", {{"Start", "70"}}}});
     ASSERT_EQ(3u, timeline.Line().KeyCount()); // the start-less element adds nothing
     // The second record replaces the first; its end stays the first's when it has none.
     EXPECT_EQ((Color{0.0f, 0.0f, 1.0f, 1.0f}), timeline.At<FadeInOutInfo>(10)->Color);

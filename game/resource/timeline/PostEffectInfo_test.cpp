@@ -57,8 +57,8 @@ template <class A, class B> std::ptrdiff_t Distance(const A& first, const B& lat
     return reinterpret_cast<const char*>(&later) - reinterpret_cast<const char*>(&first);
 }
 
-const std::vector<float> kDefaults = {0,   0.1f, 20, 0.1f, 20, 0,    0.1f, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0.1f,
-                                      0.75f, 0.5f, 1, 2,    5,  0,    0,    0, 0, 1, 0, 0, 0, 0, 0, 1};
+const std::vector<float> kDefaults = {0,     0.1f, 20, 0.1f, 20, 0, 0.1f, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0.1f,
+                                      0.75f, 0.5f, 1,  2,    5,  0, 0,    0, 0, 1, 0, 0, 0, 0, 0, 1};
 
 TEST(PostEffectInfoTest, ValuesAreReadOnlyUnderTheirGroups) {
     struct Case {
@@ -75,10 +75,14 @@ TEST(PostEffectInfoTest, ValuesAreReadOnlyUnderTheirGroups) {
           TimelineChild::Group("Glare", {{"GlareColor_G", "-0.5"}, {"GlareThreshold", "x"}, {"GlareRate", "3"}})},
          {{1, 0.5f}, {4, 50.0f}, {6, -1.0f}, {8, -0.5f}, {13, 3.0f}}},
         {"fish-eye and feedback",
-         {TimelineChild::Group("FishEye", {{"FishEyeEnable", "1"}, {"FishEyeReverse", "x"}, {"FishEyeDistortion", "0.25"}}),
-          TimelineChild::Group("Blur", {{"BlurFeedbackScale", "4"}, {"BlurRadial_Y", "2"}, {"BlurStretchEnable", "0"}})},
+         {TimelineChild::Group("FishEye",
+                               {{"FishEyeEnable", "1"}, {"FishEyeReverse", "x"}, {"FishEyeDistortion", "0.25"}}),
+          TimelineChild::Group("Blur",
+                               {{"BlurFeedbackScale", "4"}, {"BlurRadial_Y", "2"}, {"BlurStretchEnable", "0"}})},
          {{30, 1.0f}, {31, -1.0f}, {32, 0.25f}, {29, 4.0f}, {24, 2.0f}, {15, 0.0f}}},
-        {"only the first group", {TimelineChild::Group("Glare", {{"GlareWidth", "3"}}), TimelineChild::Group("Glare", {{"GlareEnable", "1"}})}, {{11, 3.0f}}},
+        {"only the first group",
+         {TimelineChild::Group("Glare", {{"GlareWidth", "3"}}), TimelineChild::Group("Glare", {{"GlareEnable", "1"}})},
+         {{11, 3.0f}}},
     };
     for (const Case& c : cases) {
         std::vector<TimelineChild> children = {{"Start", "0"}, {"End", "9"}};

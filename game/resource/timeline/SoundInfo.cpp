@@ -15,10 +15,22 @@ struct SoundCategoryRow {
 };
 
 constexpr std::array<SoundCategoryRow, 16> kFixedSoundCategories = {{
-    {"BGM", {0, false}},        {"SE", {1, true}},          {"VOICE", {2, true}},      {"DEMO", {3, true}},
-    {"MENUSE", {4, true}},      {"CAA_01", {7, true}},      {"CAA_02", {7, true}},     {"CAA_03", {7, true}},
-    {"CAA_CHANGE", {7, true}},  {"OLD_CAA_01", {7, true}},  {"TAA_02", {7, true}},     {"TAA_03", {7, true}},
-    {"BTL_END", {9, true}},     {"BTL_START", {17, true}},  {"BOSS_01", {18, true}},   {"BOSS_02", {18, true}},
+    {"BGM", {0, false}},
+    {"SE", {1, true}},
+    {"VOICE", {2, true}},
+    {"DEMO", {3, true}},
+    {"MENUSE", {4, true}},
+    {"CAA_01", {7, true}},
+    {"CAA_02", {7, true}},
+    {"CAA_03", {7, true}},
+    {"CAA_CHANGE", {7, true}},
+    {"OLD_CAA_01", {7, true}},
+    {"TAA_02", {7, true}},
+    {"TAA_03", {7, true}},
+    {"BTL_END", {9, true}},
+    {"BTL_START", {17, true}},
+    {"BOSS_01", {18, true}},
+    {"BOSS_02", {18, true}},
 }};
 
 constexpr std::string_view kSoundGameDataSection = "Timeline";

@@ -61,8 +61,12 @@ TEST(SoundInfoTest, VoiceKeysStoreTheTeamSideAsOneOrZero) {
         int32_t teamSide;
     };
     const Case cases[] = {
-        {"absent", {}, 1},        {"one", {{"TeamSide", "1"}}, 1},  {"two", {{"TeamSide", "2"}}, 0},
-        {"zero", {{"TeamSide", "0"}}, 0}, {"word", {{"TeamSide", "x"}}, 0}, {"prefix", {{"TeamSide", "1st"}}, 1},
+        {"absent", {}, 1},
+        {"one", {{"TeamSide", "1"}}, 1},
+        {"two", {{"TeamSide", "2"}}, 0},
+        {"zero", {{"TeamSide", "0"}}, 0},
+        {"word", {{"TeamSide", "x"}}, 0},
+        {"prefix", {{"TeamSide", "1st"}}, 1},
     };
     for (const Case& c : cases) {
         std::vector<TimelineChild> children = {{"Start", "0"}, {"End", "8"}};
@@ -78,9 +82,13 @@ TEST(SoundInfoTest, VoiceKeysStoreTheTeamSideAsOneOrZero) {
         EXPECT_EQ(-1.0f, timeline.Line().FindKey(0)->endFrame.frames) << c.what;
     }
 
-    WrittenTimeline timeline(
-        "SoundTable",
-        {{"SoundTableInfo", {{"Start", "2"}, {"SoundType", "VOICE"}, {"TeamSide", "0"}, {"TeamNo", "3"}, {"CharaNo", "x"}, {"PlayID", "7"}}}});
+    WrittenTimeline timeline("SoundTable", {{"SoundTableInfo",
+                                             {{"Start", "2"},
+                                              {"SoundType", "VOICE"},
+                                              {"TeamSide", "0"},
+                                              {"TeamNo", "3"},
+                                              {"CharaNo", "x"},
+                                              {"PlayID", "7"}}}});
     auto copy = CopiedThroughKeys(*timeline.At<SoundTableInfo>(2));
     ASSERT_NE(nullptr, copy);
     EXPECT_EQ(LineType::SoundTable, copy->type);

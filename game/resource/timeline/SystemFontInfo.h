@@ -29,7 +29,7 @@ public:
     std::array<float, 4> Color{1.0f, 1.0f, 1.0f, 1.0f};
     std::array<float, 2> Size{1.0f, 1.0f}; // body, ruby
     std::array<float, 3> Position{0.0f, 0.0f, 0.0f};
-    float Offset = -1.0f;                    // negative: the ruby size
+    float Offset = -1.0f;                     // negative: the ruby size
     std::array<float, 2> Pitch{-1.0f, -1.0f}; // character (negative: the body size), line (0 or less: body + ruby)
 };
 

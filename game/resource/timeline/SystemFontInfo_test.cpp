@@ -43,17 +43,15 @@ TEST(SystemFontInfoTest, TypeMessageDecidesTheFolderFields) {
 }
 
 TEST(SystemFontInfoTest, GroupsKeepMissingComponents) {
-    WrittenTimeline timeline(
-        "SystemFont",
-        {{"SystemFontInfo", {{"Start", "0"}}},
-         {"SystemFontInfo",
-          {{"Start", "5"},
-           TimelineChild::Group("Size", {{"Ruby", "0.5"}}),
-           TimelineChild::Group("Offset", {{"X", "3"}, {"V", "2"}, {"Y", "4"}}),
-           TimelineChild::Group("Pitch", {{"Line", "x"}}),
-           TimelineChild::Group("Color", {{"A", "0.5"}}),
-           TimelineChild::Group("Position", {{"Z", "7"}}),
-           {"Layout", "3"}}}});
+    WrittenTimeline timeline("SystemFont", {{"SystemFontInfo", {{"Start", "0"}}},
+                                            {"SystemFontInfo",
+                                             {{"Start", "5"},
+                                              TimelineChild::Group("Size", {{"Ruby", "0.5"}}),
+                                              TimelineChild::Group("Offset", {{"X", "3"}, {"V", "2"}, {"Y", "4"}}),
+                                              TimelineChild::Group("Pitch", {{"Line", "x"}}),
+                                              TimelineChild::Group("Color", {{"A", "0.5"}}),
+                                              TimelineChild::Group("Position", {{"Z", "7"}}),
+                                              {"Layout", "3"}}}});
     const SystemFontInfo* plain = timeline.At<SystemFontInfo>(0);
     ASSERT_NE(nullptr, plain);
     EXPECT_EQ(0, plain->Layout);
@@ -74,20 +72,20 @@ TEST(SystemFontInfoTest, GroupsKeepMissingComponents) {
 }
 
 TEST(SystemFontInfoTest, CopiesKeepEveryField) {
-    WrittenTimeline timeline(
-        "SystemFont", {{"SystemFontInfo",
-                        {{"Start", "1"},
-                         {"TypeMessage", "1"},
-                         {"CharaName", "../kab"},
-                         {"File", "message.msg"},
-                         {"Section", "s"},
-                         {"Node", "n"},
-                         {"Layout", "2"},
-                         TimelineChild::Group("Color", {{"R", "0.1"}, {"G", "0.2"}, {"B", "0.3"}, {"A", "0.4"}}),
-                         TimelineChild::Group("Size", {{"Body", "2"}, {"Ruby", "0.5"}}),
-                         TimelineChild::Group("Position", {{"X", "1"}, {"Y", "2"}, {"Z", "3"}}),
-                         TimelineChild::Group("Offset", {{"V", "4"}}),
-                         TimelineChild::Group("Pitch", {{"Char", "5"}, {"Line", "6"}})}}});
+    WrittenTimeline timeline("SystemFont",
+                             {{"SystemFontInfo",
+                               {{"Start", "1"},
+                                {"TypeMessage", "1"},
+                                {"CharaName", "../kab"},
+                                {"File", "message.msg"},
+                                {"Section", "s"},
+                                {"Node", "n"},
+                                {"Layout", "2"},
+                                TimelineChild::Group("Color", {{"R", "0.1"}, {"G", "0.2"}, {"B", "0.3"}, {"A", "0.4"}}),
+                                TimelineChild::Group("Size", {{"Body", "2"}, {"Ruby", "0.5"}}),
+                                TimelineChild::Group("Position", {{"X", "1"}, {"Y", "2"}, {"Z", "3"}}),
+                                TimelineChild::Group("Offset", {{"V", "4"}}),
+                                TimelineChild::Group("Pitch", {{"Char", "5"}, {"Line", "6"}})}}});
     SystemFontInfo source = *timeline.At<SystemFontInfo>(1);
     EXPECT_EQ("../kab", source.CharaName); // stored as written
     source.TeamNo = 3;                     // set in code only

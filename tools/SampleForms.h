@@ -1,11 +1,13 @@
 #pragma once
 // The form files of the sample resource tree, written as loose files below "resource/form" (packed
-// into the form archive by WriteSampleArchives): a timeline with lines of the sprite, movie and
-// control kinds, a line name used twice, a Timeline key nesting the second sample form, and a
-// Camera line whose keys have no reader in this build.
+// into the form archive by WriteSampleArchives): a timeline with a line of every kind, a line name
+// used twice and a Timeline key nesting the second sample form.
+
+#include "tools/TimelineWriter.h"
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace Velk::Tools {
 
@@ -18,6 +20,9 @@ inline constexpr const char* kSampleByeByeForms[4] = {
     "resource/form/scene/event/game_over/byebye/byebye_out_main.xml",
     "resource/form/scene/event/game_over/byebye/byebye_out_sub.xml",
 };
+
+// The lines of the first sample form (kSampleTimelinePath): one line of every kind and more.
+std::vector<TimelineFileLine> SampleTimelineLines();
 
 // Writes both sample forms and the goodbye forms below root (the folder that holds "resource"). False with *error when a
 // file cannot be written.

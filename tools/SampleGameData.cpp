@@ -194,6 +194,13 @@ void AddSpecialCardCodes(GameDataWriter* writer) {
     }
 }
 
+// Section "Timeline" (keys in game/resource/timeline/SoundInfo.h): invented names of the two sound
+// categories on cue-sheet slots 17 and 21.
+void AddTimeline(GameDataWriter* writer) {
+    writer->Set("Timeline", "SoundCategory.17", "SAMPLE_JINGLE");
+    writer->Set("Timeline", "SoundCategory.21", "SAMPLE_AMBIENT");
+}
+
 void AddSampleGameData(GameDataWriter* writer) {
     AddHeroAvatar(writer);
     AddSpecialCardCodes(writer);
@@ -205,6 +212,7 @@ void AddSampleGameData(GameDataWriter* writer) {
     AddBattleLayout(writer);
     AddAbilityNames(writer);
     AddCharaTableSections(MakeSampleCharaData(SampleAvatarRaceLabels()), writer);
+    AddTimeline(writer);
 }
 
 bool WriteSampleGameData(const std::filesystem::path& resourceRoot, std::string* error) {

@@ -32,7 +32,27 @@ void AppendTimelineElement(std::string& out, const std::string& name, const std:
     out += "<" + name + ">" + EscapeTimelineText(text) + "</" + name + ">";
 }
 
+void AppendTimelineChild(std::string& out, const TimelineChild& child) {
+    if (!child.name.empty() && child.name.back() == '/') {
+        out += "<" + child.name.substr(0, child.name.size() - 1) + "/>";
+    } else if (!child.children.empty()) {
+        out += "<" + child.name + ">";
+        for (const TimelineChild& inner : child.children) {
+            AppendTimelineChild(out, inner);
+        }
+        out += "</" + child.name + ">";
+    } else {
+        AppendTimelineElement(out, child.name, child.text);
+    }
+}
+
 } // namespace
+
+TimelineChild TimelineChild::Group(std::string name, std::vector<TimelineChild> children) {
+    TimelineChild group(std::move(name), std::string());
+    group.children = std::move(children);
+    return group;
+}
 
 std::string MakeTimelineXml(const std::vector<TimelineFileLine>& lines) {
     std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TimelineResourceAdapter>\n";
@@ -43,12 +63,8 @@ std::string MakeTimelineXml(const std::vector<TimelineFileLine>& lines) {
         out += "\n";
         for (const TimelineKeyElement& key : line.keys) {
             out += "    <" + key.element + ">";
-            for (const auto& [name, text] : key.children) {
-                if (!name.empty() && name.back() == '/') {
-                    out += "<" + name.substr(0, name.size() - 1) + "/>";
-                } else {
-                    AppendTimelineElement(out, name, text);
-                }
+            for (const TimelineChild& child : key.children) {
+                AppendTimelineChild(out, child);
             }
             out += "</" + key.element + ">\n";
         }

@@ -9,11 +9,22 @@
 
 namespace Velk::Tools {
 
-// One key element (such as "SpriteInfo") with its child elements in order. A child whose name
-// ends in "/" is written as an empty element of the name without the slash.
+// One child element: a name with either a text or child elements of its own, in order. A child
+// whose name ends in "/" is written as an empty element of the name without the slash.
+struct TimelineChild {
+    TimelineChild(std::string name, std::string text) : name(std::move(name)), text(std::move(text)) {}
+    // An element holding the children in order (and no text).
+    static TimelineChild Group(std::string name, std::vector<TimelineChild> children);
+
+    std::string name;
+    std::string text;
+    std::vector<TimelineChild> children;
+};
+
+// One key element (such as "SpriteInfo") with its child elements in order.
 struct TimelineKeyElement {
     std::string element;
-    std::vector<std::pair<std::string, std::string>> children;
+    std::vector<TimelineChild> children;
 };
 
 struct TimelineFileLine {

@@ -83,4 +83,9 @@ void ReadRateCurve(const XmlNode& holder, RateCurve& curve) {
     }
 }
 
+void MergeClip::Read(const XmlNode& holder) {
+    Clip.Read(holder);
+    ReadRateCurve(holder, Rate);
+}
+
 } // namespace Vantor::Velk

@@ -77,6 +77,9 @@ public:
     MergeClip& operator=(const MergeClip&) = default;
     virtual ~MergeClip() = default;
 
+    // Reads the clip elements and appends the "Key" points that are direct children of holder.
+    void Read(const XmlNode& holder);
+
     AnimClip Clip;
     RateCurve Rate;
 };

@@ -52,18 +52,10 @@ void FillNullInfo(const XmlNode& element, KeyInfo& record) {
     ReadTimelineString(element, "TransformLine", null.TransformLine);
 }
 
-void ReadTransformVector(const XmlNode& value, std::string_view name, std::array<float, 4>& vector) {
-    if (const XmlNode* group = FindXmlChild(value, name)) {
-        ReadTimelineFloat(*group, "X", vector[0]);
-        ReadTimelineFloat(*group, "Y", vector[1]);
-        ReadTimelineFloat(*group, "Z", vector[2]);
-    }
-}
-
 void ReadTransformValue(const XmlNode& value, TransformValue& out) {
-    ReadTransformVector(value, "Translate", out.Translate);
-    ReadTransformVector(value, "Rotate", out.Rotate);
-    ReadTransformVector(value, "Scale", out.Scale);
+    ReadTimelineFloatGroup(value, "Translate", {"X", "Y", "Z"}, out.Translate.data());
+    ReadTimelineFloatGroup(value, "Rotate", {"X", "Y", "Z"}, out.Rotate.data());
+    ReadTimelineFloatGroup(value, "Scale", {"X", "Y", "Z"}, out.Scale.data());
 }
 
 void FillTransformTargetInfo(const XmlNode& element, KeyInfo& record) {

@@ -14,7 +14,8 @@ namespace Vantor::Velk {
 class TimelineLine;
 
 // A transform of a TransformTarget key: translation, rotation in degrees about X, Y and Z, scale.
-// Only x, y and z are read; the fourth components stay as made.
+// Only x, y and z are read; the fourth components stay as made (0 for translation and rotation, 1
+// for scale).
 class TransformValue {
 public:
     TransformValue() = default;
@@ -25,7 +26,7 @@ public:
     int32_t type = LineType::None;
     std::array<float, 4> Translate{0.0f, 0.0f, 0.0f, 0.0f};
     std::array<float, 4> Rotate{0.0f, 0.0f, 0.0f, 0.0f};
-    std::array<float, 4> Scale{1.0f, 1.0f, 1.0f, 0.0f};
+    std::array<float, 4> Scale{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 class AnimInfo : public KeyInfo {

@@ -11,14 +11,6 @@ std::shared_ptr<KeyInfo> MakeBgInfoRecord() {
     return MakeKeyRecord<BgInfo>();
 }
 
-void ReadBgColor(const XmlNode& block, std::string_view name, std::array<float, 4>& colour) {
-    if (const XmlNode* group = FindXmlChild(block, name)) {
-        ReadTimelineFloat(*group, "R", colour[0]);
-        ReadTimelineFloat(*group, "G", colour[1]);
-        ReadTimelineFloat(*group, "B", colour[2]);
-    }
-}
-
 void ReadBgFogBlock(const XmlNode& element, std::string_view name, FogBlock& fog) {
     const XmlNode* block = FindXmlChild(element, name);
     if (block == nullptr) {
@@ -31,8 +23,8 @@ void ReadBgFogBlock(const XmlNode& element, std::string_view name, FogBlock& fog
     ReadTimelineFloat(*block, "HeightFogBottom", fog.HeightFogBottom);
     ReadTimelineFloat(*block, "HeightFogBegin", fog.HeightFogBegin);
     ReadTimelineFloat(*block, "HeightFogEnd", fog.HeightFogEnd);
-    ReadBgColor(*block, "MultiColor", fog.MultiColor);
-    ReadBgColor(*block, "AddColor", fog.AddColor);
+    ReadTimelineFloatGroup(*block, "MultiColor", {"R", "G", "B"}, fog.MultiColor.data());
+    ReadTimelineFloatGroup(*block, "AddColor", {"R", "G", "B"}, fog.AddColor.data());
 }
 
 void FillBgInfo(const XmlNode& element, KeyInfo& record) {

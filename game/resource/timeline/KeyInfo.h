@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 
 namespace Vantor::Velk {
 
@@ -60,14 +61,31 @@ public:
     int32_t type = LineType::None;
 };
 
-// A default-constructed record of class Record on the engine heap; empty when the heap is
-// exhausted.
+// Engine-heap allocator for the one block that holds a shared record and its counts; throws
+// std::bad_alloc when the heap is exhausted.
+template <class T> struct KeyRecordAllocator {
+    using value_type = T;
+    KeyRecordAllocator() = default;
+    template <class U> KeyRecordAllocator(const KeyRecordAllocator<U>&) noexcept {}
+    T* allocate(std::size_t count) {
+        void* block = count <= SIZE_MAX / sizeof(T) ? Vantor::AllocateDefault(count * sizeof(T)) : nullptr;
+        if (block == nullptr) {
+            throw std::bad_alloc();
+        }
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* block, std::size_t) noexcept { Vantor::Free(block); }
+    template <class U> bool operator==(const KeyRecordAllocator<U>&) const noexcept { return true; }
+};
+
+// A default-constructed record of class Record on the engine heap, made with its shared counts in
+// one block; empty when the heap is exhausted.
 template <class Record> std::shared_ptr<Record> MakeKeyRecord() {
-    Record* record = new Record;
-    if (record == nullptr) {
+    try {
+        return std::allocate_shared<Record>(KeyRecordAllocator<Record>());
+    } catch (const std::bad_alloc&) {
         return {};
     }
-    return std::shared_ptr<Record>(record);
 }
 
 // The record classes known to this build, by type: a default record on the engine heap (empty

@@ -1,13 +1,19 @@
 // The record classes by type: how to make a default record and how to copy one member by member.
-// Types without a record class in this build have no entry.
+// Every single slot has a class; the Lod slot (a list) has its own.
 
 #include "game/resource/timeline/AnimInfo.h"
 #include "game/resource/timeline/BgInfo.h"
+#include "game/resource/timeline/CameraInfo.h"
 #include "game/resource/timeline/ControlInfo.h"
+#include "game/resource/timeline/EffectInfo.h"
 #include "game/resource/timeline/FadeInfo.h"
+#include "game/resource/timeline/LightInfo.h"
 #include "game/resource/timeline/KeyInfo.h"
 #include "game/resource/timeline/LodInfo.h"
+#include "game/resource/timeline/PostEffectInfo.h"
+#include "game/resource/timeline/SoundInfo.h"
 #include "game/resource/timeline/SpriteInfo.h"
+#include "game/resource/timeline/SystemFontInfo.h"
 
 #include <array>
 
@@ -42,13 +48,21 @@ using KeyInfoClassTable = std::array<KeyInfoClass, LineType::kSlotCount>;
 
 KeyInfoClassTable MakeKeyInfoClassTable() {
     KeyInfoClassTable table{};
+    table[LineType::Camera] = KeyInfoClassOf<CameraInfo>();
+    table[LineType::ManualCamera] = KeyInfoClassOf<ManualCameraInfo>();
+    table[LineType::CameraOption] = KeyInfoClassOf<CameraOptionInfo>();
+    table[LineType::Light] = KeyInfoClassOf<LightInfo>();
     table[LineType::Animation] = KeyInfoClassOf<AnimInfo>();
     table[LineType::Null] = KeyInfoClassOf<NullInfo>();
     table[LineType::Bg] = KeyInfoClassOf<BgInfo>();
+    table[LineType::Effect] = KeyInfoClassOf<EffectInfo>();
     table[LineType::TransformTarget] = KeyInfoClassOf<TransformTargetInfo>();
     table[LineType::Lod] = KeyInfoClassOf<LodInfo>();
     table[LineType::Sprite] = KeyInfoClassOf<SpriteInfo>();
     table[LineType::Movie] = KeyInfoClassOf<MovieInfo>();
+    table[LineType::Sound] = KeyInfoClassOf<SoundInfo>();
+    table[LineType::SoundTable] = KeyInfoClassOf<SoundTableInfo>();
+    table[LineType::SystemFont] = KeyInfoClassOf<SystemFontInfo>();
     table[LineType::Timeline] = KeyInfoClassOf<TimelineInfo>();
     table[LineType::Priority] = KeyInfoClassOf<PriorityInfo>();
     table[LineType::Speed] = KeyInfoClassOf<SpeedInfo>();
@@ -56,6 +70,7 @@ KeyInfoClassTable MakeKeyInfoClassTable() {
     table[LineType::Flag] = KeyInfoClassOf<FlagInfo>();
     table[LineType::Group] = KeyInfoClassOf<GroupInfo>();
     table[LineType::FadeInOut] = KeyInfoClassOf<FadeInOutInfo>();
+    table[LineType::PostEffect] = KeyInfoClassOf<PostEffectInfo>();
     table[LineType::FadeTarget] = KeyInfoClassOf<FadeTargetInfo>();
     table[LineType::BlackOut] = KeyInfoClassOf<BlackOutInfo>();
     return table;

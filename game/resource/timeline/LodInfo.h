@@ -6,7 +6,14 @@
 
 #include <string>
 
+namespace rapidxml {
+template <class Ch> class xml_node;
+} // namespace rapidxml
+
 namespace Vantor::Velk {
+
+using XmlNode = rapidxml::xml_node<char>;
+class TimelineLine;
 
 class LodInfo : public KeyInfo {
 public:
@@ -16,5 +23,10 @@ public:
     std::string Pattern;
     int32_t Index = 0;
 };
+
+// Reads every "LodInfo" child of the line: the key at its start (made even without packages) gets
+// one record appended per "Package" holding both "Group" and "Pattern", in document order. "End" is
+// not read.
+void ReadLodInfo(const XmlNode& line, TimelineLine& target);
 
 } // namespace Vantor::Velk

@@ -255,8 +255,11 @@ TEST(TimelineDataTest, MoveFirstKeyKeepsOrMovesWithDeepCopy) {
     EXPECT_EQ(0.5f, static_cast<SpeedInfo&>(*moved).Speed.frames);
     EXPECT_EQ(0.5f, static_cast<SpeedInfo&>(*held).Speed.frames); // the old record lives on
     const TimelineKey& key = line.Keys()[0].key;
-    for (int32_t slot : {LineType::Sprite, LineType::Movie, LineType::Timeline, LineType::Priority, LineType::LineSpeed,
-                         LineType::Flag, LineType::Group}) {
+    for (int32_t slot = 0; slot < LineType::kSlotCount; ++slot) {
+        if (slot == LineType::Lod) {
+            continue;
+        }
+        EXPECT_TRUE(HasKeyInfoClass(slot)) << slot;
         ASSERT_NE(nullptr, key.PeekRecord(slot)) << slot;
         EXPECT_EQ(slot, key.PeekRecord(slot)->type);
     }

@@ -3,8 +3,16 @@
 #include "game/resource/XmlElementReader.h"
 #include "game/resource/timeline/AnimInfo.h"
 #include "game/resource/timeline/BgInfo.h"
+#include "game/resource/timeline/CameraInfo.h"
 #include "game/resource/timeline/ControlInfo.h"
+#include "game/resource/timeline/EffectInfo.h"
+#include "game/resource/timeline/FadeInfo.h"
+#include "game/resource/timeline/LightInfo.h"
+#include "game/resource/timeline/LodInfo.h"
+#include "game/resource/timeline/PostEffectInfo.h"
+#include "game/resource/timeline/SoundInfo.h"
 #include "game/resource/timeline/SpriteInfo.h"
+#include "game/resource/timeline/SystemFontInfo.h"
 #include "game/resource/timeline/TimelineData.h"
 #include "game/resource/timeline/TimelineValue.h"
 
@@ -56,35 +64,66 @@ void ReadNoneInfo(const XmlNode& line, TimelineLine& target) {
 
 const std::array<KeyElementReaderFunction, 26>& TimelineKeyReaders() {
     static const std::array<KeyElementReaderFunction, 26> kReaders = {
-        nullptr,            // Camera
-        nullptr,            // ManualCamera
-        nullptr,            // CameraOption
-        nullptr,            // Light
-        &ReadAnimInfo,      // Animation
-        nullptr,            // Lod
-        &ReadNullInfo,      // Null
-        &ReadBgInfo,        // Bg
-        nullptr,            // Effect
-        &ReadSpriteInfo,    // Sprite
-        &ReadMovieInfo,     // Movie
+        &ReadCameraInfo,          // Camera
+        &ReadManualCameraInfo,    // ManualCamera
+        &ReadCameraOptionInfo,    // CameraOption
+        &ReadLightInfo,           // Light
+        &ReadAnimInfo,            // Animation
+        &ReadLodInfo,             // Lod
+        &ReadNullInfo,            // Null
+        &ReadBgInfo,              // Bg
+        &ReadEffectInfo,          // Effect
+        &ReadSpriteInfo,          // Sprite
+        &ReadMovieInfo,           // Movie
         &ReadTransformTargetInfo, // TransformTarget
-        nullptr,            // Sound
-        nullptr,            // SoundTable
-        nullptr,            // SystemFont
-        nullptr,            // FadeInOut
-        &ReadTimelineInfo,  // Timeline
-        &ReadPriorityInfo,  // Priority
-        &ReadSpeedInfo,     // Speed
-        &ReadLineSpeedInfo, // LineSpeed
-        &ReadFlagInfo,      // Flag
-        &ReadGroupInfo,     // Group
-        &ReadNoneInfo,      // None
-        nullptr,            // PostEffect
-        nullptr,            // FadeTarget
-        nullptr,            // BlackOut
+        &ReadSoundInfo,           // Sound
+        &ReadSoundTableInfo,      // SoundTable
+        &ReadSystemFontInfo,      // SystemFont
+        &ReadFadeInOutInfo,       // FadeInOut
+        &ReadTimelineInfo,        // Timeline
+        &ReadPriorityInfo,        // Priority
+        &ReadSpeedInfo,           // Speed
+        &ReadLineSpeedInfo,       // LineSpeed
+        &ReadFlagInfo,            // Flag
+        &ReadGroupInfo,           // Group
+        &ReadNoneInfo,            // None
+        &ReadPostEffectInfo,      // PostEffect
+        &ReadFadeTargetInfo,      // FadeTarget
+        &ReadBlackOutInfo,        // BlackOut
     };
     return kReaders;
 }
+
+namespace {
+
+// The element name each reader of TimelineKeyReaders looks for, in the same order.
+constexpr std::array<std::string_view, 26> kKeyElementNames = {
+    "CameraInfo",     "ManualCameraInfo", "CameraOptionInfo", "LightInfo",     "AnimInfo",     "LodInfo",
+    "NullInfo",       "BgInfo",           "EffectInfo",       "SpriteInfo",    "MovieInfo",    "TransformTargetInfo",
+    "SoundInfo",      "SoundTableInfo",   "SystemFontInfo",   "FadeInOutInfo", "TimelineInfo", "PriorityInfo",
+    "SpeedInfo",      "LineSpeedInfo",    "FlagInfo",         "GroupInfo",     "NoneInfo",     "PostEffectInfo",
+    "FadeTargetInfo", "BlackOutInfo"};
+
+// Bit n set when the line has a child element that reader n looks for; the other readers would
+// find nothing there.
+uint32_t KeyElementsPresent(const XmlNode& line) {
+    uint32_t present = 0;
+    for (const XmlNode* child = line.first_node(); child != nullptr; child = child->next_sibling()) {
+        if (child->type() != rapidxml::node_element) {
+            continue;
+        }
+        const std::string_view name(child->name(), child->name_size());
+        for (size_t kind = 0; kind < kKeyElementNames.size(); ++kind) {
+            if (kKeyElementNames[kind] == name) {
+                present |= uint32_t{1} << kind;
+                break;
+            }
+        }
+    }
+    return present;
+}
+
+} // namespace
 
 int32_t ReadTimelineFile(TimelineData& data, const XmlDocument& document) {
     const XmlNode* root = document.first_node(kTimelineRootName.data(), kTimelineRootName.size());
@@ -108,9 +147,12 @@ int32_t ReadTimelineFile(TimelineData& data, const XmlDocument& document) {
             return kTimelineFileMalformed;
         }
         target.type = TimelineTypeOfName(TimelineText(*type));
-        for (KeyElementReaderFunction reader : TimelineKeyReaders()) {
-            if (reader != nullptr) {
-                reader(*line, target);
+        // Every reader runs on the line; one whose element the line lacks would read nothing.
+        const uint32_t present = KeyElementsPresent(*line);
+        const auto& readers = TimelineKeyReaders();
+        for (size_t kind = 0; kind < readers.size(); ++kind) {
+            if ((present & (uint32_t{1} << kind)) != 0) {
+                readers[kind](*line, target);
             }
         }
     }

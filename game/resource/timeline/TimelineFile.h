@@ -36,7 +36,7 @@ int32_t ReadTimelineFile(TimelineData& data, const XmlDocument& document);
 void ReadNoneInfo(const XmlNode& line, TimelineLine& target);
 
 // The key-element readers in the order they run on every line: Camera ... Group, None,
-// PostEffect, FadeTarget, BlackOut. Kinds whose reader is not part of this build have a null entry.
+// PostEffect, FadeTarget, BlackOut.
 using KeyElementReaderFunction = void (*)(const XmlNode& line, TimelineLine& target);
 const std::array<KeyElementReaderFunction, 26>& TimelineKeyReaders();
 

@@ -5,6 +5,7 @@
 #include "engine/core/LogTestSupport.h"
 #include "game/resource/timeline/AnimInfo.h"
 #include "game/resource/timeline/BgInfo.h"
+#include "game/resource/timeline/CameraInfo.h"
 #include "game/resource/timeline/ControlInfo.h"
 #include "game/resource/timeline/FormResource.h"
 #include "game/resource/timeline/SpriteInfo.h"
@@ -193,7 +194,7 @@ TEST(TimelineFileTest, CharacterTransformAndBackgroundRecords) {
         dynamic_cast<const TransformTargetInfo*>(data.FindLine("place")->FindKey(0)->PeekRecord(LineType::TransformTarget));
     ASSERT_NE(nullptr, place);
     EXPECT_EQ((std::array<float, 4>{1.0f, 2.0f, 0.0f, 0.0f}), place->Transforms[0].Translate);
-    EXPECT_EQ((std::array<float, 4>{1.0f, 1.0f, 3.0f, 0.0f}), place->Transforms[0].Scale);
+    EXPECT_EQ((std::array<float, 4>{1.0f, 1.0f, 3.0f, 1.0f}), place->Transforms[0].Scale);
     EXPECT_EQ(0.0f, place->Transforms[1].Translate[0]); // the "After" before "Before" is not read
     EXPECT_EQ(90.0f, place->Transforms[1].Rotate[1]);   // only the first "After" that follows
     EXPECT_EQ(1, place->IsNoFlipTransX);
@@ -303,13 +304,30 @@ TEST_F(TimelineFileSampleTest, SampleFormLoadsThroughTheArchives) {
     ASSERT_EQ(0, form.LoadSync(::Velk::Tools::kSampleTimelinePath));
     const TimelineData& data = *form.GetData();
     const std::vector<std::string>& names = data.GetLineNames();
+    std::shared_ptr<KeyInfo> record;
     EXPECT_EQ(2, std::count(names.begin(), names.end(), "SampleSprite"));
     EXPECT_EQ(3u, data.FindLine("SampleSprite")->KeyCount());
-    // The Camera line's keys have no reader in this build: no keys.
-    EXPECT_EQ(LineType::Camera, data.FindLine("SampleCamera")->type);
-    EXPECT_EQ(0u, data.FindLine("SampleCamera")->KeyCount());
+    // A line of every kind holds a record of its kind.
+    std::array<int, LineType::kSlotCount> records{};
+    for (const std::string& name : names) {
+        const TimelineLine& line = *data.FindLine(name);
+        if (!LineType::IsSlot(line.type)) {
+            continue;
+        }
+        for (const TimelineLine::Entry& entry : line.Keys()) {
+            if (line.type == LineType::Lod) {
+                records[LineType::Lod] += static_cast<int>(entry.key.GetLodList().size());
+            } else if (entry.key.PeekRecord(line.type) != nullptr) {
+                ++records[static_cast<size_t>(line.type)];
+            }
+        }
+    }
+    for (int32_t type = 0; type < LineType::kSlotCount; ++type) {
+        EXPECT_LT(0, records[static_cast<size_t>(type)]) << TimelineTypeNames()[static_cast<size_t>(type)];
+    }
+    ASSERT_EQ(0, data.GetLineKeyInfo("SampleCamera", FrameTime(60.0f), record, 0));
+    EXPECT_EQ("SampleShake", static_cast<CameraInfo&>(*record).OptionLine);
 
-    std::shared_ptr<KeyInfo> record;
     ASSERT_EQ(0, data.GetLineKeyInfo("SampleNest", FrameTime(30.0f), record, 0));
     const std::string nestedPath = static_cast<TimelineInfo&>(*record).Name;
     ASSERT_EQ(0, data.GetLineKeyInfo("SampleSpeed", FrameTime(30.0f), record, 0));

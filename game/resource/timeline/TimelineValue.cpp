@@ -181,6 +181,19 @@ bool ReadTimelineString(const XmlNode& parent, std::string_view name, std::strin
     return true;
 }
 
+const XmlNode* ReadTimelineFloatGroup(const XmlNode& parent, std::string_view group,
+                                      std::initializer_list<std::string_view> components, float* values) {
+    const XmlNode* element = FindXmlChild(parent, group);
+    if (element == nullptr) {
+        return nullptr;
+    }
+    for (std::string_view component : components) {
+        ReadTimelineFloat(*element, component, *values);
+        ++values;
+    }
+    return element;
+}
+
 void ForEachTimelineChild(const XmlNode& parent, std::string_view name, void (*visit)(const XmlNode&, void*),
                           void* context) {
     for (const XmlNode* child = parent.first_node(name.data(), name.size()); child != nullptr;

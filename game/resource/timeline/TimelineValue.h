@@ -7,6 +7,7 @@
 #include "game/resource/layout/FrameTime.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,11 @@ bool ReadTimelineIntFrame(const XmlNode& parent, std::string_view name, FrameTim
 // A real scan stored as a frame count.
 bool ReadTimelineFloatFrame(const XmlNode& parent, std::string_view name, FrameTime& out);
 bool ReadTimelineString(const XmlNode& parent, std::string_view name, std::string& out);
+// Finds the first child named group; when there is one, scans each of its first children named by
+// components (real scan) into the value of the same position, leaving values whose child is missing,
+// and returns it. Null (nothing read) without the group.
+const XmlNode* ReadTimelineFloatGroup(const XmlNode& parent, std::string_view group,
+                                      std::initializer_list<std::string_view> components, float* values);
 
 // How a key-element reader treats the key's end frame.
 enum class KeyEndRule {

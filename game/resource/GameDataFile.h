@@ -24,7 +24,9 @@
 // Conventions of the users: numbered items use dotted keys ("RaceTechnique.3.1.5"); each user
 // documents its section and keys beside the code that reads them. Sections in use: "HeroAvatar"
 // (game/resource/HeroAvatar.h), "CardRules" (game/data/CardRules.h), "Stadium"
-// (game/menu/stadium/BattleStadiumManager.h), "Timeline" (game/resource/timeline/SoundInfo.h).
+// (game/menu/stadium/BattleStadiumManager.h), "Timeline" (game/resource/timeline/SoundInfo.h),
+// "CharaReadings", "CharaNames", "CharaExclusions", "CharaFormPairs" and "MissionRuleExcludedCharas"
+// (game/menu/character/CharaTables.h).
 
 #include <cstdint>
 #include <map>

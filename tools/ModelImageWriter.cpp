@@ -1,6 +1,7 @@
 #include "tools/ModelImageWriter.h"
 
 #include "engine/graphics/ModelImage.h"
+#include "tools/ImageBuffer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,26 +12,7 @@ namespace {
 
 namespace Layout = Vantor::ModelImage;
 
-class ModelImageBuffer {
-public:
-    // Appends `size` zero bytes at the next 16-byte boundary; returns their offset.
-    uint32_t Reserve(size_t size) {
-        m_bytes.resize((m_bytes.size() + 15) & ~size_t{15});
-        const auto at = static_cast<uint32_t>(m_bytes.size());
-        m_bytes.resize(m_bytes.size() + size);
-        return at;
-    }
-    template <class T> void Put(uint32_t at, T value) { std::memcpy(m_bytes.data() + at, &value, sizeof(T)); }
-    void PutBytes(uint32_t at, const void* data, size_t size) {
-        if (size != 0) {
-            std::memcpy(m_bytes.data() + at, data, size);
-        }
-    }
-    std::vector<uint8_t>& Bytes() { return m_bytes; }
-
-private:
-    std::vector<uint8_t> m_bytes;
-};
+using ModelImageBuffer = ImageBuffer;
 
 uint32_t WriteImageSubmesh(ModelImageBuffer& out, const ModelImageSubmesh& submesh) {
     const size_t size = Layout::kSubmeshIndices + 2 * (submesh.indices.size() + submesh.bones.size());
@@ -100,21 +82,20 @@ uint32_t WriteImageMeshGroup(ModelImageBuffer& out, const ModelImageMeshGroup& g
 
 } // namespace
 
-std::vector<uint8_t> ModelImageWriter::Write() const {
-    ModelImageBuffer out;
-    const uint32_t header = out.Reserve(Layout::kHeaderBytes);
-    out.PutBytes(header, Layout::kMagic, sizeof(Layout::kMagic));
-    out.Put<uint32_t>(header + 4, Layout::kVersion);
-
-    const uint32_t skeleton = out.Reserve(Layout::kSkeletonBytes);
-    out.Put<uint32_t>(header + Layout::kSkeletonSectionOffset, skeleton);
-    out.Put<int16_t>(skeleton + Layout::kSkeletonBoneCount, static_cast<int16_t>(bones.size()));
-    out.Put<uint32_t>(skeleton + Layout::kSkeletonIdentifiers, identifiers[0]);
-    out.Put<uint32_t>(skeleton + Layout::kSkeletonIdentifiers + 4, identifiers[1]);
+uint32_t WriteSkeletonBlock(ImageBuffer& out, const ModelSkeletonDescription& skeleton) {
+    const auto& bones = skeleton.bones;
+    const uint32_t block = out.Reserve(Layout::kSkeletonBytes);
+    out.Put<int16_t>(block + Layout::kSkeletonBoneCount, static_cast<int16_t>(bones.size()));
+    out.Put<int16_t>(block + Layout::kSkeletonIkCount, static_cast<int16_t>(skeleton.ikRecords.size()));
+    out.Put<int16_t>(block + Layout::kSkeletonKeptBone, skeleton.keptBone);
+    out.Put<uint32_t>(block + Layout::kSkeletonIdentifiers, skeleton.identifiers[0]);
+    out.Put<uint32_t>(block + Layout::kSkeletonIdentifiers + 4, skeleton.identifiers[1]);
     const uint32_t records = out.Reserve(Layout::kBoneRecordBytes * bones.size());
-    const uint32_t names = out.Reserve(4 * bones.size());
-    out.Put<uint32_t>(skeleton + Layout::kSkeletonBoneRecords, records - skeleton);
-    out.Put<uint32_t>(skeleton + Layout::kSkeletonNameTable, names - skeleton);
+    out.Put<uint32_t>(block + Layout::kSkeletonBoneRecords, records - block);
+    const uint32_t names = skeleton.names ? out.Reserve(4 * bones.size()) : 0;
+    if (skeleton.names) {
+        out.Put<uint32_t>(block + Layout::kSkeletonNameTable, names - block);
+    }
     for (size_t b = 0; b < bones.size(); ++b) {
         const ModelImageBone& bone = bones[b];
         const uint32_t record = records + Layout::kBoneRecordBytes * static_cast<uint32_t>(b);
@@ -123,19 +104,59 @@ std::vector<uint8_t> ModelImageWriter::Write() const {
             out.Put<int16_t>(record + 2 + 2 * static_cast<uint32_t>(l), bone.links[l]);
         }
         out.PutBytes(record + 8, bone.bytes.data(), 2);
-        out.Put<uint16_t>(record + 10, bone.value16);
-        out.Put<uint32_t>(record + 12, bone.value32);
+        out.Put<uint16_t>(record + Layout::kBoneFlags, bone.value16);
+        out.Put<uint32_t>(record + Layout::kBoneLength, bone.value32);
         out.PutBytes(record + Layout::kBoneMatrixOffset, bone.matrix.data(), sizeof(float) * 16);
-        const uint32_t name = out.Reserve(bone.name.size() + 1);
-        out.PutBytes(name, bone.name.data(), bone.name.size());
-        out.Put<uint32_t>(names + 4 * static_cast<uint32_t>(b), name - skeleton);
+        if (skeleton.names) {
+            const uint32_t name = out.Reserve(bone.name.size() + 1);
+            out.PutBytes(name, bone.name.data(), bone.name.size());
+            out.Put<uint32_t>(names + 4 * static_cast<uint32_t>(b), name - block);
+        }
     }
-    if (!extraTable.empty()) {
-        const uint32_t extra = out.Reserve(4 * extraTable.size());
-        out.PutBytes(extra, extraTable.data(), 4 * extraTable.size());
-        out.Put<uint32_t>(skeleton + Layout::kSkeletonExtraTable, extra - skeleton);
-        out.Put<uint32_t>(skeleton + Layout::kSkeletonExtraCount, static_cast<uint32_t>(extraTable.size()));
+    if (!skeleton.skinningMatrices.empty()) {
+        const uint32_t table = out.Reserve(Layout::kSkinningMatrixBytes * skeleton.skinningMatrices.size());
+        for (size_t m = 0; m < skeleton.skinningMatrices.size(); ++m) {
+            out.PutBytes(table + Layout::kSkinningMatrixBytes * static_cast<uint32_t>(m),
+                         skeleton.skinningMatrices[m].data(), Layout::kSkinningMatrixBytes);
+        }
+        out.Put<uint32_t>(block + Layout::kSkeletonSkinningMatrices, table - block);
     }
+    if (skeleton.boneTable) {
+        const uint32_t table = out.Reserve(8 * (bones.size() + 1));
+        out.Put<uint32_t>(block + Layout::kSkeletonBoneTable, table - block);
+    }
+    if (!skeleton.ikRecords.empty()) {
+        const uint32_t first = out.Reserve(0);
+        out.Put<uint32_t>(block + Layout::kSkeletonFirstIk, first - block);
+        for (const ModelImageIkRecord& ik : skeleton.ikRecords) {
+            const uint32_t bytes = ik.kind == Layout::kIkKindChain        ? Layout::kIkChainBytes
+                                   : ik.kind == Layout::kIkKindConstraint ? Layout::kIkConstraintBytes
+                                                                          : Layout::kIkHeaderBytes;
+            const uint32_t at = out.Reserve(bytes, 4);
+            out.Put<uint16_t>(at, ik.kind);
+            out.Put<uint16_t>(at + 2, ik.size != 0 ? ik.size : static_cast<uint16_t>(bytes));
+            if (ik.kind == Layout::kIkKindChain || ik.kind == Layout::kIkKindConstraint) {
+                out.Put<uint8_t>(at + 4, ik.solver);
+                out.Put<uint8_t>(at + 5, ik.flags);
+                const size_t boneCount = ik.kind == Layout::kIkKindChain ? 5 : 3;
+                for (size_t k = 0; k < boneCount; ++k) {
+                    out.Put<int16_t>(at + 6 + 2 * static_cast<uint32_t>(k), ik.bones[k]);
+                }
+            }
+            if (ik.kind == Layout::kIkKindConstraint) {
+                out.PutBytes(at + 12, ik.weights.data(), sizeof(float) * 3);
+            }
+        }
+    }
+    return block;
+}
+
+std::vector<uint8_t> ModelImageWriter::Write() const {
+    ModelImageBuffer out;
+    const uint32_t header = out.Reserve(32);
+    out.PutBytes(header, Layout::kMagic, sizeof(Layout::kMagic));
+    out.Put<uint16_t>(header + Layout::kMarkerOffset, Layout::kMarker);
+    out.Put<uint32_t>(header + Layout::kSkeletonSectionOffset, WriteSkeletonBlock(out, *this));
 
     const uint32_t section = out.Reserve(Layout::kGroupSectionHeaderBytes + 4 * groups.size());
     out.Put<uint32_t>(header + Layout::kGroupSectionOffset, section);
@@ -153,9 +174,7 @@ std::vector<uint8_t> ModelImageWriter::Write() const {
         }
         out.Put<uint32_t>(section + Layout::kGroupSectionHeaderBytes + 4 * static_cast<uint32_t>(g), entry - section);
     }
-    out.Bytes().resize((out.Bytes().size() + 15) & ~size_t{15});
-    out.Put<uint32_t>(header + 8, static_cast<uint32_t>(out.Bytes().size()));
-    return out.Bytes();
+    return out.Finish();
 }
 
 } // namespace Velk::Tools

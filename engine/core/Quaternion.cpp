@@ -110,6 +110,53 @@ void Quaternion::Multiply(const Quaternion& q) {
     w = p.w * q.w - p.x * q.x - p.y * q.y - p.z * q.z;
 }
 
+void Quaternion::Slerp(Quaternion* out, const Quaternion& q0, const Quaternion& q1, float t) {
+    if (t <= 0.0f) {
+        *out = q0;
+        return;
+    }
+    if (t >= 1.0f) {
+        *out = q1;
+        return;
+    }
+    if (q0.x == q1.x && q0.y == q1.y && q0.z == q1.z && q0.w == q1.w) {
+        *out = q0;
+        return;
+    }
+    const float dot = q0.x * q1.x + q0.y * q1.y + q0.z * q1.z + q0.w * q1.w;
+    const float sign = dot >= 0.0f ? 1.0f : -1.0f;
+    const float cosine = std::fabs(dot);
+    constexpr float kNearlyParallel = 0.99999988f; // 0x3F7FFFFE
+    float w0 = 1.0f - t;
+    float w1 = t;
+    if (cosine < kNearlyParallel) {
+        const float angle = std::acos(cosine);
+        const float sine = std::sin(angle);
+        w0 = std::sin((1.0f - t) * angle) / sine;
+        w1 = std::sin(t * angle) / sine;
+    }
+    w1 *= sign;
+    const Quaternion a = q0;
+    const Quaternion b = q1;
+    out->x = w0 * a.x + w1 * b.x;
+    out->y = w0 * a.y + w1 * b.y;
+    out->z = w0 * a.z + w1 * b.z;
+    out->w = w0 * a.w + w1 * b.w;
+}
+
+void QuaternionFromEuler(Quaternion* out, float x, float y, float z) {
+    const float sx = std::sin(x * 0.5f);
+    const float cx = std::cos(x * 0.5f);
+    const float sy = std::sin(y * 0.5f);
+    const float cy = std::cos(y * 0.5f);
+    const float sz = std::sin(z * 0.5f);
+    const float cz = std::cos(z * 0.5f);
+    out->x = sx * cy * cz - cx * sy * sz;
+    out->y = cx * sy * cz + sx * cy * sz;
+    out->z = cx * cy * sz - sx * sy * cz;
+    out->w = cx * cy * cz + sx * sy * sz;
+}
+
 void Quaternion::Normalize() {
     const float length = std::sqrt(x * x + y * y + z * z + w * w);
     if (length == 0.0f) {

@@ -44,8 +44,19 @@ struct Quaternion {
     // Divides by the length; a zero-length quaternion becomes the identity.
     void Normalize();
 
+    // Spherical interpolation from q0 (t <= 0) to q1 (t >= 1) along the shorter arc; q0 when the
+    // two are equal component by component. Weights 1 - t and t when |q0 . q1| is at least
+    // 0.99999988, else sin((1 - t) a) / sin a and sin(t a) / sin a with a = acos |q0 . q1|; the
+    // result is not normalised. `out` may be either input.
+    static void Slerp(Quaternion* out, const Quaternion& q0, const Quaternion& q1, float t);
+
 private:
     static float FromMatrixRows(Quaternion* out, const Matrix44& matrix);
 };
+
+// The unit quaternion of the rotations about X, Y and Z by the given angles (radians), with s and
+// c the sines and cosines of the half angles: (sx cy cz - cx sy sz, cx sy cz + sx cy sz,
+// cx cy sz - sx sy cz, cx cy cz + sx sy sz).
+void QuaternionFromEuler(Quaternion* out, float x, float y, float z);
 
 } // namespace Vantor

@@ -1,6 +1,7 @@
 #include "engine/graphics/Camera.h"
 
 #include "engine/core/AngleMath.h"
+#include "engine/graphics/ScreenProjection.h"
 
 #include <cmath>
 
@@ -74,6 +75,11 @@ const Matrix44& Camera::GetViewMatrix() {
         dirty &= ~kDirtyView;
     }
     return view;
+}
+
+float Camera::WorldToScreen(float x, float y, float z, Vector4* out) {
+    const Matrix44& viewMatrix = GetViewMatrix();
+    return Vantor::WorldToScreen(viewMatrix, GetProjectionMatrix(), false, x, y, z, out);
 }
 
 const Matrix44& Camera::GetProjectionMatrix() {

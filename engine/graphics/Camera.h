@@ -55,6 +55,9 @@ public:
     // The view volume, rebuilt first from field of view, aspect, near and far distance when its
     // dirty bit is set and the camera is not locked.
     const ViewFrustum& GetFrustum();
+    // Projects a world point onto the 1280 x 720 screen with this camera's view and projection
+    // (rebuilt first under the rules above): writes (sx, sy, 0, 0) and returns sx.
+    float WorldToScreen(float x, float y, float z, Vector4* out);
 
     bool IsLocked() const { return (viewOptions & kViewLocked) != 0; }
     float GetFieldOfView() const { return viewVolume.fieldOfView; }

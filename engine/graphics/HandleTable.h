@@ -44,6 +44,7 @@ constexpr uint32_t kSpareFirst = 249;
 constexpr uint32_t kSpareSecond = 250;
 constexpr uint32_t kTexture = 251;
 constexpr uint32_t kSamplerState = 252;
+constexpr uint32_t kMaterialSetRegistry = 254;
 } // namespace HandleTag
 
 // Whether a table constructs its entries: records that their owner initialises when it hands them
@@ -197,22 +198,24 @@ private:
 };
 
 // An entry of a table that keeps its live entries in a list in creation order.
-template <class Entry> struct LinkedHandleEntry {
-    LinkedHandleEntry* older = nullptr;
+template <class Entry> struct HandleListEntry {
+    HandleListEntry* older = nullptr;
     Entry value{};
-    LinkedHandleEntry* newer = nullptr;
+    HandleListEntry* newer = nullptr;
 };
 
-// A handle table whose live entries form a list from the oldest to the newest. The list is
-// changed without a lock: its users keep to one thread at a time.
-template <class Entry> class LinkedHandleTable {
+// A handle table whose live entries are chained from the oldest to the newest (the texture pool
+// and the material-set registry). A handle of another table is refused by its tag before any
+// look-up. Only the embedded table's allocate and free take its lock; the chain is changed
+// outside it: its users keep to one thread at a time.
+template <class Entry> class HandleList {
 public:
-    using Node = LinkedHandleEntry<Entry>;
+    using Node = HandleListEntry<Entry>;
 
-    LinkedHandleTable(uint32_t sizeExponent, uint32_t tag) : m_table(sizeExponent, tag) {}
+    HandleList(uint32_t sizeExponent, uint32_t tag) : m_table(sizeExponent, tag) {}
 
     // Allocates a handle and appends its entry as the newest; GpuHandle::kNone when full.
-    uint32_t Insert() {
+    uint32_t Acquire() {
         const uint32_t handle = m_table.AllocateHandle();
         if (handle == GpuHandle::kNone) {
             return handle;
@@ -231,7 +234,7 @@ public:
 
     // Unlinks the entry of a current handle and frees the handle. A handle of another table, or a
     // call on a table with no live entry, does nothing; a stale handle unlinks nothing.
-    void Remove(uint32_t handle) {
+    void Release(uint32_t handle) {
         if (GpuHandle::TagOf(handle) != (m_table.GetTag() & 0xFFu) || m_table.GetUsed() <= 0) {
             return;
         }

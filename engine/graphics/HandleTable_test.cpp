@@ -145,7 +145,7 @@ struct Target {
     int id = 0;
 };
 
-std::vector<int> LiveIds(LinkedHandleTable<Target>& table) {
+std::vector<int> LiveIds(HandleList<Target>& table) {
     std::vector<int> ids;
     for (auto* node = table.GetOldest(); node != nullptr; node = node->newer) {
         ids.push_back(node->value.id);
@@ -153,49 +153,49 @@ std::vector<int> LiveIds(LinkedHandleTable<Target>& table) {
     return ids;
 }
 
-TEST(LinkedHandleTableTest, KeepsLiveEntriesInCreationOrder) {
-    LinkedHandleTable<Target> table(4, HandleTag::kRenderTarget);
-    const uint32_t a = table.Insert();
-    const uint32_t b = table.Insert();
-    const uint32_t c = table.Insert();
+TEST(HandleListTest, KeepsLiveEntriesInCreationOrder) {
+    HandleList<Target> table(4, HandleTag::kRenderTarget);
+    const uint32_t a = table.Acquire();
+    const uint32_t b = table.Acquire();
+    const uint32_t c = table.Acquire();
     table.Get(a)->id = 1;
     table.Get(b)->id = 2;
     table.Get(c)->id = 3;
     EXPECT_EQ(LiveIds(table), (std::vector<int>{1, 2, 3}));
 
-    table.Remove(b); // the middle one: its neighbours are joined
+    table.Release(b); // the middle one: its neighbours are joined
     EXPECT_EQ(LiveIds(table), (std::vector<int>{1, 3}));
     EXPECT_EQ(table.GetOldest()->newer, table.GetNewest());
     EXPECT_EQ(table.GetNewest()->older, table.GetOldest());
     EXPECT_EQ(table.Get(b), nullptr);
 
-    table.Remove(a);
-    table.Remove(c);
+    table.Release(a);
+    table.Release(c);
     EXPECT_EQ(table.GetOldest(), nullptr);
     EXPECT_EQ(table.GetNewest(), nullptr);
     EXPECT_EQ(table.GetTable().GetUsed(), 0);
 }
 
-TEST(LinkedHandleTableTest, IgnoresForeignAndStaleHandles) {
-    LinkedHandleTable<Target> table(4, HandleTag::kRenderTarget);
-    const uint32_t a = table.Insert();
+TEST(HandleListTest, IgnoresForeignAndStaleHandles) {
+    HandleList<Target> table(4, HandleTag::kRenderTarget);
+    const uint32_t a = table.Acquire();
     table.Get(a)->id = 1;
-    table.Remove(GpuHandle::Make(249, 0, 0)); // a handle of type 249
+    table.Release(GpuHandle::Make(249, 0, 0)); // a handle of type 249
     EXPECT_EQ(LiveIds(table), (std::vector<int>{1}));
     const uint32_t stale = a;
-    table.Remove(a);
-    const uint32_t b = table.Insert();
+    table.Release(a);
+    const uint32_t b = table.Acquire();
     table.Get(b)->id = 2;
-    table.Remove(stale);
+    table.Release(stale);
     EXPECT_EQ(LiveIds(table), (std::vector<int>{2}));
     EXPECT_EQ(table.GetTable().GetUsed(), 1);
 }
 
-TEST(LinkedHandleTableTest, AFullTableInsertsNothing) {
-    LinkedHandleTable<Target> table(1, HandleTag::kRenderTarget);
-    table.Insert();
-    table.Insert();
-    EXPECT_EQ(table.Insert(), GpuHandle::kNone);
+TEST(HandleListTest, AFullTableInsertsNothing) {
+    HandleList<Target> table(1, HandleTag::kRenderTarget);
+    table.Acquire();
+    table.Acquire();
+    EXPECT_EQ(table.Acquire(), GpuHandle::kNone);
     EXPECT_EQ(LiveIds(table).size(), 2u);
 }
 

@@ -1,7 +1,12 @@
 #include "engine/graphics/MaterialSet.h"
 
+#include "engine/core/ImageBytes.h"
+#include "engine/core/Log.h"
 #include "engine/graphics/D3DResourceCreators.h"
 #include "engine/graphics/DrawContext.h"
+#include "engine/graphics/MaterialSetImage.h"
+#include "engine/graphics/MaterialSetRegistry.h"
+#include "engine/graphics/MaterialVariantCache.h"
 #include "engine/graphics/ParamNameInfo.h"
 #include "engine/graphics/TechniqueRegistry.h"
 
@@ -99,6 +104,66 @@ int32_t Material::InitByName(const char* materialName, const char* technique, in
     m_registry = &registry;
     std::memcpy(masks, entry->masks, sizeof(masks));
     params.Build(masks);
+    return 0;
+}
+
+int32_t Material::InitFromVariant(const char* materialName, uint32_t kind, const void* data, uint32_t size,
+                                  int32_t index, const TechniqueRegistry& registry) {
+    const MaterialVariant* variant =
+        MaterialVariantCache::GetInstance().Find(kind, data, static_cast<int32_t>(size));
+    if (variant == nullptr) {
+        return -3;
+    }
+    char technique[kNameLength] = {};
+    std::memcpy(technique, variant->technique, kNameLength - 1);
+    const int32_t result = InitByName(materialName, technique, index, registry);
+    if (result != 0) {
+        return result;
+    }
+    variantFlag = 1;
+    variantKind = static_cast<int32_t>(kind);
+    std::memcpy(variantKey, variant->key, sizeof(variantKey));
+    return 0;
+}
+
+int32_t Material::InitFromRecord(const uint8_t* record, const uint8_t* variantTable, int32_t index,
+                                 const TechniqueRegistry& registry) {
+    const char* recordName = reinterpret_cast<const char*>(record);
+    int16_t variantIndex = -1;
+    uint16_t parameterCount = 0;
+    std::memcpy(&variantIndex, record + MaterialSetImage::kRecordVariantIndex, 2);
+    std::memcpy(&parameterCount, record + MaterialSetImage::kRecordParameterCount, 2);
+    int32_t result = -3;
+    uint32_t entryOffset = 0;
+    uint16_t entryCount = 0;
+    if (variantTable != nullptr) {
+        std::memcpy(&entryCount, variantTable, 2);
+        if (variantIndex >= 0 && variantIndex < entryCount) {
+            std::memcpy(&entryOffset, variantTable + MaterialSetImage::kVariantEntries + 4 * variantIndex, 4);
+        }
+    }
+    if (entryOffset != 0) {
+        const uint8_t* entry = variantTable + entryOffset;
+        uint32_t kind = 0;
+        uint32_t dataSize = 0;
+        uint32_t dataOffset = 0;
+        std::memcpy(&kind, entry + MaterialSetImage::kVariantEntryKind, 4);
+        std::memcpy(&dataSize, entry + MaterialSetImage::kVariantEntryDataSize, 4);
+        std::memcpy(&dataOffset, entry + MaterialSetImage::kVariantEntryData, 4);
+        result = InitFromVariant(recordName, kind, entry + dataOffset, dataSize, index, registry);
+    } else {
+        result = InitByName(recordName, reinterpret_cast<const char*>(record + MaterialSetImage::kRecordTechnique),
+                            index, registry);
+    }
+    if (result != 0) {
+        return InitByName(recordName, "White", 0, registry);
+    }
+    for (uint32_t i = 0; i < parameterCount; ++i) {
+        ParamRecord parameter;
+        std::memcpy(&parameter, record + MaterialSetImage::kRecordHeaderBytes + MaterialSetImage::kParameterBytes * i,
+                    sizeof(parameter));
+        SetParameter(parameter);
+    }
     return 0;
 }
 
@@ -465,6 +530,11 @@ void MaterialSet::Release(MaterialSet* set) {
     if (set->m_body->referenceCount.fetch_sub(1, std::memory_order_acq_rel) > 1) {
         return;
     }
+    MaterialSetRegistry* registry = MaterialSetRegistry::Get();
+    if (registry != nullptr && set->m_body->registryHandle != 0) {
+        registry->Unregister(set->m_body->registryHandle);
+        set->m_body->registryHandle = 0;
+    }
     MaterialSet* expected = set;
     g_default.compare_exchange_strong(expected, nullptr);
     delete set;
@@ -509,10 +579,173 @@ int32_t MaterialSet::BuildDefault(const TechniqueRegistry& registry) {
     return 0;
 }
 
+namespace {
+
+// The shader-variant table's offset by the version rule (0: the image has none); not checked
+// against the image.
+uint32_t VariantTableOffset(const ImageBytes& bytes) {
+    uint16_t a = 0;
+    uint16_t b = 0;
+    uint32_t offset = 0;
+    if (!bytes.Read(MaterialSetImage::kVersionA, &a) || !bytes.Read(MaterialSetImage::kVersionB, &b) ||
+        !bytes.Read(MaterialSetImage::kVariantTable, &offset)) {
+        return 0;
+    }
+    const uint32_t version = MaterialSetImage::PackVersion(a, b) & 0x7FFFu;
+    return version >= MaterialSetImage::kFirstVariantVersion ? offset : 0;
+}
+
+} // namespace
+
+const uint8_t* MaterialSet::FindVariantTable(const uint8_t* image, uint64_t size) {
+    const ImageBytes bytes(image, size);
+    const uint32_t offset = VariantTableOffset(bytes);
+    return offset != 0 && bytes.Fits(offset, 2) ? image + offset : nullptr;
+}
+
+namespace {
+
+constexpr const char* kMaterialSetLogChannel = "Material";
+
+bool RefuseMaterialSetImage(const char* what) {
+    LogPrint(kMaterialSetLogChannel, "material-set image refused: %s", what);
+    return false;
+}
+
+// Checks every offset, count, name end and parameter list of a material-set image against its
+// size; true when Load may read it without further checks.
+bool CheckMaterialSetImage(const ImageBytes& bytes) {
+    uint16_t marker = 0;
+    if (!bytes.Fits(0, MaterialSetImage::kHeaderBytes)) {
+        return RefuseMaterialSetImage("shorter than its header");
+    }
+    bytes.Read(MaterialSetImage::kMarkerOffset, &marker);
+    if (std::memcmp(bytes.Data(), MaterialSetImage::kMagic, sizeof(MaterialSetImage::kMagic)) != 0 ||
+        marker != MaterialSetImage::kMarker) {
+        return RefuseMaterialSetImage("not a material-set image (magic or marker)");
+    }
+    uint32_t table = 0;
+    uint16_t count = 0;
+    bytes.Read(MaterialSetImage::kMaterialTable, &table);
+    if (!bytes.Read(table, &count) ||
+        !bytes.FitsArray(uint64_t{table} + MaterialSetImage::kTableHeaderBytes, count, 4)) {
+        return RefuseMaterialSetImage("material table outside the image");
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t offset = 0;
+        uint16_t parameters = 0;
+        bytes.Read(uint64_t{table} + MaterialSetImage::kTableHeaderBytes + 4 * uint64_t{i}, &offset);
+        const uint64_t record = uint64_t{table} + offset;
+        if (!bytes.Fits(record, MaterialSetImage::kRecordHeaderBytes)) {
+            return RefuseMaterialSetImage("material record outside the image");
+        }
+        const uint8_t* at = bytes.Data() + record;
+        if (std::memchr(at, 0, MaterialSetImage::kNameBytes) == nullptr ||
+            std::memchr(at + MaterialSetImage::kRecordTechnique, 0, MaterialSetImage::kNameBytes) == nullptr) {
+            return RefuseMaterialSetImage("material or technique name without its end");
+        }
+        bytes.Read(record + MaterialSetImage::kRecordParameterCount, &parameters);
+        if (!bytes.FitsArray(record + MaterialSetImage::kRecordHeaderBytes, parameters,
+                             MaterialSetImage::kParameterBytes)) {
+            return RefuseMaterialSetImage("parameters outside the image");
+        }
+    }
+    const uint64_t base = VariantTableOffset(bytes);
+    if (base == 0) {
+        return true;
+    }
+    uint16_t entries = 0;
+    if (!bytes.Read(base, &entries) || !bytes.FitsArray(base + MaterialSetImage::kVariantEntries, entries, 4)) {
+        return RefuseMaterialSetImage("shader-variant table outside the image");
+    }
+    for (uint32_t i = 0; i < entries; ++i) {
+        uint32_t offset = 0;
+        bytes.Read(base + MaterialSetImage::kVariantEntries + 4 * uint64_t{i}, &offset);
+        if (offset == 0) {
+            continue;
+        }
+        const uint64_t entry = base + offset;
+        uint32_t dataSize = 0;
+        uint32_t data = 0;
+        if (!bytes.Fits(entry, MaterialSetImage::kVariantEntryBytes)) {
+            return RefuseMaterialSetImage("shader-variant entry outside the image");
+        }
+        bytes.Read(entry + MaterialSetImage::kVariantEntryDataSize, &dataSize);
+        bytes.Read(entry + MaterialSetImage::kVariantEntryData, &data);
+        if (!bytes.Fits(entry + data, dataSize)) {
+            return RefuseMaterialSetImage("shader-variant data outside the image");
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int32_t MaterialSet::Load(const uint8_t* image, uint64_t size) {
+    return Load(image, size, TechniqueRegistry::GetInstance());
+}
+
+int32_t MaterialSet::Load(const uint8_t* image, uint64_t size, const TechniqueRegistry& registry) {
+    if (m_body == nullptr) {
+        return -4;
+    }
+    MaterialSetBody& body = *m_body;
+    if (image != body.boundImage) {
+        ClearMaterials();
+        body.boundImage = image;
+        body.boundSize = size;
+    }
+    if (body.boundImage == nullptr) {
+        return 0;
+    }
+    const ImageBytes bytes(image, size);
+    if (!CheckMaterialSetImage(bytes)) {
+        return -4;
+    }
+    uint32_t table = 0;
+    uint16_t count = 0;
+    bytes.Read(MaterialSetImage::kMaterialTable, &table);
+    bytes.Read(table, &count);
+    body.materialTable = image + table;
+    body.variantTable = FindVariantTable(image, size);
+    body.slots.reserve(body.slots.size() + count);
+
+    int32_t result = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t offset = 0;
+        bytes.Read(uint64_t{table} + MaterialSetImage::kTableHeaderBytes + 4 * uint64_t{i}, &offset);
+        std::unique_ptr<MaterialSlot> slot = MaterialSlot::Create();
+        if (slot == nullptr) {
+            result = -6;
+            break;
+        }
+        const int32_t r = slot->AddFromRecord(body.materialTable + offset, body.variantTable, GetSlotCount(), registry);
+        body.slots.push_back(std::move(slot));
+        if (r != 0) {
+            result = r;
+        }
+    }
+
+    MaterialSetRegistry* sets = MaterialSetRegistry::Get();
+    if (sets != nullptr && body.registryHandle == 0) {
+        const uint32_t handle = sets->Register(this);
+        if (handle == GpuHandle::kNone) {
+            LogPrint(kMaterialSetLogChannel, "material-set registry full: set not registered");
+        } else {
+            body.registryHandle = handle;
+        }
+    }
+    return result;
+}
+
 void MaterialSet::ClearMaterials() {
     if (m_body != nullptr) {
         m_body->slots.clear();
         m_body->slots.shrink_to_fit();
+        m_body->materialTable = nullptr;
+        m_body->variantTable = nullptr;
+        m_body->boundImage = nullptr;
+        m_body->boundSize = 0;
     }
 }
 
@@ -528,7 +761,12 @@ int32_t MaterialSet::AddMaterial(std::unique_ptr<Material> material) {
     if (material == nullptr || m_body == nullptr) {
         return -1;
     }
-    m_body->slots.push_back(std::move(material));
+    std::unique_ptr<MaterialSlot> slot = MaterialSlot::Create();
+    if (slot == nullptr) {
+        return -1;
+    }
+    slot->Add(std::move(material));
+    m_body->slots.push_back(std::move(slot));
     return GetSlotCount() - 1;
 }
 
@@ -537,19 +775,26 @@ int32_t MaterialSet::FindSlot(const char* name) const {
         return -1;
     }
     for (size_t i = 0; i < m_body->slots.size(); ++i) {
-        if (std::strncmp(m_body->slots[i]->name, name, Material::kNameLength) == 0) {
+        const Material* current = m_body->slots[i]->GetCurrent();
+        if (current != nullptr && std::strncmp(current->name, name, Material::kNameLength) == 0) {
             return static_cast<int32_t>(i);
         }
     }
     return -1;
 }
 
-const Material* MaterialSet::GetSlot(int32_t index) const {
+MaterialSlot* MaterialSet::GetMaterialSlot(int32_t index) const {
     return index >= 0 && index < GetSlotCount() ? m_body->slots[static_cast<size_t>(index)].get() : nullptr;
 }
 
+const Material* MaterialSet::GetSlot(int32_t index) const {
+    const MaterialSlot* slot = GetMaterialSlot(index);
+    return slot != nullptr ? slot->GetCurrent() : nullptr;
+}
+
 Material* MaterialSet::GetMaterial(int32_t index) {
-    return index >= 0 && index < GetSlotCount() ? m_body->slots[static_cast<size_t>(index)].get() : nullptr;
+    MaterialSlot* slot = GetMaterialSlot(index);
+    return slot != nullptr ? slot->GetCurrent() : nullptr;
 }
 
 } // namespace Vantor

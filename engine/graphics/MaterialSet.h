@@ -6,6 +6,7 @@
 // count is changed atomically.
 
 #include "engine/graphics/MaterialParam.h"
+#include "engine/graphics/MaterialSlot.h"
 
 #include <atomic>
 #include <cstdint>
@@ -88,6 +89,18 @@ public:
     int32_t InitByName(const char* materialName, const char* technique, int32_t index);
     int32_t InitByName(const char* materialName, const char* technique, int32_t index,
                        const TechniqueRegistry& registry);
+    // Names the material after the technique the variant cache registers for (kind, data): 0, or
+    // -3 when the cache has no such variant or its technique is unknown. On success the variant
+    // flag is 1 and kind and key are kept.
+    int32_t InitFromVariant(const char* materialName, uint32_t kind, const void* data, uint32_t size, int32_t index,
+                            const TechniqueRegistry& registry);
+    // Initialises from a material-set record (layout in MaterialSetImage.h, already checked against
+    // its image, as are the entries of `variantTable`, null when the image has none): through the
+    // record's shader variant when the table has its entry, else by the record's technique name,
+    // then every parameter in order. When that fails the material falls back to "White" with
+    // material index 0 and no parameters, and that result is returned (0, or -3).
+    int32_t InitFromRecord(const uint8_t* record, const uint8_t* variantTable, int32_t index,
+                           const TechniqueRegistry& registry);
     // One material-file parameter: kind 0 sets a value channel (found by name ignoring case, first
     // match; an integer value is converted to float) on every value binding; kind 1 sets a
     // render-state switch. Unknown names and kinds are ignored.
@@ -146,10 +159,15 @@ private:
     std::map<uint64_t, MaterialStageCallback*> m_stageCallbacks[4];
 };
 
-// The shared part of a set.
+// The shared part of a set: its slots and the image they were built from.
 struct MaterialSetBody {
     std::atomic<int32_t> referenceCount{1};
-    std::vector<std::unique_ptr<Material>> slots;
+    std::vector<std::unique_ptr<MaterialSlot>> slots;
+    const uint8_t* materialTable = nullptr; // in the bound image
+    const uint8_t* variantTable = nullptr;  // in the bound image, null without one
+    const uint8_t* boundImage = nullptr;
+    uint64_t boundSize = 0;
+    uint32_t registryHandle = 0; // 0 while not registered
 };
 
 class MaterialSet {
@@ -158,8 +176,8 @@ public:
 
     // A set with a new body (count 1, no slots); null when memory runs out.
     static MaterialSet* Create();
-    // Drops one reference; the last one destroys the set. Null, or a set whose count is already 0
-    // or below, is ignored.
+    // Drops one reference; the last one unregisters the set and destroys it. Null, or a set whose
+    // count is already 0 or below, is ignored.
     static void Release(MaterialSet* set);
 
     // The default set, created empty when there is none (null when memory runs out).
@@ -173,21 +191,37 @@ public:
     // each initialised by the technique's name (material index = its position). 0, or -3 when there
     // is no default set.
     static int32_t BuildDefault(const TechniqueRegistry& registry);
+    // The shader-variant table of a material-set image (from version 2.10 on, when its offset is
+    // not 0), or null. The image must have passed the checks of Load.
+    static const uint8_t* FindVariantTable(const uint8_t* image, uint64_t size);
 
     ~MaterialSet();
     MaterialSet(const MaterialSet&) = delete;
     MaterialSet& operator=(const MaterialSet&) = delete;
 
-    // Deletes every slot; the set is empty.
+    // Builds one slot per material record of a material-set image (which must outlive the set).
+    // Another image than the bound one clears the slots first and is bound; the bound image again
+    // appends a second set of slots. Returns 0; -4 (logged, nothing built, the image stays bound)
+    // when the magic or marker is wrong or any offset, count, name or parameter list reaches past
+    // `size`; or the last failing material's result (-3: its slot stays empty). The first load
+    // registers the set in the material-set registry when one exists.
+    int32_t Load(const uint8_t* image, uint64_t size);
+    int32_t Load(const uint8_t* image, uint64_t size, const TechniqueRegistry& registry);
+
+    // Deletes every slot; the set is empty and binds no image.
     void ClearMaterials();
-    // Appends a material with that name and technique index (no bindings); returns its index.
+    // Appends a slot with one material of that name and technique index (no bindings); returns
+    // its index.
     int32_t AddSlot(const char* name, int32_t techniqueIndex);
-    // Appends a material made by the caller (owned from now on); returns its index, -1 for null.
+    // Appends a slot holding a material made by the caller (owned from now on); returns its index,
+    // -1 for null.
     int32_t AddMaterial(std::unique_ptr<Material> material);
-    // Index of the first slot with that name (case-sensitive), or -1.
+    // Index of the first slot whose current material has that name (case-sensitive), or -1.
     int32_t FindSlot(const char* name) const;
+    // The current material of a slot (null out of range or for an empty slot).
     const Material* GetSlot(int32_t index) const;
     Material* GetMaterial(int32_t index);
+    MaterialSlot* GetMaterialSlot(int32_t index) const;
     int32_t GetSlotCount() const { return m_body != nullptr ? static_cast<int32_t>(m_body->slots.size()) : 0; }
     MaterialSetBody* GetBody() const { return m_body.get(); }
     // Takes one more reference on the body.

@@ -7,7 +7,7 @@ MaterialVariantCache& MaterialVariantCache::GetInstance() {
     return instance;
 }
 
-const void* MaterialVariantCache::Find(uint32_t, const void*, int32_t) const {
+const MaterialVariant* MaterialVariantCache::Find(uint32_t, const void*, int32_t) const {
     return nullptr; // the cache holds no kind
 }
 

@@ -7,6 +7,12 @@
 
 namespace Vantor {
 
+// A registered variant: the technique it stands for and its 16-byte key.
+struct MaterialVariant {
+    char technique[32];
+    uint8_t key[16];
+};
+
 // Material variants by kind. Nothing in the system adds kinds or variants: the cache starts and
 // stays empty, so Find always reports none and material code takes its fallback.
 class MaterialVariantCache {
@@ -15,7 +21,7 @@ public:
 
     // The variant of that kind whose data equals the caller's data completed by the kind's
     // defaults. No kind is ever added, so the answer is always none (null).
-    const void* Find(uint32_t kind, const void* data, int32_t length) const;
+    const MaterialVariant* Find(uint32_t kind, const void* data, int32_t length) const;
 };
 
 // The materials of a model resource, as override groups see them.

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/graphics/ModelGroupObject.h"
 #include "engine/graphics/ModelImage.h"
+#include "engine/graphics/SkeletonBlock.h"
 
 #include <cstring>
 #include <new>
@@ -25,12 +26,8 @@ uint64_t RefuseModelImage(const char* what) {
 
 // What one walk over the image finds; the size walk checks it, the build walk uses it.
 struct ModelImageSections {
-    uint64_t skeleton = 0;
-    uint64_t boneRecords = 0;
-    uint64_t nameTable = 0;
-    uint64_t extraTable = 0;
+    SkeletonBlockView skeleton;
     uint64_t groupSection = 0;
-    int32_t boneCount = 0;
     int32_t groupCount = 0;
     int32_t capacity = ModelData::kDefaultCapacity;
 };
@@ -39,51 +36,23 @@ struct ModelImageSections {
 uint64_t MeasureModelImage(const ImageBytes& bytes, ModelImageSections* sections) {
     uint32_t groupOffset = 0;
     uint32_t skeletonOffset = 0;
+    uint16_t marker = 0;
     if (!bytes.Fits(0, ModelImage::kHeaderBytes)) {
         return RefuseModelImage("shorter than its header");
+    }
+    bytes.Read(ModelImage::kMarkerOffset, &marker);
+    if (std::memcmp(bytes.Data(), ModelImage::kMagic, sizeof(ModelImage::kMagic)) != 0 ||
+        marker != ModelImage::kMarker) {
+        return RefuseModelImage("not a model image (magic or marker)");
     }
     bytes.Read(ModelImage::kGroupSectionOffset, &groupOffset);
     bytes.Read(ModelImage::kSkeletonSectionOffset, &skeletonOffset);
 
-    const uint64_t skeleton = skeletonOffset;
-    int16_t boneCount = 0;
-    uint32_t boneRecords = 0;
-    uint32_t nameTable = 0;
-    uint32_t extraTable = 0;
-    uint32_t extraCount = 0;
-    if (!bytes.Fits(skeleton, ModelImage::kSkeletonBytes)) {
-        return RefuseModelImage("skeleton section outside the image");
+    SkeletonBlockView skeleton;
+    if (!CheckSkeletonBlock(bytes, skeletonOffset, kModelDataLogChannel, &skeleton)) {
+        return 0;
     }
-    bytes.Read(skeleton + ModelImage::kSkeletonBoneCount, &boneCount);
-    bytes.Read(skeleton + ModelImage::kSkeletonBoneRecords, &boneRecords);
-    bytes.Read(skeleton + ModelImage::kSkeletonNameTable, &nameTable);
-    bytes.Read(skeleton + ModelImage::kSkeletonExtraTable, &extraTable);
-    bytes.Read(skeleton + ModelImage::kSkeletonExtraCount, &extraCount);
-    if (boneCount < 0) {
-        return RefuseModelImage("negative bone count");
-    }
-    const uint64_t bones = static_cast<uint64_t>(boneCount);
-    if (!bytes.FitsArray(skeleton + boneRecords, bones, ModelImage::kBoneRecordBytes) ||
-        !bytes.FitsArray(skeleton + nameTable, bones, 4)) {
-        return RefuseModelImage("bone records or name table outside the image");
-    }
-    if (extraTable != 0 && (!bytes.Fits(skeleton + extraTable, 0) || !bytes.FitsArray(skeleton + extraTable, extraCount, 4))) {
-        return RefuseModelImage("extra table outside the image");
-    }
-    for (uint64_t bone = 0; bone < bones; ++bone) {
-        uint32_t name = 0;
-        int16_t parent = -1;
-        bytes.Read(skeleton + nameTable + 4 * bone, &name);
-        bytes.Read(skeleton + boneRecords + ModelImage::kBoneRecordBytes * bone, &parent);
-        if (bytes.Text(skeleton + name) == nullptr) {
-            return RefuseModelImage("bone name does not end inside the image");
-        }
-        if (parent >= 0 && static_cast<uint64_t>(parent) >= bone) {
-            LogPrint(kModelDataLogChannel, "model image refused: bone %llu names parent %d, not an earlier bone",
-                     static_cast<unsigned long long>(bone), parent);
-            return 0;
-        }
-    }
+    const uint64_t bones = static_cast<uint64_t>(skeleton.boneCount);
 
     int16_t groupCount = 0;
     int16_t capacity = 0;
@@ -130,11 +99,7 @@ uint64_t MeasureModelImage(const ImageBytes& bytes, ModelImageSections* sections
     }
     if (sections != nullptr) {
         sections->skeleton = skeleton;
-        sections->boneRecords = skeleton + boneRecords;
-        sections->nameTable = skeleton + nameTable;
-        sections->extraTable = extraTable != 0 ? skeleton + extraTable : 0;
         sections->groupSection = groups;
-        sections->boneCount = boneCount;
         sections->groupCount = groupCount;
         sections->capacity = capacity > 0 ? capacity : ModelData::kDefaultCapacity;
     }
@@ -164,14 +129,20 @@ ModelData* ModelData::Build(void* memory, const uint8_t* image, uint64_t imageBy
         return block;
     };
     auto* data = new (take(sizeof(ModelData))) ModelData();
-    const uint64_t bones = static_cast<uint64_t>(sections.boneCount);
+    const SkeletonBlockView& skeleton = sections.skeleton;
+    const uint64_t bones = static_cast<uint64_t>(skeleton.boneCount);
     data->image = image;
     data->imageBytes = imageBytes;
-    data->skeleton = image + sections.skeleton;
-    data->boneRecords = image + sections.boneRecords;
-    data->extraTable = sections.extraTable != 0 ? image + sections.extraTable : nullptr;
+    data->skeleton = image + skeleton.block;
+    data->boneRecords = image + skeleton.boneRecords;
+    data->nameTable = skeleton.nameTable != 0 ? image + skeleton.nameTable : nullptr;
+    data->skinningMatrices = skeleton.skinningMatrices != 0 ? image + skeleton.skinningMatrices : nullptr;
+    data->firstIkRecord = skeleton.firstIkRecord != 0 ? image + skeleton.firstIkRecord : nullptr;
+    data->ikCount = skeleton.ikCount;
+    data->keptBone = skeleton.keptBone;
+    data->hasBoneTable = skeleton.hasBoneTable;
     data->groupSection = sections.groupCount != 0 || sections.groupSection != 0 ? image + sections.groupSection : nullptr;
-    data->boneCount = sections.boneCount;
+    data->boneCount = skeleton.boneCount;
     data->groupCount = sections.groupCount;
     data->capacity = sections.capacity;
     data->groups = reinterpret_cast<ModelGroupInstance**>(
@@ -226,18 +197,17 @@ ModelData* ModelData::Build(void* memory, const uint8_t* image, uint64_t imageBy
         }
         data->groups[g] = group;
     }
-    std::memcpy(data->identifiers, data->skeleton + ModelImage::kSkeletonIdentifiers, sizeof(data->identifiers));
+    data->identifiers[0] = skeleton.identifiers[0];
+    data->identifiers[1] = skeleton.identifiers[1];
     return data;
 }
 
 const char* ModelData::GetBoneName(int32_t bone) const {
-    if (bone < 0 || bone >= boneCount) {
+    if (bone < 0 || bone >= boneCount || nameTable == nullptr) {
         return "";
     }
-    uint32_t nameTable = 0;
     uint32_t name = 0;
-    std::memcpy(&nameTable, skeleton + ModelImage::kSkeletonNameTable, 4);
-    std::memcpy(&name, skeleton + nameTable + 4 * static_cast<uint64_t>(bone), 4);
+    std::memcpy(&name, nameTable + 4 * static_cast<uint64_t>(bone), 4);
     return reinterpret_cast<const char*>(skeleton + name);
 }
 

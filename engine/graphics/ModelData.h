@@ -59,7 +59,12 @@ public:
     uint64_t imageBytes = 0;
     const uint8_t* skeleton = nullptr;
     const uint8_t* boneRecords = nullptr;
-    const uint8_t* extraTable = nullptr; // null when absent
+    const uint8_t* nameTable = nullptr;        // null when the image has none
+    const uint8_t* skinningMatrices = nullptr; // boneCount 4x4 matrices; null when absent
+    const uint8_t* firstIkRecord = nullptr;    // null when the image has none
+    int32_t ikCount = 0;
+    int32_t keptBone = -1;
+    bool hasBoneTable = false;
     const uint8_t* groupSection = nullptr;
     int32_t boneCount = 0;
     int32_t groupCount = 0;

@@ -17,6 +17,7 @@ namespace Vantor {
 namespace {
 
 using Velk::Tools::ModelImageBone;
+using Velk::Tools::ModelImageIkRecord;
 using Velk::Tools::ModelImageMesh;
 using Velk::Tools::ModelImageMeshGroup;
 using Velk::Tools::ModelImageWriter;
@@ -158,6 +159,8 @@ TEST(ModelDataTest, GroupsBuildTheirMeshGroupObjects) {
 // are turned into offsets or counts that reach outside it.
 TEST(ModelDataTest, ImagesReachingOutsideThemselvesAreRefused) {
     ModelImageWriter writer = TwoBoneModel();
+    writer.skinningMatrices.resize(2);
+    writer.ikRecords.push_back({0, 2, 0, {0, 1, -1, -1, -1}});
     ModelImageMesh mesh;
     mesh.textureTables.push_back({{0, 0, 0, 0, 1, 1}});
     mesh.submeshes.push_back({"m", 0, {0, 1, 2}, {0}});
@@ -189,7 +192,10 @@ TEST(ModelDataTest, ImagesReachingOutsideThemselvesAreRefused) {
         {"bone count", skeleton + ModelImage::kSkeletonBoneCount, 0x7FFF, 2},
         {"negative bone count", skeleton + ModelImage::kSkeletonBoneCount, 0xFFFF, 2},
         {"name table", skeleton + ModelImage::kSkeletonNameTable, 0xFFFFFFF0u, 4},
-        {"extra table", skeleton + ModelImage::kSkeletonExtraTable, 0x100000u, 4},
+        {"skinning matrices", skeleton + ModelImage::kSkeletonSkinningMatrices, 0x100000u, 4},
+        {"per-bone table", skeleton + ModelImage::kSkeletonBoneTable, 0x100000u, 4},
+        {"first inverse-kinematics record", skeleton + ModelImage::kSkeletonFirstIk, 0x100000u, 4},
+        {"negative inverse-kinematics count", skeleton + ModelImage::kSkeletonIkCount, 0xFFFF, 2},
         {"group section", ModelImage::kGroupSectionOffset, 0xFFFFFFFFu, 4},
     };
     for (const Patch& patch : patches) {
@@ -197,6 +203,82 @@ TEST(ModelDataTest, ImagesReachingOutsideThemselvesAreRefused) {
         std::memcpy(image.data() + patch.at, &patch.value, static_cast<size_t>(patch.bytes));
         EXPECT_EQ(0u, ModelData::ComputeSize(image.data(), image.size())) << patch.what;
         EXPECT_EQ(nullptr, ModelData::Build(image.data(), image.data(), image.size())) << patch.what;
+    }
+}
+
+TEST(ModelDataTest, SkeletonBlockFieldsAreRead) {
+    ModelImageWriter writer = TwoBoneModel();
+    writer.keptBone = 1;
+    writer.boneTable = true;
+    writer.skinningMatrices.resize(2);
+    writer.skinningMatrices[1][12] = 5.0f;
+    ModelImageIkRecord constraint;
+    constraint.kind = 1;
+    constraint.bones = {1, 0, -1, -1, -1};
+    writer.ikRecords = {ModelImageIkRecord{}, ModelImageIkRecord{7}, constraint};
+    auto block = BuildModelDataOf(writer.Write());
+    ASSERT_NE(nullptr, block->data);
+    const ModelData& data = *block->data;
+    EXPECT_EQ(1, data.keptBone);
+    EXPECT_TRUE(data.hasBoneTable);
+    EXPECT_EQ(3, data.ikCount);
+    ASSERT_NE(nullptr, data.firstIkRecord);
+    ASSERT_NE(nullptr, data.skinningMatrices);
+    float x = 0.0f;
+    std::memcpy(&x, data.skinningMatrices + ModelImage::kSkinningMatrixBytes + 48, 4);
+    EXPECT_EQ(5.0f, x);
+
+    auto bare = BuildModelDataOf(TwoBoneModel().Write());
+    ASSERT_NE(nullptr, bare->data);
+    EXPECT_EQ(-1, bare->data->keptBone);
+    EXPECT_FALSE(bare->data->hasBoneTable);
+    EXPECT_EQ(nullptr, bare->data->skinningMatrices);
+    EXPECT_EQ(nullptr, bare->data->firstIkRecord);
+}
+
+// The header names the format: an old "VMDL" image, another magic or a wrong marker are refused.
+TEST(ModelDataTest, HeadersOtherThanTheModelMagicAndMarkerAreRefused) {
+    const std::vector<uint8_t> whole = TwoBoneModel().Write();
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> head;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"model image", {'#', 'E', 'M', 'O', 0xFE, 0xFF}, true},
+        {"old header", {'V', 'M', 'D', 'L', 1, 0}, false},
+        {"material set magic", {'#', 'E', 'M', 'M', 0xFE, 0xFF}, false},
+        {"marker 0xFFFF", {'#', 'E', 'M', 'O', 0xFF, 0xFF}, false},
+        {"marker swapped", {'#', 'E', 'M', 'O', 0xFF, 0xFE}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> image = whole;
+        std::copy(c.head.begin(), c.head.end(), image.begin());
+        EXPECT_EQ(c.accepted, ModelData::ComputeSize(image.data(), image.size()) != 0) << c.what;
+    }
+}
+
+// A chained record whose size field sends the next record past the image is refused; a record of
+// an unknown kind needs only its header.
+TEST(ModelDataTest, ChainedInverseKinematicsRecordsMustStayInside) {
+    struct Case {
+        const char* what;
+        std::vector<ModelImageIkRecord> records;
+        bool accepted;
+    };
+    ModelImageIkRecord far;
+    far.size = 0x7000;
+    const Case cases[] = {
+        {"chain and constraint", {ModelImageIkRecord{0}, ModelImageIkRecord{1}}, true},
+        {"unknown kind", {ModelImageIkRecord{9}}, true},
+        {"last record's size reaches past the image", {ModelImageIkRecord{0}, far}, true},
+        {"a record's size sends the next past the image", {far, ModelImageIkRecord{0}}, false},
+    };
+    for (const Case& c : cases) {
+        ModelImageWriter writer = TwoBoneModel();
+        writer.ikRecords = c.records;
+        const std::vector<uint8_t> image = writer.Write();
+        EXPECT_EQ(c.accepted, ModelData::ComputeSize(image.data(), image.size()) != 0) << c.what;
     }
 }
 

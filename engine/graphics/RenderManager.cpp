@@ -9,6 +9,7 @@
 #include "engine/graphics/GpuTexture.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/MaterialParam.h"
+#include "engine/graphics/MaterialSetRegistry.h"
 #include "engine/graphics/MergeCmdPool.h"
 #include "engine/graphics/RenderTargetTable.h"
 #include "engine/graphics/SamplerStatePool.h"
@@ -253,6 +254,7 @@ void RenderManager::Initialize(const RenderManagerParams& params) {
     InitSceneParamPool(params.sceneParameterPoolSize);
     m_paramPools = true;
     m_modelInstances = std::make_unique<ModelInstancePool>(static_cast<uint32_t>(params.modelInstancePoolSize), 0);
+    MaterialSetRegistry::Create(static_cast<uint32_t>(params.materialSetRegistrySize));
 }
 
 void RenderManager::InitValueParamPool(int32_t sizeExponent) {
@@ -292,6 +294,7 @@ void RenderManager::Shutdown() {
         m_paramPools = false;
     }
     m_modelInstances.reset();
+    MaterialSetRegistry::Destroy();
     // The sampler pool queued what it still held; nothing may outlive the shutdown.
     FlushReleases();
     m_devicePointers[0] = m_devicePointers[1] = nullptr;

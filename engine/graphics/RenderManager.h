@@ -34,7 +34,7 @@ namespace Kestra {
 class EmDrawContext;
 } // namespace Kestra
 
-// The twelve start-up values, in the order the engine layer passes them.
+// The start-up values, in the order the engine layer passes them.
 struct RenderManagerParams {
     int32_t flags = 0;                   // stored as the manager's flags
     int32_t viewCount = 1;               // number of render views (draw contexts)
@@ -48,6 +48,7 @@ struct RenderManagerParams {
     int32_t valueParameterPoolSize = 17; // log2 capacity of the material value-parameter pool
     int32_t sceneParameterPoolSize = 17; // log2 capacity of the material scene-parameter pool
     int32_t modelInstancePoolSize = 12;  // size parameter of the 3D renderer's instance pool
+    int32_t materialSetRegistrySize = 12; // log2 capacity of the material-set registry (tag 254)
 };
 
 // A growable ring of elements waiting to be released, with a re-entrant lock. What an element is
@@ -138,8 +139,8 @@ public:
 
     // Creates the views (each draw context with its command writer over the current command pool;
     // a view whose writer cannot be made draws nothing), stores the flags and creates every handle
-    // table that does not exist yet, then the two material parameter pools and the model-instance
-    // pool. A manager that was started before is shut down first.
+    // table that does not exist yet, then the two material parameter pools, the model-instance
+    // pool and the material-set registry. A manager that was started before is shut down first.
     void Initialize(const RenderManagerParams& params);
     // Flushes the releases, frees the views and their writers and destroys the tables. Harmless when
     // not started.

@@ -7,6 +7,7 @@
 #include "engine/graphics/GpuObject.h"
 #include "engine/graphics/GraphicsDeviceTestSupport.h"
 #include "engine/graphics/MaterialParam.h"
+#include "engine/graphics/MaterialSetRegistry.h"
 #include "engine/graphics/MergeCmdPool.h"
 #include "engine/graphics/RenderTargetTable.h"
 #include "engine/graphics/SamplerStatePool.h"
@@ -109,12 +110,16 @@ TEST_F(RenderManagerTest, ShutdownFreesViewsAndTablesAndAStartAfterItBuildsThemA
     EXPECT_EQ(nullptr, m_manager.GetView(0));
     EXPECT_EQ(nullptr, m_manager.GetTextureTable());
     EXPECT_EQ(nullptr, SamplerStatePool::GetInstance());
+    EXPECT_EQ(nullptr, MaterialSetRegistry::Get());
     m_manager.Shutdown(); // harmless twice
 
     m_manager.Initialize(SmallParams(3));
     EXPECT_EQ(3, m_manager.GetViewCount());
     EXPECT_NE(nullptr, m_manager.GetView(2)->commandContext.GetWriter());
     EXPECT_NE(nullptr, SamplerStatePool::GetInstance());
+    // The material-set registry lives while the manager runs.
+    ASSERT_NE(nullptr, MaterialSetRegistry::Get());
+    EXPECT_EQ(4096u, MaterialSetRegistry::Get()->GetList().GetTable().GetCapacity());
 }
 
 TEST_F(RenderManagerTest, SizeHasAMinimumOf640By360) {

@@ -78,7 +78,7 @@ RenderTargetTable::RenderTargetTable(uint32_t sizeExponent, RenderManager* owner
     : m_table(sizeExponent, HandleTag::kRenderTarget), m_owner(owner) {}
 
 RenderTargetTable::~RenderTargetTable() {
-    HandleTable<LinkedHandleEntry<RenderTarget*>>& table = m_table.GetTable();
+    HandleTable<HandleListEntry<RenderTarget*>>& table = m_table.GetTable();
     for (uint32_t i = 0; i < table.GetCapacity(); ++i) {
         RenderTarget*& target = table.EntryAt(i).value;
         if (table.IsInUse(i) && target != nullptr) {
@@ -213,7 +213,7 @@ int32_t RenderTargetTable::CreateObjects(RenderTarget& target, bool useAlternate
 }
 
 uint32_t RenderTargetTable::Create(const RenderTargetDescription& description) {
-    const uint32_t handle = m_table.Insert();
+    const uint32_t handle = m_table.Acquire();
     if (handle == GpuHandle::kNone) {
         m_lastResult = -1;
         return GpuHandle::kNone;
@@ -231,7 +231,7 @@ uint32_t RenderTargetTable::Create(const RenderTargetDescription& description) {
     m_lastResult = CreateObjects(*target, target->alternateFormat != 0);
     if (m_lastResult != 0) {
         *m_table.Get(handle) = nullptr;
-        m_table.Remove(handle);
+        m_table.Release(handle);
         QueueRelease(target);
         return GpuHandle::kNone;
     }
@@ -252,7 +252,7 @@ void RenderTargetTable::Release(uint32_t handle) {
     }
     RenderTarget* target = *entry;
     *entry = nullptr;
-    m_table.Remove(handle);
+    m_table.Release(handle);
     if (target != nullptr) {
         QueueRelease(target);
     }

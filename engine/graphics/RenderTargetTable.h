@@ -121,7 +121,7 @@ private:
     int32_t CreateObjects(RenderTarget& target, bool useAlternate);
     void QueueRelease(RenderTarget* target);
 
-    LinkedHandleTable<RenderTarget*> m_table;
+    HandleList<RenderTarget*> m_table;
     RenderManager* m_owner;
     int32_t m_lastResult = 0;
 };

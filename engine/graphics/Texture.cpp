@@ -114,6 +114,18 @@ Texture* Texture::Resolve(uint32_t handle) {
     return pool != nullptr ? pool->Resolve(handle) : nullptr;
 }
 
+int32_t Texture::Recreate(Texture* record, const TextureDescription& description) {
+    if (record == nullptr) {
+        return -1;
+    }
+    DeviceLockGuard lock(RenderManager::GetInstance().GetDevice());
+    if (GpuTexture* texture = record->platformTexture) {
+        record->platformTexture = nullptr;
+        texture->Release();
+    }
+    return CreatePlatformTexture(record, description);
+}
+
 void TextureRecord::Destroy(Texture* record) {
     if (record == nullptr) {
         return;

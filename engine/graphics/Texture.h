@@ -52,6 +52,9 @@ struct Texture {
     // Builds the platform texture from the file image: through the first image loader that claims
     // the data; without one, through the general texture decoder. 0, or non-zero (nothing made).
     static int32_t CreatePlatformTexture(Texture* record, const TextureDescription& description);
+    // Under the device lock drops the record's platform texture (when it has one) and builds a new
+    // one from the description: 0, or non-zero (the record is then left without one).
+    static int32_t Recreate(Texture* record, const TextureDescription& description);
     // The record of a current texture handle, or null.
     static Texture* Resolve(uint32_t handle);
     // Binds the texture to a pixel-stage resource slot of the context: one SetShaderResource packet,

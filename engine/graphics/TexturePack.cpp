@@ -131,9 +131,12 @@ int32_t TexturePack::CreateTextures(const void* image, size_t size, uint32_t fla
             Push(nullptr);
             continue;
         }
+        // A texture that cannot be made keeps its place as an empty slot, so later textures keep
+        // the indices materials name.
         if (entry + offset > size || length > size - (entry + offset)) {
             LogPrint(kTexturePackLog, "texture pack entry %llu lies outside the image",
                        static_cast<unsigned long long>(i));
+            Push(nullptr);
             result = -1;
             continue;
         }
@@ -143,6 +146,7 @@ int32_t TexturePack::CreateTextures(const void* image, size_t size, uint32_t fla
         description.flags = flags;
         Texture* texture = Texture::Create(description);
         if (texture == nullptr) {
+            Push(nullptr);
             result = -1;
             continue;
         }

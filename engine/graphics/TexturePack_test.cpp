@@ -56,12 +56,14 @@ TEST_F(TexturePackTest, LoadKeepsIndicesAlignedAndReplacesTheTexturesOfAnotherIm
     ASSERT_NE(nullptr, pack);
     EXPECT_EQ(1u, pack->GetCapacity());
     EXPECT_EQ(-1, pack->Load(image.data(), image.size()));
-    // The failed entry takes no index; the empty one keeps its place.
-    ASSERT_EQ(3u, pack->GetCount());
+    // The failed entry and the empty one keep their places as empty slots.
+    ASSERT_EQ(4u, pack->GetCount());
     ASSERT_NE(nullptr, pack->Get(0));
     EXPECT_EQ(8u, pack->Get(0)->width);
     EXPECT_EQ(nullptr, pack->Get(1));
-    EXPECT_EQ(2u, pack->Get(2)->width);
+    EXPECT_EQ(nullptr, pack->Get(2));
+    ASSERT_NE(nullptr, pack->Get(3));
+    EXPECT_EQ(2u, pack->Get(3)->width);
     EXPECT_EQ(1, pack->Get(0)->refCount);
     EXPECT_EQ(2, LivePoolRecords());
 
@@ -91,13 +93,13 @@ TEST_F(TexturePackTest, ImagesThatLieAboutTheirSizeAreRefused) {
         const char* what;
         size_t at;
         uint32_t value;
-        uint32_t count; // textures made anyway
+        uint32_t count; // slots made anyway: the bad entry's stays empty
     };
     const Case cases[] = {
         {"count", 12, 100000, 0},
         {"table", 24, 0xFFFFFF00, 0},
-        {"entry size", 32 + 8 + 4, 100000, 1},
-        {"entry offset", 32 + 8, 0x7FFFFFF0, 1},
+        {"entry size", 32 + 8 + 4, 100000, 2},
+        {"entry offset", 32 + 8, 0x7FFFFFF0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,11 +108,41 @@ TEST_F(TexturePackTest, ImagesThatLieAboutTheirSizeAreRefused) {
         ShaderPackTest::PutU32(&bad, c.at, c.value);
         EXPECT_EQ(-1, pack.Load(bad.data(), bad.size()));
         EXPECT_EQ(c.count, pack.GetCount());
+        if (c.count == 2) {
+            EXPECT_EQ(nullptr, pack.Get(1));
+            EXPECT_NE(nullptr, pack.Get(0));
+        }
     }
     const std::vector<uint8_t> wrong(64, 'x');
     EXPECT_EQ(-1, pack.Load(wrong.data(), wrong.size()));
     EXPECT_EQ(0u, pack.GetCount());
     EXPECT_EQ(-1, pack.Load(image.data(), 20)); // too short for the header
+}
+
+TEST_F(TexturePackTest, RecreateReplacesThePlatformTextureOfARecord) {
+    const std::vector<uint8_t> image = ShaderPackTest::Emb({{"", PackDdsImage(8, 4)}});
+    TexturePack* pack = TexturePack::Create();
+    ASSERT_EQ(0, pack->Load(image.data(), image.size()));
+    Texture* texture = pack->Get(0);
+    ASSERT_NE(nullptr, texture);
+    const GpuTexture* before = texture->platformTexture;
+    const std::string bigger = PackDdsImage(32, 16);
+    TextureDescription description{};
+    description.data = bigger.data();
+    description.size = static_cast<uint32_t>(bigger.size());
+    EXPECT_EQ(0, Texture::Recreate(texture, description));
+    EXPECT_EQ(32u, texture->width);
+    EXPECT_NE(nullptr, texture->platformTexture);
+    EXPECT_NE(before, texture->platformTexture);
+    EXPECT_EQ(1, LivePoolRecords()); // the same record
+
+    const std::string broken = "not an image";
+    description.data = broken.data();
+    description.size = static_cast<uint32_t>(broken.size());
+    EXPECT_NE(0, Texture::Recreate(texture, description));
+    EXPECT_EQ(nullptr, texture->platformTexture);
+    EXPECT_EQ(-1, Texture::Recreate(nullptr, description));
+    TexturePack::Destroy(pack);
 }
 
 TEST_F(TexturePackTest, BindWritesThePixelResourceAndAddTakesAReference) {

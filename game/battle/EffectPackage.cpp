@@ -85,6 +85,16 @@ EffectTexturePackPtr MakePartTextures(const EffectPartFile& image) {
     return pack;
 }
 
+// A material set built from the part's material-set image (empty without one or when the image is
+// refused; the load logs why).
+EffectMaterialSetPtr MakePartMaterials(const EffectPartFile& image) {
+    EffectMaterialSetPtr set(MaterialSet::Create());
+    if (set != nullptr && image != nullptr && set->Load(image->data(), image->size()) != 0) {
+        LogPrint("Effect", "effect material image: some materials could not be made");
+    }
+    return set;
+}
+
 } // namespace
 
 int32_t Parse(EffectFile* file, const uint8_t* data, size_t size, const std::string& directory, int32_t mode,
@@ -183,7 +193,7 @@ void BuildParts(EffectFile* file) {
             continue;
         }
         part.model = EffectModel::Create(part.modelFile);
-        part.materials.reset(MaterialSet::Create());
+        part.materials = MakePartMaterials(part.materialFile);
         part.textures = MakePartTextures(part.textureFile);
         if (part.model != nullptr) {
             part.model->BindMaterials(part.materials.get());
@@ -195,7 +205,7 @@ void BuildParts(EffectFile* file) {
         if (part.particleFile == nullptr || part.effectData != nullptr) {
             continue;
         }
-        part.materials.reset(MaterialSet::Create());
+        part.materials = MakePartMaterials(part.materialFile);
         part.textures = MakePartTextures(part.textureFile);
         part.effectData = part.particleFile->data();
         // The image stays with the part (particleFile); the effect reads it in place.

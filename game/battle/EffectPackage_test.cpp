@@ -12,6 +12,7 @@
 #include "engine/graphics/TexturePack.h"
 #include "tools/EffectPackageWriter.h"
 #include "tools/EmpImageWriter.h"
+#include "tools/MaterialSetImageWriter.h"
 #include "tools/ModelImageWriter.h"
 
 #include <gtest/gtest.h>
@@ -151,8 +152,12 @@ TEST_F(EffectPackageTest, LoadingBuildsTheEffectsAndModelsOfTheParts) {
     effect.parts.push_back({{"broken.emp"}, 0});
     effect.parts.push_back({{"good.emo"}, 0});
     effect.parts.push_back({{"bad.emo"}, 0});
+    ::Velk::Tools::MaterialSetImageWriter materialWriter;
+    materialWriter.materials.push_back({"skin", "NoSuchTechnique", -1, {}});
+    materialWriter.materials.push_back({"eyes", "NoSuchTechnique", -1, {}});
     WriteArchive(1, {{"fx/pkg.eepk", BuildEffectPackage({effect}), false, ""},
                      {"fx/live.emp", EffectPackageTestImage(), false, ""},
+                     {"fx/good.emm", materialWriter.Write(), false, ""},
                      {"fx/broken.emp", TestSupport::Bytes("not an image"), false, ""},
                      {"fx/good.emo", modelWriter.Write(), false, ""},
                      {"fx/bad.emo", TestSupport::Bytes("junk"), false, ""}});
@@ -175,7 +180,10 @@ TEST_F(EffectPackageTest, LoadingBuildsTheEffectsAndModelsOfTheParts) {
     ASSERT_EQ(2u, file.models.size());
     ASSERT_NE(nullptr, file.models[0].model);
     EXPECT_EQ(1, file.models[0].model->GetData()->boneCount);
-    EXPECT_NE(nullptr, file.models[0].materials);
+    ASSERT_NE(nullptr, file.models[0].materials);
+    // The part's material-set image fills its set: one slot per material record.
+    EXPECT_EQ(2, file.models[0].materials->GetSlotCount());
+    EXPECT_EQ(0, live.materials->GetSlotCount()); // "live.emm" is not in the archive
     EXPECT_EQ(nullptr, file.models[1].model); // a bad model image gives no model
     Kestra::EmEngineDesc usage;
     m_engine->GetPoolUsage(&usage);

@@ -303,12 +303,11 @@ void EmParticleEngine::DestroyEffect(EmParticle* effect) {
                     }
                 }
             }
-            if (m_reuseEnabled != 0) {
-                for (auto it = m_reuseTable.begin(); it != m_reuseTable.end(); ++it) {
-                    if (it->second == effect) {
-                        m_reuseTable.erase(it);
-                        break;
-                    }
+            // The pair goes whatever the switch says now: the effect's pool slot is reused next.
+            for (auto it = m_reuseTable.begin(); it != m_reuseTable.end(); ++it) {
+                if (it->second == effect) {
+                    m_reuseTable.erase(it);
+                    break;
                 }
             }
             m_active.Unlink(effect);

@@ -86,6 +86,8 @@ public:
     int32_t Initialize() override;
     void ExecuteFrame() override;
     int32_t EndSubStep(float renderDelta) override;
+    // 1 when a test present of any swap chain fails with anything but success or occlusion.
+    int32_t IsDeviceLost();
     int32_t IsResetReady() override;
     int32_t Reset() override;
     void* GetDisplayColorTarget(int32_t displayIndex) override;
@@ -170,8 +172,6 @@ private:
     void PublishDeviceInfo();
     // Fills the caps from the feature level and the adapter's outputs.
     void QueryCaps(const DeviceCreateParams& params);
-    bool IsDeviceLost();
-    bool IsPresentReady();
     void WaitForFrame();
     void WaitForUpdateStep();
     // Destroys the video-memory block heap made by Create, if any.

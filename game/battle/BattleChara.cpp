@@ -890,7 +890,7 @@ void BattleChara::LoadBattleFiles(int32_t wantedCard, int32_t loadCharacterFiles
                         positionCard == wanted);
     }
     if (BattleState* state = CurrentCharaBattleState()) {
-        state->unitOverrides[static_cast<size_t>((side == 1 ? 9 : 0) + column % 9)] = overrideFlag ? 1 : 0;
+        state->unitOverrides[static_cast<size_t>((side == 1 ? 9 : 0) + resourceSlot % 9)] = overrideFlag ? 1 : 0;
     }
     if (HasSpecialMoveDemo() && wanted != loadedSpecialCard) {
         ReleaseSpecialMove();

@@ -31,7 +31,8 @@ class D3D11Device;
 
 namespace GE {
 // The device's packet executors by opcode (0-78): Create enters every set entry's handler object
-// in the execute table. Opcodes 60-64 and 78 do nothing; the others have no executor yet.
+// in the execute table. Opcodes 4-59 and 65-77 run on the immediate context; 60-64 and 78 do
+// nothing.
 struct PacketHandlerTable {
     using Executor = void (D3D11Device::*)(const uint64_t* packet);
     // Makes the entry's handler object: it holds the device and calls the executor.

@@ -203,6 +203,7 @@ private:
     uint64_t m_externalTargets[2] = {0, 0};
 
     FrameConstantBuffers m_frameBuffers;
+    std::vector<uint8_t> m_constantScratch; // constant-buffer data padded to whole registers
     FrameCachePairs m_cachePairs;
     GE::PipelineStateApplier m_pipeline;
     // The video-memory block heap that Create made for the command pool's frame regions (also the

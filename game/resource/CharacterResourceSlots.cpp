@@ -1,16 +1,14 @@
 #include "game/resource/CharacterResourceSlots.h"
 
-namespace Vantor::Velk {
+#include "engine/core/InstanceSlot.h"
 
-namespace {
-CharacterResourceSlots* g_characterResourceSlots = nullptr;
-}
+namespace Vantor::Velk {
 
 CharacterResourceSlots::CharacterResourceSlots() {
     for (int32_t& code : m_codes) {
         code = -1;
     }
-    g_characterResourceSlots = this;
+    InstanceSlot<CharacterResourceSlots>::SetInstance(this);
 }
 
 int32_t CharacterResourceSlots::FindFree(int32_t start, bool reserve) {
@@ -81,31 +79,23 @@ const CharacterResourceSlots::AvatarParts* CharacterResourceSlots::GetAvatarPart
 }
 
 CharacterResourceSlots::~CharacterResourceSlots() {
-    if (g_characterResourceSlots == this) {
-        g_characterResourceSlots = nullptr;
-    }
+    InstanceSlot<CharacterResourceSlots>::ClearInstance(this);
 }
 
 CharacterResourceSlots* CharacterResourceSlots::GetInstance() {
-    return g_characterResourceSlots;
-}
-
-namespace {
-CharacterModelSetService* g_characterModelSetService = nullptr;
+    return InstanceSlot<CharacterResourceSlots>::GetInstance();
 }
 
 CharacterModelSetService::CharacterModelSetService() {
-    g_characterModelSetService = this;
+    InstanceSlot<CharacterModelSetService>::SetInstance(this);
 }
 
 CharacterModelSetService::~CharacterModelSetService() {
-    if (g_characterModelSetService == this) {
-        g_characterModelSetService = nullptr;
-    }
+    InstanceSlot<CharacterModelSetService>::ClearInstance(this);
 }
 
 CharacterModelSetService* CharacterModelSetService::GetInstance() {
-    return g_characterModelSetService;
+    return InstanceSlot<CharacterModelSetService>::GetInstance();
 }
 
 bool CharacterResourceSlots::Assign(int32_t slot, int32_t characterCode) {

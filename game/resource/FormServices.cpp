@@ -1,25 +1,20 @@
 #include "game/resource/FormServices.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "game/resource/form/FormPlayer.h"
 
 namespace Vantor::Velk {
 
-namespace {
-FormDrawList* g_formDrawList = nullptr;
-}
-
 FormDrawList::FormDrawList() {
-    g_formDrawList = this;
+    InstanceSlot<FormDrawList>::SetInstance(this);
 }
 
 FormDrawList::~FormDrawList() {
-    if (g_formDrawList == this) {
-        g_formDrawList = nullptr;
-    }
+    InstanceSlot<FormDrawList>::ClearInstance(this);
 }
 
 FormDrawList* FormDrawList::GetInstance() {
-    return g_formDrawList;
+    return InstanceSlot<FormDrawList>::GetInstance();
 }
 
 void FormDrawList::Add(int32_t pass, int32_t formId) {
@@ -49,58 +44,40 @@ size_t FormDrawList::CountPass(int32_t pass) const {
     return pass >= 0 && pass < kPassCount ? m_passes[static_cast<size_t>(pass)].size() : 0;
 }
 
-namespace {
-FormResourceService* g_formResourceService = nullptr;
-}
-
 FormResourceService::FormResourceService() {
-    g_formResourceService = this;
+    InstanceSlot<FormResourceService>::SetInstance(this);
 }
 
 FormResourceService::~FormResourceService() {
-    if (g_formResourceService == this) {
-        g_formResourceService = nullptr;
-    }
+    InstanceSlot<FormResourceService>::ClearInstance(this);
 }
 
 FormResourceService* FormResourceService::GetInstance() {
-    return g_formResourceService;
-}
-
-namespace {
-FormTrackService* g_formTrackService = nullptr;
+    return InstanceSlot<FormResourceService>::GetInstance();
 }
 
 FormTrackService::FormTrackService() {
-    g_formTrackService = this;
+    InstanceSlot<FormTrackService>::SetInstance(this);
 }
 
 FormTrackService::~FormTrackService() {
-    if (g_formTrackService == this) {
-        g_formTrackService = nullptr;
-    }
+    InstanceSlot<FormTrackService>::ClearInstance(this);
 }
 
 FormTrackService* FormTrackService::GetInstance() {
-    return g_formTrackService;
-}
-
-namespace {
-FormFlagHandlerService* g_formFlagHandlerService = nullptr;
+    return InstanceSlot<FormTrackService>::GetInstance();
 }
 
 FormFlagHandlerService::FormFlagHandlerService() {
-    g_formFlagHandlerService = this;
+    InstanceSlot<FormFlagHandlerService>::SetInstance(this);
 }
 
 FormFlagHandlerService::~FormFlagHandlerService() {
-    if (g_formFlagHandlerService == this) {
-        g_formFlagHandlerService = nullptr;
-    }
+    InstanceSlot<FormFlagHandlerService>::ClearInstance(this);
 }
 
 FormFlagHandlerService* FormFlagHandlerService::GetInstance() {
-    return g_formFlagHandlerService;
+    return InstanceSlot<FormFlagHandlerService>::GetInstance();
 }
 
 void FormFlagHandlerService::Register(const std::string& name, Handler handler) {

@@ -1,5 +1,6 @@
 #include "game/menu/widgets/SpriteSheetCache.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "game/resource/CpkBinderManager.h"
 #include "game/resource/FileHandle.h"
 #include "game/resource/FileLoader.h"
@@ -8,11 +9,10 @@ namespace Vantor::Velk::Menu {
 
 namespace {
 constexpr int32_t kSheetFileLoaded = 6;
-SpriteSheetCache* g_instance = nullptr;
 } // namespace
 
 SpriteSheetCache::SpriteSheetCache() {
-    g_instance = this;
+    InstanceSlot<SpriteSheetCache>::SetInstance(this);
 }
 
 SpriteSheetCache::~SpriteSheetCache() {
@@ -21,13 +21,11 @@ SpriteSheetCache::~SpriteSheetCache() {
             entry.file->Destroy();
         }
     }
-    if (g_instance == this) {
-        g_instance = nullptr;
-    }
+    InstanceSlot<SpriteSheetCache>::ClearInstance(this);
 }
 
 SpriteSheetCache* SpriteSheetCache::GetInstance() {
-    return g_instance;
+    return InstanceSlot<SpriteSheetCache>::GetInstance();
 }
 
 uint32_t SpriteSheetCache::Acquire(const std::string& path) {

@@ -4,7 +4,7 @@
 #include "tools/DdsImageWriter.h"
 #include "tools/InputIconWriter.h"
 #include "tools/LayoutFileWriter.h"
-#include "tools/PostEffectShaders.h"
+#include "tools/GamePackTechniques.h"
 #include "tools/ShaderPackWriter.h"
 
 #include "platform/gpu/ShaderBlob.h"
@@ -105,18 +105,20 @@ bool WriteSampleSpineData(const std::filesystem::path& root, std::string* error)
     if (!WriteBuiltInShaderData(root, error)) {
         return false;
     }
-    // The game pack: the sample technique and the post-effect techniques.
+    // The game pack: the sample technique, the post-effect techniques and the text techniques.
     std::vector<EmbEntry> vertexShaders = {{"Sample_VS.hlsl", SampleShaderBlob(Platform::Gpu::ShaderStage::Vertex)}};
     std::vector<EmbEntry> pixelShaders = {{"Sample_PS.hlsl", SampleShaderBlob(Platform::Gpu::ShaderStage::Pixel)}};
     std::vector<std::string> techniques = {"> Sample_VS\tSample_PS\t/MtxP WVP"};
-    for (EmbEntry& entry : PostEffectVertexShaders()) {
-        vertexShaders.push_back(std::move(entry));
-    }
-    for (EmbEntry& entry : PostEffectPixelShaders()) {
-        pixelShaders.push_back(std::move(entry));
-    }
-    for (std::string& line : PostEffectTechniqueLines()) {
-        techniques.push_back(std::move(line));
+    for (const std::vector<std::string>& family : {PostEffectTechniqueNames(), TextTechniqueNames()}) {
+        for (EmbEntry& entry : GamePackVertexShaders(family)) {
+            vertexShaders.push_back(std::move(entry));
+        }
+        for (EmbEntry& entry : GamePackPixelShaders(family)) {
+            pixelShaders.push_back(std::move(entry));
+        }
+        for (std::string& line : GamePackTechniqueLines(family)) {
+            techniques.push_back(std::move(line));
+        }
     }
     const bool shaders = WriteShaderPack(root, vertexShaders, pixelShaders, techniques, error);
     if (!shaders) {

@@ -6,6 +6,8 @@
 #include "engine/graphics/CommandWriter.h"
 #include "engine/graphics/FrameCommandSet.h"
 #include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/GpuObjectManager.h"
+#include "engine/graphics/GpuTexture.h"
 
 #include "platform/gpu/Harness.h"
 #include "platform/gpu/Views.h"
@@ -486,6 +488,67 @@ TEST_F(ApplicationTest, EachRenderedFrameClearsTheSceneThenComposesTheDisplay) {
     GpuHarness::Reset();
 }
 
+// A device that cannot present for a while (the gpu stand-in's removal status) is left alone
+// until a mode change asks for a reset; the reset then waits until a display can present again,
+// with the layers told before and after it, and screen-size targets have their textures again.
+TEST_F(ApplicationTest, ALostDeviceIsResetOnceWhenAPendingModeChangeCanPresentAgain) {
+    namespace GpuHarness = Platform::Gpu::Harness;
+    GpuHarness::Reset();
+    m_application->useD3D11Device = true;
+    ASSERT_EQ(0, Start());
+    auto* device = static_cast<D3D11Device*>(m_application->GetGraphicsDevice());
+    auto* target = new GpuTexture();
+    device->GetObjectManager()->Register(target);
+    TextureDesc desc;
+    desc.formatCode = 1;
+    desc.mipLevels = 1;
+    desc.arraySize = 1;
+    desc.flags = TextureFlag::kRenderTarget;
+    desc.scale = 1.0f;
+    ASSERT_EQ(0, target->Create(desc));
+    ASSERT_NE(nullptr, target->GetNative());
+    const std::vector<std::string> told = {"layer.DeviceLost", "layer.DeviceRestored"};
+    m_log.Clear();
+
+    // Lost for 20 frames, then back: no mode change, so no reset at all.
+    GpuHarness::SetPresentResult(Platform::Gpu::Status::DeviceRemoved);
+    for (int frame = 0; frame < 20; ++frame) {
+        m_application->RunFrame();
+    }
+    GpuHarness::SetPresentResult(Platform::Gpu::Status::Ok);
+    for (int frame = 0; frame < 3; ++frame) {
+        m_application->RunFrame();
+    }
+    EXPECT_TRUE(Only(m_log.Events(), told).empty());
+    EXPECT_EQ(D3D11Device::State::Running, device->GetState());
+    EXPECT_NE(nullptr, target->GetNative());
+
+    // Lost again, and the display size changes meanwhile: one reset once presents recover.
+    GpuHarness::SetPresentResult(Platform::Gpu::Status::DeviceRemoved);
+    DisplaySettings settings = m_application->GetDisplaySettings();
+    settings.displays[0].width = 1024;
+    settings.displays[0].height = 768;
+    m_application->SetDisplaySettings(settings);
+    for (int frame = 0; frame < 20; ++frame) {
+        m_application->RunFrame();
+    }
+    EXPECT_TRUE(Only(m_log.Events(), told).empty());
+    EXPECT_EQ(D3D11Device::State::ResetPending, device->GetState());
+    GpuHarness::SetPresentResult(Platform::Gpu::Status::Ok);
+    for (int frame = 0; frame < 3; ++frame) {
+        m_application->RunFrame();
+    }
+    EXPECT_EQ(told, Only(m_log.Events(), told));
+    EXPECT_EQ(D3D11Device::State::Running, device->GetState());
+    EXPECT_NE(nullptr, target->GetNative());
+
+    target->Release();
+    m_application->RequestExit(0);
+    RunUntilEnded(5);
+    m_application->Terminate();
+    GpuHarness::Reset();
+}
+
 TEST_F(ApplicationTest, DefaultSceneOffRecordsNothing) {
     ASSERT_EQ(0, Start(nullptr, [](Profile& profile) { profile.Get("System/DefaultScene")->SetInteger(0); }));
     m_application->RunFrame();
@@ -547,7 +610,6 @@ TEST_P(ApplicationResetTest, DeviceResetRunsBetweenDeviceLostAndDeviceRestored) 
 
 INSTANTIATE_TEST_SUITE_P(Results, ApplicationResetTest,
                          ::testing::Values(ResetCase{0, kRunning, true},        // reset done
-                                           ResetCase{-196611, kRunning, false}, // not yet possible: later
                                            ResetCase{-196610, kEnded, false})); // failed: the program ends
 
 } // namespace

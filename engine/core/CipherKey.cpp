@@ -1,18 +1,13 @@
 #include "engine/core/CipherKey.h"
 
 #include "engine/core/Heap.h"
+#include "engine/core/RandomGenerator.h"
 
 #include <cstring>
 
 namespace Vantor {
 
 namespace {
-
-// One step of the shared random generator: multiply and add modulo 2^32, then rotate by 16 bits.
-uint32_t GeneratorStep(uint32_t state) {
-    const uint32_t next = state * 1664525u + 1013904223u;
-    return (next << 16) | (next >> 16);
-}
 
 void Wipe(void* bytes, size_t length) {
     volatile uint8_t* cursor = static_cast<volatile uint8_t*>(bytes);
@@ -33,7 +28,7 @@ bool DeriveCipherKey(std::vector<uint8_t>* key, int32_t seed, const uint8_t* mix
     }
     key->clear();
 
-    uint32_t c = GeneratorStep(static_cast<uint32_t>(seed));
+    uint32_t c = RandomGenerator::Step(static_cast<uint32_t>(seed));
     const std::string& base = bases[c & 3u];
     const size_t length = base.size();
     if (length == 0 || mixing == nullptr || mixingLength <= 0) {
@@ -54,7 +49,7 @@ bool DeriveCipherKey(std::vector<uint8_t>* key, int32_t seed, const uint8_t* mix
 
     key->resize(kCipherKeyLength);
     for (size_t i = 0; i < kCipherKeyLength; ++i) {
-        c = GeneratorStep(c);
+        c = RandomGenerator::Step(c);
         (*key)[i] = scratch[c % length];
     }
 

@@ -1,6 +1,7 @@
 #include "engine/core/JobSystem.h"
 
 #include "engine/core/Heap.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/JobQueue.h"
 #include "engine/core/Thread.h"
 
@@ -13,8 +14,6 @@
 namespace Vantor {
 
 namespace {
-
-JobSystem* g_instance = nullptr;
 
 constexpr int32_t ToInt(JobSystemMode mode) {
     return static_cast<int32_t>(mode);
@@ -42,19 +41,15 @@ namespace {
 JobSystem g_jobSystem;
 } // namespace
 
-JobSystem::JobSystem() : m_previousInstance(g_instance) {
-    g_instance = this;
-}
+JobSystem::JobSystem() : m_previousInstance(InstanceSlot<JobSystem>::ReplaceInstance(this)) {}
 
 JobSystem::~JobSystem() {
     Shutdown();
-    if (g_instance == this) {
-        g_instance = m_previousInstance;
-    }
+    InstanceSlot<JobSystem>::RestoreInstance(this, m_previousInstance);
 }
 
 JobSystem* JobSystem::GetInstance() {
-    return g_instance;
+    return InstanceSlot<JobSystem>::GetInstance();
 }
 
 int32_t JobSystem::Start(const JobSystemConfig& config) {

@@ -1,12 +1,13 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/InstanceSlot.h"
+
 #include <cstdio>
 
 namespace Vantor {
 
 namespace {
 
-LogChannelRegistry* g_registry = nullptr;
 LogSink* g_defaultSink = nullptr;
 
 } // namespace
@@ -37,13 +38,13 @@ std::vector<LogSink*> LogChannel::Sinks() const {
 LogChannelRegistry::LogChannelRegistry() = default;
 
 LogChannelRegistry::LogChannelRegistry(ProcessWide) : m_published(true) {
-    g_registry = this;
+    InstanceSlot<LogChannelRegistry>::SetInstance(this);
     g_defaultSink = &m_defaultSink;
 }
 
 LogChannelRegistry::~LogChannelRegistry() {
     if (m_published) {
-        g_registry = nullptr;
+        InstanceSlot<LogChannelRegistry>::ClearInstance(this);
         g_defaultSink = nullptr;
     }
     m_lock.Acquire();
@@ -117,7 +118,7 @@ void LogChannelRegistry::ClearAllHistories() {
 }
 
 LogChannelRegistry* LogChannelRegistry::GetInstance() {
-    return g_registry;
+    return InstanceSlot<LogChannelRegistry>::GetInstance();
 }
 
 LogSink* LogChannelRegistry::GetDefaultSink() {

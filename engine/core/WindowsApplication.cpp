@@ -318,7 +318,7 @@ int32_t WindowsApplication::CheckDevice() {
     device->GetPresentSettings(&previous);
     const bool pending = IsSettingsChanged() != 0;
     const int32_t result = Application::CheckDevice();
-    if (result != 0 && result != DeviceError::kResetNotReady) {
+    if (result != 0) {
         return result;
     }
     const DisplaySettings& current = GetDisplaySettings();

@@ -1,5 +1,6 @@
 #include "engine/core/WindowsKeyHook.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "platform/os/Environment.h"
 #include "platform/window/Keyboard.h"
 #include "platform/window/Messages.h"
@@ -9,23 +10,16 @@
 
 namespace Vantor {
 
-namespace {
-
-std::atomic<WindowsKeyHook*> g_currentHook{nullptr};
-
-} // namespace
-
 WindowsKeyHook::WindowsKeyHook() {
-    g_currentHook.store(this);
+    InstanceSlot<WindowsKeyHook>::SetInstance(this);
 }
 
 WindowsKeyHook::~WindowsKeyHook() {
-    WindowsKeyHook* self = this;
-    g_currentHook.compare_exchange_strong(self, nullptr);
+    InstanceSlot<WindowsKeyHook>::ClearInstance(this);
 }
 
 WindowsKeyHook* WindowsKeyHook::GetCurrent() {
-    return g_currentHook.load();
+    return InstanceSlot<WindowsKeyHook>::GetInstance();
 }
 
 void WindowsKeyHook::Update() {

@@ -303,12 +303,11 @@ void EmParticleEngine::DestroyEffect(EmParticle* effect) {
                     }
                 }
             }
-            if (m_reuseEnabled != 0) {
-                for (auto it = m_reuseTable.begin(); it != m_reuseTable.end(); ++it) {
-                    if (it->second == effect) {
-                        m_reuseTable.erase(it);
-                        break;
-                    }
+            // The pair goes whatever the switch says now: the effect's pool slot is reused next.
+            for (auto it = m_reuseTable.begin(); it != m_reuseTable.end(); ++it) {
+                if (it->second == effect) {
+                    m_reuseTable.erase(it);
+                    break;
                 }
             }
             m_active.Unlink(effect);
@@ -386,9 +385,15 @@ EmPtclDrawParams EmParticleEngine::MakeDrawParams(EmDrawContext* context) {
 }
 
 uint16_t EmParticleEngine::FinishDraw(EmDrawContext* context, uint16_t materialIndex) {
-    // The last material the draw passes began is ended by the material's own end pass, which the
-    // particle kinds' draw brings together with the materials they begin.
-    (void)context;
+    // The draw passes leave the last material they began open: it is ended here, when it is a
+    // material of the context's current set.
+    const int32_t index = static_cast<int16_t>(materialIndex);
+    MaterialSet* materials = context->currentMaterialSet;
+    if (index >= 0 && materials != nullptr && index < materials->GetSlotCount()) {
+        if (Material* material = materials->GetMaterial(index)) {
+            material->End(*context);
+        }
+    }
     return materialIndex;
 }
 

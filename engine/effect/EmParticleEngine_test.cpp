@@ -410,6 +410,26 @@ TEST_F(EmParticleEngineTest, ReusedEffectsShareTheSimulationAndForgetADestroyedS
     EXPECT_EQ(usage.effectCount, 0u);
 }
 
+TEST_F(EmParticleEngineTest, ADestroyedSourceLeavesTheReuseTableWhateverTheSwitchSays) {
+    TestImage first(EngineTestLoopingNull());
+    TestImage second(EngineTestLoopingNull());
+    m_engine.SetReuseEnabled(1);
+    EmParticle* a = m_engine.CreateEffect(first.get(), nullptr, 0, 1.0f);
+    ASSERT_NE(a, nullptr);
+    m_engine.SetReuseEnabled(0);
+    m_engine.DestroyEffect(a);
+    // Another image's effect takes the freed pool slot.
+    EmParticle* b = m_engine.CreateEffect(second.get(), nullptr, 0, 1.0f);
+    ASSERT_EQ(b, a);
+    m_engine.SetReuseEnabled(1);
+    EmParticle* fresh = m_engine.CreateEffect(first.get(), nullptr, 0, 1.0f);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(fresh->IsReused());
+    EXPECT_EQ(b->cloneCount, 0u);
+    m_engine.DestroyEffect(fresh);
+    m_engine.DestroyEffect(b);
+}
+
 // ---- no heap, threads ----------------------------------------------------------------------------
 
 TEST_F(EmParticleEngineTest, EffectPathUsesNoHeap) {

@@ -5,6 +5,8 @@
 #include "engine/effect/EmParticleEngine.h"
 #include "engine/effect/EmPtclFactory.h"
 #include "engine/effect/EmpImage.h"
+#include "engine/graphics/DrawContext.h"
+#include "engine/graphics/VertexFormatList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -421,20 +423,69 @@ EmRingGizmo MakeRingGizmo(const EmPtclRingEmitter& instance, const EmPtclPlaceme
     return gizmo;
 }
 
-// The shapes themselves are drawn by the debug shapes of the draw context, which this engine does
-// not carry yet: the gizmo passes compute what they would draw and stop there.
+namespace {
+
+// Colour words of the debug settings per shape.
+constexpr int kConeColourWord = 3;
+constexpr int kSphereColourWord = 4;
+constexpr int kRingColourWord = 5;
+constexpr int kAreaColourWord = 6;
+
+// What every emitter gizmo draws with: debug technique 1, built-in vertex layout 1 and the current
+// combined transform. False without a context.
+bool BeginEmitterGizmo(EmDrawContext* context) {
+    if (context == nullptr) {
+        return false;
+    }
+    EmDrawContext::BindDebugTechnique(context, 1);
+    VertexFormatList::GetInstance().Bind(*context, 1);
+    const Matrix44 identity = Matrix44::Identity();
+    EmDrawContext::SetDebugTransform(context, true, &identity);
+    return true;
+}
+
+} // namespace
+
 void EmPtclConeEmitter::DrawGizmo(const EmPtclDrawParams& params, const EmDebugSettings& settings) {
-    (void)params;
-    (void)settings;
+    if (!BeginEmitterGizmo(params.context)) {
+        return;
+    }
+    for (EmPtclLink* p = placements.First(); !placements.IsEnd(p); p = p->next) {
+        const EmConeGizmo gizmo = MakeConeGizmo(*this, *ListItem<EmPtclPlacement>(p));
+        EmDrawContext::DrawCone(params.context, gizmo.apex, gizmo.axis, gizmo.radius, settings.words[kConeColourWord]);
+    }
 }
+
 void EmPtclSphereEmitter::DrawGizmo(const EmPtclDrawParams& params, const EmDebugSettings& settings) {
-    (void)params;
-    (void)settings;
+    if (!BeginEmitterGizmo(params.context)) {
+        return;
+    }
+    for (EmPtclLink* p = placements.First(); !placements.IsEnd(p); p = p->next) {
+        const EmSphereGizmo gizmo = MakeSphereGizmo(*this, *ListItem<EmPtclPlacement>(p));
+        EmDrawContext::DrawSphere(params.context, gizmo.centre, gizmo.radius, settings.words[kSphereColourWord],
+                                  static_cast<uint32_t>(gizmo.segments));
+    }
 }
+
+// The area emitter draws the same shapes in its own colour.
 void EmPtclRingEmitter::DrawGizmo(const EmPtclDrawParams& params, const EmDebugSettings& settings) {
-    (void)params;
-    (void)settings;
+    if (!BeginEmitterGizmo(params.context)) {
+        return;
+    }
+    const uint32_t colour =
+        settings.words[Emp::NodeKind(node) == Emp::kKindArea ? kAreaColourWord : kRingColourWord];
+    for (EmPtclLink* p = placements.First(); !placements.IsEnd(p); p = p->next) {
+        const EmRingGizmo gizmo = MakeRingGizmo(*this, *ListItem<EmPtclPlacement>(p));
+        if (gizmo.rectangle) {
+            EmDrawContext::DrawGrid(params.context, gizmo.axisA, gizmo.axisB, gizmo.centre, colour);
+        } else {
+            EmDrawContext::DrawCircle(params.context, gizmo.centre, gizmo.axisA, gizmo.axisB, colour,
+                                      static_cast<uint32_t>(gizmo.segments));
+        }
+    }
 }
+
+// The mesh outline (its parts' vertices in the gizmo colour, drawn indexed) is not drawn yet.
 void EmPtclMeshEmitter::DrawGizmo(const EmPtclDrawParams& params, const EmDebugSettings& settings) {
     (void)params;
     (void)settings;

@@ -5,6 +5,7 @@
 #include "engine/effect/EmPtclFactory.h"
 #include "engine/effect/EmpImage.h"
 #include "engine/graphics/DrawContext.h"
+#include "engine/graphics/VertexFormatList.h"
 
 namespace Vantor::Kestra {
 
@@ -107,10 +108,23 @@ void EmPtclNullInstance::EmitPoint(EmPtclSpawnContext& context) {
 }
 
 void EmPtclNullInstance::DrawGizmo(const EmPtclDrawParams& params, const EmDebugSettings& settings) {
-    (void)settings;
-    // The axes shape of the debug drawing comes with the debug shapes of the draw context; the
-    // render state is set so that the gizmo pass stays in step with the emitters'.
-    (void)params;
+    (void)settings; // the axes have colours of their own
+    if (params.context == nullptr) {
+        return;
+    }
+    for (EmPtclLink* p = placements.First(); !placements.IsEnd(p); p = p->next) {
+        const EmPtclPlacement& placement = *ListItem<EmPtclPlacement>(p);
+        Matrix44 world = rotation * placement.matrix;
+        const Vector4 origin = placement.WorldPoint(position);
+        world.m[3][0] = origin.x;
+        world.m[3][1] = origin.y;
+        world.m[3][2] = origin.z;
+        world.m[3][3] = 1.0f;
+        EmDrawContext::BindDebugTechnique(params.context, 1);
+        VertexFormatList::GetInstance().Bind(*params.context, 1);
+        EmDrawContext::SetDebugTransform(params.context, false, &world);
+        EmDrawContext::DrawAxes(params.context);
+    }
 }
 
 void EmPtclNullInstance::RestartBase() {

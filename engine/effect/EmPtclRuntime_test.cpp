@@ -3,12 +3,17 @@
 #include "engine/effect/EmPtclEmitter.h"
 #include "engine/effect/EmPtclField.h"
 #include "engine/effect/EmPtclTestSupport.h"
+#include "engine/graphics/DebugShapes.h"
 #include "engine/graphics/DrawContext.h"
+#include "engine/graphics/DrawContextTestSupport.h"
+#include "engine/graphics/RenderCommand.h"
 #include "tools/SampleEffects.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Vantor::Kestra {
 namespace {
@@ -793,6 +798,60 @@ TEST_F(EmPtclRuntimeTest, GizmoParametersOfConeSphereAndRing) {
     // A placement whose owner was cleared counts as scale 0.
     EmPtclPlacement orphan;
     EXPECT_EQ(MakeSphereGizmo(*sphereInstance, orphan).radius, 0.0f);
+}
+
+// The colour of the first vertex of every memory draw a recording holds, in order.
+std::vector<uint32_t> GizmoDrawColours(const RecordingDrawContext& recording) {
+    std::vector<uint32_t> colours;
+    for (size_t i = 0; i < recording.Words();) {
+        const uint64_t* p = &recording.packets[i];
+        const uint32_t opcode = PacketOpcodeOf(p[0]);
+        const uint32_t length = PacketLengthOf(p[0]);
+        const bool plain = opcode == static_cast<uint32_t>(PacketOpcode::DrawUser);
+        if (plain || opcode == static_cast<uint32_t>(PacketOpcode::DrawIndexedUser)) {
+            DebugDrawVertex vertex;
+            std::memcpy(&vertex, reinterpret_cast<const void*>(p[plain ? 5 : 7]), sizeof(vertex));
+            colours.push_back(vertex.colour);
+        }
+        i += length == 0 ? 1 : length;
+    }
+    return colours;
+}
+
+TEST_F(EmPtclRuntimeTest, GizmosDrawEachShapeInItsColourAndTheNullsAxes) {
+    EmpImageWriter writer;
+    EmpNode cone = MakeNode("cone", 256, 100);
+    cone.intervalBase = 200;
+    EmpNode sphere = MakeNode("sphere", 257, 100);
+    sphere.intervalBase = 200;
+    sphere.distanceBase = 2.0f;
+    EmpNode ring = MakeNode("ring", 258, 100);
+    ring.intervalBase = 200;
+    ring.radius = 3.0f;
+    writer.roots = {cone, sphere, ring};
+    EmParticle* effect = Play(writer);
+    m_engine.UpdateEffect(effect);
+    EmDebugSettings settings;
+    settings.words[0] |= 1u;
+    settings.words[3] = 0xFF000003u;
+    settings.words[4] = 0xFF000004u;
+    settings.words[5] = 0xFF000005u;
+    m_engine.SetDebugSettings(&settings);
+    RecordingDrawContext recording(1 << 16);
+    m_engine.DrawDebug(effect, &recording.draw);
+    const std::vector<uint32_t> colours = GizmoDrawColours(recording);
+    EXPECT_GE(std::count(colours.begin(), colours.end(), 0xFF000003u), 1);
+    EXPECT_EQ(std::count(colours.begin(), colours.end(), 0xFF000004u), 3); // a sphere is three circles
+    EXPECT_EQ(std::count(colours.begin(), colours.end(), 0xFF000005u), 1);
+
+    // A null draws its axes, with colours of their own.
+    EmpImageWriter nullWriter;
+    nullWriter.roots.push_back(MakeNode("root", 0, 100));
+    EmParticle* axes = Play(nullWriter);
+    m_engine.UpdateEffect(axes);
+    RecordingDrawContext nullRecording(1 << 16);
+    m_engine.DrawDebug(axes, &nullRecording.draw);
+    EXPECT_FALSE(GizmoDrawColours(nullRecording).empty());
 }
 
 TEST_F(EmPtclRuntimeTest, DebugDrawingSetsTheGizmoRenderState) {

@@ -1,13 +1,13 @@
 #include "engine/graphics/BlockHeap.h"
 
+#include "engine/core/InstanceSlot.h"
+
 #include <atomic>
 #include <new>
 
 namespace Vantor {
 
 namespace {
-
-std::atomic<BlockHeap*> g_blockHeap{nullptr};
 
 uintptr_t AlignDown(uintptr_t value, uint64_t alignment) {
     return value & ~static_cast<uintptr_t>(alignment - 1);
@@ -54,8 +54,7 @@ void BlockHeap::Destroy(BlockHeap* heap) {
     if (heap == nullptr) {
         return;
     }
-    BlockHeap* expected = heap;
-    g_blockHeap.compare_exchange_strong(expected, nullptr);
+    InstanceSlot<BlockHeap>::ClearInstance(heap);
     delete heap;
 }
 
@@ -66,11 +65,11 @@ BlockHeap::~BlockHeap() {
 }
 
 BlockHeap* BlockHeap::GetInstance() {
-    return g_blockHeap.load(std::memory_order_acquire);
+    return InstanceSlot<BlockHeap>::GetInstance();
 }
 
 void BlockHeap::SetInstance(BlockHeap* heap) {
-    g_blockHeap.store(heap, std::memory_order_release);
+    InstanceSlot<BlockHeap>::SetInstance(heap);
 }
 
 BlockHeapNode* BlockHeap::TakeNode() {

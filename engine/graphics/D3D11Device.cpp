@@ -761,44 +761,31 @@ void D3D11Device::WaitForUpdateStep() {
     m_lastStepTime = now;
 }
 
-bool D3D11Device::IsDeviceLost() {
+int32_t D3D11Device::IsDeviceLost() {
     for (const Output& output : m_outputs) {
         if (output.swapChain && !IsPresentable(output.swapChain->Present(0, Gpu::PresentFlag::Test))) {
-            return true;
+            return 1;
         }
     }
-    return false;
-}
-
-bool D3D11Device::IsPresentReady() {
-    bool any = false;
-    for (const Output& output : m_outputs) {
-        if (output.swapChain) {
-            any = true;
-            if (!IsPresentable(output.swapChain->Present(0, Gpu::PresentFlag::Test))) {
-                return false;
-            }
-        }
-    }
-    return any || m_state == State::ResetPending;
+    return 0;
 }
 
 int32_t D3D11Device::IsResetReady() {
-    if (m_attached) {
+    if (m_attached || m_state == State::NotRunning || m_state == State::Running) {
         return 0;
     }
-    if (m_state == State::ResetPending) {
-        return 1;
+    // A reset waits until some display can show a frame again (an occluded window counts).
+    for (const Output& output : m_outputs) {
+        if (output.swapChain && IsPresentable(output.swapChain->Present(0, Gpu::PresentFlag::Test))) {
+            return 1;
+        }
     }
-    return m_state != State::NotRunning && IsDeviceLost() ? 1 : 0;
+    return 0;
 }
 
 int32_t D3D11Device::Reset() {
     if (!m_device) {
         return DeviceError::kDeviceError;
-    }
-    if (!IsPresentReady()) {
-        return DeviceError::kResetNotReady;
     }
     ReleaseTargets();
     if (GpuObjectManager* manager = GetObjectManager()) {

@@ -31,7 +31,8 @@ class D3D11Device;
 
 namespace GE {
 // The device's packet executors by opcode (0-78): Create enters every set entry's handler object
-// in the execute table. Opcodes 60-64 and 78 do nothing; the others have no executor yet.
+// in the execute table. Opcodes 4-59 and 65-77 run on the immediate context; 60-64 and 78 do
+// nothing.
 struct PacketHandlerTable {
     using Executor = void (D3D11Device::*)(const uint64_t* packet);
     // Makes the entry's handler object: it holds the device and calls the executor.
@@ -86,6 +87,8 @@ public:
     int32_t Initialize() override;
     void ExecuteFrame() override;
     int32_t EndSubStep(float renderDelta) override;
+    // 1 when a test present of any swap chain fails with anything but success or occlusion.
+    int32_t IsDeviceLost();
     int32_t IsResetReady() override;
     int32_t Reset() override;
     void* GetDisplayColorTarget(int32_t displayIndex) override;
@@ -170,8 +173,6 @@ private:
     void PublishDeviceInfo();
     // Fills the caps from the feature level and the adapter's outputs.
     void QueryCaps(const DeviceCreateParams& params);
-    bool IsDeviceLost();
-    bool IsPresentReady();
     void WaitForFrame();
     void WaitForUpdateStep();
     // Destroys the video-memory block heap made by Create, if any.
@@ -202,6 +203,7 @@ private:
     uint64_t m_externalTargets[2] = {0, 0};
 
     FrameConstantBuffers m_frameBuffers;
+    std::vector<uint8_t> m_constantScratch; // constant-buffer data padded to whole registers
     FrameCachePairs m_cachePairs;
     GE::PipelineStateApplier m_pipeline;
     // The video-memory block heap that Create made for the command pool's frame regions (also the

@@ -636,9 +636,17 @@ void D3D11Device::ExecuteBindingPacket(const uint64_t* packet) {
         break;
     }
     case 0x37: {
+        // A constant buffer is a whole number of registers: the data is copied into zeroed room of
+        // the rounded size, never read past its own end.
         const uint32_t bytes = ExecWord(packet, 4);
-        ExecGpu::Buffer* buffer =
-            CreateImmutableBuffer(ExecGpu::BindFlag::ConstantBuffer, ExecPointer<const void>(packet, 3), (bytes + 15u) & ~15u);
+        const auto* data = ExecPointer<const uint8_t>(packet, 3);
+        const uint32_t rounded = (bytes + 15u) & ~15u;
+        if (data != nullptr && rounded != bytes) {
+            m_constantScratch.assign(rounded, 0);
+            std::memcpy(m_constantScratch.data(), data, bytes);
+            data = m_constantScratch.data();
+        }
+        ExecGpu::Buffer* buffer = CreateImmutableBuffer(ExecGpu::BindFlag::ConstantBuffer, data, rounded);
         if (buffer != nullptr) {
             m_frameBuffers.Retire(buffer); // released when this frame record is current again
         }

@@ -381,9 +381,10 @@ TEST_F(D3D11DeviceExecutorsTwoDisplayTest, TheCompositionPassDrawsOncePerDisplay
 TEST_F(D3D11DeviceExecutorsTest, PerDrawBuffersLiveUntilTheirFrameRecordIsCurrentAgain) {
     const size_t start = GpuHarness::LiveObjectCount(Gpu::ObjectKind::Buffer);
     const float vertices[3 * 6] = {};
+    // Packets point at their data until the frame executes, so it outlives the recording.
+    const uint32_t words[4] = {1, 2, 3, 4};
     auto record = [&](CommandWriter& writer) {
         RenderPackets::WriteDrawUser(writer, 4, 1, 24, vertices);
-        const uint32_t words[4] = {1, 2, 3, 4};
         RenderPackets::WriteSetConstantBufferData(writer, 0, 10, words, sizeof(words));
         RenderPackets::WriteDraw(writer, 4, 1, 0);
     };
@@ -394,6 +395,30 @@ TEST_F(D3D11DeviceExecutorsTest, PerDrawBuffersLiveUntilTheirFrameRecordIsCurren
     EXPECT_EQ(start + 4, GpuHarness::LiveObjectCount(Gpu::ObjectKind::Buffer)); // both records hold theirs
     RunFrame([](CommandWriter&) {});
     EXPECT_EQ(start + 2, GpuHarness::LiveObjectCount(Gpu::ObjectKind::Buffer)); // the first frame's went
+}
+
+TEST_F(D3D11DeviceExecutorsTest, ConstantDataOfAPartRegisterIsPaddedWithZerosNotReadOn) {
+    // 20 bytes of data followed by bytes that belong to something else.
+    uint8_t bytes[32];
+    for (uint8_t i = 0; i < 32; ++i) {
+        bytes[i] = i < 20 ? static_cast<uint8_t>(i + 1) : 0xEE;
+    }
+    RunFrame([&](CommandWriter& writer) {
+        RenderPackets::WriteSetConstantBufferData(writer, 0, 10, bytes, 20);
+        RenderPackets::WriteDraw(writer, 4, 1, 0);
+    });
+    const std::vector<Gpu::DrawRecord> draws = GpuHarness::Draws();
+    std::vector<uint8_t> bound;
+    for (const Gpu::DrawRecord& draw : draws) {
+        for (const Gpu::StageSnapshot& stage : draw.stages) {
+            if (stage.constantData.size() > 10 && !stage.constantData[10].empty()) {
+                bound = stage.constantData[10];
+            }
+        }
+    }
+    std::vector<uint8_t> expected(bytes, bytes + 20);
+    expected.resize(32, 0);
+    EXPECT_EQ(expected, bound);
 }
 
 TEST_F(D3D11DeviceExecutorsTest, OutOfRangePacketsAreIgnoredButStillDropTheirReference) {

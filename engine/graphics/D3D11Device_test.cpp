@@ -641,20 +641,29 @@ TEST_F(D3D11DeviceTest, ModeChangeAsksForAResetThatResizesTheSwapChain) {
     EXPECT_EQ(1024, resizes[0].values[1]);
     EXPECT_EQ(768, resizes[0].values[2]);
     EXPECT_NE(nullptr, m_device.GetDisplayColorTarget(0));
-    EXPECT_EQ(0, m_device.IsResetReady());
 
     m_device.EndSubStep(0.0f); // the end of the next rendered frame
     EXPECT_EQ(D3D11Device::State::Running, m_device.GetState());
+    EXPECT_EQ(0, m_device.IsResetReady());
 }
 
-TEST_F(D3D11DeviceTest, ALostDeviceWaitsUntilItCanBeReset) {
+TEST_F(D3D11DeviceTest, ALostDeviceIsResetOnlyForAPendingModeChangeOnceItCanPresent) {
     StartDevice(WindowedSettings());
     GpuHarness::SetPresentResult(Gpu::Status::DeviceRemoved);
-    EXPECT_EQ(1, m_device.IsResetReady());
-    EXPECT_EQ(-196611, m_device.Reset());
+    EXPECT_EQ(1, m_device.IsDeviceLost());
+    EXPECT_EQ(0, m_device.IsResetReady()); // nothing asked for a reset
+    DisplaySettings settings = WindowedSettings();
+    settings.displays[0] = DisplayMode{1024, 768, 0.0f};
+    ASSERT_EQ(1, m_device.SetPresentSettings(settings));
+    EXPECT_EQ(0, m_device.IsResetReady()); // pending, but no display can present yet
     GpuHarness::SetPresentResult(Gpu::Status::Occluded);
-    EXPECT_EQ(0, m_device.IsResetReady()); // an occluded window is not lost
+    EXPECT_EQ(0, m_device.IsDeviceLost()); // an occluded window is not lost
+    EXPECT_EQ(1, m_device.IsResetReady());
     GpuHarness::SetPresentResult(Gpu::Status::Ok);
+    EXPECT_EQ(1, m_device.IsResetReady());
+    EXPECT_EQ(0, m_device.Reset());
+    m_device.EndSubStep(0.0f);
+    EXPECT_EQ(D3D11Device::State::Running, m_device.GetState());
     EXPECT_EQ(0, m_device.IsResetReady());
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Enums.h"
+#include "platform/gpu/Formats.h"
 #include "platform/gpu/Resources.h"
 #include "platform/gpu/Views.h"
 
@@ -267,43 +268,6 @@ uint32_t ReadDdsWord(const uint8_t* bytes, size_t offset) {
     return value;
 }
 
-uint32_t DdsFormatBitsPerPixel(Gpu::Format format) {
-    const uint32_t f = static_cast<uint32_t>(format);
-    if (f >= 1 && f <= 4) {
-        return 128;
-    }
-    if (f >= 5 && f <= 8) {
-        return 96;
-    }
-    if ((f >= 9 && f <= 22) || f == 102 || f == 108 || f == 109) {
-        return 64;
-    }
-    if ((f >= 23 && f <= 47) || f == 67 || f == 68 || f == 69 || (f >= 87 && f <= 93) || f == 100 || f == 101 ||
-        f == 107) {
-        return 32;
-    }
-    if (f == 104 || f == 105) {
-        return 24;
-    }
-    if ((f >= 48 && f <= 59) || f == 85 || f == 86 || f == 114 || f == 115) {
-        return 16;
-    }
-    if (f == 103 || f == 106 || f == 110) {
-        return 12;
-    }
-    if ((f >= 60 && f <= 65) || (f >= 73 && f <= 78) || (f >= 82 && f <= 84) || (f >= 94 && f <= 99) ||
-        (f >= 111 && f <= 113)) {
-        return 8;
-    }
-    if ((f >= 70 && f <= 72) || (f >= 79 && f <= 81)) {
-        return 4;
-    }
-    if (f == 66) {
-        return 1;
-    }
-    return 0;
-}
-
 DdsSurfaceInfo GetDdsSurfaceInfo(uint32_t width, uint32_t height, Gpu::Format format) {
     const uint32_t f = static_cast<uint32_t>(format);
     const uint64_t w = width;
@@ -330,7 +294,7 @@ DdsSurfaceInfo GetDdsSurfaceInfo(uint32_t width, uint32_t height, Gpu::Format fo
         info.rowPitch = ((w + 3) / 4) * 4;
         info.rows = h * 2;
     } else {
-        info.rowPitch = (w * DdsFormatBitsPerPixel(format) + 7) / 8;
+        info.rowPitch = (w * Gpu::FormatBits(format) + 7) / 8;
         info.rows = h;
     }
     info.size = info.rowPitch * info.rows;
@@ -409,7 +373,7 @@ Gpu::Status CreateDdsTexture(Gpu::Device* device, const void* data, size_t size,
             return Gpu::Status::InvalidData;
         }
         layout.format = static_cast<Gpu::Format>(formatValue);
-        if (DdsFormatBitsPerPixel(layout.format) == 0 || IsDdsLoaderFormat(formatValue, 111, 114)) {
+        if (Gpu::FormatBits(layout.format) == 0 || IsDdsLoaderFormat(formatValue, 111, 114)) {
             return Gpu::Status::NotSupported;
         }
         switch (dimension) {

@@ -27,10 +27,6 @@ constexpr uint32_t DdsFourCCCode(char a, char b, char c, char d) {
 // A little-endian 32-bit word of a DDS header (the caller checks the bounds).
 uint32_t ReadDdsWord(const uint8_t* bytes, size_t offset);
 
-// Bits per pixel of the formats 1..115 (12 for NV12, 420_OPAQUE and NV11; 24 for P010 and P016;
-// 4 for BC1 and BC4; 1 for R1_UNORM); 0 for anything else.
-uint32_t DdsFormatBitsPerPixel(Platform::Gpu::Format format);
-
 // Row pitch, number of rows and bytes of one surface of width x height pixels.
 struct DdsSurfaceInfo {
     uint64_t rowPitch = 0;

@@ -301,12 +301,12 @@ TEST(DdsSurfaceRule, PitchRowsAndSizeByFormatFamily) {
         EXPECT_EQ(c.rows, info.rows) << static_cast<uint32_t>(c.format);
         EXPECT_EQ(c.size, info.size) << static_cast<uint32_t>(c.format);
     }
-    EXPECT_EQ(12u, DdsFormatBitsPerPixel(Gpu::Format::NV12));
-    EXPECT_EQ(24u, DdsFormatBitsPerPixel(Gpu::Format::P010));
-    EXPECT_EQ(16u, DdsFormatBitsPerPixel(Gpu::Format::A8P8));
-    EXPECT_EQ(8u, DdsFormatBitsPerPixel(Gpu::Format::AI44));
-    EXPECT_EQ(4u, DdsFormatBitsPerPixel(Gpu::Format::BC4_Snorm));
-    EXPECT_EQ(0u, DdsFormatBitsPerPixel(static_cast<Gpu::Format>(116)));
+    EXPECT_EQ(12u, Gpu::FormatBits(Gpu::Format::NV12));
+    EXPECT_EQ(24u, Gpu::FormatBits(Gpu::Format::P010));
+    EXPECT_EQ(16u, Gpu::FormatBits(Gpu::Format::A8P8));
+    EXPECT_EQ(8u, Gpu::FormatBits(Gpu::Format::AI44));
+    EXPECT_EQ(4u, Gpu::FormatBits(Gpu::Format::BC4_Snorm));
+    EXPECT_EQ(0u, Gpu::FormatBits(static_cast<Gpu::Format>(116)));
 }
 
 TEST_F(DdsTextureLoaderTest, ALevelBeyond32BitsIsNotSupported) {

@@ -1,5 +1,6 @@
 #include "engine/graphics/GameShaderPack.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/ShaderTable.h"
 #include "engine/graphics/TechniqueRegistry.h"
@@ -13,7 +14,6 @@ namespace Vantor {
 namespace {
 
 constexpr const char* kLogChannel = "Shader";
-GameShaderPack* g_instance = nullptr;
 
 // The names of the entries a table holds beyond its built-ins.
 std::vector<std::string> NamesAfterBuiltIns(const ShaderTable& table) {
@@ -27,17 +27,15 @@ std::vector<std::string> NamesAfterBuiltIns(const ShaderTable& table) {
 } // namespace
 
 GameShaderPack::GameShaderPack(ShaderFileSource& source) : m_source(source) {
-    g_instance = this;
+    InstanceSlot<GameShaderPack>::SetInstance(this);
 }
 
 GameShaderPack::~GameShaderPack() {
-    if (g_instance == this) {
-        g_instance = nullptr;
-    }
+    InstanceSlot<GameShaderPack>::ClearInstance(this);
 }
 
 GameShaderPack* GameShaderPack::GetInstance() {
-    return g_instance;
+    return InstanceSlot<GameShaderPack>::GetInstance();
 }
 
 void GameShaderPack::StartLoad() {

@@ -72,47 +72,4 @@ private:
     GpuObjectManager* m_manager = nullptr;
 };
 
-// One reference to a GPU object: Release on reset or destruction, AddRef on copy.
-template <class T> class GpuRef {
-public:
-    GpuRef() = default;
-    GpuRef(std::nullptr_t) {}
-    // Takes over a reference the caller owns (what a creation call wrote out).
-    static GpuRef Adopt(T* object) {
-        GpuRef ref;
-        ref.m_object = object;
-        return ref;
-    }
-    // Adds a reference to an object the caller only uses.
-    explicit GpuRef(T* object) : m_object(object) {
-        if (m_object != nullptr) {
-            m_object->AddRef();
-        }
-    }
-    GpuRef(const GpuRef& other) : GpuRef(other.m_object) {}
-    GpuRef(GpuRef&& other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
-    GpuRef& operator=(GpuRef other) noexcept {
-        std::swap(m_object, other.m_object);
-        return *this;
-    }
-    ~GpuRef() { Reset(); }
-
-    void Reset() {
-        if (T* object = std::exchange(m_object, nullptr)) {
-            object->Release();
-        }
-    }
-    T** Put() {
-        Reset();
-        return &m_object;
-    }
-    T* Get() const { return m_object; }
-    T* operator->() const { return m_object; }
-    explicit operator bool() const { return m_object != nullptr; }
-    T* Detach() { return std::exchange(m_object, nullptr); }
-
-private:
-    T* m_object = nullptr;
-};
-
 } // namespace Vantor

@@ -1,5 +1,6 @@
 #include "engine/graphics/GpuObjectManager.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/graphics/GpuObject.h"
 #include "engine/graphics/SamplerCache.h"
 
@@ -7,24 +8,17 @@
 
 namespace Vantor {
 
-namespace {
-
-std::atomic<GpuObjectManager*> g_manager{nullptr};
-
-} // namespace
-
 GpuObjectManager::GpuObjectManager() {
-    m_previousInstance = g_manager.exchange(this, std::memory_order_acq_rel);
+    m_previousInstance = InstanceSlot<GpuObjectManager>::ReplaceInstance(this);
 }
 
 GpuObjectManager::~GpuObjectManager() {
     Shutdown();
-    GpuObjectManager* expected = this;
-    g_manager.compare_exchange_strong(expected, m_previousInstance, std::memory_order_acq_rel);
+    InstanceSlot<GpuObjectManager>::RestoreInstance(this, m_previousInstance);
 }
 
 GpuObjectManager* GpuObjectManager::GetInstance() {
-    return g_manager.load(std::memory_order_acquire);
+    return InstanceSlot<GpuObjectManager>::GetInstance();
 }
 
 void GpuObjectManager::Register(GpuObject* object) {

@@ -1,5 +1,6 @@
 #include "engine/graphics/GpuTexture.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/graphics/GpuObjectManager.h"
 
 #include "platform/gpu/Context.h"
@@ -15,8 +16,6 @@ namespace Vantor {
 namespace Gpu = Platform::Gpu;
 
 namespace {
-
-std::atomic<ImageLoaderList*> g_imageLoaders{nullptr};
 
 constexpr uint32_t kCubeFaces = 6;
 
@@ -258,16 +257,15 @@ int32_t GpuSurfaceView::Create(GpuTexture* texture) {
 }
 
 ImageLoaderList::ImageLoaderList() {
-    m_previousInstance = g_imageLoaders.exchange(this, std::memory_order_acq_rel);
+    m_previousInstance = InstanceSlot<ImageLoaderList>::ReplaceInstance(this);
 }
 
 ImageLoaderList::~ImageLoaderList() {
-    ImageLoaderList* expected = this;
-    g_imageLoaders.compare_exchange_strong(expected, m_previousInstance, std::memory_order_acq_rel);
+    InstanceSlot<ImageLoaderList>::RestoreInstance(this, m_previousInstance);
 }
 
 ImageLoaderList* ImageLoaderList::GetInstance() {
-    return g_imageLoaders.load(std::memory_order_acquire);
+    return InstanceSlot<ImageLoaderList>::GetInstance();
 }
 
 void ImageLoaderList::Append(ImageLoader* loader) {

@@ -42,7 +42,6 @@ namespace DeviceError {
 constexpr int32_t kNoDirectX11 = -196614;      // "DirectX 11.0 support is required."
 constexpr int32_t kNoShaderModel5 = -196613;   // "Shader model 5.0 or higher graphics card is required."
 constexpr int32_t kDeviceError = -196612;      // "An error occurred in the Direct3D device."
-constexpr int32_t kResetNotReady = -196611;    // not an error: the reset is tried again later
 constexpr int32_t kResetFailed = -196610;      // "Failed resetting the Direct3D device."
 constexpr int32_t kCreateFailed = -196609;     // "Failed creating the Direct3D device."
 constexpr int32_t kOutOfVideoMemory = -196608; // "Out of video memory."
@@ -150,10 +149,10 @@ public:
     // renderDelta is the render clock's delta in seconds. Returns 1 when a present failed, else 0.
     virtual int32_t EndSubStep(float renderDelta) = 0;
 
-    // Non-zero when the device must be reset (lost, or its display mode changed) and can be now.
-    // The caller takes Lock around Reset.
+    // Non-zero when a reset is pending (the display mode changed) and a display can show a frame
+    // again. The caller takes Lock around Reset.
     virtual int32_t IsResetReady() = 0;
-    // 0, DeviceError::kResetNotReady (try again on a later frame) or an error code.
+    // 0 or an error code.
     virtual int32_t Reset() = 0;
 
     // The targets a viewport of that display draws into (null when there are none).

@@ -1,5 +1,6 @@
 #include "engine/graphics/MergeCmdPool.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/JobGroup.h"
 #include "engine/core/JobSystem.h"
 #include "engine/core/Log.h"
@@ -19,8 +20,6 @@ namespace {
 constexpr const char* kLogChannel = "Graphics";
 constexpr uint64_t kListBytes = MergeCmdPool::kEntriesPerList * sizeof(CommandBlockEntry);
 constexpr uint64_t kMergedArrayAlignment = 4096;
-
-std::atomic<MergeCmdPool*> g_pool{nullptr};
 
 // Stable top-down merge sort of entries [first, last) by key, unsigned; scratch holds as many.
 void MergeSortEntries(CommandBlockEntry* entries, CommandBlockEntry* scratch, uint32_t count) {
@@ -57,17 +56,16 @@ public:
 } // namespace
 
 MergeCmdPool::MergeCmdPool() {
-    m_previousInstance = g_pool.exchange(this, std::memory_order_acq_rel);
+    m_previousInstance = InstanceSlot<MergeCmdPool>::ReplaceInstance(this);
 }
 
 MergeCmdPool::~MergeCmdPool() {
     Terminate();
-    MergeCmdPool* expected = this;
-    g_pool.compare_exchange_strong(expected, m_previousInstance, std::memory_order_acq_rel);
+    InstanceSlot<MergeCmdPool>::RestoreInstance(this, m_previousInstance);
 }
 
 MergeCmdPool* MergeCmdPool::GetInstance() {
-    return g_pool.load(std::memory_order_acquire);
+    return InstanceSlot<MergeCmdPool>::GetInstance();
 }
 
 int32_t MergeCmdPool::Init(uint64_t commandSizePerFrame, uint64_t bufferCount) {

@@ -1,5 +1,6 @@
 #include "engine/graphics/SamplerStatePool.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/GpuObject.h"
 #include "engine/graphics/GpuObjectKinds.h"
@@ -12,13 +13,9 @@
 
 namespace Vantor {
 
-namespace {
-std::atomic<SamplerStatePool*> g_samplerStatePool{nullptr};
-} // namespace
-
 SamplerStatePool::SamplerStatePool(uint32_t sizeExponent, RenderManager* owner)
     : m_table(sizeExponent, HandleTag::kSamplerState), m_owner(owner) {
-    m_previous = g_samplerStatePool.exchange(this, std::memory_order_acq_rel);
+    m_previous = InstanceSlot<SamplerStatePool>::ReplaceInstance(this);
 }
 
 SamplerStatePool::~SamplerStatePool() {
@@ -31,12 +28,11 @@ SamplerStatePool::~SamplerStatePool() {
         entry = nullptr;
     }
     m_table.GetLock().Release();
-    SamplerStatePool* expected = this;
-    g_samplerStatePool.compare_exchange_strong(expected, m_previous, std::memory_order_acq_rel);
+    InstanceSlot<SamplerStatePool>::RestoreInstance(this, m_previous);
 }
 
 SamplerStatePool* SamplerStatePool::GetInstance() {
-    return g_samplerStatePool.load(std::memory_order_acquire);
+    return InstanceSlot<SamplerStatePool>::GetInstance();
 }
 
 uint32_t SamplerStatePool::Create(const SamplerDescription& description) {

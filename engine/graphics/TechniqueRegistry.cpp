@@ -249,6 +249,9 @@ int32_t TechniqueRegistry::Find(const char* name) const {
             return static_cast<int32_t>(i);
         }
     }
+    if (m_missingLogged.insert(name).second) {
+        LogPrint(kTechniqueLog, "technique \"%s\" not found: draws with it bind no shaders", name);
+    }
     return -1;
 }
 

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace Vantor {
@@ -79,7 +81,8 @@ public:
     // rows zero-terminated) in row order. Stops at and returns the first failing row's error; a
     // table, offset or row outside the image is kBadTable (logged). 0 when all were added.
     int32_t AddFromTable(const uint8_t* data, size_t size);
-    // Index of the last technique with that name, compared case-insensitively; -1 when absent.
+    // Index of the last technique with that name, compared case-insensitively; -1 when absent
+    // (logged once per name: whatever draws with it binds no shaders).
     int32_t Find(const char* name) const;
     // Binds technique `index`; an index outside the registry (-1 from Find included) writes nothing.
     void Bind(Kestra::EmDrawContext& context, int32_t index) const;
@@ -98,6 +101,7 @@ private:
 
     std::vector<std::unique_ptr<Technique>> m_techniques;
     std::vector<uint8_t> m_builtInTable;
+    mutable std::set<std::string> m_missingLogged; // names a failed Find has logged
     int32_t m_builtInCount = -1;
     int32_t m_defaultIndex = 0;
 };

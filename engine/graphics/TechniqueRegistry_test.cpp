@@ -1,5 +1,6 @@
 #include "engine/graphics/TechniqueRegistry.h"
 
+#include "engine/core/LogTestSupport.h"
 #include "engine/graphics/ShaderTable.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,15 @@ TEST_F(TechniqueRegistryTest, FindIsCaseInsensitiveAndLaterTechniquesWin) {
     m_registry.AddTechnique("WHITE Color_VS White_PS");
     EXPECT_EQ(2, m_registry.Find("White"));
     EXPECT_EQ(0, m_registry.GetTechnique(0)->id); // the earlier one keeps its index
+}
+
+TEST_F(TechniqueRegistryTest, AFailedLookupLogsItsNameOnce) {
+    LogChannelRegistry::GetInstance()->ClearAllHistories();
+    EXPECT_EQ(-1, m_registry.Find("MissingFont"));
+    EXPECT_EQ(-1, m_registry.Find("MissingFont"));
+    EXPECT_EQ(-1, m_registry.Find("OtherMissing"));
+    EXPECT_EQ(1, Testing::LogCount("Technique", "\"MissingFont\" not found"));
+    EXPECT_EQ(1, Testing::LogCount("Technique", "\"OtherMissing\" not found"));
 }
 
 TEST_F(TechniqueRegistryTest, BadLinesAddNothing) {

@@ -890,7 +890,7 @@ void BattleChara::LoadBattleFiles(int32_t wantedCard, int32_t loadCharacterFiles
                         positionCard == wanted);
     }
     if (BattleState* state = CurrentCharaBattleState()) {
-        state->unitOverrides[static_cast<size_t>((side == 1 ? 9 : 0) + column % 9)] = overrideFlag ? 1 : 0;
+        state->unitOverrides[static_cast<size_t>((side == 1 ? 9 : 0) + resourceSlot % 9)] = overrideFlag ? 1 : 0;
     }
     if (HasSpecialMoveDemo() && wanted != loadedSpecialCard) {
         ReleaseSpecialMove();
@@ -1015,6 +1015,9 @@ void BattleChara::RefreshUnitData() {
 
 void BattleChara::SetAbility(int32_t slot, std::unique_ptr<CardAbility> ability) {
     if (slot >= 0 && slot < kAbilitySlots) {
+        if (CardAbility* replaced = m_abilities[static_cast<size_t>(slot)].get()) {
+            replaced->ForgetLinks();
+        }
         m_abilities[static_cast<size_t>(slot)] = std::move(ability);
     }
 }
@@ -1042,6 +1045,9 @@ void BattleChara::ReleaseResources() {
     }
     auxObject.reset();
     for (std::unique_ptr<CardAbility>& ability : m_abilities) {
+        if (ability) {
+            ability->ForgetLinks();
+        }
         ability.reset();
     }
     cardInfo.reset();

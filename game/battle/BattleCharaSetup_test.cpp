@@ -8,6 +8,9 @@
 #include "game/resource/timeline/TimelineData.h"
 #include "game/resource/model/CharacterRig.h"
 #include "game/battle/demo/DemoPlayer.h"
+#include "game/battle/BattleContext.h"
+#include "game/battle/BattleCore.h"
+#include "game/battle/BattleSessionTestSupport.h"
 #include "game/data/CardDatabase.h"
 #include "game/data/CardRules.h"
 #include "game/resource/CharacterResourceSlots.h"
@@ -24,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <map>
 #include <set>
 #include <string>
@@ -361,6 +366,26 @@ TEST_F(BattleCharaSetupTest, BattleFilesAndTheSpecialMoveStates) {
     EXPECT_EQ(BattleChara::kSpecialReleased, chara.specialState);
     EXPECT_EQ(-1, chara.loadedSpecialCard);
     EXPECT_EQ(-1, table.GetSlotRow(6, column));
+}
+
+TEST_F(BattleCharaSetupTest, HighSlotsStoreTheOverrideFlagAtTheirSlotModuloNine) {
+    TestSupport::SimpleBattleSession session;
+    session.BeginBattle();
+    BattleManager* manager = GetBattleManager();
+    ASSERT_NE(manager, nullptr);
+    BattleState& state = manager->GetState();
+    state.unitOverrides.fill(1);
+    BattleResourceTable table;
+    std::vector<std::unique_ptr<BattleChara>> charas;
+    for (int32_t slot = 59; slot <= 63; ++slot) {
+        charas.push_back(std::make_unique<BattleChara>());
+        ASSERT_EQ(1, charas.back()->Setup(0, 0, 2, nullptr, 1, 0));
+        ASSERT_EQ(slot, charas.back()->resourceSlot);
+        charas.back()->LoadBattleFiles(-1, 0);
+    }
+    // Slots 59-63 are 5, 6, 7, 8 and 0 of side 0; no accessories: each flag is cleared.
+    const std::array<uint8_t, 18> expected = {0, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    EXPECT_EQ(expected, state.unitOverrides);
 }
 
 TEST_F(BattleCharaSetupTest, TakeOverSwapsTheLoadedResources) {

@@ -1,23 +1,19 @@
 #include "game/battle/BattlePauseMenu.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk {
 
-namespace {
-BattlePauseMenu* g_battlePauseMenu = nullptr;
-}
-
 BattlePauseMenu::BattlePauseMenu() {
-    g_battlePauseMenu = this;
+    InstanceSlot<BattlePauseMenu>::SetInstance(this);
 }
 
 BattlePauseMenu::~BattlePauseMenu() {
-    if (g_battlePauseMenu == this) {
-        g_battlePauseMenu = nullptr;
-    }
+    InstanceSlot<BattlePauseMenu>::ClearInstance(this);
 }
 
 BattlePauseMenu* BattlePauseMenu::GetInstance() {
-    return g_battlePauseMenu;
+    return InstanceSlot<BattlePauseMenu>::GetInstance();
 }
 
 } // namespace Vantor::Velk

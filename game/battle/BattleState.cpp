@@ -85,6 +85,11 @@ void BattleStateDraw2DLayer(Kestra::EmDrawContext* context, int32_t layer) {
 void BattleStateDeleteAbilities(std::vector<std::unique_ptr<CardAbility>>* list) {
     std::vector<std::unique_ptr<CardAbility>> doomed = std::move(*list);
     list->clear();
+    for (const std::unique_ptr<CardAbility>& ability : doomed) {
+        if (ability) {
+            ability->ForgetLinks();
+        }
+    }
     doomed.clear();
 }
 

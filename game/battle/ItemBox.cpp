@@ -1,28 +1,23 @@
 #include "game/battle/ItemBox.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "game/battle/StatTarget.h"
 
 #include <algorithm>
 
 namespace Vantor::Velk {
 
-namespace {
-ItemBox* g_currentItemBox = nullptr;
-} // namespace
-
 ItemBox::ItemBox() {
-    g_currentItemBox = this;
+    InstanceSlot<ItemBox>::SetInstance(this);
     Initialize();
 }
 
 ItemBox::~ItemBox() {
-    if (g_currentItemBox == this) {
-        g_currentItemBox = nullptr;
-    }
+    InstanceSlot<ItemBox>::ClearInstance(this);
 }
 
 ItemBox* ItemBox::GetCurrent() {
-    return g_currentItemBox;
+    return InstanceSlot<ItemBox>::GetInstance();
 }
 
 ItemEffectValues ItemBox::SumEffects(const std::vector<ItemEffectValues>& items, int32_t count) {

@@ -1,6 +1,7 @@
 #include "game/battle/TouchTracker.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/input/InputManager.h"
 #include "engine/core/input/MouseDevice.h"
 #include "engine/core/input/TouchDevice.h"
@@ -19,7 +20,6 @@ constexpr int32_t kRawPressed = 1;
 constexpr int32_t kRawMoved = 2;
 constexpr int32_t kRawReleased = 3;
 
-TouchTracker* g_touchTracker = nullptr;
 bool g_touchMouseHeld = false;
 
 } // namespace
@@ -44,17 +44,15 @@ TouchTracker::TouchTracker() {
     m_events.reserve(kReservedTouches * 2);
     m_raw.reserve(kReservedTouches * 2);
     m_handled.reserve(kReservedTouches * 2);
-    g_touchTracker = this;
+    InstanceSlot<TouchTracker>::SetInstance(this);
 }
 
 TouchTracker::~TouchTracker() {
-    if (g_touchTracker == this) {
-        g_touchTracker = nullptr;
-    }
+    InstanceSlot<TouchTracker>::ClearInstance(this);
 }
 
 TouchTracker* TouchTracker::GetInstance() {
-    return g_touchTracker;
+    return InstanceSlot<TouchTracker>::GetInstance();
 }
 
 bool TouchTracker::IsMouseHeld() {

@@ -1,13 +1,12 @@
 #include "game/data/AccessoryTables.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "game/resource/LanguageText.h"
 #include "game/resource/MessageTable.h"
 
 namespace Vantor::Velk {
 
 namespace {
-
-AccessoryTables* g_accessoryTables = nullptr;
 
 constexpr const char* kDataFolder = "resource/mox7/common/data/";
 constexpr int32_t kIdsPerKind[kAccessoryKindCount][2] = {
@@ -86,7 +85,7 @@ void AccessoryUnitSetTable::ReadRow(const XmlNode& node, AccessoryUnitSetTableRe
 }
 
 AccessoryTables::AccessoryTables() {
-    g_accessoryTables = this;
+    InstanceSlot<AccessoryTables>::SetInstance(this);
 }
 
 AccessoryTables::~AccessoryTables() {
@@ -94,13 +93,11 @@ AccessoryTables::~AccessoryTables() {
         table.reset();
     }
     m_unitSets.reset();
-    if (g_accessoryTables == this) {
-        g_accessoryTables = nullptr;
-    }
+    InstanceSlot<AccessoryTables>::ClearInstance(this);
 }
 
 AccessoryTables* AccessoryTables::GetInstance() {
-    return g_accessoryTables;
+    return InstanceSlot<AccessoryTables>::GetInstance();
 }
 
 void AccessoryTables::Load() {

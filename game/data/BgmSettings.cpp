@@ -1,5 +1,6 @@
 #include "game/data/BgmSettings.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "game/data/CreationData.h"
 #include "game/data/SaveDataLinks.h"
@@ -26,8 +27,6 @@ protected:
 };
 
 namespace {
-
-BgmSettings* g_bgmSettings = nullptr;
 
 constexpr int32_t kBgmRandomFirst = 1000;
 constexpr int32_t kBgmRandomLast = 1002;
@@ -65,17 +64,15 @@ BgmSettings::BgmSettings() : m_table(std::make_unique<BgmListTable>()) {
     if (!LoadDataTableFile(*m_table, kTablePath)) {
         LogPrint("Sound", "the BGM list table %s could not be read", kTablePath);
     }
-    g_bgmSettings = this;
+    InstanceSlot<BgmSettings>::SetInstance(this);
 }
 
 BgmSettings::~BgmSettings() {
-    if (g_bgmSettings == this) {
-        g_bgmSettings = nullptr;
-    }
+    InstanceSlot<BgmSettings>::ClearInstance(this);
 }
 
 BgmSettings* BgmSettings::GetInstance() {
-    return g_bgmSettings;
+    return InstanceSlot<BgmSettings>::GetInstance();
 }
 
 bool BgmSettings::LoadTableText(const std::string& xml) {

@@ -1,5 +1,6 @@
 #include "game/data/BlankCardTables.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "game/data/MasterDataRandom.h"
 #include "game/menu/cardedit/BlankCard.h"
@@ -9,8 +10,6 @@
 namespace Vantor::Velk {
 
 namespace {
-
-BlankCardTables* g_blankCardTables = nullptr;
 
 constexpr const char* kBlankCardDrawName = "blank card draw";
 
@@ -141,19 +140,17 @@ void BlankCardRarityLotTable::Draw(int32_t kindRule, const std::string& group, B
 }
 
 BlankCardTables::BlankCardTables() {
-    g_blankCardTables = this;
+    InstanceSlot<BlankCardTables>::SetInstance(this);
 }
 
 BlankCardTables::~BlankCardTables() {
     m_patterns.reset();
     m_rarityLots.reset();
-    if (g_blankCardTables == this) {
-        g_blankCardTables = nullptr;
-    }
+    InstanceSlot<BlankCardTables>::ClearInstance(this);
 }
 
 BlankCardTables* BlankCardTables::GetInstance() {
-    return g_blankCardTables;
+    return InstanceSlot<BlankCardTables>::GetInstance();
 }
 
 void BlankCardTables::Load() {
@@ -168,7 +165,8 @@ void BlankCardTables::Load() {
 }
 
 const BlankCardPatternRow* BlankCardTables::FindPattern(int32_t id) {
-    const BlankCardPatternTable* table = g_blankCardTables != nullptr ? g_blankCardTables->m_patterns.get() : nullptr;
+    const BlankCardPatternTable* table =
+        BlankCardTables::GetInstance() != nullptr ? BlankCardTables::GetInstance()->m_patterns.get() : nullptr;
     if (table == nullptr) {
         return nullptr;
     }

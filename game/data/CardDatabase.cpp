@@ -1,5 +1,6 @@
 #include "game/data/CardDatabase.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "game/data/SaveCommonData.h"
 #include "game/resource/AddOnManager.h"
@@ -28,7 +29,6 @@ constexpr const char* kAccessoryAbilityPrefix = "アクセサリーアビリテ�
 constexpr const char* kAccessorySpecialAbilityPrefix = "アクセサリー特殊アビリティ";
 constexpr const char* kAccessoryUnitPrefix = "アクセサリーユニット";
 
-CardDatabase* g_cardDatabase = nullptr;
 std::unique_ptr<CardDatabase> g_ownedDatabase;
 const uint8_t* g_currentImage = nullptr;
 std::array<int32_t, kAccessoryCount> g_accessoryAbilityRows;
@@ -110,9 +110,7 @@ void CardDatabase::HandleDeleter::operator()(FileHandle* handle) const {
 CardDatabase::CardDatabase() = default;
 
 CardDatabase::~CardDatabase() {
-    if (g_cardDatabase == this) {
-        g_cardDatabase = nullptr;
-    }
+    InstanceSlot<CardDatabase>::ClearInstance(this);
     if (m_image != nullptr && g_currentImage == m_image) {
         g_currentImage = nullptr;
     }
@@ -121,11 +119,11 @@ CardDatabase::~CardDatabase() {
 }
 
 CardDatabase* CardDatabase::GetInstance() {
-    return g_cardDatabase;
+    return InstanceSlot<CardDatabase>::GetInstance();
 }
 
 void CardDatabase::SetInstance(CardDatabase* database) {
-    g_cardDatabase = database;
+    InstanceSlot<CardDatabase>::SetInstance(database);
 }
 
 // --- Loading -------------------------------------------------------------------------------------------

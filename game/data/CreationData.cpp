@@ -1,27 +1,20 @@
 #include "game/data/CreationData.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "game/data/SaveCreationCardData.h"
 
 namespace Vantor::Velk {
 
-namespace {
-
-CreationData* g_creationData = nullptr;
-
-} // namespace
-
 CreationData::CreationData() {
-    g_creationData = this;
+    InstanceSlot<CreationData>::SetInstance(this);
 }
 
 CreationData::~CreationData() {
-    if (g_creationData == this) {
-        g_creationData = nullptr;
-    }
+    InstanceSlot<CreationData>::ClearInstance(this);
 }
 
 CreationData* CreationData::GetInstance() {
-    return g_creationData;
+    return InstanceSlot<CreationData>::GetInstance();
 }
 
 void CreationData::SetPartCount(int32_t id, uint16_t count, uint16_t isNew) {

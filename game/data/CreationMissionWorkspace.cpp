@@ -1,5 +1,7 @@
 #include "game/data/CreationMissionWorkspace.h"
 
+#include "engine/core/InstanceSlot.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -14,8 +16,6 @@
 namespace Vantor::Velk {
 
 namespace {
-
-CreationMissionWorkspace* g_creationMissionWorkspaceInstance = nullptr;
 
 constexpr int32_t kWorkspaceCreationPlayMode = 2;
 constexpr int32_t kWorkspaceDefaultRoundCount = 5;
@@ -45,7 +45,7 @@ private:
 } // namespace
 
 CreationMissionWorkspace::CreationMissionWorkspace() {
-    g_creationMissionWorkspaceInstance = this;
+    InstanceSlot<CreationMissionWorkspace>::SetInstance(this);
 }
 
 CreationMissionWorkspace::~CreationMissionWorkspace() {
@@ -61,13 +61,11 @@ CreationMissionWorkspace::~CreationMissionWorkspace() {
             database->SetMissionTextNames(kBattleMissionId, ours0 ? nullptr : names[0], ours1 ? nullptr : names[1]);
         }
     }
-    if (g_creationMissionWorkspaceInstance == this) {
-        g_creationMissionWorkspaceInstance = nullptr;
-    }
+    InstanceSlot<CreationMissionWorkspace>::ClearInstance(this);
 }
 
 CreationMissionWorkspace* CreationMissionWorkspace::GetInstance() {
-    return g_creationMissionWorkspaceInstance;
+    return InstanceSlot<CreationMissionWorkspace>::GetInstance();
 }
 
 CreationMissionData CreationMissionWorkspace::StoredMission(int32_t index) const {

@@ -1,10 +1,10 @@
 #include "game/data/EditMissionTables.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk {
 
 namespace {
-
-EditMissionTables* g_editMissionTables = nullptr;
 
 template <class Table> void AcquireMissionSlot(CountedTableSlot<Table>& slot, const char* path) {
     if (slot.Acquire(path)) {
@@ -78,7 +78,7 @@ void MinigameCILotTable::ReadRow(const XmlNode& node, MinigameCILotRow& row) {
 }
 
 EditMissionTables::EditMissionTables() {
-    g_editMissionTables = this;
+    InstanceSlot<EditMissionTables>::SetInstance(this);
 }
 
 EditMissionTables::~EditMissionTables() {
@@ -87,13 +87,11 @@ EditMissionTables::~EditMissionTables() {
     m_stage.table.reset();
     m_bgm.table.reset();
     m_unlock.table.reset();
-    if (g_editMissionTables == this) {
-        g_editMissionTables = nullptr;
-    }
+    InstanceSlot<EditMissionTables>::ClearInstance(this);
 }
 
 EditMissionTables* EditMissionTables::GetInstance() {
-    return g_editMissionTables;
+    return InstanceSlot<EditMissionTables>::GetInstance();
 }
 
 void EditMissionTables::AcquireCI() {
@@ -145,19 +143,19 @@ const EditMissionBgmRow* EditMissionTables::FindBgm(int32_t id) {
 }
 
 const EditMissionCITable* EditMissionTables::GetCITable() {
-    return g_editMissionTables != nullptr ? g_editMissionTables->m_ci.Get() : nullptr;
+    return EditMissionTables::GetInstance() != nullptr ? EditMissionTables::GetInstance()->m_ci.Get() : nullptr;
 }
 
 const EditMissionStageTable* EditMissionTables::GetStageTable() {
-    return g_editMissionTables != nullptr ? g_editMissionTables->m_stage.Get() : nullptr;
+    return EditMissionTables::GetInstance() != nullptr ? EditMissionTables::GetInstance()->m_stage.Get() : nullptr;
 }
 
 const EditMissionBgmTable* EditMissionTables::GetBgmTable() {
-    return g_editMissionTables != nullptr ? g_editMissionTables->m_bgm.Get() : nullptr;
+    return EditMissionTables::GetInstance() != nullptr ? EditMissionTables::GetInstance()->m_bgm.Get() : nullptr;
 }
 
 const EditMissionUnlockTable* EditMissionTables::GetUnlockTable() {
-    return g_editMissionTables != nullptr ? g_editMissionTables->m_unlock.Get() : nullptr;
+    return EditMissionTables::GetInstance() != nullptr ? EditMissionTables::GetInstance()->m_unlock.Get() : nullptr;
 }
 
 int32_t EditMissionTables::GetCount(int32_t slot) const {

@@ -1,12 +1,11 @@
 #include "game/data/EditSealTables.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "game/resource/LanguageText.h"
 
 namespace Vantor::Velk {
 
 namespace {
-
-EditSealTables* g_editSealTables = nullptr;
 
 template <class Row> const Row* FindSealRow(const XmlRowTable<Row>* table, int32_t id) {
     if (table == nullptr) {
@@ -47,7 +46,7 @@ void EditSealCharacterTable::ConvertCharaIdsToFullWidth() {
 }
 
 EditSealTables::EditSealTables() {
-    g_editSealTables = this;
+    InstanceSlot<EditSealTables>::SetInstance(this);
 }
 
 EditSealTables::~EditSealTables() {
@@ -57,13 +56,11 @@ EditSealTables::~EditSealTables() {
     m_frame.table.reset();
     m_effect.table.reset();
     m_filter.table.reset();
-    if (g_editSealTables == this) {
-        g_editSealTables = nullptr;
-    }
+    InstanceSlot<EditSealTables>::ClearInstance(this);
 }
 
 EditSealTables* EditSealTables::GetInstance() {
-    return g_editSealTables;
+    return InstanceSlot<EditSealTables>::GetInstance();
 }
 
 void EditSealTables::AcquireSealSlot(CountedTableSlot<EditSealTable>& slot, const char* path) {
@@ -104,29 +101,29 @@ void EditSealTables::ReleaseAll() {
 }
 
 bool EditSealTables::AreAllLoaded() {
-    const EditSealTables* tables = g_editSealTables;
+    const EditSealTables* tables = EditSealTables::GetInstance();
     return tables != nullptr && tables->m_character.Get() != nullptr && tables->m_background.Get() != nullptr &&
            tables->m_frame.Get() != nullptr && tables->m_effect.Get() != nullptr && tables->m_filter.Get() != nullptr;
 }
 
 const EditSealCharacterTable* EditSealTables::GetCharacterTable() {
-    return g_editSealTables != nullptr ? g_editSealTables->m_character.Get() : nullptr;
+    return EditSealTables::GetInstance() != nullptr ? EditSealTables::GetInstance()->m_character.Get() : nullptr;
 }
 
 const EditSealTable* EditSealTables::GetBackgroundTable() {
-    return g_editSealTables != nullptr ? g_editSealTables->m_background.Get() : nullptr;
+    return EditSealTables::GetInstance() != nullptr ? EditSealTables::GetInstance()->m_background.Get() : nullptr;
 }
 
 const EditSealTable* EditSealTables::GetFrameTable() {
-    return g_editSealTables != nullptr ? g_editSealTables->m_frame.Get() : nullptr;
+    return EditSealTables::GetInstance() != nullptr ? EditSealTables::GetInstance()->m_frame.Get() : nullptr;
 }
 
 const EditSealTable* EditSealTables::GetEffectTable() {
-    return g_editSealTables != nullptr ? g_editSealTables->m_effect.Get() : nullptr;
+    return EditSealTables::GetInstance() != nullptr ? EditSealTables::GetInstance()->m_effect.Get() : nullptr;
 }
 
 const EditSealTable* EditSealTables::GetFilterTable() {
-    return g_editSealTables != nullptr ? g_editSealTables->m_filter.Get() : nullptr;
+    return EditSealTables::GetInstance() != nullptr ? EditSealTables::GetInstance()->m_filter.Get() : nullptr;
 }
 
 const EditSealCharacterRow* EditSealTables::FindCharacter(int32_t id) {

@@ -1,5 +1,6 @@
 #include "game/data/GameDataManager.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "game/battle/load/BattleSideTables.h"
 #include "game/data/AccessoryTables.h"
@@ -45,7 +46,6 @@ namespace Vantor::Velk {
 
 namespace {
 
-GameDataManager* g_gameDataManager = nullptr;
 const GameDataManagerTestHooks* g_gameDataManagerHooks = nullptr;
 std::function<int32_t()> g_editCardPartsCheck;
 
@@ -100,7 +100,7 @@ template <class Member> void GameDataManager::DropMember(std::unique_ptr<Member>
 }
 
 GameDataManager::GameDataManager() {
-    g_gameDataManager = this;
+    InstanceSlot<GameDataManager>::SetInstance(this);
     try {
         m_possessions = std::make_unique<PlayerPossessions>();
         PlayerPossessions::SetInstance(m_possessions.get());
@@ -109,9 +109,7 @@ GameDataManager::GameDataManager() {
         MakeMembers();
     } catch (...) {
         DropMembers();
-        if (g_gameDataManager == this) {
-            g_gameDataManager = nullptr;
-        }
+        InstanceSlot<GameDataManager>::ClearInstance(this);
         throw;
     }
     if (m_commonWindow != nullptr) {
@@ -128,9 +126,7 @@ GameDataManager::GameDataManager() {
 
 GameDataManager::~GameDataManager() {
     DropMembers();
-    if (g_gameDataManager == this) {
-        g_gameDataManager = nullptr;
-    }
+    InstanceSlot<GameDataManager>::ClearInstance(this);
 }
 
 void GameDataManager::MakeMembers() {
@@ -209,7 +205,7 @@ void GameDataManager::DropMembers() {
 }
 
 GameDataManager* GameDataManager::GetInstance() {
-    return g_gameDataManager;
+    return InstanceSlot<GameDataManager>::GetInstance();
 }
 
 void GameDataManager::SetTestHooks(const GameDataManagerTestHooks* hooks) {

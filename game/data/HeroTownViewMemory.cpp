@@ -1,30 +1,24 @@
 #include "game/data/HeroTownViewMemory.h"
 
+#include "engine/core/InstanceSlot.h"
+
 #include <cstddef>
 
 namespace Vantor::Velk {
-
-namespace {
-
-HeroTownViewMemory* g_heroTownViewMemory = nullptr;
-
-} // namespace
 
 HeroTownViewMemory::HeroTownViewMemory() {
     for (std::array<float, 4>& position : positions) {
         position.fill(kUnsetPosition);
     }
-    g_heroTownViewMemory = this;
+    InstanceSlot<HeroTownViewMemory>::SetInstance(this);
 }
 
 HeroTownViewMemory::~HeroTownViewMemory() {
-    if (g_heroTownViewMemory == this) {
-        g_heroTownViewMemory = nullptr;
-    }
+    InstanceSlot<HeroTownViewMemory>::ClearInstance(this);
 }
 
 HeroTownViewMemory* HeroTownViewMemory::GetInstance() {
-    return g_heroTownViewMemory;
+    return InstanceSlot<HeroTownViewMemory>::GetInstance();
 }
 
 bool HeroTownViewMemory::IsPositionUnset(int32_t map) const {

@@ -1,13 +1,12 @@
 #include "game/data/ItemShopTables.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "game/data/HeroTownTables.h"
 #include "game/resource/MessageTable.h"
 
 namespace Vantor::Velk {
 
 namespace {
-
-ItemShopTables* g_itemShopTables = nullptr;
 
 template <class Table> void LoadItemShopTableOnce(std::unique_ptr<Table>& table, const char* path) {
     if (table == nullptr) {
@@ -47,7 +46,7 @@ void LotteryGroupInfoTable::ReadRow(const XmlNode& node, LotteryGroupInfoRow& ro
 }
 
 ItemShopTables::ItemShopTables() {
-    g_itemShopTables = this;
+    InstanceSlot<ItemShopTables>::SetInstance(this);
 }
 
 ItemShopTables::~ItemShopTables() {
@@ -56,13 +55,11 @@ ItemShopTables::~ItemShopTables() {
     m_shopList.reset();
     m_shopSale.reset();
     m_battleApps.reset();
-    if (g_itemShopTables == this) {
-        g_itemShopTables = nullptr;
-    }
+    InstanceSlot<ItemShopTables>::ClearInstance(this);
 }
 
 ItemShopTables* ItemShopTables::GetInstance() {
-    return g_itemShopTables;
+    return InstanceSlot<ItemShopTables>::GetInstance();
 }
 
 void ItemShopTables::Load() {
@@ -74,7 +71,8 @@ void ItemShopTables::Load() {
 }
 
 const ItemDataRow* ItemShopTables::FindItem(int32_t id) {
-    const ItemDataTable* table = g_itemShopTables != nullptr ? g_itemShopTables->m_items.get() : nullptr;
+    const ItemDataTable* table =
+        ItemShopTables::GetInstance() != nullptr ? ItemShopTables::GetInstance()->m_items.get() : nullptr;
     if (table == nullptr) {
         return nullptr;
     }
@@ -95,7 +93,8 @@ void ItemShopTables::GetItemDescription(const ItemDataRow* row, std::string& tex
 }
 
 int32_t ItemShopTables::GetItemGrade(const ItemDataRow* row) {
-    const ItemDataTable* table = g_itemShopTables != nullptr ? g_itemShopTables->m_items.get() : nullptr;
+    const ItemDataTable* table =
+        ItemShopTables::GetInstance() != nullptr ? ItemShopTables::GetInstance()->m_items.get() : nullptr;
     if (row == nullptr || table == nullptr) {
         return 0;
     }
@@ -114,7 +113,7 @@ int32_t ItemShopTables::GetItemGrade(const ItemDataRow* row) {
 void ItemShopTables::GetLotteryGroupText(const std::string& group, std::string& text) {
     text.clear();
     const LotteryGroupInfoTable* table =
-        g_itemShopTables != nullptr ? g_itemShopTables->m_lotteryGroups.get() : nullptr;
+        ItemShopTables::GetInstance() != nullptr ? ItemShopTables::GetInstance()->m_lotteryGroups.get() : nullptr;
     if (table == nullptr) {
         return;
     }
@@ -128,7 +127,7 @@ void ItemShopTables::GetLotteryGroupText(const std::string& group, std::string& 
 
 const HeroTownItemShopBtlAppRow* ItemShopTables::FindBattleAppItem(int32_t id) {
     const HeroTownItemShopBtlAppData* table =
-        g_itemShopTables != nullptr ? g_itemShopTables->m_battleApps.get() : nullptr;
+        ItemShopTables::GetInstance() != nullptr ? ItemShopTables::GetInstance()->m_battleApps.get() : nullptr;
     if (table == nullptr) {
         return nullptr;
     }

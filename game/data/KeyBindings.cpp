@@ -1,5 +1,6 @@
 #include "game/data/KeyBindings.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/input/InputManager.h"
 #include "engine/core/input/KeyboardDevice.h"
 #include "engine/core/input/PadDeviceBase.h"
@@ -9,8 +10,6 @@
 namespace Vantor::Velk {
 
 namespace {
-
-KeyBindings* g_keyBindings = nullptr;
 
 // Scan codes of the default keys (0 = none) and the default pad buttons (-1 = none), in action order.
 constexpr KeyBindings::KeySet kDefaultKeyboard0 = {28, 14, 19, 33, 44, 200, 208, 203, 205,
@@ -33,17 +32,15 @@ constexpr KeyBindings::KeySet kDefaultPad = {16, 17, 18, 19, 23, 12, 13, 14, 15,
 KeyBindings::KeyBindings()
     : m_keyboard{kDefaultKeyboard0, kDefaultKeyboard1}, m_pad(kDefaultPad),
       m_iconSprites(std::make_unique<Menu::InputIconSprites>()) {
-    g_keyBindings = this;
+    InstanceSlot<KeyBindings>::SetInstance(this);
 }
 
 KeyBindings::~KeyBindings() {
-    if (g_keyBindings == this) {
-        g_keyBindings = nullptr;
-    }
+    InstanceSlot<KeyBindings>::ClearInstance(this);
 }
 
 KeyBindings* KeyBindings::GetInstance() {
-    return g_keyBindings;
+    return InstanceSlot<KeyBindings>::GetInstance();
 }
 
 const KeyBindings::KeySet& KeyBindings::DefaultKeyboard(int32_t set) {

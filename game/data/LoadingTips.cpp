@@ -1,5 +1,6 @@
 #include "game/data/LoadingTips.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/DrawContext.h"
 #include "game/data/MasterDataRandom.h"
@@ -17,8 +18,6 @@
 namespace Vantor::Velk {
 
 namespace {
-
-LoadingTips* g_loadingTipsInstance = nullptr;
 
 constexpr int32_t kTipWindowSheet = 7;
 constexpr int32_t kTipWindowLayout = 5;
@@ -75,18 +74,16 @@ void DrawLoadingTipsLabel(Vantor::Kestra::EmDrawContext& context, const Menu::Te
 } // namespace
 
 LoadingTips::LoadingTips() {
-    g_loadingTipsInstance = this;
+    InstanceSlot<LoadingTips>::SetInstance(this);
 }
 
 LoadingTips::~LoadingTips() {
     m_window.Release();
-    if (g_loadingTipsInstance == this) {
-        g_loadingTipsInstance = nullptr;
-    }
+    InstanceSlot<LoadingTips>::ClearInstance(this);
 }
 
 LoadingTips* LoadingTips::GetInstance() {
-    return g_loadingTipsInstance;
+    return InstanceSlot<LoadingTips>::GetInstance();
 }
 
 bool LoadingTips::Load() {

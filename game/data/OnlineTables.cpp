@@ -1,10 +1,10 @@
 #include "game/data/OnlineTables.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk {
 
 namespace {
-
-OnlineTables* g_onlineTables = nullptr;
 
 // The shared form of the two difference and sum look-ups: key and value per row.
 template <class Row, class Key, class Value>
@@ -87,7 +87,7 @@ void OnlineLimitedCardListTable::ReadRow(const XmlNode& node, int32_t& cardId) {
 }
 
 OnlineTables::OnlineTables() {
-    g_onlineTables = this;
+    InstanceSlot<OnlineTables>::SetInstance(this);
 }
 
 OnlineTables::~OnlineTables() {
@@ -95,13 +95,11 @@ OnlineTables::~OnlineTables() {
     m_heroGrade.table.reset();
     m_point.table.reset();
     m_limitedCards.table.reset();
-    if (g_onlineTables == this) {
-        g_onlineTables = nullptr;
-    }
+    InstanceSlot<OnlineTables>::ClearInstance(this);
 }
 
 OnlineTables* OnlineTables::GetInstance() {
-    return g_onlineTables;
+    return InstanceSlot<OnlineTables>::GetInstance();
 }
 
 void OnlineTables::AcquireBattleRank() {
@@ -152,19 +150,19 @@ int32_t OnlineTables::GetCount(Slot slot) const {
 }
 
 const OnlineBattleRankTable* OnlineTables::GetBattleRankTable() {
-    return g_onlineTables != nullptr ? g_onlineTables->m_battleRank.Get() : nullptr;
+    return OnlineTables::GetInstance() != nullptr ? OnlineTables::GetInstance()->m_battleRank.Get() : nullptr;
 }
 
 const OnlineHeroGradeTable* OnlineTables::GetHeroGradeTable() {
-    return g_onlineTables != nullptr ? g_onlineTables->m_heroGrade.Get() : nullptr;
+    return OnlineTables::GetInstance() != nullptr ? OnlineTables::GetInstance()->m_heroGrade.Get() : nullptr;
 }
 
 const OnlinePointTable* OnlineTables::GetPointTable() {
-    return g_onlineTables != nullptr ? g_onlineTables->m_point.Get() : nullptr;
+    return OnlineTables::GetInstance() != nullptr ? OnlineTables::GetInstance()->m_point.Get() : nullptr;
 }
 
 const OnlineLimitedCardListTable* OnlineTables::GetLimitedCardListTable() {
-    return g_onlineTables != nullptr ? g_onlineTables->m_limitedCards.Get() : nullptr;
+    return OnlineTables::GetInstance() != nullptr ? OnlineTables::GetInstance()->m_limitedCards.Get() : nullptr;
 }
 
 int32_t GetBattleRankExpDifference(const OnlineBattleRankTable* table, int32_t rank, int32_t value) {

@@ -1,12 +1,8 @@
 #include "game/data/PartySlots.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk {
-
-namespace {
-
-PartySlots* g_partySlots = nullptr;
-
-} // namespace
 
 PartySlots::PartySlots() {
     for (int32_t i = 0; i < kMemberCount; ++i) {
@@ -19,17 +15,15 @@ PartySlots::PartySlots() {
         m_pairs[static_cast<size_t>(j)]->first = m_holders[static_cast<size_t>(j)];
         m_pairs[static_cast<size_t>(j)]->second = m_holders[static_cast<size_t>(j + 3)];
     }
-    g_partySlots = this;
+    InstanceSlot<PartySlots>::SetInstance(this);
 }
 
 PartySlots::~PartySlots() {
-    if (g_partySlots == this) {
-        g_partySlots = nullptr;
-    }
+    InstanceSlot<PartySlots>::ClearInstance(this);
 }
 
 PartySlots* PartySlots::GetInstance() {
-    return g_partySlots;
+    return InstanceSlot<PartySlots>::GetInstance();
 }
 
 std::shared_ptr<PartySlotPair> PartySlots::GetPair(int32_t index) const {

@@ -1,5 +1,6 @@
 #include "game/data/PlayDataFront.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "game/data/AccessoryTables.h"
 #include "game/data/CardDatabase.h"
@@ -19,8 +20,6 @@
 namespace Vantor::Velk {
 
 namespace {
-
-PlayDataFront* g_playDataFront = nullptr;
 
 constexpr uint64_t kFramesPerHour = 216000;
 constexpr uint64_t kHourDisplayLimit = 216000000;
@@ -92,18 +91,16 @@ uint32_t PlayTimeMinutes(uint64_t counter) {
 }
 
 PlayDataFront::PlayDataFront() {
-    g_playDataFront = this;
+    InstanceSlot<PlayDataFront>::SetInstance(this);
     Reset();
 }
 
 PlayDataFront::~PlayDataFront() {
-    if (g_playDataFront == this) {
-        g_playDataFront = nullptr;
-    }
+    InstanceSlot<PlayDataFront>::ClearInstance(this);
 }
 
 PlayDataFront* PlayDataFront::GetInstance() {
-    return g_playDataFront;
+    return InstanceSlot<PlayDataFront>::GetInstance();
 }
 
 int32_t PlayDataFront::CurrentSlot() {

@@ -1,25 +1,20 @@
 #include "game/data/PlayerCardTable.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "game/data/CardDatabase.h"
 
 namespace Vantor::Velk {
 
-namespace {
-PlayerCardTable* g_playerCardTable = nullptr;
-}
-
 PlayerCardTable::PlayerCardTable() : m_hasDatabase(CardDatabase::GetInstance() != nullptr) {
-    g_playerCardTable = this;
+    InstanceSlot<PlayerCardTable>::SetInstance(this);
 }
 
 PlayerCardTable::~PlayerCardTable() {
-    if (g_playerCardTable == this) {
-        g_playerCardTable = nullptr;
-    }
+    InstanceSlot<PlayerCardTable>::ClearInstance(this);
 }
 
 PlayerCardTable* PlayerCardTable::GetInstance() {
-    return g_playerCardTable;
+    return InstanceSlot<PlayerCardTable>::GetInstance();
 }
 
 } // namespace Vantor::Velk

@@ -1,26 +1,24 @@
 #include "game/data/PlayerSession.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "game/spine/CabinetClock.h"
 
 namespace Vantor::Velk {
 
 namespace {
-PlayerSession* g_playerSession = nullptr;
 int32_t g_seriesIndex = 0;
 } // namespace
 
 PlayerSession::PlayerSession() {
-    g_playerSession = this;
+    InstanceSlot<PlayerSession>::SetInstance(this);
 }
 
 PlayerSession::~PlayerSession() {
-    if (g_playerSession == this) {
-        g_playerSession = nullptr;
-    }
+    InstanceSlot<PlayerSession>::ClearInstance(this);
 }
 
 PlayerSession* PlayerSession::GetInstance() {
-    return g_playerSession;
+    return InstanceSlot<PlayerSession>::GetInstance();
 }
 
 void PlayerSession::Update() {

@@ -1,10 +1,10 @@
 #include "game/data/RewardTables.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk {
 
 namespace {
-
-RewardTables* g_rewardTables = nullptr;
 
 template <class Table> void AcquireRewardSlot(CountedTableSlot<Table>& slot, const char* path) {
     if (slot.Acquire(path)) {
@@ -44,7 +44,7 @@ void CreationRewardTable::ReadRow(const XmlNode& node, CreationRewardRow& row) {
 }
 
 RewardTables::RewardTables() {
-    g_rewardTables = this;
+    InstanceSlot<RewardTables>::SetInstance(this);
 }
 
 RewardTables::~RewardTables() {
@@ -53,13 +53,11 @@ RewardTables::~RewardTables() {
     m_cardEdit.table.reset();
     m_missionEdit.table.reset();
     m_missionPlay.table.reset();
-    if (g_rewardTables == this) {
-        g_rewardTables = nullptr;
-    }
+    InstanceSlot<RewardTables>::ClearInstance(this);
 }
 
 RewardTables* RewardTables::GetInstance() {
-    return g_rewardTables;
+    return InstanceSlot<RewardTables>::GetInstance();
 }
 
 void RewardTables::AcquireCreation() {
@@ -98,19 +96,19 @@ const CreationRewardRow* RewardTables::FindMissionPlayReward(int32_t id) {
 }
 
 const RewardTableCreation* RewardTables::GetCreationTable() {
-    return g_rewardTables != nullptr ? g_rewardTables->m_creation.Get() : nullptr;
+    return RewardTables::GetInstance() != nullptr ? RewardTables::GetInstance()->m_creation.Get() : nullptr;
 }
 
 const CardEditRewardTable* RewardTables::GetCardEditTable() {
-    return g_rewardTables != nullptr ? g_rewardTables->m_cardEdit.Get() : nullptr;
+    return RewardTables::GetInstance() != nullptr ? RewardTables::GetInstance()->m_cardEdit.Get() : nullptr;
 }
 
 const MissionEditRewardTable* RewardTables::GetMissionEditTable() {
-    return g_rewardTables != nullptr ? g_rewardTables->m_missionEdit.Get() : nullptr;
+    return RewardTables::GetInstance() != nullptr ? RewardTables::GetInstance()->m_missionEdit.Get() : nullptr;
 }
 
 const MissionPlayRewardTable* RewardTables::GetMissionPlayTable() {
-    return g_rewardTables != nullptr ? g_rewardTables->m_missionPlay.Get() : nullptr;
+    return RewardTables::GetInstance() != nullptr ? RewardTables::GetInstance()->m_missionPlay.Get() : nullptr;
 }
 
 int32_t RewardTables::GetCount(int32_t slot) const {

@@ -4,6 +4,8 @@
 // instance (SaveBlockInstance) that its construction sets and its destruction clears. Images are
 // little-endian; SaveImage reads and writes their fields. Main thread only.
 
+#include "engine/core/InstanceSlot.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -55,18 +57,14 @@ protected:
 // The base pointer is kept and turned into the block only when asked for, once the block is whole.
 template <class Block> class SaveBlockInstance {
 public:
-    static Block* GetInstance() { return s_instance != nullptr ? static_cast<Block*>(s_instance) : nullptr; }
-
-protected:
-    SaveBlockInstance() { s_instance = this; }
-    ~SaveBlockInstance() {
-        if (s_instance == this) {
-            s_instance = nullptr;
-        }
+    static Block* GetInstance() {
+        SaveBlockInstance* base = InstanceSlot<SaveBlockInstance>::GetInstance();
+        return base != nullptr ? static_cast<Block*>(base) : nullptr;
     }
 
-private:
-    inline static SaveBlockInstance* s_instance = nullptr;
+protected:
+    SaveBlockInstance() { InstanceSlot<SaveBlockInstance>::SetInstance(this); }
+    ~SaveBlockInstance() { InstanceSlot<SaveBlockInstance>::ClearInstance(this); }
 };
 
 // Field access into a byte image. Offsets are checked by the callers' fixed layouts; an access past

@@ -1,5 +1,6 @@
 #include "game/data/SaveDataManager.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/StartThreadAndWait.h"
 #include "engine/core/StepState.h"
@@ -50,8 +51,6 @@ constexpr const char* kSaveThreadName = "save thread";
 constexpr size_t kSaveKeyLength = 32;
 constexpr size_t kSaveCipherBlock = 16;
 
-SaveDataManager* g_saveDataManager = nullptr;
-
 // Wipes a key buffer before it is freed.
 void WipeSaveKey(std::vector<uint8_t>* key) {
     if (!key->empty()) {
@@ -98,7 +97,7 @@ struct SaveWorkerAccess {
 };
 
 SaveDataManager::SaveDataManager() : m_step(StepState::Create()), m_sync(std::make_unique<WorkerSync>()) {
-    g_saveDataManager = this;
+    InstanceSlot<SaveDataManager>::SetInstance(this);
     m_blocks.push_back(std::make_unique<SaveCommonData>());
     m_blocks.push_back(std::make_unique<SaveCreationMissionData>());
     m_blocks.push_back(std::make_unique<SaveCreationCardData>());
@@ -136,13 +135,11 @@ SaveDataManager::~SaveDataManager() {
         m_pending.pop_front();
     }
     m_blocks.clear();
-    if (g_saveDataManager == this) {
-        g_saveDataManager = nullptr;
-    }
+    InstanceSlot<SaveDataManager>::ClearInstance(this);
 }
 
 SaveDataManager* SaveDataManager::GetInstance() {
-    return g_saveDataManager;
+    return InstanceSlot<SaveDataManager>::GetInstance();
 }
 
 SaveBlock* SaveDataManager::FindBlock(uint32_t bit) const {

@@ -1,5 +1,6 @@
 #include "game/data/TitleManager.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "game/data/CardDatabase.h"
 #include "game/data/CreationMissionWorkspace.h"
@@ -23,8 +24,6 @@
 namespace Vantor::Velk {
 
 namespace {
-
-TitleManager* g_titleManagerInstance = nullptr;
 
 // Whether the story progress shows the chapter cleared (false without a story manager).
 bool ChapterCleared(int32_t chapter) {
@@ -249,7 +248,7 @@ bool TitleGoalMet(const TitleGoal& goal) {
 } // namespace
 
 TitleManager::TitleManager() {
-    g_titleManagerInstance = this;
+    InstanceSlot<TitleManager>::SetInstance(this);
 }
 
 TitleManager::~TitleManager() {
@@ -257,13 +256,11 @@ TitleManager::~TitleManager() {
     m_pictureSlot.Release();
     m_picture.Release();
     m_queue.clear();
-    if (g_titleManagerInstance == this) {
-        g_titleManagerInstance = nullptr;
-    }
+    InstanceSlot<TitleManager>::ClearInstance(this);
 }
 
 TitleManager* TitleManager::GetInstance() {
-    return g_titleManagerInstance;
+    return InstanceSlot<TitleManager>::GetInstance();
 }
 
 bool TitleManager::IsOwned(int32_t titleId) const {

@@ -1,28 +1,23 @@
 #include "game/render/PostEffectHolder.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "game/render/PostEffectManager.h"
 
 #include <new>
 
 namespace Vantor::Velk {
 
-namespace {
-PostEffectHolder* g_postEffectHolder = nullptr;
-}
-
 PostEffectHolder::PostEffectHolder() : m_manager(new (std::nothrow) PostEffectManager()) {
-    g_postEffectHolder = this;
+    InstanceSlot<PostEffectHolder>::SetInstance(this);
 }
 
 PostEffectHolder::~PostEffectHolder() {
     m_manager.reset();
-    if (g_postEffectHolder == this) {
-        g_postEffectHolder = nullptr;
-    }
+    InstanceSlot<PostEffectHolder>::ClearInstance(this);
 }
 
 PostEffectHolder* PostEffectHolder::GetInstance() {
-    return g_postEffectHolder;
+    return InstanceSlot<PostEffectHolder>::GetInstance();
 }
 
 } // namespace Vantor::Velk

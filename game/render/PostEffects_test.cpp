@@ -345,8 +345,9 @@ TEST_F(PostEffectsTest, TheAfterimagePassSkipsExactlyOneFrame) {
     EXPECT_EQ(afterimageDraws(), 2);
 
     // The enlarged quad: 4 pixels beyond each side, opacity 0.5 in the colour's alpha.
+    const std::vector<RecordedPacket> draws = Draws(); // quad points into it below
     const RecordedPacket* quad = nullptr;
-    for (const RecordedPacket& packet : Draws()) {
+    for (const RecordedPacket& packet : draws) {
         if (packet.words[4] == 28) {
             quad = &packet;
             break;

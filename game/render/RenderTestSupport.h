@@ -14,7 +14,7 @@
 #include "engine/graphics/TechniqueRegistry.h"
 #include "engine/graphics/VertexFormatList.h"
 #include "tools/BuiltInShaderManifest.h"
-#include "tools/PostEffectShaders.h"
+#include "tools/GamePackTechniques.h"
 #include "tools/ShaderPackWriter.h"
 
 #include <gtest/gtest.h>
@@ -97,10 +97,10 @@ public:
             pixelShaders.push_back({name + "_PS", ::Velk::Tools::BuiltInShaderBlob(ShaderStage::Pixel, name + "_PS")});
         }
         if (withGameTechniques) {
-            for (auto& entry : ::Velk::Tools::PostEffectVertexShaders()) {
+            for (auto& entry : ::Velk::Tools::GamePackVertexShaders(::Velk::Tools::PostEffectTechniqueNames())) {
                 vertexShaders.push_back(std::move(entry));
             }
-            for (auto& entry : ::Velk::Tools::PostEffectPixelShaders()) {
+            for (auto& entry : ::Velk::Tools::GamePackPixelShaders(::Velk::Tools::PostEffectTechniqueNames())) {
                 pixelShaders.push_back(std::move(entry));
             }
         }
@@ -122,7 +122,7 @@ public:
             ASSERT_EQ(registry.AddTechnique((names[i] + " " + names[i] + "_VS\t" + names[i] + "_PS").c_str()), 0);
         }
         if (withGameTechniques) {
-            for (const std::string& line : ::Velk::Tools::PostEffectTechniqueLines()) {
+            for (const std::string& line : ::Velk::Tools::GamePackTechniqueLines(::Velk::Tools::PostEffectTechniqueNames())) {
                 ASSERT_EQ(registry.AddTechnique(line.c_str()), 0) << line;
             }
         }

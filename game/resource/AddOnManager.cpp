@@ -1,5 +1,6 @@
 #include "game/resource/AddOnManager.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/StartThreadAndWait.h"
 #include "engine/core/Thread.h"
@@ -29,8 +30,6 @@ constexpr uint32_t kOpenFlags = 0x4000;
 // The two language-pack languages the game ships, with no add-on assigned yet.
 constexpr int32_t kLatinAmericanSpanish = static_cast<int32_t>(Language::LatinAmericanSpanish);
 constexpr int32_t kBrazilianPortuguese = static_cast<int32_t>(Language::BrazilianPortuguese);
-
-SteamAddOnManager* g_addOnManager = nullptr;
 
 // First index of the id in KnownAddOnIds, or -1.
 int32_t KnownIndexOf(int32_t addOnId) {
@@ -331,7 +330,7 @@ bool AddOnManager::IsPresent(int32_t addOnId) {
 }
 
 AddOnManager* AddOnManager::GetInstance() {
-    return g_addOnManager;
+    return InstanceSlot<SteamAddOnManager>::GetInstance();
 }
 
 std::string AddOnManager::MakeAddOnPath(int32_t addOnId, std::string_view path) {
@@ -349,7 +348,7 @@ bool AddOnManager::HasAddOnFile(int32_t addOnId, std::string_view path) {
 }
 
 bool AddOnManager::HasFile(std::string_view path) {
-    SteamAddOnManager* manager = g_addOnManager;
+    SteamAddOnManager* manager = InstanceSlot<SteamAddOnManager>::GetInstance();
     if (manager == nullptr) {
         return false;
     }
@@ -380,7 +379,7 @@ int32_t AddOnManager::LanguagePackId() {
 }
 
 int32_t AddOnManager::LanguagePackIdFor(int32_t language) {
-    const SteamAddOnManager* manager = g_addOnManager;
+    const SteamAddOnManager* manager = InstanceSlot<SteamAddOnManager>::GetInstance();
     if (manager == nullptr) {
         return kNoAddOn;
     }
@@ -397,13 +396,11 @@ int32_t AddOnManager::LanguagePackIdFor(int32_t language) {
 
 SteamAddOnManager::SteamAddOnManager()
     : m_languagePacks{{kLatinAmericanSpanish, kNoAddOn}, {kBrazilianPortuguese, kNoAddOn}} {
-    g_addOnManager = this;
+    InstanceSlot<SteamAddOnManager>::SetInstance(this);
 }
 
 SteamAddOnManager::~SteamAddOnManager() {
-    if (g_addOnManager == this) {
-        g_addOnManager = nullptr;
-    }
+    InstanceSlot<SteamAddOnManager>::ClearInstance(this);
 }
 
 void SteamAddOnManager::Update() {

@@ -112,6 +112,9 @@ TEST_F(AuraTest, RatesCarryTheirFractionAndChanceModeStillDrawsRandomSteps) {
     expected.Advance(9);
     EXPECT_EQ(expected.state, GetAuraRandomState().state);
     EXPECT_EQ(5, engine.created);
+    Aura::Destroy(idle);
+    Aura::Destroy(aura);
+    EXPECT_EQ(engine.created, engine.destroyed);
 }
 
 TEST_F(AuraTest, TheLevelChoosesThePointPairs) {

@@ -1,5 +1,6 @@
 #include "game/resource/CharacterResourceSlots.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "game/resource/model/CharacterAura.h"
 #include "game/resource/model/CharacterRig.h"
 #include "game/resource/model/HeroSwitchModel.h"
@@ -7,15 +8,11 @@
 
 namespace Vantor::Velk {
 
-namespace {
-CharacterResourceSlots* g_characterResourceSlots = nullptr;
-}
-
 CharacterResourceSlots::CharacterResourceSlots() {
     for (int32_t& code : m_codes) {
         code = -1;
     }
-    g_characterResourceSlots = this;
+    InstanceSlot<CharacterResourceSlots>::SetInstance(this);
 }
 
 int32_t CharacterResourceSlots::FindFree(int32_t start, bool reserve) {
@@ -86,17 +83,11 @@ const CharacterResourceSlots::AvatarParts* CharacterResourceSlots::GetAvatarPart
 }
 
 CharacterResourceSlots::~CharacterResourceSlots() {
-    if (g_characterResourceSlots == this) {
-        g_characterResourceSlots = nullptr;
-    }
+    InstanceSlot<CharacterResourceSlots>::ClearInstance(this);
 }
 
 CharacterResourceSlots* CharacterResourceSlots::GetInstance() {
-    return g_characterResourceSlots;
-}
-
-namespace {
-CharacterModelSetService* g_characterModelSetService = nullptr;
+    return InstanceSlot<CharacterResourceSlots>::GetInstance();
 }
 
 const CharacterResourceSlots::CharacterObjects* CharacterResourceSlots::ObjectsOf(int32_t index) const {
@@ -148,17 +139,15 @@ void CharacterResourceSlots::SetModel(int32_t index, std::shared_ptr<CharacterRi
 }
 
 CharacterModelSetService::CharacterModelSetService() {
-    g_characterModelSetService = this;
+    InstanceSlot<CharacterModelSetService>::SetInstance(this);
 }
 
 CharacterModelSetService::~CharacterModelSetService() {
-    if (g_characterModelSetService == this) {
-        g_characterModelSetService = nullptr;
-    }
+    InstanceSlot<CharacterModelSetService>::ClearInstance(this);
 }
 
 CharacterModelSetService* CharacterModelSetService::GetInstance() {
-    return g_characterModelSetService;
+    return InstanceSlot<CharacterModelSetService>::GetInstance();
 }
 
 bool CharacterResourceSlots::Assign(int32_t slot, int32_t characterCode) {

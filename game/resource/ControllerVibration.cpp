@@ -1,5 +1,6 @@
 #include "game/resource/ControllerVibration.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "game/data/SaveCommonData.h"
 
 #include <algorithm>
@@ -12,12 +13,10 @@ constexpr int32_t kFramesPerSecond = 60;
 constexpr int32_t kPadSettingA = 0;
 constexpr int32_t kPadSettingB = 8;
 
-VibrationManager* g_vibrationManager = nullptr;
-
 } // namespace
 
 VibrationManager::VibrationManager(VibrationOutput* output) : m_output(output) {
-    g_vibrationManager = this;
+    InstanceSlot<VibrationManager>::SetInstance(this);
     const SaveCommonData* save = SaveCommonData::GetInstance();
     const uint8_t level = save != nullptr ? save->GetVibrationLevel() : SaveCommonData::kDefaultVibrationLevel;
     strengthScale = static_cast<float>(std::min(level, kMaxLevel)) * kLevelStep;
@@ -28,13 +27,11 @@ VibrationManager::VibrationManager(VibrationOutput* output) : m_output(output) {
 }
 
 VibrationManager::~VibrationManager() {
-    if (g_vibrationManager == this) {
-        g_vibrationManager = nullptr;
-    }
+    InstanceSlot<VibrationManager>::ClearInstance(this);
 }
 
 VibrationManager* VibrationManager::GetInstance() {
-    return g_vibrationManager;
+    return InstanceSlot<VibrationManager>::GetInstance();
 }
 
 int32_t VibrationManager::NextId(int32_t lastId) {

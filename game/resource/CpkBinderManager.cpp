@@ -1,5 +1,6 @@
 #include "game/resource/CpkBinderManager.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "game/resource/KeySettings.h"
 
 #include "platform/archive/FileSystem.h"
@@ -19,8 +20,6 @@ struct CpkBinderManager::Slot {
 };
 
 namespace {
-
-std::atomic<CpkBinderManager*> g_cpkBinderManager{nullptr};
 
 constexpr uint32_t kBindPollMilliseconds = 10;
 constexpr size_t kUncomparedPrefixLength = 9; // "resource/"
@@ -58,19 +57,18 @@ CpkBinderManager::CpkBinderManager() {
         std::memset(static_cast<void*>(m_slots), 0, sizeof(Slot) * kArchiveCount);
     }
     m_keys = KeySettings::Installed();
-    g_cpkBinderManager.store(this);
+    InstanceSlot<CpkBinderManager>::SetInstance(this);
 }
 
 CpkBinderManager::~CpkBinderManager() {
     Finalize();
     Free(m_slots);
     m_slots = nullptr;
-    CpkBinderManager* self = this;
-    g_cpkBinderManager.compare_exchange_strong(self, nullptr);
+    InstanceSlot<CpkBinderManager>::ClearInstance(this);
 }
 
 CpkBinderManager* CpkBinderManager::GetInstance() {
-    return g_cpkBinderManager.load();
+    return InstanceSlot<CpkBinderManager>::GetInstance();
 }
 
 int32_t CpkBinderManager::Initialize() {

@@ -1,5 +1,6 @@
 #include "game/resource/GamepadTextInput.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/TechniqueRegistry.h"
@@ -33,8 +34,6 @@ constexpr float kTextEntryMinimumWidth = 853.0f;
 constexpr float kTextEntryFieldX = 320.0f;
 constexpr float kTextEntryFieldY = 310.0f;
 constexpr float kTextEntryFieldWidth = 640.0f;
-
-GamepadTextInput* g_gamepadTextInput = nullptr;
 
 } // namespace
 
@@ -224,7 +223,7 @@ private:
 GamepadTextInput::GamepadTextInput() : m_dismissed(std::make_unique<DismissCallback>(*this)) {
     Platform::Steam::RegisterCallback(m_dismissed.get(), Platform::Steam::kGamepadTextInputDismissed);
     m_window.ReloadFrames();
-    g_gamepadTextInput = this;
+    InstanceSlot<GamepadTextInput>::SetInstance(this);
 }
 
 GamepadTextInput::~GamepadTextInput() {
@@ -232,13 +231,11 @@ GamepadTextInput::~GamepadTextInput() {
     if (m_dismissed->RegisteredId() != 0) {
         Platform::Steam::UnregisterCallback(m_dismissed.get());
     }
-    if (g_gamepadTextInput == this) {
-        g_gamepadTextInput = nullptr;
-    }
+    InstanceSlot<GamepadTextInput>::ClearInstance(this);
 }
 
 GamepadTextInput* GamepadTextInput::GetInstance() {
-    return g_gamepadTextInput;
+    return InstanceSlot<GamepadTextInput>::GetInstance();
 }
 
 void GamepadTextInput::Show(const std::string& initialText, const std::string& description, int32_t maxLength) {

@@ -1,23 +1,19 @@
 #include "game/resource/ItemIconTextures.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk {
 
-namespace {
-ItemIconTextures* g_itemIconTextures = nullptr;
-}
-
 ItemIconTextures::ItemIconTextures() {
-    g_itemIconTextures = this;
+    InstanceSlot<ItemIconTextures>::SetInstance(this);
 }
 
 ItemIconTextures::~ItemIconTextures() {
-    if (g_itemIconTextures == this) {
-        g_itemIconTextures = nullptr;
-    }
+    InstanceSlot<ItemIconTextures>::ClearInstance(this);
 }
 
 ItemIconTextures* ItemIconTextures::GetInstance() {
-    return g_itemIconTextures;
+    return InstanceSlot<ItemIconTextures>::GetInstance();
 }
 
 void ItemIconTextures::Use(int32_t iconId) {

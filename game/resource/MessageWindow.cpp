@@ -1,5 +1,6 @@
 #include "game/resource/MessageWindow.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/CommandWriter.h"
 #include "engine/graphics/DrawContext.h"
@@ -80,8 +81,11 @@ int32_t ChoiceSound(int32_t buttonId) {
     }
 }
 
-MessageWindow* g_commonWindow = nullptr;
-MessageWindow* g_noticeWindow = nullptr;
+// The common window and the notice window are each held in a slot of their own.
+struct CommonWindowTag;
+struct NoticeWindowTag;
+using CommonWindowSlot = InstanceSlot<MessageWindow, CommonWindowTag>;
+using NoticeWindowSlot = InstanceSlot<MessageWindow, NoticeWindowTag>;
 
 } // namespace
 
@@ -186,25 +190,21 @@ MessageWindow::~MessageWindow() {
     for (LayoutAnimHandle& button : m_buttons) {
         LayoutAnim::Release(&button);
     }
-    if (g_commonWindow == this) {
-        g_commonWindow = nullptr;
-    }
-    if (g_noticeWindow == this) {
-        g_noticeWindow = nullptr;
-    }
+    CommonWindowSlot::ClearInstance(this);
+    NoticeWindowSlot::ClearInstance(this);
 }
 
 MessageWindow* MessageWindow::GetCommon() {
-    return g_commonWindow;
+    return CommonWindowSlot::GetInstance();
 }
 
 MessageWindow* MessageWindow::GetNotice() {
-    return g_noticeWindow;
+    return NoticeWindowSlot::GetInstance();
 }
 
 void MessageWindow::SetShared(MessageWindow* common, MessageWindow* notice) {
-    g_commonWindow = common;
-    g_noticeWindow = notice;
+    CommonWindowSlot::SetInstance(common);
+    NoticeWindowSlot::SetInstance(notice);
 }
 
 void MessageWindow::ReleaseFrameFiles() {

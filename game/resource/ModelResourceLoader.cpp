@@ -1,23 +1,19 @@
 #include "game/resource/ModelResourceLoader.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk {
 
-namespace {
-ModelResourceLoader* g_modelResourceLoader = nullptr;
-}
-
 ModelResourceLoader::ModelResourceLoader() {
-    g_modelResourceLoader = this;
+    InstanceSlot<ModelResourceLoader>::SetInstance(this);
 }
 
 ModelResourceLoader::~ModelResourceLoader() {
-    if (g_modelResourceLoader == this) {
-        g_modelResourceLoader = nullptr;
-    }
+    InstanceSlot<ModelResourceLoader>::ClearInstance(this);
 }
 
 ModelResourceLoader* ModelResourceLoader::GetInstance() {
-    return g_modelResourceLoader;
+    return InstanceSlot<ModelResourceLoader>::GetInstance();
 }
 
 void ModelResourceLoader::EndLoad() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Heap.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/BufferTables.h"
 #include "engine/graphics/D3DResourceCreators.h"
@@ -31,8 +32,6 @@ constexpr uint32_t kMoviePass = 13;
 constexpr uint8_t kMovieBlackY = 16;
 constexpr uint8_t kMovieBlackChroma = 128;
 
-MoviePlayer* g_moviePlayer = nullptr;
-
 void* MovieKitAllocate(void*, uint32_t size) {
     return Allocate(size, 16, 0, -1, 0);
 }
@@ -40,7 +39,6 @@ void* MovieKitAllocate(void*, uint32_t size) {
 void MovieKitFree(void*, void* memory) {
     Free(memory);
 }
-
 
 Platform::Movie::PlaneBuffer MapMoviePlane(GpuTexture* texture, uint32_t height, bool* mapped) {
     Platform::Movie::PlaneBuffer buffer;
@@ -114,18 +112,16 @@ void ReleaseMoviePlanes(MoviePlaneSet& set) {
 // MoviePlayer
 
 MoviePlayer::MoviePlayer() {
-    g_moviePlayer = this;
+    InstanceSlot<MoviePlayer>::SetInstance(this);
 }
 
 MoviePlayer::~MoviePlayer() {
     Shutdown();
-    if (g_moviePlayer == this) {
-        g_moviePlayer = nullptr;
-    }
+    InstanceSlot<MoviePlayer>::ClearInstance(this);
 }
 
 MoviePlayer* MoviePlayer::GetInstance() {
-    return g_moviePlayer;
+    return InstanceSlot<MoviePlayer>::GetInstance();
 }
 
 int32_t MoviePlayer::Initialize() {

@@ -1,5 +1,6 @@
 #include "game/resource/NamedResourceRegistry.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "game/resource/LayoutFileResource.h"
 
 #include "engine/core/Log.h"
@@ -23,7 +24,6 @@ constexpr const char* kRegistryLogChannel = "Resource";
 constexpr const char* kCardMaskPath = "resource/mox7/card/mask.dds";
 constexpr int32_t kFileLoaded = 6;
 constexpr int32_t kFileFailed = -1;
-NamedResourceRegistry* g_namedResourceRegistry = nullptr;
 
 void DestroyHandle(FileHandle*& handle) {
     if (handle != nullptr) {
@@ -271,7 +271,7 @@ NamedResourceRegistry::FixedPackages() {
 }
 
 NamedResourceRegistry::NamedResourceRegistry() {
-    g_namedResourceRegistry = this;
+    InstanceSlot<NamedResourceRegistry>::SetInstance(this);
     m_cardMask = Vantor::TexturePack::Create();
     FileHandle* file = FileHandle::Create();
     if (file != nullptr && file->OpenSync(kCardMaskPath, kFileRequestFlags, nullptr, 0) == 1 && m_cardMask != nullptr &&
@@ -305,13 +305,11 @@ NamedResourceRegistry::~NamedResourceRegistry() {
     m_cardMask = nullptr;
     m_pending.clear();
     m_entries.clear();
-    if (g_namedResourceRegistry == this) {
-        g_namedResourceRegistry = nullptr;
-    }
+    InstanceSlot<NamedResourceRegistry>::ClearInstance(this);
 }
 
 NamedResourceRegistry* NamedResourceRegistry::GetInstance() {
-    return g_namedResourceRegistry;
+    return InstanceSlot<NamedResourceRegistry>::GetInstance();
 }
 
 int32_t NamedResourceRegistry::NextId() {

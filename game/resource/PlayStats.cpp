@@ -1,23 +1,19 @@
 #include "game/resource/PlayStats.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk {
 
-namespace {
-PlayStats* g_playStats = nullptr;
-}
-
 PlayStats::PlayStats() {
-    g_playStats = this;
+    InstanceSlot<PlayStats>::SetInstance(this);
 }
 
 PlayStats::~PlayStats() {
-    if (g_playStats == this) {
-        g_playStats = nullptr;
-    }
+    InstanceSlot<PlayStats>::ClearInstance(this);
 }
 
 PlayStats* PlayStats::GetInstance() {
-    return g_playStats;
+    return InstanceSlot<PlayStats>::GetInstance();
 }
 
 void PlayStats::Begin(int32_t series) {

@@ -1,23 +1,19 @@
 #include "game/resource/RouletteCarryover.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk {
 
-namespace {
-RouletteCarryover* g_rouletteCarryover = nullptr;
-} // namespace
-
 RouletteCarryover::RouletteCarryover() {
-    g_rouletteCarryover = this;
+    InstanceSlot<RouletteCarryover>::SetInstance(this);
 }
 
 RouletteCarryover::~RouletteCarryover() {
-    if (g_rouletteCarryover == this) {
-        g_rouletteCarryover = nullptr;
-    }
+    InstanceSlot<RouletteCarryover>::ClearInstance(this);
 }
 
 RouletteCarryover* RouletteCarryover::GetInstance() {
-    return g_rouletteCarryover;
+    return InstanceSlot<RouletteCarryover>::GetInstance();
 }
 
 } // namespace Vantor::Velk

@@ -1,27 +1,22 @@
 #include "game/resource/SharedEffectGroup.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/graphics/EffectNode.h"
 #include "engine/graphics/SpriteRenderer.h"
 
 namespace Vantor::Velk {
 
-namespace {
-SharedEffectGroup* g_sharedEffectGroup = nullptr;
-} // namespace
-
 SharedEffectGroup::SharedEffectGroup() {
-    g_sharedEffectGroup = this;
+    InstanceSlot<SharedEffectGroup>::SetInstance(this);
 }
 
 SharedEffectGroup::~SharedEffectGroup() {
     DeleteGroup();
-    if (g_sharedEffectGroup == this) {
-        g_sharedEffectGroup = nullptr;
-    }
+    InstanceSlot<SharedEffectGroup>::ClearInstance(this);
 }
 
 SharedEffectGroup* SharedEffectGroup::GetInstance() {
-    return g_sharedEffectGroup;
+    return InstanceSlot<SharedEffectGroup>::GetInstance();
 }
 
 bool SharedEffectGroup::CreateGroup() {

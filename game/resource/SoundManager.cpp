@@ -1,5 +1,6 @@
 #include "game/resource/SoundManager.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "game/data/SaveCommonData.h"
 
@@ -36,8 +37,6 @@ constexpr SystemSheet kSystemSheets[] = {
     {kSystemSoundSheet, "resource/sound/CueSheet_BBSYSSND"},
     {kCoinSheet, "resource/sound/CueSheet_BBCOIN"},
 };
-
-SoundManager* g_soundManager = nullptr;
 
 bool IsCueSheetNumber(int32_t sheet) {
     return sheet >= 0 && sheet < kSoundSheetCount;
@@ -90,7 +89,7 @@ private:
 };
 
 SoundManager::SoundManager() : m_kitHolder(std::make_unique<SoundKitHolder>()) {
-    g_soundManager = this;
+    InstanceSlot<SoundManager>::SetInstance(this);
     for (SoundSheetSlot& sheet : m_sheets) {
         sheet.path.reserve(64);
     }
@@ -110,13 +109,11 @@ SoundManager::~SoundManager() {
     m_broadcastStart.reset();
     m_broadcastStop.reset();
     m_kitHolder.reset();
-    if (g_soundManager == this) {
-        g_soundManager = nullptr;
-    }
+    InstanceSlot<SoundManager>::ClearInstance(this);
 }
 
 SoundManager* SoundManager::GetInstance() {
-    return g_soundManager;
+    return InstanceSlot<SoundManager>::GetInstance();
 }
 
 // ---- Lifecycle ----

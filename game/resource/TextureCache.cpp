@@ -1,5 +1,6 @@
 #include "game/resource/TextureCache.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TexturePack.h"
 #include "game/resource/FileHandle.h"
@@ -8,24 +9,21 @@ namespace Vantor::Velk {
 
 namespace {
 constexpr int32_t kTextureCacheFileLoaded = 6;
-TextureCache* g_textureCache = nullptr;
 } // namespace
 
 TextureCache::TextureCache() {
-    g_textureCache = this;
+    InstanceSlot<TextureCache>::SetInstance(this);
 }
 
 TextureCache::~TextureCache() {
     for (auto& [path, entry] : m_byName) {
         TexturePack::Destroy(entry.pack);
     }
-    if (g_textureCache == this) {
-        g_textureCache = nullptr;
-    }
+    InstanceSlot<TextureCache>::ClearInstance(this);
 }
 
 TextureCache* TextureCache::GetInstance() {
-    return g_textureCache;
+    return InstanceSlot<TextureCache>::GetInstance();
 }
 
 TexturePack* TextureCache::Acquire(FileHandle* file, int32_t kind) {

@@ -1,25 +1,20 @@
 #include "game/spine/DefaultCameraHolder.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/graphics/Camera.h"
 
 namespace Vantor::Velk {
 
-namespace {
-DefaultCameraHolder* g_defaultCameraHolder = nullptr;
-} // namespace
-
 DefaultCameraHolder::DefaultCameraHolder() {
-    g_defaultCameraHolder = this;
+    InstanceSlot<DefaultCameraHolder>::SetInstance(this);
 }
 
 DefaultCameraHolder::~DefaultCameraHolder() {
-    if (g_defaultCameraHolder == this) {
-        g_defaultCameraHolder = nullptr;
-    }
+    InstanceSlot<DefaultCameraHolder>::ClearInstance(this);
 }
 
 DefaultCameraHolder* DefaultCameraHolder::GetInstance() {
-    return g_defaultCameraHolder;
+    return InstanceSlot<DefaultCameraHolder>::GetInstance();
 }
 
 void DefaultCameraHolder::CreateCamera() {

@@ -1,17 +1,12 @@
 #include "game/spine/GameHost.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "game/resource/SoundKit.h"
 #include "game/resource/SoundManager.h"
 #include "game/resource/WindowMessageListeners.h"
 #include "game/spine/GameRoot.h"
 
 namespace Vantor::Velk {
-
-namespace {
-
-GameHost* g_host = nullptr;
-
-} // namespace
 
 namespace {
 
@@ -32,21 +27,21 @@ const WindowMessageListeners::Hooks kHostListenerHooks{&AddHostListener, &Remove
 } // namespace
 
 GameHost::GameHost() : m_root(std::make_unique<GameRoot>()) {
-    g_host = this;
+    InstanceSlot<GameHost>::SetInstance(this);
     WindowMessageListeners::Install(&kHostListenerHooks);
 }
 
 GameHost::~GameHost() {
     m_root.reset();
     m_listeners.clear();
-    if (g_host == this) {
-        g_host = nullptr;
+    if (InstanceSlot<GameHost>::GetInstance() == this) {
+        InstanceSlot<GameHost>::ClearInstance(this);
         WindowMessageListeners::Install(nullptr);
     }
 }
 
 GameHost* GameHost::GetInstance() {
-    return g_host;
+    return InstanceSlot<GameHost>::GetInstance();
 }
 
 int32_t GameHost::FilterMessage(const Platform::Window::Message* message) {

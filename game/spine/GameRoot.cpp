@@ -1,5 +1,6 @@
 #include "game/spine/GameRoot.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/input/InputManager.h"
 
 #include "engine/core/Application.h"
@@ -120,7 +121,6 @@ private:
     GameSystem* const* m_field;
 };
 
-GameRoot* g_root = nullptr;
 GameRoot::ServiceObserver g_serviceObserver = nullptr;
 void* g_serviceObserverContext = nullptr;
 GameRoot::StepObserver g_stepObserver = nullptr;
@@ -186,7 +186,7 @@ template <class T> void GameRoot::Delete(T*& field, const char* name) {
 }
 
 GameRoot::GameRoot() : m_eventManager(std::make_unique<System::Event::EventManager>()) {
-    g_root = this;
+    InstanceSlot<GameRoot>::SetInstance(this);
 }
 
 GameRoot::~GameRoot() {
@@ -258,13 +258,11 @@ GameRoot::~GameRoot() {
     }
     eventRegistry.reset();
     m_eventManager.reset();
-    if (g_root == this) {
-        g_root = nullptr;
-    }
+    InstanceSlot<GameRoot>::ClearInstance(this);
 }
 
 GameRoot* GameRoot::GetInstance() {
-    return g_root;
+    return InstanceSlot<GameRoot>::GetInstance();
 }
 
 void GameRoot::SetServiceObserver(ServiceObserver observer, void* context) {

@@ -1,6 +1,7 @@
 #include "game/spine/GameSystem.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Profile.h"
 #include "engine/effect/EmParticleEngine.h"
@@ -48,8 +49,6 @@ constexpr uint32_t kAsyncAcquire = 1;
 // The card record field (byte 148) that marks a unit for CheckSelectedRecordUnits.
 constexpr size_t kUnitMarkOffset = 0x94;
 
-GameSystem* g_instance = nullptr;
-
 // The application's configuration profile, or null.
 Profile* const* ApplicationProfile() {
     Application* application = Application::GetInstance();
@@ -59,7 +58,7 @@ Profile* const* ApplicationProfile() {
 } // namespace
 
 GameSystem::GameSystem(uint32_t clockSeed) : m_clockSeed(clockSeed) {
-    g_instance = this;
+    InstanceSlot<GameSystem>::SetInstance(this);
     sessionRecord = std::make_shared<SessionRecord>();
     rewardModel = std::make_unique<RewardItemModel>();
     smallTable = std::make_unique<Menu::BonusDraw>();
@@ -102,13 +101,11 @@ GameSystem::~GameSystem() {
     if (MasterDataRandom::GetGenerator() == &randomClock) {
         MasterDataRandom::SetGenerator(nullptr);
     }
-    if (g_instance == this) {
-        g_instance = nullptr;
-    }
+    InstanceSlot<GameSystem>::ClearInstance(this);
 }
 
 GameSystem* GameSystem::GetInstance() {
-    return g_instance;
+    return InstanceSlot<GameSystem>::GetInstance();
 }
 
 void GameSystem::AttachClock(const int32_t* stepCount, uint8_t* clockEnabled) {

@@ -1,6 +1,7 @@
 #include "game/spine/UnitPlacementTool.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/input/InputManager.h"
 #include "engine/core/input/KeyboardDevice.h"
 #include "engine/core/input/TouchDevice.h"
@@ -19,9 +20,6 @@
 namespace Vantor::Velk {
 
 namespace {
-
-UnitPlacementTool* g_unitPlacementTool = nullptr;
-DeckIdHolder* g_deckIdHolder = nullptr;
 
 constexpr float kPlacementScreenWidth = 1280.0f;
 constexpr float kPlacementScreenHeight = 720.0f;
@@ -54,18 +52,16 @@ PlacementField& PlacementField::GetInstance() {
 }
 
 UnitPlacementTool::UnitPlacementTool() {
-    g_unitPlacementTool = this;
+    InstanceSlot<UnitPlacementTool>::SetInstance(this);
     InputManager::GetInstance().InstallDevice(std::make_unique<TouchDevice>());
 }
 
 UnitPlacementTool::~UnitPlacementTool() {
-    if (g_unitPlacementTool == this) {
-        g_unitPlacementTool = nullptr;
-    }
+    InstanceSlot<UnitPlacementTool>::ClearInstance(this);
 }
 
 UnitPlacementTool* UnitPlacementTool::GetInstance() {
-    return g_unitPlacementTool;
+    return InstanceSlot<UnitPlacementTool>::GetInstance();
 }
 
 FieldPoint UnitPlacementTool::FieldOf(const UnitPlacement& placement) {
@@ -266,20 +262,18 @@ DeckIdHolder::IdRows& DeckIdHolder::SideIds() {
 }
 
 DeckIdHolder::DeckIdHolder() : tool(std::make_unique<UnitPlacementTool>()) {
-    g_deckIdHolder = this;
+    InstanceSlot<DeckIdHolder>::SetInstance(this);
     for (auto& row : deckIds) {
         row.fill(-1);
     }
 }
 
 DeckIdHolder::~DeckIdHolder() {
-    if (g_deckIdHolder == this) {
-        g_deckIdHolder = nullptr;
-    }
+    InstanceSlot<DeckIdHolder>::ClearInstance(this);
 }
 
 DeckIdHolder* DeckIdHolder::GetInstance() {
-    return g_deckIdHolder;
+    return InstanceSlot<DeckIdHolder>::GetInstance();
 }
 
 void DeckIdHolder::Fill() {

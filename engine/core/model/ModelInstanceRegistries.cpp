@@ -1,5 +1,6 @@
 #include "engine/core/model/ModelInstanceRegistries.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/model/Skeleton.h"
 
 #include <atomic>
@@ -7,9 +8,6 @@
 namespace Vantor {
 
 namespace {
-
-std::atomic<ModelDataRegistry*> g_modelDataRegistry{nullptr};
-std::atomic<SkeletonRegistry*> g_skeletonRegistry{nullptr};
 
 // The release algorithm shared by both parts: count and erase under the lock, destroy outside it.
 template <class Registry, class Instance> void ReleaseShared(Registry* registry, Instance* instance) {
@@ -50,22 +48,22 @@ void ModelDataInstance::AddEntry(ModelDataEntry* entry) {
     }
 }
 
-ModelDataRegistry::ModelDataRegistry() {
-    g_modelDataRegistry.store(this);
+template <class Instance> InstanceRegistry<Instance>::InstanceRegistry() {
+    InstanceSlot<InstanceRegistry>::SetInstance(this);
 }
 
-ModelDataRegistry::~ModelDataRegistry() {
+template <class Instance> InstanceRegistry<Instance>::~InstanceRegistry() {
     m_lock.Acquire();
     m_instances.clear();
     m_lock.Release();
-    g_modelDataRegistry.store(nullptr);
+    InstanceSlot<InstanceRegistry>::ClearInstance(this);
 }
 
-ModelDataRegistry* ModelDataRegistry::GetInstance() {
-    return g_modelDataRegistry.load();
+template <class Instance> InstanceRegistry<Instance>* InstanceRegistry<Instance>::GetInstance() {
+    return InstanceSlot<InstanceRegistry>::GetInstance();
 }
 
-void ModelDataRegistry::Enter(ModelDataInstance* instance) {
+template <class Instance> void InstanceRegistry<Instance>::Enter(Instance* instance) {
     if (instance == nullptr || instance->header.instanceId == 0) {
         return;
     }
@@ -74,59 +72,23 @@ void ModelDataRegistry::Enter(ModelDataInstance* instance) {
     m_lock.Release();
 }
 
-ModelDataInstance* ModelDataRegistry::Find(uint32_t id) {
+template <class Instance> Instance* InstanceRegistry<Instance>::Find(uint32_t id) {
     m_lock.Acquire();
     auto found = m_instances.find(id);
-    ModelDataInstance* instance = found == m_instances.end() ? nullptr : found->second;
+    Instance* instance = found == m_instances.end() ? nullptr : found->second;
     m_lock.Release();
     return instance;
 }
 
-size_t ModelDataRegistry::Count() {
+template <class Instance> size_t InstanceRegistry<Instance>::Count() {
     m_lock.Acquire();
     const size_t count = m_instances.size();
     m_lock.Release();
     return count;
 }
 
-SkeletonRegistry::SkeletonRegistry() {
-    g_skeletonRegistry.store(this);
-}
-
-SkeletonRegistry::~SkeletonRegistry() {
-    m_lock.Acquire();
-    m_instances.clear();
-    m_lock.Release();
-    g_skeletonRegistry.store(nullptr);
-}
-
-SkeletonRegistry* SkeletonRegistry::GetInstance() {
-    return g_skeletonRegistry.load();
-}
-
-void SkeletonRegistry::Enter(Skeleton* instance) {
-    if (instance == nullptr || instance->header.instanceId == 0) {
-        return;
-    }
-    m_lock.Acquire();
-    m_instances[instance->header.instanceId] = instance;
-    m_lock.Release();
-}
-
-Skeleton* SkeletonRegistry::Find(uint32_t id) {
-    m_lock.Acquire();
-    auto found = m_instances.find(id);
-    Skeleton* instance = found == m_instances.end() ? nullptr : found->second;
-    m_lock.Release();
-    return instance;
-}
-
-size_t SkeletonRegistry::Count() {
-    m_lock.Acquire();
-    const size_t count = m_instances.size();
-    m_lock.Release();
-    return count;
-}
+template class InstanceRegistry<ModelDataInstance>;
+template class InstanceRegistry<Skeleton>;
 
 void ReleaseSharedModelData(ModelDataRegistry* registry, ModelDataInstance* instance) {
     ReleaseShared(registry, instance);

@@ -52,22 +52,23 @@ private:
     std::vector<std::unique_ptr<ModelDataEntry>> m_entries;
 };
 
-// The model-data part. Its constructor sets the process-wide access pointer to this part, its
-// destructor clears it.
-class ModelDataRegistry {
+// One part: a map from instance id to a shared instance of one kind (ModelDataInstance or
+// Skeleton). Its constructor sets the process-wide access pointer to this part, its destructor
+// clears it.
+template <class Instance> class InstanceRegistry {
 public:
-    ModelDataRegistry();
-    virtual ~ModelDataRegistry();
-    ModelDataRegistry(const ModelDataRegistry&) = delete;
-    ModelDataRegistry& operator=(const ModelDataRegistry&) = delete;
+    InstanceRegistry();
+    virtual ~InstanceRegistry();
+    InstanceRegistry(const InstanceRegistry&) = delete;
+    InstanceRegistry& operator=(const InstanceRegistry&) = delete;
 
     // The live part, or null when no registries object exists.
-    static ModelDataRegistry* GetInstance();
+    static InstanceRegistry* GetInstance();
 
     // Enters the instance under its non-zero id (replacing an entry with that id). Not owned.
-    void Enter(ModelDataInstance* instance);
+    void Enter(Instance* instance);
     // The instance entered under the id, or null.
-    ModelDataInstance* Find(uint32_t id);
+    Instance* Find(uint32_t id);
     size_t Count();
 
     RecursiveLock& Lock() { return m_lock; }
@@ -76,30 +77,12 @@ public:
 
 private:
     RecursiveLock m_lock;
-    std::map<uint32_t, ModelDataInstance*> m_instances;
+    std::map<uint32_t, Instance*> m_instances;
 };
 
-// The skeleton part; the same contract as ModelDataRegistry.
-class SkeletonRegistry {
-public:
-    SkeletonRegistry();
-    virtual ~SkeletonRegistry();
-    SkeletonRegistry(const SkeletonRegistry&) = delete;
-    SkeletonRegistry& operator=(const SkeletonRegistry&) = delete;
-
-    static SkeletonRegistry* GetInstance();
-
-    void Enter(Skeleton* instance);
-    Skeleton* Find(uint32_t id);
-    size_t Count();
-
-    RecursiveLock& Lock() { return m_lock; }
-    void EraseLocked(uint32_t id) { m_instances.erase(id); }
-
-private:
-    RecursiveLock m_lock;
-    std::map<uint32_t, Skeleton*> m_instances;
-};
+// The model-data part and the skeleton part (defined for these two kinds only).
+using ModelDataRegistry = InstanceRegistry<ModelDataInstance>;
+using SkeletonRegistry = InstanceRegistry<Skeleton>;
 
 // Both parts in one object. Destruction clears the skeleton part first, then the model-data part;
 // the instances still entered are not touched.

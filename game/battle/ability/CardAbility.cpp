@@ -92,9 +92,12 @@ CardAbility::CardAbility(BattleUnit* owner, const CardData::AbilityRecord* recor
 }
 
 CardAbility::~CardAbility() {
+    // The owner may be gone already: what names this ability is cleared by ForgetLinks.
     ReleaseEffects();
-    // A unit linked to this ability must not keep naming it. The owner's team is asked only while it
-    // still exists (not while it deletes its units).
+}
+
+void CardAbility::ForgetLinks() {
+    // The owner's team is asked only while it still exists (not while it deletes its units).
     if (owner != nullptr && owner->team != nullptr && !owner->team->releasing) {
         for (const std::unique_ptr<BattleUnit>& unit : owner->team->units) {
             if (unit && unit->chara.linkedAbility == this) {

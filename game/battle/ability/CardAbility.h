@@ -65,8 +65,12 @@ public:
     // Fields as the constructor sets them: activation kind and ability group the given kind, the
     // team of the owner (0 without one).
     CardAbility(BattleUnit* owner, const CardData::AbilityRecord* record, int32_t activationKind);
-    // Releases the effects and clears every link mark of the owner's team that names this ability.
+    // Releases the effects; touches nothing outside the ability (its owner may be gone).
     ~CardAbility() override;
+    // Clears the link mark of every unit of the owner's team that names this ability. Whoever
+    // deletes an ability while its owner lives (the owner's character, the battle state) calls it
+    // first.
+    void ForgetLinks();
 
     // Abilities live on the engine heap (alignment 16). A failed allocation makes the new-expression
     // yield null without constructing; a constructor that throws has its block freed.

@@ -1,23 +1,19 @@
 #include "game/battle/demo/DemoPlayer.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk {
 
-namespace {
-DemoPlayer* g_demoPlayer = nullptr;
-}
-
 DemoPlayer::DemoPlayer() {
-    g_demoPlayer = this;
+    InstanceSlot<DemoPlayer>::SetInstance(this);
 }
 
 DemoPlayer::~DemoPlayer() {
-    if (g_demoPlayer == this) {
-        g_demoPlayer = nullptr;
-    }
+    InstanceSlot<DemoPlayer>::ClearInstance(this);
 }
 
 DemoPlayer* DemoPlayer::GetInstance() {
-    return g_demoPlayer;
+    return InstanceSlot<DemoPlayer>::GetInstance();
 }
 
 void DemoPlayer::SetActor(int32_t index, BattleChara* chara, BattleCharaModel* model) {

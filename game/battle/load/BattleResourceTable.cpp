@@ -1,5 +1,6 @@
 #include "game/battle/load/BattleResourceTable.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "game/battle/ability_cinematics/VoiceOverrideFlags.h"
 #include "game/battle/demo/DemoPackage.h"
@@ -32,8 +33,6 @@ constexpr size_t kContainerEntrySize = 8;
 // Cue-sheet slots of the technique voices: side 0 from 23, side 1 from 31.
 constexpr int32_t kVoiceSheetBase[2] = {23, 31};
 constexpr int32_t kVoiceFileColumn = 6;
-
-BattleResourceTable* g_instance = nullptr;
 
 // Group and prefix searched by FindFileIndex for each kind (-1: kind not accepted).
 constexpr std::array<int32_t, kCategoryCount> kFileIndexGroup = {0, 1, 2, 2, -1, 3, 3, -1, 4, -1, 5, 6, 7};
@@ -123,7 +122,7 @@ bool MarkMotionEventImageReady(uint8_t* image, size_t size) {
 BattleResourceTable::BattleResourceTable() {
     m_fileTableRequest = RequestResource(kFileTablePath);
     m_effectIdRequest = RequestResource(kEffectIdTablePath);
-    g_instance = this;
+    InstanceSlot<BattleResourceTable>::SetInstance(this);
 }
 
 BattleResourceTable::~BattleResourceTable() {
@@ -137,13 +136,11 @@ BattleResourceTable::~BattleResourceTable() {
             ClearSlot(slot);
         }
     }
-    if (g_instance == this) {
-        g_instance = nullptr;
-    }
+    InstanceSlot<BattleResourceTable>::ClearInstance(this);
 }
 
 BattleResourceTable* BattleResourceTable::GetInstance() {
-    return g_instance;
+    return InstanceSlot<BattleResourceTable>::GetInstance();
 }
 
 bool BattleResourceTable::IsLoaded() {

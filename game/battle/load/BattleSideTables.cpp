@@ -1,10 +1,8 @@
 #include "game/battle/load/BattleSideTables.h"
 
-namespace Vantor::Velk {
+#include "engine/core/InstanceSlot.h"
 
-namespace {
-BattleSideTables* g_battleSideTablesInstance = nullptr;
-}
+namespace Vantor::Velk {
 
 BattleSideTables::BattleSideTables() {
     for (Side& side : sides) {
@@ -13,17 +11,15 @@ BattleSideTables::BattleSideTables() {
             ids.fill(-1);
         }
     }
-    g_battleSideTablesInstance = this;
+    InstanceSlot<BattleSideTables>::SetInstance(this);
 }
 
 BattleSideTables::~BattleSideTables() {
-    if (g_battleSideTablesInstance == this) {
-        g_battleSideTablesInstance = nullptr;
-    }
+    InstanceSlot<BattleSideTables>::ClearInstance(this);
 }
 
 BattleSideTables* BattleSideTables::GetInstance() {
-    return g_battleSideTablesInstance;
+    return InstanceSlot<BattleSideTables>::GetInstance();
 }
 
 void BattleSideTables::ClearSlotMaps() {

@@ -1,32 +1,25 @@
 #include "game/battle/load/RushDisplayHolder.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "game/battle/PerfectRushController.h"
 
 namespace Vantor::Velk {
-
-namespace {
-
-RushDisplayHolder* g_rushDisplayHolder = nullptr;
-
-} // namespace
 
 RushState::RushState() : display(std::make_unique<PerfectRushController>()) {}
 
 RushState::~RushState() = default;
 
 RushDisplayHolder::RushDisplayHolder() {
-    g_rushDisplayHolder = this;
+    InstanceSlot<RushDisplayHolder>::SetInstance(this);
 }
 
 RushDisplayHolder::~RushDisplayHolder() {
     End();
-    if (g_rushDisplayHolder == this) {
-        g_rushDisplayHolder = nullptr;
-    }
+    InstanceSlot<RushDisplayHolder>::ClearInstance(this);
 }
 
 RushDisplayHolder* RushDisplayHolder::GetInstance() {
-    return g_rushDisplayHolder;
+    return InstanceSlot<RushDisplayHolder>::GetInstance();
 }
 
 void RushDisplayHolder::Prepare() {

@@ -1,23 +1,19 @@
 #include "game/menu/cardedit/CardEditScenes.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk {
 
-namespace {
-CardEditJobs* g_instance = nullptr;
-}
-
 CardEditJobs::CardEditJobs() {
-    g_instance = this;
+    InstanceSlot<CardEditJobs>::SetInstance(this);
 }
 
 CardEditJobs::~CardEditJobs() {
-    if (g_instance == this) {
-        g_instance = nullptr;
-    }
+    InstanceSlot<CardEditJobs>::ClearInstance(this);
 }
 
 CardEditJobs* CardEditJobs::GetInstance() {
-    return g_instance;
+    return InstanceSlot<CardEditJobs>::GetInstance();
 }
 
 size_t CardEditJobs::Add(std::function<void()> callback) {

@@ -1,23 +1,19 @@
 #include "game/menu/character/CharaSelectListState.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk {
 
-namespace {
-CharaSelectListState* g_charaSelectListStateInstance = nullptr;
-}
-
 CharaSelectListState::CharaSelectListState() {
-    g_charaSelectListStateInstance = this;
+    InstanceSlot<CharaSelectListState>::SetInstance(this);
 }
 
 CharaSelectListState::~CharaSelectListState() {
-    if (g_charaSelectListStateInstance == this) {
-        g_charaSelectListStateInstance = nullptr;
-    }
+    InstanceSlot<CharaSelectListState>::ClearInstance(this);
 }
 
 CharaSelectListState* CharaSelectListState::GetInstance() {
-    return g_charaSelectListStateInstance;
+    return InstanceSlot<CharaSelectListState>::GetInstance();
 }
 
 } // namespace Vantor::Velk

@@ -1,23 +1,19 @@
 #include "game/menu/login/AvatarPartTextures.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk {
 
-namespace {
-AvatarPartTextures* g_instance = nullptr;
-}
-
 AvatarPartTextures::AvatarPartTextures() {
-    g_instance = this;
+    InstanceSlot<AvatarPartTextures>::SetInstance(this);
 }
 
 AvatarPartTextures::~AvatarPartTextures() {
-    if (g_instance == this) {
-        g_instance = nullptr;
-    }
+    InstanceSlot<AvatarPartTextures>::ClearInstance(this);
 }
 
 AvatarPartTextures* AvatarPartTextures::GetInstance() {
-    return g_instance;
+    return InstanceSlot<AvatarPartTextures>::GetInstance();
 }
 
 void AvatarPartTextures::Release(int32_t partId) {

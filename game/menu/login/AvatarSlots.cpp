@@ -1,25 +1,19 @@
 #include "game/menu/login/AvatarSlots.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk {
 
-namespace {
-
-AvatarSlots* g_avatarSlots = nullptr;
-
-} // namespace
-
 AvatarSlots::AvatarSlots() {
-    g_avatarSlots = this;
+    InstanceSlot<AvatarSlots>::SetInstance(this);
 }
 
 AvatarSlots::~AvatarSlots() {
-    if (g_avatarSlots == this) {
-        g_avatarSlots = nullptr;
-    }
+    InstanceSlot<AvatarSlots>::ClearInstance(this);
 }
 
 AvatarSlots* AvatarSlots::GetInstance() {
-    return g_avatarSlots;
+    return InstanceSlot<AvatarSlots>::GetInstance();
 }
 
 const AvatarSlot* AvatarSlots::GetSlot(int32_t index) const {

@@ -1,23 +1,19 @@
 #include "game/menu/missionedit/CreationMissionStore.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk {
 
-namespace {
-CreationMissionStore* g_creationMissionStoreInstance = nullptr;
-}
-
 CreationMissionStore::CreationMissionStore() {
-    g_creationMissionStoreInstance = this;
+    InstanceSlot<CreationMissionStore>::SetInstance(this);
 }
 
 CreationMissionStore::~CreationMissionStore() {
-    if (g_creationMissionStoreInstance == this) {
-        g_creationMissionStoreInstance = nullptr;
-    }
+    InstanceSlot<CreationMissionStore>::ClearInstance(this);
 }
 
 CreationMissionStore* CreationMissionStore::GetInstance() {
-    return g_creationMissionStoreInstance;
+    return InstanceSlot<CreationMissionStore>::GetInstance();
 }
 
 } // namespace Vantor::Velk

@@ -1,23 +1,19 @@
 #include "game/menu/missionphase/MissionPhaseState.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk {
 
-namespace {
-MissionPhaseState* g_instance = nullptr;
-}
-
 MissionPhaseState::MissionPhaseState() {
-    g_instance = this;
+    InstanceSlot<MissionPhaseState>::SetInstance(this);
 }
 
 MissionPhaseState::~MissionPhaseState() {
-    if (g_instance == this) {
-        g_instance = nullptr;
-    }
+    InstanceSlot<MissionPhaseState>::ClearInstance(this);
 }
 
 MissionPhaseState* MissionPhaseState::GetInstance() {
-    return g_instance;
+    return InstanceSlot<MissionPhaseState>::GetInstance();
 }
 
 void MissionPhaseHelper::StartLoad() {

@@ -1,14 +1,9 @@
 #include "game/menu/stadium/BattleStadiumManager.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "game/resource/GameData.h"
 
 namespace Vantor::Velk::Menu::BattleStadium {
-
-namespace {
-
-BattleStadiumManager* g_instance = nullptr;
-
-} // namespace
 
 void BattleStadiumPlayer::Reset() {
     name.clear();
@@ -31,17 +26,15 @@ BattleStadiumManager::BattleStadiumManager() {
         player = std::make_shared<BattleStadiumPlayer>();
         player->Reset();
     }
-    g_instance = this;
+    InstanceSlot<BattleStadiumManager>::SetInstance(this);
 }
 
 BattleStadiumManager::~BattleStadiumManager() {
-    if (g_instance == this) {
-        g_instance = nullptr;
-    }
+    InstanceSlot<BattleStadiumManager>::ClearInstance(this);
 }
 
 BattleStadiumManager* BattleStadiumManager::Instance() {
-    return g_instance;
+    return InstanceSlot<BattleStadiumManager>::GetInstance();
 }
 
 std::shared_ptr<BattleStadiumPlayer> BattleStadiumManager::GetPlayer(int32_t side) const {

@@ -1,23 +1,19 @@
 #include "game/menu/stadium/ChatStampService.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk {
 
-namespace {
-ChatStampService* g_instance = nullptr;
-}
-
 ChatStampService::ChatStampService() {
-    g_instance = this;
+    InstanceSlot<ChatStampService>::SetInstance(this);
 }
 
 ChatStampService::~ChatStampService() {
-    if (g_instance == this) {
-        g_instance = nullptr;
-    }
+    InstanceSlot<ChatStampService>::ClearInstance(this);
 }
 
 ChatStampService* ChatStampService::GetInstance() {
-    return g_instance;
+    return InstanceSlot<ChatStampService>::GetInstance();
 }
 
 } // namespace Vantor::Velk

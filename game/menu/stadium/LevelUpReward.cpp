@@ -1,12 +1,8 @@
 #include "game/menu/stadium/LevelUpReward.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk {
-
-namespace {
-
-LevelUpReward* g_levelUpReward = nullptr;
-
-} // namespace
 
 RewardConditionChecker::~RewardConditionChecker() = default;
 
@@ -33,17 +29,15 @@ void RewardConditionChecker::AddGrantedCopy(const RewardCondition& rule) {
 }
 
 LevelUpReward::LevelUpReward() {
-    g_levelUpReward = this;
+    InstanceSlot<LevelUpReward>::SetInstance(this);
 }
 
 LevelUpReward::~LevelUpReward() {
-    if (g_levelUpReward == this) {
-        g_levelUpReward = nullptr;
-    }
+    InstanceSlot<LevelUpReward>::ClearInstance(this);
 }
 
 LevelUpReward* LevelUpReward::GetInstance() {
-    return g_levelUpReward;
+    return InstanceSlot<LevelUpReward>::GetInstance();
 }
 
 void LevelUpReward::StartLoad() {

@@ -1,5 +1,6 @@
 #include "game/menu/stadium/StampMasterTable.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 
 namespace Vantor::Velk {
@@ -7,8 +8,6 @@ namespace Vantor::Velk {
 namespace {
 
 constexpr const char* kLogChannel = "Game";
-
-StampMasterTable* g_stampMasterTable = nullptr;
 
 // The table name of a path: the last component without its first ".xml".
 std::string TableNameOf(const std::string& path) {
@@ -86,17 +85,15 @@ void RewardConditionTable::ReadRow(const XmlNode& node, RewardCondition& row) {
 }
 
 StampMasterTable::StampMasterTable() {
-    g_stampMasterTable = this;
+    InstanceSlot<StampMasterTable>::SetInstance(this);
 }
 
 StampMasterTable::~StampMasterTable() {
-    if (g_stampMasterTable == this) {
-        g_stampMasterTable = nullptr;
-    }
+    InstanceSlot<StampMasterTable>::ClearInstance(this);
 }
 
 StampMasterTable* StampMasterTable::GetInstance() {
-    return g_stampMasterTable;
+    return InstanceSlot<StampMasterTable>::GetInstance();
 }
 
 void StampMasterTable::StartLoad() {

@@ -1,25 +1,19 @@
 #include "game/menu/stadium/VexilManager.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk::Menu::Vexil {
 
-namespace {
-
-VexilManager* g_instance = nullptr;
-
-} // namespace
-
 VexilManager::VexilManager() {
-    g_instance = this;
+    InstanceSlot<VexilManager>::SetInstance(this);
 }
 
 VexilManager::~VexilManager() {
-    if (g_instance == this) {
-        g_instance = nullptr;
-    }
+    InstanceSlot<VexilManager>::ClearInstance(this);
 }
 
 VexilManager* VexilManager::GetInstance() {
-    return g_instance;
+    return InstanceSlot<VexilManager>::GetInstance();
 }
 
 } // namespace Vantor::Velk::Menu::Vexil

@@ -1,25 +1,19 @@
 #include "game/menu/storymap/SceneModelCache.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk {
 
-namespace {
-
-SceneModelCache* g_sceneModelCache = nullptr;
-
-} // namespace
-
 SceneModelCache::SceneModelCache() {
-    g_sceneModelCache = this;
+    InstanceSlot<SceneModelCache>::SetInstance(this);
 }
 
 SceneModelCache::~SceneModelCache() {
-    if (g_sceneModelCache == this) {
-        g_sceneModelCache = nullptr;
-    }
+    InstanceSlot<SceneModelCache>::ClearInstance(this);
 }
 
 SceneModelCache* SceneModelCache::GetInstance() {
-    return g_sceneModelCache;
+    return InstanceSlot<SceneModelCache>::GetInstance();
 }
 
 } // namespace Vantor::Velk

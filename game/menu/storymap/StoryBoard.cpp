@@ -1,5 +1,7 @@
 #include "game/menu/storymap/StoryBoard.h"
 
+#include "engine/core/InstanceSlot.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -15,35 +17,26 @@ StoryBoardState& StoryBoardState::GetInstance() {
     return state;
 }
 
-namespace {
-
-StoryManager* g_storyManager = nullptr;
-StoryDataTables* g_storyDataTables = nullptr;
-
-} // namespace
-
 StoryManager::StoryManager() {
-    g_storyManager = this;
+    InstanceSlot<StoryManager>::SetInstance(this);
 }
 
 StoryManager::~StoryManager() {
-    if (g_storyManager == this) {
-        g_storyManager = nullptr;
-    }
+    InstanceSlot<StoryManager>::ClearInstance(this);
 }
 
 StoryManager* StoryManager::GetInstance() {
-    return g_storyManager;
+    return InstanceSlot<StoryManager>::GetInstance();
 }
 
 int32_t StoryManager::AreScenariosCleared(const std::vector<int32_t>& scenarioIds) {
     if (scenarioIds.empty()) {
         return 1;
     }
-    if (g_storyManager == nullptr) {
+    if (StoryManager::GetInstance() == nullptr) {
         return 0;
     }
-    const StoryProgress& progress = g_storyManager->progress;
+    const StoryProgress& progress = StoryManager::GetInstance()->progress;
     for (int32_t id : scenarioIds) {
         auto found = progress.scenarioStates.find(id);
         if (found == progress.scenarioStates.end() || found->second != 1) {
@@ -78,7 +71,7 @@ std::vector<int32_t> ParseIdList(const std::string& text) {
 }
 
 StoryProgress* StoryProgress::GetInstance() {
-    return g_storyManager != nullptr ? &g_storyManager->progress : nullptr;
+    return StoryManager::GetInstance() != nullptr ? &StoryManager::GetInstance()->progress : nullptr;
 }
 
 int32_t StoryProgress::Value(int32_t id) const {
@@ -87,17 +80,15 @@ int32_t StoryProgress::Value(int32_t id) const {
 }
 
 StoryDataTables::StoryDataTables() {
-    g_storyDataTables = this;
+    InstanceSlot<StoryDataTables>::SetInstance(this);
 }
 
 StoryDataTables::~StoryDataTables() {
-    if (g_storyDataTables == this) {
-        g_storyDataTables = nullptr;
-    }
+    InstanceSlot<StoryDataTables>::ClearInstance(this);
 }
 
 StoryDataTables* StoryDataTables::GetInstance() {
-    return g_storyDataTables;
+    return InstanceSlot<StoryDataTables>::GetInstance();
 }
 
 void StoryDataTables::Load(int32_t groups) {

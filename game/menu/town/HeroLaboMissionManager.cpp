@@ -1,23 +1,19 @@
 #include "game/menu/town/HeroLaboMissionManager.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk {
 
-namespace {
-HeroLaboMissionManager* g_heroLaboMissionManagerInstance = nullptr;
-}
-
 HeroLaboMissionManager::HeroLaboMissionManager() {
-    g_heroLaboMissionManagerInstance = this;
+    InstanceSlot<HeroLaboMissionManager>::SetInstance(this);
 }
 
 HeroLaboMissionManager::~HeroLaboMissionManager() {
-    if (g_heroLaboMissionManagerInstance == this) {
-        g_heroLaboMissionManagerInstance = nullptr;
-    }
+    InstanceSlot<HeroLaboMissionManager>::ClearInstance(this);
 }
 
 HeroLaboMissionManager* HeroLaboMissionManager::GetInstance() {
-    return g_heroLaboMissionManagerInstance;
+    return InstanceSlot<HeroLaboMissionManager>::GetInstance();
 }
 
 } // namespace Vantor::Velk

@@ -1,31 +1,24 @@
 #include "game/menu/tutorial/TutorialManager.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "game/resource/NamedResourceRegistry.h"
 
 #include <algorithm>
 
 namespace Vantor::Velk::Menu {
 
-namespace {
-TutorialManager* g_tutorialManager = nullptr;
-MissionEditTutorial* g_missionEditTutorial = nullptr;
-OnlineTutorialOverlay* g_overlay = nullptr;
-} // namespace
-
 TutorialManager::TutorialManager() {
-    if (g_tutorialManager == nullptr) {
-        g_tutorialManager = this;
+    if (TutorialManager::GetInstance() == nullptr) {
+        InstanceSlot<TutorialManager>::SetInstance(this);
     }
 }
 
 TutorialManager::~TutorialManager() {
-    if (g_tutorialManager == this) {
-        g_tutorialManager = nullptr;
-    }
+    InstanceSlot<TutorialManager>::ClearInstance(this);
 }
 
 TutorialManager* TutorialManager::GetInstance() {
-    return g_tutorialManager;
+    return InstanceSlot<TutorialManager>::GetInstance();
 }
 
 bool TutorialManager::IsMessageWindowLocked() const {
@@ -46,19 +39,17 @@ bool TutorialManager::IsWindowChoiceAllowed(std::int32_t slot) const {
 }
 
 MissionEditTutorial::MissionEditTutorial() {
-    if (g_missionEditTutorial == nullptr) {
-        g_missionEditTutorial = this;
+    if (MissionEditTutorial::GetInstance() == nullptr) {
+        InstanceSlot<MissionEditTutorial>::SetInstance(this);
     }
 }
 
 MissionEditTutorial::~MissionEditTutorial() {
-    if (g_missionEditTutorial == this) {
-        g_missionEditTutorial = nullptr;
-    }
+    InstanceSlot<MissionEditTutorial>::ClearInstance(this);
 }
 
 MissionEditTutorial* MissionEditTutorial::GetInstance() {
-    return g_missionEditTutorial;
+    return InstanceSlot<MissionEditTutorial>::GetInstance();
 }
 
 bool MissionEditTutorial::IsWindowChoiceAllowed(std::int32_t slot) const {
@@ -81,23 +72,21 @@ bool MissionEditTutorial::AllowsWindowChoice(std::int32_t slot) const {
 }
 
 OnlineTutorialOverlay::OnlineTutorialOverlay() {
-    if (g_overlay == nullptr) {
-        g_overlay = this;
+    if (OnlineTutorialOverlay::GetInstance() == nullptr) {
+        InstanceSlot<OnlineTutorialOverlay>::SetInstance(this);
     }
 }
 
 OnlineTutorialOverlay::~OnlineTutorialOverlay() {
-    if (g_overlay == this) {
-        g_overlay = nullptr;
-    }
+    InstanceSlot<OnlineTutorialOverlay>::ClearInstance(this);
 }
 
 OnlineTutorialOverlay* OnlineTutorialOverlay::GetInstance() {
-    return g_overlay;
+    return InstanceSlot<OnlineTutorialOverlay>::GetInstance();
 }
 
 std::int32_t OnlineTutorialOverlay::IsReadyOrAbsent() {
-    const OnlineTutorialOverlay* overlay = g_overlay;
+    const OnlineTutorialOverlay* overlay = OnlineTutorialOverlay::GetInstance();
     if (overlay == nullptr) {
         return 1;
     }

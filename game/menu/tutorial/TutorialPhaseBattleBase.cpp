@@ -1,31 +1,28 @@
 #include "game/menu/tutorial/TutorialPhaseBattleBase.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk::Menu {
 
-namespace {
-TutorialPhaseBattleBase* g_battleTutorial = nullptr;
-}
-
 TutorialPhaseBattleBase::TutorialPhaseBattleBase() {
-    g_battleTutorial = this;
+    InstanceSlot<TutorialPhaseBattleBase>::SetInstance(this);
 }
 
 TutorialPhaseBattleBase::~TutorialPhaseBattleBase() {
-    if (g_battleTutorial == this) {
-        g_battleTutorial = nullptr;
-    }
+    InstanceSlot<TutorialPhaseBattleBase>::ClearInstance(this);
 }
 
 TutorialPhaseBattleBase* TutorialPhaseBattleBase::GetInstance() {
-    return g_battleTutorial;
+    return InstanceSlot<TutorialPhaseBattleBase>::GetInstance();
 }
 
 bool IsTutorialPhaseRunning() {
-    return g_battleTutorial != nullptr && g_battleTutorial->phaseRunning;
+    return TutorialPhaseBattleBase::GetInstance() != nullptr && TutorialPhaseBattleBase::GetInstance()->phaseRunning;
 }
 
 TutorialPhase* GetCurrentTutorialPhase() {
-    return g_battleTutorial != nullptr ? g_battleTutorial->currentPhase : nullptr;
+    return TutorialPhaseBattleBase::GetInstance() != nullptr ? TutorialPhaseBattleBase::GetInstance()->currentPhase
+                                                             : nullptr;
 }
 
 } // namespace Vantor::Velk::Menu

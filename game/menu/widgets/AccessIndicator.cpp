@@ -1,25 +1,19 @@
 #include "game/menu/widgets/AccessIndicator.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk::Menu {
 
-namespace {
-
-AccessIndicator* g_accessIndicator = nullptr;
-
-} // namespace
-
 AccessIndicator::AccessIndicator() {
-    g_accessIndicator = this;
+    InstanceSlot<AccessIndicator>::SetInstance(this);
 }
 
 AccessIndicator::~AccessIndicator() {
-    if (g_accessIndicator == this) {
-        g_accessIndicator = nullptr;
-    }
+    InstanceSlot<AccessIndicator>::ClearInstance(this);
 }
 
 AccessIndicator* AccessIndicator::GetInstance() {
-    return g_accessIndicator;
+    return InstanceSlot<AccessIndicator>::GetInstance();
 }
 
 void AccessIndicator::Show(int32_t kind) {

@@ -1,25 +1,20 @@
 #include "game/menu/widgets/ButtonGuideBar.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "game/menu/widgets/InputIconSprites.h"
 
 namespace Vantor::Velk::Menu {
 
-namespace {
-ButtonGuideBar* g_buttonGuideBarInstance = nullptr;
-}
-
 ButtonGuideBar::ButtonGuideBar() : m_iconSprites(std::make_unique<InputIconSprites>()) {
-    g_buttonGuideBarInstance = this;
+    InstanceSlot<ButtonGuideBar>::SetInstance(this);
 }
 
 ButtonGuideBar::~ButtonGuideBar() {
-    if (g_buttonGuideBarInstance == this) {
-        g_buttonGuideBarInstance = nullptr;
-    }
+    InstanceSlot<ButtonGuideBar>::ClearInstance(this);
 }
 
 ButtonGuideBar* ButtonGuideBar::GetInstance() {
-    return g_buttonGuideBarInstance;
+    return InstanceSlot<ButtonGuideBar>::GetInstance();
 }
 
 } // namespace Vantor::Velk::Menu

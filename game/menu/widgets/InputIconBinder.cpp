@@ -1,25 +1,20 @@
 #include "game/menu/widgets/InputIconBinder.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "game/resource/layout/LayoutAnim.h"
 
 namespace Vantor::Velk::Menu {
 
-namespace {
-InputIconBinder* g_inputIconBinder = nullptr;
-}
-
 InputIconBinder::InputIconBinder() {
-    g_inputIconBinder = this;
+    InstanceSlot<InputIconBinder>::SetInstance(this);
 }
 
 InputIconBinder::~InputIconBinder() {
-    if (g_inputIconBinder == this) {
-        g_inputIconBinder = nullptr;
-    }
+    InstanceSlot<InputIconBinder>::ClearInstance(this);
 }
 
 InputIconBinder* InputIconBinder::GetInstance() {
-    return g_inputIconBinder;
+    return InstanceSlot<InputIconBinder>::GetInstance();
 }
 
 void InputIconBinder::SetControllerGlyphs(bool on) {

@@ -1,23 +1,19 @@
 #include "game/menu/widgets/MenuOperationGuide.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk::Menu {
 
-namespace {
-MenuOperationGuide* g_menuOperationGuideInstance = nullptr;
-}
-
 MenuOperationGuide::MenuOperationGuide() {
-    g_menuOperationGuideInstance = this;
+    InstanceSlot<MenuOperationGuide>::SetInstance(this);
 }
 
 MenuOperationGuide::~MenuOperationGuide() {
-    if (g_menuOperationGuideInstance == this) {
-        g_menuOperationGuideInstance = nullptr;
-    }
+    InstanceSlot<MenuOperationGuide>::ClearInstance(this);
 }
 
 MenuOperationGuide* MenuOperationGuide::GetInstance() {
-    return g_menuOperationGuideInstance;
+    return InstanceSlot<MenuOperationGuide>::GetInstance();
 }
 
 } // namespace Vantor::Velk::Menu

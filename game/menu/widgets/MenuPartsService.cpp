@@ -1,38 +1,31 @@
 #include "game/menu/widgets/MenuPartsService.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk::Menu {
 
-namespace {
-MenuPartsService* g_parts = nullptr;
-MenuCharacterRegistry* g_characters = nullptr;
-} // namespace
-
 MenuPartsService::MenuPartsService() {
-    g_parts = this;
+    InstanceSlot<MenuPartsService>::SetInstance(this);
 }
 
 MenuPartsService::~MenuPartsService() {
-    if (g_parts == this) {
-        g_parts = nullptr;
-    }
+    InstanceSlot<MenuPartsService>::ClearInstance(this);
 }
 
 MenuPartsService* MenuPartsService::GetInstance() {
-    return g_parts;
+    return InstanceSlot<MenuPartsService>::GetInstance();
 }
 
 MenuCharacterRegistry::MenuCharacterRegistry() {
-    g_characters = this;
+    InstanceSlot<MenuCharacterRegistry>::SetInstance(this);
 }
 
 MenuCharacterRegistry::~MenuCharacterRegistry() {
-    if (g_characters == this) {
-        g_characters = nullptr;
-    }
+    InstanceSlot<MenuCharacterRegistry>::ClearInstance(this);
 }
 
 MenuCharacterRegistry* MenuCharacterRegistry::GetInstance() {
-    return g_characters;
+    return InstanceSlot<MenuCharacterRegistry>::GetInstance();
 }
 
 void MenuCharacterRegistry::Add(const void* character) {

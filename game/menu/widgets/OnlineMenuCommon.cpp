@@ -1,23 +1,19 @@
 #include "game/menu/widgets/OnlineMenuCommon.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk::Menu {
 
-namespace {
-OnlineMenuCommon* g_onlineMenuCommonInstance = nullptr;
-}
-
 OnlineMenuCommon::OnlineMenuCommon() {
-    g_onlineMenuCommonInstance = this;
+    InstanceSlot<OnlineMenuCommon>::SetInstance(this);
 }
 
 OnlineMenuCommon::~OnlineMenuCommon() {
-    if (g_onlineMenuCommonInstance == this) {
-        g_onlineMenuCommonInstance = nullptr;
-    }
+    InstanceSlot<OnlineMenuCommon>::ClearInstance(this);
 }
 
 OnlineMenuCommon* OnlineMenuCommon::GetInstance() {
-    return g_onlineMenuCommonInstance;
+    return InstanceSlot<OnlineMenuCommon>::GetInstance();
 }
 
 } // namespace Vantor::Velk::Menu

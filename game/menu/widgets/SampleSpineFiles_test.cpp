@@ -69,11 +69,16 @@ TEST_F(ArchiveTest, SampleSpineFilesLoadThroughTheArchives) {
     ASSERT_EQ(ready, 1);
     EXPECT_FALSE(shaders.IsFailed());
     EXPECT_EQ(shaders.VertexShaders(),
-              (std::vector<std::string>{"Sample_VS", "FocusDOF_VS", "Fxaa_VS", "Sepia2_VS"}));
-    EXPECT_EQ(shaders.PixelShaders(), (std::vector<std::string>{"Sample_PS", "FocusDOF_PS", "Fxaa_PS", "Sepia2_PS"}));
-    EXPECT_EQ(shaders.Techniques(), (std::vector<std::string>{">", "FocusDOF", "Fxaa", "Sepia2"}));
-    // The post-effect chain finds its game techniques by name behind the built-in ones.
-    for (const char* name : {"FocusDOF", "Fxaa", "Sepia2"}) {
+              (std::vector<std::string>{"Sample_VS", "FocusDOF_VS", "Fxaa_VS", "Sepia2_VS", "MultiChannelFont_VS",
+                                        "MultiChannelFontRect_VS"}));
+    EXPECT_EQ(shaders.PixelShaders(),
+              (std::vector<std::string>{"Sample_PS", "FocusDOF_PS", "Fxaa_PS", "Sepia2_PS", "MultiChannelFont_PS",
+                                        "MultiChannelFontRect_PS"}));
+    EXPECT_EQ(shaders.Techniques(),
+              (std::vector<std::string>{">", "FocusDOF", "Fxaa", "Sepia2", "MultiChannelFont", "MultiChannelFontRect"}));
+    // The post-effect chain and the text draws find their game techniques by name behind the
+    // built-in ones.
+    for (const char* name : {"FocusDOF", "Fxaa", "Sepia2", "MultiChannelFont", "MultiChannelFontRect"}) {
         EXPECT_GE(TechniqueRegistry::GetInstance().Find(name), 0) << name;
     }
     EXPECT_TRUE(icons.IsLoaded());

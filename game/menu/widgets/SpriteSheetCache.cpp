@@ -1,5 +1,6 @@
 #include "game/menu/widgets/SpriteSheetCache.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "game/resource/AddOnManager.h"
 #include "game/resource/CpkBinderManager.h"
@@ -14,7 +15,6 @@ namespace Vantor::Velk::Menu {
 
 namespace {
 constexpr int32_t kFileLoaded = 6;
-SpriteSheetCache* g_instance = nullptr;
 uint32_t g_handleCounter = 0;
 } // namespace
 
@@ -35,18 +35,16 @@ SpriteSheetCacheEntry::~SpriteSheetCacheEntry() {
 }
 
 SpriteSheetCache::SpriteSheetCache() {
-    g_instance = this;
+    InstanceSlot<SpriteSheetCache>::SetInstance(this);
 }
 
 SpriteSheetCache::~SpriteSheetCache() {
     Clear();
-    if (g_instance == this) {
-        g_instance = nullptr;
-    }
+    InstanceSlot<SpriteSheetCache>::ClearInstance(this);
 }
 
 SpriteSheetCache* SpriteSheetCache::GetInstance() {
-    return g_instance;
+    return InstanceSlot<SpriteSheetCache>::GetInstance();
 }
 
 uint32_t SpriteSheetCache::GetHandleCounter() {

@@ -1,23 +1,19 @@
 #include "game/network/api/OnlineBattleFlow.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk {
 
-namespace {
-OnlineBattleFlow* g_onlineBattleFlowInstance = nullptr;
-}
-
 OnlineBattleFlow::OnlineBattleFlow() {
-    g_onlineBattleFlowInstance = this;
+    InstanceSlot<OnlineBattleFlow>::SetInstance(this);
 }
 
 OnlineBattleFlow::~OnlineBattleFlow() {
-    if (g_onlineBattleFlowInstance == this) {
-        g_onlineBattleFlowInstance = nullptr;
-    }
+    InstanceSlot<OnlineBattleFlow>::ClearInstance(this);
 }
 
 OnlineBattleFlow* OnlineBattleFlow::GetInstance() {
-    return g_onlineBattleFlowInstance;
+    return InstanceSlot<OnlineBattleFlow>::GetInstance();
 }
 
 } // namespace Vantor::Velk

@@ -1,23 +1,19 @@
 #include "game/network/api/OnlineRewardTable.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk {
 
-namespace {
-OnlineRewardTable* g_onlineRewardTableInstance = nullptr;
-}
-
 OnlineRewardTable::OnlineRewardTable() {
-    g_onlineRewardTableInstance = this;
+    InstanceSlot<OnlineRewardTable>::SetInstance(this);
 }
 
 OnlineRewardTable::~OnlineRewardTable() {
-    if (g_onlineRewardTableInstance == this) {
-        g_onlineRewardTableInstance = nullptr;
-    }
+    InstanceSlot<OnlineRewardTable>::ClearInstance(this);
 }
 
 OnlineRewardTable* OnlineRewardTable::GetInstance() {
-    return g_onlineRewardTableInstance;
+    return InstanceSlot<OnlineRewardTable>::GetInstance();
 }
 
 } // namespace Vantor::Velk

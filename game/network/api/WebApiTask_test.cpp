@@ -170,7 +170,7 @@ TEST_F(WebApiTaskTest, ErrorTextsAndTheirCodes) {
         EXPECT_EQ(task.GetErrorCode(), test.code);
     }
     // The client's own texts: a time-out reads -8.
-    Platform::Http::Harness::SetTimeouts(2000, 2000, 100);
+    Platform::Http::Harness::SetTimeouts(ServerTestEnvironment::kPatientLimitMs, ServerTestEnvironment::kPatientLimitMs, 100);
     FakeServerReply late;
     late.delayBeforeHeadersMs = 300;
     m_env.server.Script(late);

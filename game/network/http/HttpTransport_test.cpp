@@ -98,19 +98,20 @@ TEST(HttpTransportTest, RepliesAndFailuresFromTheServer) {
     FakeServerReply body;
     body.rawBody = "{\"result\":\"true\"}";
     const Case cases[] = {
-        {"404 with a body", notFound, 2000, 0, 404, ""},
-        {"200 with an empty body", empty, 2000, 0, 200, ""},
-        {"200 with a body", body, 2000, 0, 200, "{\"result\":\"true\"}"},
+        {"404 with a body", notFound, ServerTestEnvironment::kPatientLimitMs, 0, 404, ""},
+        {"200 with an empty body", empty, ServerTestEnvironment::kPatientLimitMs, 0, 200, ""},
+        {"200 with a body", body, ServerTestEnvironment::kPatientLimitMs, 0, 200, "{\"result\":\"true\"}"},
         {"delay before the headers", late, 150, 5, 408, ""},
         {"delay in the body", lateBody, 150, 5, 408, std::string(32, 'x')},
-        {"close in the body", cut, 2000, 5, 200, std::string(32, 'y')},
-        {"close before the status", closed, 2000, 5, 0, ""},
-        {"the server's own 408", serverTimeout, 2000, 0, 408, ""},
-        {"a reply over the limit", big, 2000, 9, 200, ""},
+        {"close in the body", cut, ServerTestEnvironment::kPatientLimitMs, 5, 200, std::string(32, 'y')},
+        {"close before the status", closed, ServerTestEnvironment::kPatientLimitMs, 5, 0, ""},
+        {"the server's own 408", serverTimeout, ServerTestEnvironment::kPatientLimitMs, 0, 408, ""},
+        {"a reply over the limit", big, ServerTestEnvironment::kPatientLimitMs, 9, 200, ""},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        Platform::Http::Harness::SetTimeouts(2000, 2000, test.receiveTimeoutMs);
+        Platform::Http::Harness::SetTimeouts(ServerTestEnvironment::kPatientLimitMs, ServerTestEnvironment::kPatientLimitMs,
+                                             test.receiveTimeoutMs);
         env.server.Script(test.reply);
         HttpTransport transport(*env.client);
         ASSERT_TRUE(TransportRun(transport));

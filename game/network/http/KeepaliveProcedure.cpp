@@ -1,5 +1,6 @@
 #include "game/network/http/KeepaliveProcedure.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/StepState.h"
 #include "game/menu/stadium/BattleStadiumManager.h"
@@ -16,8 +17,6 @@
 namespace Vantor::Network::Http {
 
 namespace {
-
-KeepaliveProcedure* g_keepalive = nullptr;
 
 // The reply record as read from the body.
 struct KeepaliveRecord {
@@ -100,19 +99,17 @@ KeepaliveProcedure::KeepaliveProcedure(ModeSource mode, ClockSource clock)
     if (m_step == nullptr) {
         m_step = std::make_shared<StepState>();
     }
-    g_keepalive = this;
+    InstanceSlot<KeepaliveProcedure>::SetInstance(this);
 }
 
 KeepaliveProcedure::~KeepaliveProcedure() {
     SetStep(kStepIdle);
     m_callback.reset();
-    if (g_keepalive == this) {
-        g_keepalive = nullptr;
-    }
+    InstanceSlot<KeepaliveProcedure>::ClearInstance(this);
 }
 
 KeepaliveProcedure* KeepaliveProcedure::GetInstance() {
-    return g_keepalive;
+    return InstanceSlot<KeepaliveProcedure>::GetInstance();
 }
 
 int32_t KeepaliveProcedure::GetStep() const {

@@ -41,12 +41,15 @@ struct ServerTestReply {
 class ServerTestEnvironment {
 public:
     static constexpr uint64_t kUserId = 0x0110000100ABCDEFull;
+    // The time limit of every transfer phase for replies that are meant to arrive: far beyond what
+    // the slowest (sanitizer) build needs, so only a test's own short limit ever times out.
+    static constexpr uint32_t kPatientLimitMs = 120000;
 
     explicit ServerTestEnvironment(
         ::Velk::Tools::FakeGameServer::Security security = ::Velk::Tools::FakeGameServer::Security::Tls)
         : server(security, folder.Path()) {
         Platform::Http::Harness::SetTrustedRootsFile(server.TrustedRootsFile());
-        Platform::Http::Harness::SetTimeouts(2000, 2000, 2000);
+        Platform::Http::Harness::SetTimeouts(kPatientLimitMs, kPatientLimitMs, kPatientLimitMs);
         WebApi::SetDefaultApiHost(server.HostAndPort());
         if (security == ::Velk::Tools::FakeGameServer::Security::Plain) {
             const std::string base = server.BaseUrl();
@@ -60,9 +63,10 @@ public:
         WebApi::SetDefaultApiHost("");
     }
 
-    // Updates the client until pred holds or a few seconds have passed; pred's last answer.
+    // Updates the client until pred holds or the patient limit has passed (a guard against a hang,
+    // not a measure); pred's last answer.
     bool PumpUntil(const std::function<bool()>& pred) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatientLimitMs);
         while (!pred()) {
             if (std::chrono::steady_clock::now() > end) {
                 return false;

@@ -1,5 +1,6 @@
 #include "game/network/http/WebApiClient.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/StepState.h"
 #include "game/data/SaveDataManager.h"
@@ -15,8 +16,6 @@
 namespace Vantor::Network::Http {
 
 namespace {
-
-WebApiClient* g_webApiClient = nullptr;
 
 constexpr size_t kClientSessionBytes = 16;
 constexpr const char* kClientHeader = "Content-Type: application/x-www-form-urlencoded";
@@ -104,7 +103,7 @@ WebApiClient::WebApiClient()
         m_step = std::make_shared<StepState>();
     }
     m_response->SetObject();
-    g_webApiClient = this;
+    InstanceSlot<WebApiClient>::SetInstance(this);
 }
 
 WebApiClient::~WebApiClient() {
@@ -113,13 +112,11 @@ WebApiClient::~WebApiClient() {
     m_response.reset();
     m_callback.reset();
     m_step.reset();
-    if (g_webApiClient == this) {
-        g_webApiClient = nullptr;
-    }
+    InstanceSlot<WebApiClient>::ClearInstance(this);
 }
 
 WebApiClient* WebApiClient::GetInstance() {
-    return g_webApiClient;
+    return InstanceSlot<WebApiClient>::GetInstance();
 }
 
 void WebApiClient::WipeSession() {

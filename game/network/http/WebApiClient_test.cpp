@@ -91,7 +91,8 @@ TEST(WebApiClientTest, OutcomeTable) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         const bool timesOut = test.reply.delayBeforeHeadersMs > 0;
-        Platform::Http::Harness::SetTimeouts(2000, 2000, timesOut ? 150 : 2000);
+        Platform::Http::Harness::SetTimeouts(ServerTestEnvironment::kPatientLimitMs, ServerTestEnvironment::kPatientLimitMs,
+                                             timesOut ? 150 : ServerTestEnvironment::kPatientLimitMs);
         env.server.Script(test.reply);
         const auto reply = env.Round(test.index);
         ASSERT_TRUE(reply.has_value());
@@ -195,7 +196,7 @@ TEST(WebApiClientTest, ReleasedRequesterIsNotCalledAndChangesNothing) {
     EXPECT_EQ(env.server.Requests().back().form.count("request_id"), 0u);
 
     // A time-out still replaces the document.
-    Platform::Http::Harness::SetTimeouts(2000, 2000, 100);
+    Platform::Http::Harness::SetTimeouts(ServerTestEnvironment::kPatientLimitMs, ServerTestEnvironment::kPatientLimitMs, 100);
     FakeServerReply late;
     late.delayBeforeHeadersMs = 300;
     env.server.Script(late);

@@ -1,23 +1,19 @@
 #include "game/network/peer/SteamNetworkManager.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::System::SteamNetwork {
 
-namespace {
-SteamNetworkManager* g_steamNetworkManager = nullptr;
-} // namespace
-
 SteamNetworkManager::SteamNetworkManager() {
-    g_steamNetworkManager = this;
+    InstanceSlot<SteamNetworkManager>::SetInstance(this);
 }
 
 SteamNetworkManager::~SteamNetworkManager() {
-    if (g_steamNetworkManager == this) {
-        g_steamNetworkManager = nullptr;
-    }
+    InstanceSlot<SteamNetworkManager>::ClearInstance(this);
 }
 
 SteamNetworkManager* SteamNetworkManager::GetInstance() {
-    return g_steamNetworkManager;
+    return InstanceSlot<SteamNetworkManager>::GetInstance();
 }
 
 } // namespace Vantor::System::SteamNetwork

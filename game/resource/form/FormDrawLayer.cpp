@@ -1,5 +1,6 @@
 #include "game/resource/form/FormDrawLayer.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Matrix44.h"
 #include "engine/graphics/DrawContext.h"
 
@@ -9,7 +10,6 @@
 namespace Vantor::Velk {
 
 namespace {
-FormDrawLayer* g_formDrawLayer = nullptr;
 constexpr uint32_t kDrawLayerDepthRange = 0xffffd;
 
 // The layer of a line type above a base layer.
@@ -49,17 +49,15 @@ void PushDrawLayerState(Kestra::EmDrawContext* context, int32_t layer, int32_t l
 } // namespace
 
 FormDrawLayer::FormDrawLayer() {
-    g_formDrawLayer = this;
+    InstanceSlot<FormDrawLayer>::SetInstance(this);
 }
 
 FormDrawLayer::~FormDrawLayer() {
-    if (g_formDrawLayer == this) {
-        g_formDrawLayer = nullptr;
-    }
+    InstanceSlot<FormDrawLayer>::ClearInstance(this);
 }
 
 FormDrawLayer* FormDrawLayer::GetInstance() {
-    return g_formDrawLayer;
+    return InstanceSlot<FormDrawLayer>::GetInstance();
 }
 
 int32_t FormDrawLayer::LayerOf(int32_t lineType) const {

@@ -1,19 +1,16 @@
 #include "game/resource/layout/LayoutAnimManager.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "game/resource/layout/LayoutAnimPool.h"
 
 namespace Vantor::Velk {
 
-namespace {
-LayoutAnimManager* g_layoutAnimManager = nullptr;
-}
-
 LayoutAnimManagerBase::~LayoutAnimManagerBase() {
-    g_layoutAnimManager = nullptr;
+    InstanceSlot<LayoutAnimManager>::SetInstance(nullptr);
 }
 
 LayoutAnimManager::LayoutAnimManager() {
-    g_layoutAnimManager = this;
+    InstanceSlot<LayoutAnimManager>::SetInstance(this);
 }
 
 LayoutAnimManager::~LayoutAnimManager() {
@@ -22,7 +19,7 @@ LayoutAnimManager::~LayoutAnimManager() {
 }
 
 LayoutAnimManager* LayoutAnimManager::GetInstance() {
-    return g_layoutAnimManager;
+    return InstanceSlot<LayoutAnimManager>::GetInstance();
 }
 
 void LayoutAnimManager::AttachPool(std::unique_ptr<LayoutAnimPool> newPool) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Heap.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/RenderCommandPackets.h"
 #include "engine/graphics/RenderManager.h"
@@ -13,8 +14,6 @@
 namespace Vantor::Velk {
 
 namespace {
-PlayerViewportHolder* g_playerViewportHolder = nullptr;
-PlayerViewportBinding* g_playerViewportBinding = nullptr;
 
 // The screen record of a view, or null without an application or such a view.
 const Vantor::Viewport* PlayerViewportScreen(int32_t view) {
@@ -125,7 +124,7 @@ PlayerViewportHolder::PlayerViewportHolder() {
     if (memory != nullptr) {
         m_viewport = new (memory) PlayerViewport();
     }
-    g_playerViewportHolder = this;
+    InstanceSlot<PlayerViewportHolder>::SetInstance(this);
 }
 
 PlayerViewportHolder::~PlayerViewportHolder() {
@@ -134,29 +133,25 @@ PlayerViewportHolder::~PlayerViewportHolder() {
         Vantor::Free(m_viewport);
         m_viewport = nullptr;
     }
-    if (g_playerViewportHolder == this) {
-        g_playerViewportHolder = nullptr;
-    }
+    InstanceSlot<PlayerViewportHolder>::ClearInstance(this);
 }
 
 PlayerViewportHolder* PlayerViewportHolder::GetInstance() {
-    return g_playerViewportHolder;
+    return InstanceSlot<PlayerViewportHolder>::GetInstance();
 }
 
 // ---- PlayerViewportBinding ----------------------------------------------------------------------
 
 PlayerViewportBinding::PlayerViewportBinding() {
-    g_playerViewportBinding = this;
+    InstanceSlot<PlayerViewportBinding>::SetInstance(this);
 }
 
 PlayerViewportBinding::~PlayerViewportBinding() {
-    if (g_playerViewportBinding == this) {
-        g_playerViewportBinding = nullptr;
-    }
+    InstanceSlot<PlayerViewportBinding>::ClearInstance(this);
 }
 
 PlayerViewportBinding* PlayerViewportBinding::GetInstance() {
-    return g_playerViewportBinding;
+    return InstanceSlot<PlayerViewportBinding>::GetInstance();
 }
 
 int32_t PlayerViewportBinding::ViewportOf(int32_t player) const {

@@ -1,6 +1,7 @@
 #include "game/resource/layout/ScreenFade.h"
 
 #include "engine/core/Heap.h"
+#include "engine/core/InstanceSlot.h"
 #include "game/resource/layout/LayoutAnimManager.h"
 #include "game/resource/layout/SpriteSheets.h"
 
@@ -9,8 +10,6 @@
 namespace Vantor::Velk {
 
 namespace {
-
-ScreenFade* g_screenFade = nullptr;
 
 struct ScreenFadeScene {
     int32_t sheet;
@@ -31,7 +30,7 @@ ScreenFade::ScreenFade() {
     if (memory != nullptr) {
         m_layer = new (memory) FadeLayer{{0, 0}, {0, 0}};
     }
-    g_screenFade = this;
+    InstanceSlot<ScreenFade>::SetInstance(this);
 }
 
 ScreenFade::~ScreenFade() {
@@ -41,13 +40,11 @@ ScreenFade::~ScreenFade() {
         Vantor::Free(m_layer);
         m_layer = nullptr;
     }
-    if (g_screenFade == this) {
-        g_screenFade = nullptr;
-    }
+    InstanceSlot<ScreenFade>::ClearInstance(this);
 }
 
 ScreenFade* ScreenFade::GetInstance() {
-    return g_screenFade;
+    return InstanceSlot<ScreenFade>::GetInstance();
 }
 
 void ScreenFade::PlayFor(int32_t player, int32_t sheetId, int32_t fileIndex, int32_t sceneIndex, float duration,

@@ -1,23 +1,19 @@
 #include "game/resource/model/CharacterModelResources.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk {
 
-namespace {
-CharacterModelResources* g_characterModelResourcesInstance = nullptr;
-}
-
 CharacterModelResources::CharacterModelResources() {
-    g_characterModelResourcesInstance = this;
+    InstanceSlot<CharacterModelResources>::SetInstance(this);
 }
 
 CharacterModelResources::~CharacterModelResources() {
-    if (g_characterModelResourcesInstance == this) {
-        g_characterModelResourcesInstance = nullptr;
-    }
+    InstanceSlot<CharacterModelResources>::ClearInstance(this);
 }
 
 CharacterModelResources* CharacterModelResources::GetInstance() {
-    return g_characterModelResourcesInstance;
+    return InstanceSlot<CharacterModelResources>::GetInstance();
 }
 
 } // namespace Vantor::Velk

@@ -53,10 +53,6 @@ EventBattleScreen::EventBattleScreen(BattleScreenSound* sound) : ScreenEvent("Ev
 
 EventBattleScreen::~EventBattleScreen() = default;
 
-void EventBattleScreen::Enter() {
-    EnterCurrent();
-}
-
 void EventBattleScreen::Activate() {
     if (!GetChild(currentIndex)) {
         return;
@@ -70,31 +66,9 @@ void EventBattleScreen::Activate() {
     ActivateCurrent();
 }
 
-void EventBattleScreen::RequestLeave() {
-    LeaveCurrent();
-}
-
-void EventBattleScreen::Terminate() {
-    TerminateCurrent();
-}
-
-void EventBattleScreen::Update() {
-    UpdateSwitch();
-}
-
-int32_t EventBattleScreen::IsReady() {
-    return PollReady();
-}
-
 void EventBattleScreen::OnNotify(int32_t code) {
-    if (code == static_cast<int32_t>(BattleCode::LeaveDone)) {
-        SetLeaveDone();
-        return;
-    }
-    if (code < static_cast<int32_t>(BattleCode::Restart) || code > static_cast<int32_t>(BattleCode::NewPlay)) {
-        return;
-    }
-    if (HoldIfSwitching(code)) {
+    if (!AcceptNotify(code, static_cast<int32_t>(BattleCode::LeaveDone), static_cast<int32_t>(BattleCode::Restart),
+                      static_cast<int32_t>(BattleCode::NewPlay))) {
         return;
     }
     switch (static_cast<BattleCode>(code)) {

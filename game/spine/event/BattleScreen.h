@@ -42,14 +42,9 @@ public:
     explicit EventBattleScreen(BattleScreenSound* sound = nullptr);
     ~EventBattleScreen() override;
 
-    void Enter() override;
     // With a current child: releases the menu sprites and the menu sound sheets (slots 5, 0), loads the
     // battle BGM (slot 0) and the menu SE sheet (slot 4), then activates the child. Nothing without one.
     void Activate() override;
-    void RequestLeave() override;
-    void Terminate() override;
-    void Update() override;
-    int32_t IsReady() override;
 
     // Codes of BattleCode; other codes are ignored.
     void OnNotify(int32_t code) override;

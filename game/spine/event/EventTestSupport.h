@@ -81,12 +81,6 @@ class StandardScreen : public ScreenEvent, public Listener {
 public:
     explicit StandardScreen(std::string name) : ScreenEvent(std::move(name)) {}
 
-    void Enter() override { EnterCurrent(); }
-    void Activate() override { ActivateCurrent(); }
-    void RequestLeave() override { LeaveCurrent(); }
-    void Terminate() override { TerminateCurrent(); }
-    void Update() override { UpdateSwitch(); }
-    int32_t IsReady() override { return PollReady(); }
     void OnNotify(int32_t code) override {
         if (code == leaveDoneCode) {
             SetLeaveDone();

@@ -1,6 +1,5 @@
 #include "game/spine/event/GoodbyeScreen.h"
 
-#include "engine/core/Log.h"
 #include "game/spine/GameSystem.h"
 #include "game/spine/event/RootEvent.h"
 
@@ -9,8 +8,6 @@
 namespace Vantor::System::Event {
 
 namespace {
-
-constexpr const char* kLogChannel = "Event";
 
 // Codes of the goodbye screen's children.
 constexpr int32_t kToByeBye = 0;
@@ -36,40 +33,8 @@ void EventGameOverScreen::SetClearMissionSelection(std::function<void()> clear) 
     clearMissionSelection = std::move(clear);
 }
 
-void EventGameOverScreen::Enter() {
-    EnterCurrent();
-}
-
-void EventGameOverScreen::Activate() {
-    ActivateCurrent();
-}
-
-void EventGameOverScreen::RequestLeave() {
-    LeaveCurrent();
-}
-
-void EventGameOverScreen::Terminate() {
-    TerminateCurrent();
-}
-
-void EventGameOverScreen::Update() {
-    UpdateSwitch();
-}
-
-int32_t EventGameOverScreen::IsReady() {
-    return PollReady();
-}
-
 void EventGameOverScreen::OnNotify(int32_t code) {
-    if (code == kLeaveDone) {
-        SetLeaveDone();
-        return;
-    }
-    if (code < kToByeBye || code > kToMissionSelect) {
-        LogPrint(kLogChannel, "\"%s\": code %d ignored", GetName().c_str(), code);
-        return;
-    }
-    if (HoldIfSwitching(code)) {
+    if (!AcceptNotify(code, kLeaveDone, kToByeBye, kToMissionSelect)) {
         return;
     }
     switch (code) {

@@ -15,12 +15,6 @@ public:
     explicit EventGameOverScreen(std::string name);
     ~EventGameOverScreen() override;
 
-    void Enter() override;
-    void Activate() override;
-    void RequestLeave() override;
-    void Terminate() override;
-    void Update() override;
-    int32_t IsReady() override;
 
     // 0, 1: change to "EventByeBye", "EventByeByeAfterBonus"; 2: leave for the main menu (request
     // 16); 3: clear the game system's mission selection, then leave for the mission select (request

@@ -14,12 +14,6 @@ public:
     explicit EventInterruptScreen(std::string name);
     ~EventInterruptScreen() override;
 
-    void Enter() override;
-    void Activate() override;
-    void RequestLeave() override;
-    void Terminate() override;
-    void Update() override;
-    int32_t IsReady() override;
 
     // 0: leave with request 1; 1: leave with request 2; 2: done leaving; other codes are ignored.
     void OnNotify(int32_t code) override;

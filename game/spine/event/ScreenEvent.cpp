@@ -288,4 +288,16 @@ bool ScreenEvent::HoldIfSwitching(int32_t code) {
     return true;
 }
 
+bool ScreenEvent::AcceptNotify(int32_t code, int32_t leaveDoneCode, int32_t first, int32_t last) {
+    if (code == leaveDoneCode) {
+        SetLeaveDone();
+        return false;
+    }
+    if (code < first || code > last) {
+        LogPrint(kLogChannel, "\"%s\": code %d ignored", GetName().c_str(), code);
+        return false;
+    }
+    return !HoldIfSwitching(code);
+}
+
 } // namespace Vantor::System::Event

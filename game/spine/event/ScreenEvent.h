@@ -51,6 +51,14 @@ public:
     // Releases every child reference and forgets every name.
     virtual void ClearChildren();
 
+    // The standard operations (below) as defaults; a screen overrides what it adds to.
+    void Enter() override { EnterCurrent(); }
+    void Activate() override { ActivateCurrent(); }
+    void RequestLeave() override { LeaveCurrent(); }
+    void Terminate() override { TerminateCurrent(); }
+    void Update() override { UpdateSwitch(); }
+    int32_t IsReady() override { return PollReady(); }
+
     int32_t GetCurrentIndex() const { return currentIndex; }
     int32_t GetPreviousIndex() const { return previousIndex; }
     bool IsRunning() const { return running != 0; }
@@ -114,6 +122,10 @@ protected:
     bool HoldIfSwitching(int32_t code);
     // The leaving child has finished leaving.
     void SetLeaveDone() { leaveDone = 1; }
+    // The first steps of a concrete screen's OnNotify: the leave-done code sets leave done, a code
+    // outside first..last is ignored (logged), and a code that arrives during a switch is held.
+    // True when the code is left for the screen to act on.
+    bool AcceptNotify(int32_t code, int32_t leaveDoneCode, int32_t first, int32_t last);
 
     // This screen as a listener (its Listener base), or null when the concrete class is none.
     Listener* SelfListener();

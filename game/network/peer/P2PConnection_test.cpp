@@ -200,6 +200,63 @@ TEST_F(PeerSessionTest, WhenTheOwnerLeavesEveryListedMemberIsReportedLeft) {
     EXPECT_EQ(left, (std::vector<uint64_t>{host.UserId(), second.UserId(), third.UserId()}));
 }
 
+TEST_F(PeerSessionTest, TeamMatchingGathersTwoPartiesOfThree) {
+    std::vector<LoopbackSide*> parties[2];
+    for (uint32_t party = 0; party < 2; ++party) {
+        for (uint32_t member = 0; member < 3; ++member) {
+            LoopbackSide& side = Add(40 + party * 10 + member, member == 0 ? "Leader" : "Member");
+            parties[party].push_back(&side);
+        }
+        LoopbackSide& leader = *parties[party][0];
+        Connect(leader, 0, 3);
+        ASSERT_TRUE(Run(20, [&] { return Connected(leader); }));
+        for (uint32_t member = 1; member < 3; ++member) {
+            LoopbackSide& joiner = *parties[party][member];
+            Connect(joiner, 2, 3);
+            ASSERT_TRUE(Run(60, [&] { return Connected(joiner) && Knows(joiner, leader) && Knows(leader, joiner); }));
+        }
+        ASSERT_TRUE(Run(20, [&] { return Knows(*parties[party][1], *parties[party][2]); }));
+    }
+    std::vector<int32_t> teamEvents;
+    parties[0][1]->manager->SetTeamCallback([&](int32_t value) { teamEvents.push_back(value); });
+    auto teamLobbySize = [](LoopbackSide& side) {
+        side.MakeCurrent();
+        const System::SteamNetwork::SteamTeamLobby* team = side.lobbies->GetTeamLobby();
+        return team != nullptr ? team->PlatformMemberCount() : 0;
+    };
+    // The first party forms its team lobby, then the second finds it and joins.
+    for (uint32_t party = 0; party < 2; ++party) {
+        for (LoopbackSide* side : parties[party]) {
+            side->MakeCurrent();
+            side->Connection().StartTeamMatch(1500);
+        }
+        EXPECT_TRUE(parties[party][0]->Connection().GetSessionParams().teamFlag != 0);
+        ASSERT_TRUE(Run(120, [&] { return teamLobbySize(*parties[0][0]) == 3 * static_cast<int32_t>(party + 1); }));
+    }
+    auto complete = [&] {
+        for (auto& party : parties) {
+            for (LoopbackSide* side : party) {
+                const System::SteamNetwork::SteamTeamLobby* team = side->lobbies->GetTeamLobby();
+                if (team == nullptr || !team->IsComplete() || team->GetPeers().size() != 5) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(Run(120, complete));
+    EXPECT_EQ(teamEvents, std::vector<int32_t>{0});
+    LoopbackSide& far = *parties[1][2];
+    far.MakeCurrent();
+    EXPECT_TRUE(far.Connection().IsMember(parties[0][0]->UserId()));
+    EXPECT_EQ(far.lobbies->GetTeamLobby()->GroupOf(parties[1][0]->UserId()),
+              far.lobbies->GetTeamLobby()->GroupOf(far.UserId()));
+    EXPECT_NE(far.lobbies->GetTeamLobby()->GroupOf(parties[0][1]->UserId()),
+              far.lobbies->GetTeamLobby()->GroupOf(far.UserId()));
+    EXPECT_TRUE(parties[0][0]->Connection().IsTeamLobbyHost());
+    EXPECT_NE(parties[1][0]->Connection().GetSessionParams().teamJoined, 0);
+}
+
 // Takes the next datagram out of the side's platform queue (as if it was lost), with its sender.
 std::vector<uint8_t> TakeDatagram(LoopbackSide& side, uint64_t* sender = nullptr) {
     std::vector<uint8_t> bytes(4096);

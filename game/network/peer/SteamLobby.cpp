@@ -262,11 +262,19 @@ void SteamLobby::OnLobbyDataChanged() {
     RefreshMembers();
 }
 
-void SteamLobby::OnControlMessage(const uint8_t* message, uint32_t length, uint64_t sender) {
-    const uint32_t kind = ReadWire<uint32_t>(message + 24);
-    const uint32_t need = ControlMessageLength(kind);
+bool SteamLobby::ReadControlKind(const uint8_t* message, uint32_t length, uint64_t sender, uint32_t* kind) {
+    *kind = ReadWire<uint32_t>(message + 24);
+    const uint32_t need = ControlMessageLength(*kind);
     if (need == 0 || length < need || ReadWire<uint64_t>(message + 8) != sender) {
-        LogPrint("Network", "control message of kind %u (%u bytes) dropped", kind, length);
+        LogPrint("Network", "control message of kind %u (%u bytes) dropped", *kind, length);
+        return false;
+    }
+    return true;
+}
+
+void SteamLobby::OnControlMessage(const uint8_t* message, uint32_t length, uint64_t sender) {
+    uint32_t kind = 0;
+    if (!ReadControlKind(message, length, sender, &kind)) {
         return;
     }
     if (kind == kControlJoinRequest) {

@@ -140,6 +140,9 @@ public:
     uint64_t PlatformOwner() const;
 
 protected:
+    // The kind of a control message that is long enough for its kind and names its transport
+    // sender at offset 8; false (logged) for any other.
+    static bool ReadControlKind(const uint8_t* message, uint32_t length, uint64_t sender, uint32_t* kind);
     // Builds a control message of the kind in the control buffer and returns its length.
     uint32_t BuildControl(uint32_t kind);
     bool SendControl(uint64_t target, uint32_t length);

@@ -89,10 +89,8 @@ void SteamTeamLobby::OnEntered() {
 void SteamTeamLobby::OnLobbyDataChanged() {}
 
 void SteamTeamLobby::OnControlMessage(const uint8_t* message, uint32_t length, uint64_t sender) {
-    const uint32_t kind = ReadWire<uint32_t>(message + 24);
-    const uint32_t need = ControlMessageLength(kind);
-    if (need == 0 || length < need || ReadWire<uint64_t>(message + 8) != sender) {
-        LogPrint("Network", "team control message of kind %u (%u bytes) dropped", kind, length);
+    uint32_t kind = 0;
+    if (!ReadControlKind(message, length, sender, &kind)) {
         return;
     }
     if (kind == kControlTeamJoin) {

@@ -98,7 +98,10 @@ int32_t SessionRound(Session& session, Packet& packet) {
         last = session.host->manager->SendPacket(packet.Data(), packet.Size());
     }
     int32_t frames = 0;
-    while (!session.host->Connection().IsDelivered(last) && frames < 600) {
+    // Sent and acknowledged: nothing waits in the outgoing queue or for an acknowledgement.
+    P2PConnection& connection = session.host->Connection();
+    while ((connection.OutgoingCount() > 0 || !connection.IsDelivered(last) || connection.AwaitingCount() > 0) &&
+           frames < 600) {
         session.clock.Advance(1.0f / 60.0f);
         session.host->Frame();
         session.guest->Frame();
@@ -113,13 +116,18 @@ void BM_PeerSessionReliable(benchmark::State& state) {
         state.SkipWithError("the session did not come up");
         return;
     }
-    Packet packet(9, kPayload);
+    session.host->MakeCurrent();
+    Packet packet(9, kPayload); // sent by the host
+    if (session.host->manager->SendPacket(packet.Data(), packet.Size()) == 0) {
+        state.SkipWithError("the host cannot send");
+        return;
+    }
     // The baseline of the same run.
     std::vector<uint8_t> bytes(kMaxDatagram, 7);
     std::vector<uint8_t> buffer(2400);
     RawRound(session.host->client, session.guest->client, session.guest->UserId(), bytes, buffer);
     session.guest->client.GetNetworking()->AcceptP2PSessionWithUser(session.host->UserId());
-    constexpr int32_t kBaselineRounds = 2000;
+    constexpr int32_t kBaselineRounds = 20000;
     const auto baseStart = std::chrono::steady_clock::now();
     for (int32_t i = 0; i < kBaselineRounds; ++i) {
         RawRound(session.host->client, session.guest->client, session.guest->UserId(), bytes, buffer);

@@ -128,6 +128,21 @@ void Client::QueueCallback(int32_t callbackId, const void* payload, uint32_t siz
     m_callbacks.Queue(callbackId, payload, size);
 }
 
+AccountId Client::GetAccountId() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_config.accountId;
+}
+
+bool Client::IsLoggedOnConfigured() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_config.loggedOn;
+}
+
+bool Client::SendsFail() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_config.p2pSendFails;
+}
+
 ClientConfig Client::Config() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_config;

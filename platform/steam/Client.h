@@ -101,6 +101,10 @@ public:
     }
 
     ClientConfig Config() const;
+    // Single fields of the configuration, without copying it.
+    AccountId GetAccountId() const;
+    bool IsLoggedOnConfigured() const;
+    bool SendsFail() const;
     // Changes the configuration; it takes effect at once (an account change changes the user id).
     void Configure(const ClientConfig& config);
     ClientCounters Counters() const;

@@ -64,7 +64,7 @@ const std::string* FindKey(const Lobby& lobby, const std::string& key) {
 }
 
 SteamId UserOf(Client& client) {
-    return MakeIndividualSteamId(client.Config().accountId);
+    return MakeIndividualSteamId(client.GetAccountId());
 }
 
 // Tells every member of the lobby that it changed (callback 505). Called without the store lock.

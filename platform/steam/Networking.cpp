@@ -16,8 +16,7 @@ constexpr uint32_t kMaxPacketSize = 1024 * 1024;
 
 bool Networking::SendP2PPacket(SteamId target, const void* data, uint32_t size, P2PSend type, int32_t channel) {
     (void)type;
-    const ClientConfig config = m_client.Config();
-    if (config.p2pSendFails || size > kMaxPacketSize || (data == nullptr && size > 0)) {
+    if (m_client.SendsFail() || size > kMaxPacketSize || (data == nullptr && size > 0)) {
         return false;
     }
     Client* receiver = Harness::FindClient(target);
@@ -28,7 +27,7 @@ bool Networking::SendP2PPacket(SteamId target, const void* data, uint32_t size, 
         std::lock_guard<std::mutex> lock(m_mutex);
         m_sessions.insert(target);
     }
-    receiver->m_networking->Deliver(MakeIndividualSteamId(config.accountId), channel, data, size);
+    receiver->m_networking->Deliver(MakeIndividualSteamId(m_client.GetAccountId()), channel, data, size);
     return true;
 }
 

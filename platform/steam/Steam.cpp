@@ -131,11 +131,11 @@ Client* FindClient(SteamId user) {
     ClientUniverse& u = GetUniverse();
     std::lock_guard<std::mutex> lock(u.mutex);
     Client& first = DefaultClientLocked(u);
-    if (MakeIndividualSteamId(first.Config().accountId) == user) {
+    if (MakeIndividualSteamId(first.GetAccountId()) == user) {
         return &first;
     }
     for (const std::unique_ptr<Client>& client : u.others) {
-        if (MakeIndividualSteamId(client->Config().accountId) == user) {
+        if (MakeIndividualSteamId(client->GetAccountId()) == user) {
             return client.get();
         }
     }

@@ -79,10 +79,6 @@ public:
     // The next layer of the chain (owned), null for the last one.
     Layer* Next() const { return m_next.get(); }
 
-protected:
-    // Destroys the next layer now (a layer whose destructor must outlive its next one's).
-    void DestroyNext() { m_next.reset(); }
-
 private:
     std::unique_ptr<Layer> m_next;
 };

@@ -35,7 +35,8 @@ template <class T> void Destroy(std::unique_ptr<T>& field) {
 NetworkLayer::NetworkLayer(Layer* next) : ForwardingLayer(next) {}
 
 NetworkLayer::~NetworkLayer() {
-    DestroyNext();
+    // The services still held go first (none after a normal Terminate); the next layer goes with
+    // the base.
     Destroy(m_keepalive);
     Destroy(m_webClient);
     Destroy(m_packetManager);

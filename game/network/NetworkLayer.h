@@ -24,8 +24,8 @@ class NetworkLayer : public ForwardingLayer {
 public:
     // Takes ownership of next (may be null).
     explicit NetworkLayer(Layer* next);
-    // Destroys the next layer first, then every service still held (keepalive, web client, packet
-    // manager, socket library, peer services).
+    // Destroys every service still held (keepalive, web client, packet manager, socket library,
+    // peer services), then the next layer.
     ~NetworkLayer() override;
 
     int32_t Configure(Profile* const* profile) override;

@@ -351,6 +351,49 @@ TEST_F(PeerSessionTest, DatagramsStayBelowTwelveHundredBytes) {
     EXPECT_EQ(TakeDatagram(guest)[0], 145);
 }
 
+TEST_F(PeerSessionTest, OversizedDatagramsAndJoinRequestsFromOutsideAreRefused) {
+    LoopbackSide& host = Add(11, "Host");
+    LoopbackSide& guest = Add(12, "Guest");
+    HostAndJoin(host, guest);
+    ASSERT_TRUE(Run(5, [&] {
+        return host.client.GetNetworking()->QueuedPacketCount(0) == 0 &&
+               guest.client.GetNetworking()->QueuedPacketCount(0) == 0;
+    }));
+    // A pending packet above the 2,400-byte buffer is read cut to it; its last record, which ran
+    // past the cut, is dropped and nothing blocks.
+    std::vector<uint8_t> datagram = {0, 1, 1};
+    for (const uint32_t sequence : {0x10000001u, 0x10000002u}) {
+        const uint16_t length = sequence == 0x10000001u ? 8 : 2380;
+        const size_t at = datagram.size();
+        datagram.resize(at + 6 + length, 0);
+        System::SteamNetwork::WriteWire<uint32_t>(datagram.data() + at, sequence);
+        System::SteamNetwork::WriteWire<uint16_t>(datagram.data() + at + 4, length);
+    }
+    ASSERT_EQ(datagram.size(), 2401u);
+    ASSERT_TRUE(guest.client.GetNetworking()->SendP2PPacket(host.UserId(), datagram.data(), 2401,
+                                                            Platform::Steam::P2PSend::Reliable, 0));
+    host.MakeCurrent();
+    const size_t before = host.Connection().ReceivedCount();
+    host.Connection().Update();
+    EXPECT_EQ(host.Connection().ReceivedCount(), before + 1); // the first record only
+    EXPECT_TRUE(host.Connection().IsConnected());
+    // A join request from a user who is no platform member of the lobby is not taken.
+    SteamLobby& lobby = *host.lobbies->GetLobby();
+    const std::vector<uint64_t> members = lobby.GetMembers();
+    std::vector<uint8_t> request(88, 0);
+    const uint64_t stranger = Platform::Steam::MakeIndividualSteamId(99);
+    System::SteamNetwork::WriteWire<uint64_t>(request.data() + 8, stranger);
+    System::SteamNetwork::WriteWire<uint16_t>(request.data() + 20, 0xFFFF);
+    System::SteamNetwork::WriteWire<uint32_t>(request.data() + 24, 2);
+    lobby.OnControlMessage(request.data(), 88, stranger);
+    EXPECT_EQ(lobby.GetMembers(), members);
+    // Nor a message that names another sender than the one it came from, nor a short one.
+    System::SteamNetwork::WriteWire<uint64_t>(request.data() + 8, guest.UserId());
+    lobby.OnControlMessage(request.data(), 88, stranger);
+    lobby.OnControlMessage(request.data(), 87, guest.UserId());
+    EXPECT_EQ(lobby.GetMembers(), members);
+}
+
 TEST_F(PeerSessionTest, SequenceNumbersCarryTheMemberIndexAndWrapToOne) {
     LoopbackSide& alone = Add(11, "Alone");
     alone.MakeCurrent();

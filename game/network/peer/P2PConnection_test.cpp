@@ -363,7 +363,7 @@ TEST_F(PeerSessionTest, OversizedDatagramsAndJoinRequestsFromOutsideAreRefused) 
     // past the cut, is dropped and nothing blocks.
     std::vector<uint8_t> datagram = {0, 1, 1};
     for (const uint32_t sequence : {0x10000001u, 0x10000002u}) {
-        const uint16_t length = sequence == 0x10000001u ? 8 : 2380;
+        const uint16_t length = sequence == 0x10000001u ? 8 : 2378;
         const size_t at = datagram.size();
         datagram.resize(at + 6 + length, 0);
         System::SteamNetwork::WriteWire<uint32_t>(datagram.data() + at, sequence);

@@ -5,6 +5,7 @@
 #include "game/battle/BattleSession.h"
 #include "game/battle/PowerPlates.h"
 #include "game/network/NetworkManager.h"
+#include "game/network/peer/CommunicationBase.h"
 #include "game/resource/NamedResourceRegistry.h"
 #include "game/resource/SoundManager.h"
 #include "game/resource/layout/SpriteSheets.h"
@@ -95,8 +96,18 @@ BattleContext::~BattleContext() {
 }
 
 int32_t BattleContext::ComputePeerFlag() {
+    // A battle begun now is played against the peer while the packet manager's session is
+    // connected or ending and its connection is still up.
     const Network::NetworkManager* network = Network::NetworkManager::GetInstance();
-    return network != nullptr && network->IsPeerBattleReady() ? 1 : 0;
+    if (network == nullptr) {
+        return 0;
+    }
+    const int32_t state = network->GetSessionState();
+    const Network::CommunicationBase* connection = network->GetActiveConnection();
+    return (state == Network::NetworkManager::kConnected || state == Network::NetworkManager::kEnded) &&
+                   connection != nullptr && connection->IsConnected()
+               ? 1
+               : 0;
 }
 
 void BattleContext::RefreshPeerFlag() {

@@ -31,10 +31,10 @@ bool BattleFieldIsTeamBattleMode(bool* onlineSubMode3) {
     return mode == 3 || *onlineSubMode3;
 }
 
-// The local session's side flag (0 without a network session).
+// The local session's side: 1 on the guest's machine (0 without a network session).
 int32_t BattleFieldSessionSide() {
     const Network::NetworkManager* network = Network::NetworkManager::GetInstance();
-    return network != nullptr ? network->GetSessionSideFlag() : 0;
+    return network != nullptr && network->IsGuest() ? 1 : 0;
 }
 
 BattleUnit* BattleFieldCurrentTarget() {

@@ -5,6 +5,7 @@
 #include "game/battle/ability/AbilityTestSupport.h"
 #include "game/data/GameDataManager.h"
 #include "game/network/NetworkManager.h"
+#include "game/network/peer/PeerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -108,17 +109,24 @@ TEST_F(BattleFieldTest, EqualPowerWithoutPeerLetsTeamZeroActWithTheTieBonus) {
     }
 }
 
+// Brings the manager up over the connection on the host's (side 0) or the guest's (side 1) machine.
+void BringUpOnSide(Network::NetworkManager& network, Network::Testing::ScriptedConnection& connection, int32_t side) {
+    network.Reset();
+    connection.lobbyHost = side == 0;
+    Network::Testing::BringUp(network, connection);
+    ASSERT_EQ(network.IsGuest(), side == 1);
+}
+
 TEST_F(BattleFieldTest, PeerTieBreakTakesItsBitFromTheSharedRandomInvertedBySessionSide) {
-    Network::NetworkManager network;
-    network.SetConnection(std::make_unique<Network::P2PConnection>());
-    Network::NetworkManager::SetInstance(&network);
+    auto connection = std::make_shared<Network::Testing::ScriptedConnection>();
+    Network::NetworkManager network(connection);
     GetBattleContext()->peerBattle = 1;
     GiveEntries(0, 1);
     GiveEntries(1, 1);
     for (uint32_t seed : {0x1234u, 0x9999u, 0x87654321u, 7u}) {
         for (int32_t side : {0, 1}) {
             SCOPED_TRACE(testing::Message() << seed << " side " << side);
-            network.GetConnection()->GetSession().SetSideFlag(side);
+            BringUpOnSide(network, *connection, side);
             manager->GetTeam(0)->tieBonus = 0;
             manager->GetTeam(1)->tieBonus = 0;
             BattleRandomState::Set(seed);
@@ -172,10 +180,9 @@ TEST_F(BattleFieldTest, TeamBattlesCompareTheSideTotalsAndOnlineTiesFollowTheSes
     EXPECT_EQ(250, system.GetSideTotalPower(0));
 
     // Online team battle with equal totals: the session side decides and gets the bonus.
-    Network::NetworkManager network;
-    network.SetConnection(std::make_unique<Network::P2PConnection>());
-    network.GetConnection()->GetSession().SetSideFlag(1);
-    Network::NetworkManager::SetInstance(&network);
+    auto connection = std::make_shared<Network::Testing::ScriptedConnection>();
+    Network::NetworkManager network(connection);
+    BringUpOnSide(network, *connection, 1);
     data.SetPlayMode(4);
     data.SetSubMode(3);
     system.SetSubTeamPower(0, 0, 100);

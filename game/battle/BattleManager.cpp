@@ -20,6 +20,7 @@
 #include "game/menu/tutorial/TutorialPhaseBattleBase.h"
 #include "game/menu/widgets/OnlineMenuCommon.h"
 #include "game/network/NetworkManager.h"
+#include "game/network/peer/CommunicationBase.h"
 #include "game/resource/form/FormServices.h"
 #include "game/resource/UiButtonLatch.h"
 #include "game/resource/layout/CommonButtonPrompt.h"
@@ -88,8 +89,9 @@ void BattleManager::Begin() {
     m_state.ResetForBattle();
     GetBattleResultList().Clear();
     const Network::NetworkManager* network = Network::NetworkManager::GetInstance();
-    const Network::P2PConnection* connection = network != nullptr ? network->GetConnection() : nullptr;
-    if (connection != nullptr && connection->connectionValue == kPeerSyncConnectionValue && connection->peerFlag == 0) {
+    const Network::CommunicationBase* connection = network != nullptr ? network->GetActiveConnection() : nullptr;
+    if (connection != nullptr && network->GetConnectionKind() == kPeerSyncConnectionValue &&
+        connection->GetPeerId() == 0) {
         m_state.peerSync.active = 1;
     }
     m_relayMode = BattleManagerPlayMode() == kRelayPlayMode ? 1 : 0;
@@ -115,7 +117,7 @@ bool BattleManager::IsHeld() const {
     }
     if (m_relayMode != 0) {
         const Network::NetworkManager* network = Network::NetworkManager::GetInstance();
-        const int32_t peerState = network != nullptr ? network->GetPeerState() : kPeerStateIdle;
+        const int32_t peerState = network != nullptr ? network->GetSessionState() : kPeerStateIdle;
         if (peerState != kPeerStateIdle && peerState != kPeerStateConnected) {
             return true;
         }

@@ -27,6 +27,7 @@
 #include "game/menu/tutorial/TutorialPhaseBattleBase.h"
 #include "game/menu/widgets/OnlineMenuCommon.h"
 #include "game/network/NetworkManager.h"
+#include "game/network/peer/PeerTestSupport.h"
 #include "game/resource/UiButtonLatch.h"
 #include "game/resource/form/FormPlayer.h"
 #include "game/resource/layout/CommonButtonPrompt.h"
@@ -425,12 +426,9 @@ TEST_F(BattleManagerTest, BeginResetsTheBattleAndUpdateHoldsForThePauseOfATutori
 TEST_F(BattleManagerTest, RelayBattleOpensTheStampWindowOnceAndWaitsForItsPeer) {
     GameDataManager gameData;
     gameData.SetPlayMode(BattleManager::kRelayPlayMode);
-    Network::NetworkManager network;
-    Network::NetworkManager::SetInstance(&network);
-    auto connection = std::make_unique<Network::P2PConnection>();
-    connection->connectionValue = 2;
-    Network::P2PConnection* peer = connection.get();
-    network.SetConnection(std::move(connection));
+    auto peer = std::make_shared<Network::Testing::ScriptedConnection>();
+    Network::NetworkManager network(peer);
+    Network::Testing::BringUp(network, *peer);
     Menu::OnlineMenuCommon* online = Menu::OnlineMenuCommon::GetInstance();
     ASSERT_NE(online, nullptr);
     manager->Begin();
@@ -443,19 +441,18 @@ TEST_F(BattleManagerTest, RelayBattleOpensTheStampWindowOnceAndWaitsForItsPeer) 
     EXPECT_EQ(online->stampLayers[0], 0x10004);
     EXPECT_EQ(online->stampLayers[1], 0x10005);
     EXPECT_EQ(online->updates, 2);
-    peer->SetSessionState(1); // neither idle nor connected: the battle waits
+    network.Connect(1); // connecting again: neither idle nor connected, the battle waits
     manager->Update();
     EXPECT_EQ(log, (Log{"A update"}));
-    peer->SetSessionState(3);
+    Network::Testing::BringUp(network, *peer);
     manager->Update();
     EXPECT_EQ(log, (Log{"A update", "A update"}));
     // Begun again outside play mode 4 with a peer that keeps no record: no relay, no record.
-    peer->peerFlag = 1;
+    peer->peerId = 1;
     gameData.SetPlayMode(0);
     manager->Begin();
     EXPECT_EQ(manager->GetRelayMode(), 0);
     EXPECT_EQ(manager->GetState().peerSync.active, 0);
-    Network::NetworkManager::SetInstance(nullptr);
 }
 
 // The presentation modes, demo view and input queries.

@@ -6,6 +6,7 @@
 #include "game/data/CardDatabase.h"
 #include "game/data/GameDataManager.h"
 #include "game/network/NetworkManager.h"
+#include "game/network/peer/CommunicationBase.h"
 #include "game/resource/form/FormPlayer.h"
 
 #include "engine/core/JobGroup.h"
@@ -143,8 +144,8 @@ int32_t BattleTeamSet::ChooseOpponentCard(int32_t slot) {
     BattleTeam& team = *m_teams[1];
     bool linkUp = true;
     if (modes != nullptr && modes->IsOnlineSubMode3()) {
-        const Network::P2PConnection* connection = network != nullptr ? network->GetConnection() : nullptr;
-        linkUp = connection != nullptr && connection->GetSession().IsPeerConnected(network->GetPeerId());
+        const Network::CommunicationBase* connection = network != nullptr ? network->GetActiveConnection() : nullptr;
+        linkUp = connection != nullptr && connection->IsMember(network->partner);
     }
     const BattleContext* context = GetBattleContext();
     if (context != nullptr && context->peerBattle == 1 && linkUp) {

@@ -1,98 +1,145 @@
 #pragma once
-// The peer packet manager of the network subsystem as far as the battle needs it: an optional peer
-// connection with its session state, the network mode and the platform session's view of which peers
-// are connected. Nothing is connected until a connection is attached. Main thread only.
+// The packet manager: the game's door to the peer session. It owns the peer connection (slot 1),
+// drives it once per frame, keeps the newest received packet of each type and sender channel,
+// sends a state report to the peers every ten seconds and raises the cabinet's disconnect notice.
+// One process-wide instance, made by the network layer. Main thread only.
+
+#include "game/network/peer/IntervalTimer.h"
+#include "game/network/peer/SessionParams.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <set>
+#include <vector>
+
+namespace Vantor {
+struct StepState;
+} // namespace Vantor
+
+namespace Vantor::System::SteamNetwork {
+class SteamNetworkManager;
+} // namespace Vantor::System::SteamNetwork
 
 namespace Vantor::Network {
 
-// The platform session of online play: the peers it currently holds.
-class NetworkSession {
-public:
-    // Whether the peer is connected.
-    bool IsPeerConnected(uint64_t peerId) const { return m_peers.count(peerId) != 0; }
-    void SetPeerConnected(uint64_t peerId, bool connected);
-    bool IsEmpty() const { return m_peers.empty(); }
-    // The local machine's side flag in the session (1 when it plays the second side; 0 by default).
-    int32_t GetSideFlag() const { return m_sideFlag; }
-    void SetSideFlag(int32_t flag) { m_sideFlag = flag; }
+class CommunicationBase;
+class Packet;
 
-private:
-    std::set<uint64_t> m_peers;
-    int32_t m_sideFlag = 0;
-};
-
-// The connection to one peer. Session states: 0 none, 3 connected, 4 connected and closing.
-class P2PConnection {
-public:
-    static constexpr int32_t kSessionConnected = 3;
-    static constexpr int32_t kSessionClosing = 4;
-
-    // The connection's own state is connected (session state 3 or 4).
-    bool IsConnected() const { return m_sessionState == kSessionConnected || m_sessionState == kSessionClosing; }
-    // Connected, and the session holds the member (member 0: any member will do).
-    bool IsPeerInSession(uint64_t memberId) const;
-    int32_t GetSessionState() const { return m_sessionState; }
-    void SetSessionState(int32_t state) { m_sessionState = state; }
-    NetworkSession& GetSession() { return m_session; }
-    const NetworkSession& GetSession() const { return m_session; }
-
-    // The connection value (2: the peers keep a synchronisation record) and the peer flag that the
-    // battle reads when it begins; 0 until the network layer sets them.
-    int32_t connectionValue = 0;
-    int32_t peerFlag = 0;
-
-private:
-    int32_t m_sessionState = 0;
-    NetworkSession m_session;
+// One entry of the received-packet table.
+struct PacketSlot {
+    int32_t type = 0;
+    uint32_t sequence = 0;
+    std::shared_ptr<std::vector<uint8_t>> bytes;
 };
 
 class NetworkManager {
 public:
-    // The registered manager, or null. The network layer registers one for the program's run.
+    // Session states.
+    static constexpr int32_t kIdle = 0;
+    static constexpr int32_t kConnecting = 2;
+    static constexpr int32_t kConnected = 3;
+    static constexpr int32_t kEnded = 4;
+    // Connection kinds.
+    static constexpr int32_t kNoConnection = 0;
+    static constexpr int32_t kPeerToPeer = 2;
+
+    static constexpr size_t kInitialTableSize = 60;
+    static constexpr float kReportSeconds = 10.0f;
+    static constexpr int32_t kDisconnectNotice = 402;
+
+    // Slot 1 holds a peer-to-peer connection over the lobby manager (the process-wide one when
+    // none is given).
+    NetworkManager();
+    explicit NetworkManager(System::SteamNetwork::SteamNetworkManager* lobbies);
+    // Slot 1 holds the given connection.
+    explicit NetworkManager(std::shared_ptr<CommunicationBase> connection);
+    ~NetworkManager();
+    NetworkManager(const NetworkManager&) = delete;
+    NetworkManager& operator=(const NetworkManager&) = delete;
+
+    // The process-wide instance, or null.
     static NetworkManager* GetInstance();
-    // Registers a manager (null clears); the caller keeps ownership.
+    // Registers an instance (null clears). A manager registers itself at construction and clears
+    // the pointer at destruction when it is still the registered one.
     static void SetInstance(NetworkManager* manager);
 
-    // The peer connection, or null.
-    P2PConnection* GetConnection() const { return m_connection.get(); }
-    // Replaces the connection (null removes it).
-    void SetConnection(std::unique_ptr<P2PConnection> connection) { m_connection = std::move(connection); }
-    // The network mode: 3 and 4 are the peer battle modes.
-    int32_t GetNetworkMode() const { return m_networkMode; }
-    void SetNetworkMode(int32_t mode) { m_networkMode = mode; }
-    // True with a connection whose session state is 3 in network mode 3 or 4: a battle begun now is
-    // played against the peer.
-    bool IsPeerBattleReady() const;
-    // The member id of the current peer (0 none).
-    uint64_t GetPeerId() const { return m_peerId; }
-    void SetPeerId(uint64_t id) { m_peerId = id; }
-    // The side flag of the connection's session; 0 without a connection.
-    int32_t GetSessionSideFlag() const { return m_connection ? m_connection->GetSession().GetSideFlag() : 0; }
-    // Shuts the connection down and closes it: its session holds no peer and its state goes back to 0.
+    void Open(uint16_t value);
+    bool Connect(int32_t kind);
+    void CloseConnection();
+    void Shutdown();
+    void RequestDisconnect();
     void Reset();
-    // The session state word of the connection (0 without one): a battle waits unless it is 0 or 3.
-    int32_t GetPeerState() const { return m_connection ? m_connection->GetSessionState() : 0; }
+    bool IsOffline();
+    bool WasBanned();
+    // Sends reliably on the connected active connection; 0 otherwise.
+    uint32_t SendPacket(const void* bytes, uint32_t length);
+    // The newest packet of out's type (see the table rules); its sequence number, or 0.
+    uint32_t GetPacket(Packet& out, uint32_t after, bool consume, uint64_t from);
+    void ConsumePacket(int32_t type, uint32_t sequence);
+    std::vector<uint64_t> GetMembers() const;
+    void SetJoinedCallback(std::function<void(uint64_t)> callback);
+    void SetLeftCallback(std::function<void(uint64_t)> callback);
+    void SetLostCallback(std::function<void(uint64_t)> callback);
+    void SetTeamCallback(std::function<void(int32_t)> callback);
+    uint64_t GetLocalUserId() const;
+    void Update();
 
-    // The manager's session value (the save after a stadium battle clears it).
+    void ReceiveAll(CommunicationBase& connection);
+    void AcceptPacket(std::shared_ptr<std::vector<uint8_t>> packet, uint32_t sequence);
+
+    int32_t GetSessionState() const;
+    int32_t GetConnectStep() const;
+    int32_t GetConnectionKind() const { return m_connectionKind; }
+    // The value the last Open was given (kept, not used).
+    uint16_t GetOpenValue() const { return m_openValue; }
+    CommunicationBase* GetActiveConnection() const { return m_active.get(); }
+    CommunicationBase* GetSlotConnection() const { return m_slots[1].get(); }
+    const std::vector<PacketSlot>& GetPacketTable() const { return m_table; }
+    int32_t GetPeerState() const { return m_peerState; }
+    int32_t GetPreviousPeerState() const { return m_previousPeerState; }
+    bool IsInSession() const { return m_inSession != 0; }
+    bool IsGuest() const { return m_isGuest != 0; }
+    bool IsClosedAsBanned() const { return m_closedAsBanned != 0; }
+    const IntervalTimer& GetReportTimer() const { return m_reportTimer; }
+
+    // Set by the stadium menus; read by the game beside the is-guest flag.
+    uint8_t hostFlag = 0;
+    // Suppresses the disconnect notice (1 at construction; Shutdown sets it, RequestDisconnect
+    // clears it).
+    uint8_t quiet = 1;
+    // Suppresses the disconnect notice; set by the game.
+    uint8_t noticeSuppressed = 0;
+    // Forces the reported state to 4.
+    uint8_t leaving = 0;
+    // Filled by the menus before Connect.
+    System::SteamNetwork::SessionParams params;
+    // The opponent chosen by the stadium menus; cleared by Connect.
+    uint64_t partner = 0;
+    // Set to 1 by the stadium menus; cleared by CloseConnection.
+    int32_t stadiumMark = 0;
+    // Cleared by the save after a stadium battle.
     int32_t sessionValue = 0;
 
 private:
-    uint64_t m_peerId = 0;
-    std::unique_ptr<P2PConnection> m_connection;
-    int32_t m_networkMode = 0;
-};
+    void SetSessionState(int32_t state);
+    void RunConnectStep();
+    void RunDisconnectNotice();
+    void RunStateReport();
+    void ResetTable();
 
-// The platform's session side of online play: its session value, cleared with the peer session.
-class SteamNetworkManager {
-public:
-    // The process-wide instance.
-    static SteamNetworkManager& GetInstance();
-
-    int32_t sessionValue = 0;
+    std::shared_ptr<StepState> m_sessionState;
+    std::shared_ptr<StepState> m_connectStep;
+    int32_t m_connectionKind = kNoConnection;
+    std::shared_ptr<CommunicationBase> m_slots[2];
+    std::shared_ptr<CommunicationBase> m_active;
+    std::vector<PacketSlot> m_table;
+    int32_t m_peerState = 0;
+    int32_t m_previousPeerState = 0;
+    IntervalTimer m_reportTimer;
+    uint8_t m_inSession = 0;
+    uint8_t m_isGuest = 0;
+    uint8_t m_closedAsBanned = 0;
+    uint16_t m_openValue = 0;
 };
 
 } // namespace Vantor::Network

@@ -18,6 +18,7 @@
 #include "game/data/PlayerSession.h"
 #include "game/menu/missionphase/MissionPhaseState.h"
 #include "game/network/NetworkManager.h"
+#include "game/network/peer/PeerTestSupport.h"
 #include "game/menu/stadium/BattleStadiumManager.h"
 #include "game/menu/stadium/ChatStampService.h"
 #include "game/menu/stadium/LevelUpReward.h"
@@ -251,13 +252,9 @@ TEST(GameSystemTest, BattlesContinueTheBattleRandomSequence) {
 }
 
 TEST(GameSystemTest, BeginBattleWritesThePeerFlagIntoBothContextFields) {
-    Network::NetworkManager network;
-    Network::NetworkManager::SetInstance(&network);
-    network.SetNetworkMode(4);
-    auto connection = std::make_unique<Network::P2PConnection>();
-    connection->SetSessionState(Network::P2PConnection::kSessionConnected);
-    Network::P2PConnection* link = connection.get();
-    network.SetConnection(std::move(connection));
+    auto link = std::make_shared<Network::Testing::ScriptedConnection>();
+    Network::NetworkManager network(link);
+    Network::Testing::BringUp(network, *link);
     GameSystem system(1);
     system.BeginBattle();
     EXPECT_EQ(system.GetBattle()->peerBattleAtStart, 1);
@@ -265,16 +262,16 @@ TEST(GameSystemTest, BeginBattleWritesThePeerFlagIntoBothContextFields) {
     EXPECT_EQ(GetBattleContext(), system.GetBattle());
     EXPECT_EQ(GetBattleManager(), system.GetBattle()->manager.get());
     // The session drops: the refresh follows, the start flag stays.
-    link->SetSessionState(0);
+    link->connected = false;
     system.GetBattle()->RefreshPeerFlag();
     EXPECT_EQ(system.GetBattle()->peerBattle, 0);
     EXPECT_EQ(system.GetBattle()->peerBattleAtStart, 1);
-    link->SetSessionState(Network::P2PConnection::kSessionConnected);
+    link->connected = true;
     system.EndBattle();
     EXPECT_EQ(GetBattleContext(), nullptr);
     EXPECT_EQ(GetBattleManager(), nullptr);
 
-    network.SetNetworkMode(2); // not a peer mode
+    network.Reset(); // the session is over: idle
     system.BeginBattle();
     EXPECT_EQ(system.GetBattle()->peerBattle, 0);
     // Without a network manager the refresh keeps the value written at start.

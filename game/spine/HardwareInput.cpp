@@ -34,6 +34,26 @@ HardwareInput::HardwareInput(InputManager& input) : m_input(input) {}
 // still exists.
 HardwareInput::~HardwareInput() = default;
 
+bool HardwareNoticeSet::IsRaised(int32_t code) const {
+    auto it = m_notices.find(code);
+    return it != m_notices.end() && it->second.raised;
+}
+
+void HardwareNoticeSet::SetData(int32_t code, int32_t first, int32_t second) {
+    Notice& notice = m_notices[code];
+    notice.first = first;
+    notice.second = second;
+}
+
+void HardwareNoticeSet::Raise(int32_t code, bool raised) {
+    m_notices[code].raised = raised;
+}
+
+HardwareNoticeSet::Notice HardwareNoticeSet::Get(int32_t code) const {
+    auto it = m_notices.find(code);
+    return it != m_notices.end() ? it->second : Notice{};
+}
+
 HardwareInput& HardwareInput::GetInstance() {
     static HardwareInput instance(InputManager::GetInstance());
     return instance;

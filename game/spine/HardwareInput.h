@@ -6,6 +6,7 @@
 #include "engine/core/input/PadDeviceBase.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 
 namespace Vantor {
@@ -32,6 +33,27 @@ class CabinetSystemBoard;
 
 // Number of cabinet devices.
 constexpr int32_t kCabinetDeviceCount = 13;
+
+// The cabinet's notice channel: numbered notices with two data values and a raised flag. On this
+// platform nothing shows them; the state is only recorded.
+class HardwareNoticeSet {
+public:
+    struct Notice {
+        int32_t first = 0;
+        int32_t second = 0;
+        bool raised = false;
+    };
+
+    bool IsRaised(int32_t code) const;
+    void SetData(int32_t code, int32_t first, int32_t second);
+    void Raise(int32_t code, bool raised);
+    // The recorded notice (all zero when never touched).
+    Notice Get(int32_t code) const;
+    void Clear() { m_notices.clear(); }
+
+private:
+    std::map<int32_t, Notice> m_notices;
+};
 
 class HardwareInput {
 public:
@@ -79,6 +101,8 @@ public:
     // Speaker volume x 0.01: what the audio master volume follows every frame.
     float GetVolume() const;
 
+    HardwareNoticeSet& GetNotices() { return m_notices; }
+
     uint8_t GetTestModeFlag() const { return m_testMode; }
     // Written by the root event's interrupt check.
     uint8_t GetInterruptFlag() const { return m_interrupt; }
@@ -102,6 +126,7 @@ private:
     std::unique_ptr<CabinetOutputPatternPlayer> m_patternPlayer;
     uint8_t m_testMode = 0;
     uint8_t m_interrupt = 0;
+    HardwareNoticeSet m_notices;
 };
 
 // For each mask bit switches the mapped lamp output of the process-wide I/O board (nothing

@@ -17,7 +17,7 @@ constexpr const char16_t* kSteamInitFailure = u"Failed to initialize Steam.";
 constexpr const char16_t* kSteamControllerFailure = u"Failed to SteamController Init.";
 // Log channels the program copies to the error output: the event tree's, the game root's, the particle
 // engine's assertions and the save data's.
-constexpr const char* kConsoleLogChannels[] = {"Event", "Game", "Ptcl Assert", "Save", "Font", "MessageWindow"};
+constexpr const char* kConsoleLogChannels[] = {"Event", "Game", "Ptcl Assert", "Save", "Font", "MessageWindow", "Network"};
 // Resource id of the main window's small icon.
 constexpr int32_t kSmallIconId = 102;
 

@@ -12,6 +12,9 @@
 
 #include "platform/gpu/Harness.h"
 #include "platform/os/InstanceLock.h"
+#include "platform/os/TempFolder.h"
+#include "platform/socket/SocketHarness.h"
+#include "tools/fakeserver/FakeGameServer.h"
 #include "platform/steam/Steam.h"
 #include "platform/steam/SteamHarness.h"
 #include "platform/window/MessageBox.h"
@@ -22,8 +25,13 @@
 
 #include <unistd.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -48,6 +56,9 @@ protected:
         WindowHarness::Reset();
         Vantor::Testing::ResetApplicationRunState();
     }
+
+    // The network layer's broadcast socket binds no real port.
+    Platform::Socket::Harness::ScopedAttach m_sockets;
 };
 
 struct SteamFailureCase {
@@ -193,6 +204,7 @@ protected:
     }
     std::filesystem::path m_gameFolder;
     std::filesystem::path m_previousFolder;
+    Platform::Socket::Harness::ScopedAttach m_sockets;
 };
 
 TEST_F(RunGameTest, RunsFramesUntilClosedAndGivesTheWindowItsSmallIcon) {
@@ -274,6 +286,64 @@ TEST_F(RunApplicationTest, AFailedStartRunsNoFrameShowsItsErrorAndEndsWithItsCod
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(u"Failed creating the Direct3D device.", boxes[0].text);
     EXPECT_EQ(u"Fatal Error", boxes[0].caption);
+}
+
+// ---- the program as a process -------------------------------------------------------------------
+
+// The lines of a text file.
+std::vector<std::string> ReadLines(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The program creates its five network services in order, names the game server it was given (or
+// says that none is), and sends no request: the keepalive posts only in network mode 2, and the
+// cabinet reports 3.
+TEST(ProgramProcessTest, CreatesTheNetworkServicesAndSendsNoRequest) {
+    const std::filesystem::path built = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "velk";
+    if (!std::filesystem::exists(built)) {
+        GTEST_SKIP() << "the program is not built";
+    }
+    Platform::Os::TestSupport::TempFolder folder{"velk-process"};
+    const std::filesystem::path game = folder.Path() / "game";
+    std::string error;
+    ASSERT_TRUE(::Velk::Tools::SampleData::Write(game, &error)) << error;
+    std::filesystem::copy_file(built, game / "velk");
+    std::filesystem::copy_file(built.parent_path() / "keys.ini", game / "keys.ini");
+    std::filesystem::create_directories(folder.Path() / "server");
+    std::filesystem::create_directories(folder.Path() / "data");
+    ::Velk::Tools::FakeGameServer server(::Velk::Tools::FakeGameServer::Security::Tls, folder.Path() / "server");
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "with a game server" : "without a game server");
+        const std::filesystem::path output = folder.Path() / (named ? "named.txt" : "unnamed.txt");
+        std::ostringstream command;
+        command << "cd '" << game.string() << "' && env -u VANTOR_API_HOST VANTOR_MAX_FRAMES=20 VANTOR_LOCALAPPDATA='"
+                << (folder.Path() / "data").string() << "' VANTOR_HTTP_CA_FILE='" << server.TrustedRootsFile() << "'";
+        if (named) {
+            command << " VANTOR_API_HOST=" << server.HostAndPort();
+        }
+        command << " ./velk > /dev/null 2> '" << output.string() << "'";
+        const int status = std::system(command.str().c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        std::vector<std::string> network;
+        for (const std::string& line : ReadLines(output)) {
+            if (line.rfind("service created: ", 0) == 0 || line.rfind("game server base: ", 0) == 0 ||
+                line.rfind("no game server is configured", 0) == 0) {
+                network.push_back(line);
+            }
+        }
+        const std::string last = named ? "game server base: https://" + server.HostAndPort() + "/"
+                                       : "no game server is configured (VANTOR_API_HOST is not set)";
+        EXPECT_EQ(network, (std::vector<std::string>{"service created: peer services", "service created: socket library",
+                                                     "service created: packet manager", "service created: web client",
+                                                     "service created: keepalive", last}));
+    }
+    EXPECT_EQ(server.RequestCount(), 0u);
 }
 
 } // namespace

@@ -11,12 +11,90 @@ CallbackBase::~CallbackBase() {
     }
 }
 
+CallResultBase::~CallResultBase() {
+    Cancel();
+}
+
+void CallResultBase::Cancel() {
+    if (m_dispatcher != nullptr) {
+        m_dispatcher->CancelCallResult(this);
+    }
+}
+
 CallbackDispatcher::~CallbackDispatcher() {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (Registration& r : m_registrations) {
         r.handler->m_dispatcher = nullptr;
     }
     m_registrations.clear();
+    for (CallResultWait& w : m_callResults) {
+        w.handler->m_dispatcher = nullptr;
+    }
+    m_callResults.clear();
+}
+
+void CallbackDispatcher::SetCallResult(CallResultBase* handler, CallHandle handle) {
+    if (handler == nullptr) {
+        return;
+    }
+    if (handler->m_dispatcher != nullptr && handler->m_dispatcher != this) {
+        handler->m_dispatcher->CancelCallResult(handler);
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    CancelCallResultLocked(handler);
+    if (handle == 0) {
+        return;
+    }
+    m_callResults.push_back({handler, handle});
+    handler->m_dispatcher = this;
+    handler->m_handle = handle;
+}
+
+void CallbackDispatcher::CancelCallResult(CallResultBase* handler) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    CancelCallResultLocked(handler);
+}
+
+void CallbackDispatcher::CancelCallResultLocked(CallResultBase* handler) {
+    auto it = std::find_if(m_callResults.begin(), m_callResults.end(),
+                           [handler](const CallResultWait& w) { return w.handler == handler; });
+    if (it == m_callResults.end()) {
+        return;
+    }
+    m_callResults.erase(it);
+    handler->m_dispatcher = nullptr;
+    handler->m_handle = 0;
+}
+
+void CallbackDispatcher::QueueCallResult(CallHandle handle, int32_t callbackId, const void* payload, uint32_t size) {
+    Pending pending;
+    pending.id = callbackId;
+    pending.handle = handle;
+    if (payload != nullptr && size > 0) {
+        pending.payload.resize(size);
+        std::memcpy(pending.payload.data(), payload, size);
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pending.push_back(std::move(pending));
+}
+
+uint32_t CallbackDispatcher::DeliverCallResult(const Pending& pending) {
+    CallResultBase* handler = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = std::find_if(m_callResults.begin(), m_callResults.end(),
+                               [&](const CallResultWait& w) { return w.handle == pending.handle; });
+        if (it == m_callResults.end()) {
+            return 0;
+        }
+        handler = it->handler;
+        m_callResults.erase(it);
+        handler->m_dispatcher = nullptr;
+        handler->m_handle = 0;
+    }
+    handler->Run(pending.payload.empty() ? nullptr : pending.payload.data(),
+                 static_cast<uint32_t>(pending.payload.size()));
+    return 1;
 }
 
 void CallbackDispatcher::Register(CallbackBase* handler, int32_t callbackId) {
@@ -72,6 +150,10 @@ uint32_t CallbackDispatcher::Run() {
     }
     uint32_t calls = 0;
     for (const Pending& pending : batch) {
+        if (pending.handle != 0) {
+            calls += DeliverCallResult(pending);
+            continue;
+        }
         std::vector<CallbackBase*> handlers;
         {
             std::lock_guard<std::mutex> lock(m_mutex);

@@ -4,12 +4,16 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <vector>
 
 namespace Platform::Steam {
 
 class CallbackDispatcher;
+
+// A platform call handle: names the one result of an asynchronous call; 0 is no call.
+using CallHandle = uint64_t;
 
 // A handler of one callback id. It unregisters itself when destroyed; it must not be destroyed on
 // another thread while its client runs callbacks.
@@ -32,6 +36,51 @@ private:
     int32_t m_id = 0;
 };
 
+// A handler of one call result: it receives exactly one result, for the handle it was set to, from
+// its client's RunCallbacks, and is then unset. It unsets itself when destroyed.
+class CallResultBase {
+public:
+    CallResultBase() = default;
+    CallResultBase(const CallResultBase&) = delete;
+    CallResultBase& operator=(const CallResultBase&) = delete;
+    virtual ~CallResultBase();
+
+    // Called from RunCallbacks with the result of the call (valid only during the call).
+    virtual void Run(const void* payload, uint32_t size) = 0;
+
+    // The handle it waits for, 0 when it waits for none.
+    CallHandle PendingHandle() const { return m_dispatcher != nullptr ? m_handle : 0; }
+    // Stops waiting; the result, when it comes, is dropped.
+    void Cancel();
+
+private:
+    friend class CallbackDispatcher;
+    CallbackDispatcher* m_dispatcher = nullptr;
+    CallHandle m_handle = 0;
+};
+
+// A callback handler that calls a function.
+class FunctionCallback : public CallbackBase {
+public:
+    using Function = std::function<void(const void* payload, uint32_t size)>;
+    explicit FunctionCallback(Function function) : m_function(std::move(function)) {}
+    void Run(const void* payload, uint32_t size) override { m_function(payload, size); }
+
+private:
+    Function m_function;
+};
+
+// A call-result handler that calls a function.
+class FunctionCallResult : public CallResultBase {
+public:
+    using Function = std::function<void(const void* payload, uint32_t size)>;
+    explicit FunctionCallResult(Function function) : m_function(std::move(function)) {}
+    void Run(const void* payload, uint32_t size) override { m_function(payload, size); }
+
+private:
+    Function m_function;
+};
+
 // Registrations and pending callbacks of one client. Queue may be called from any thread;
 // Register, Unregister and Run belong to the thread that runs the callbacks.
 class CallbackDispatcher {
@@ -50,6 +99,13 @@ public:
     // Appends a callback with a copy of its payload.
     void Queue(int32_t callbackId, const void* payload, uint32_t size);
 
+    // Sets a call-result handler to wait for the result of handle (moving it from any earlier wait).
+    void SetCallResult(CallResultBase* handler, CallHandle handle);
+    void CancelCallResult(CallResultBase* handler);
+    // Appends the result of a call: Run hands it to the handler waiting for the handle at that
+    // moment, once; without one it is dropped.
+    void QueueCallResult(CallHandle handle, int32_t callbackId, const void* payload, uint32_t size);
+
     // Delivers the callbacks queued before the call, in order, each to the handlers registered for
     // its id at that moment. Callbacks queued meanwhile wait for the next call; a nested call does
     // nothing. Returns the number of handler calls.
@@ -62,7 +118,12 @@ public:
 private:
     struct Pending {
         int32_t id = 0;
+        CallHandle handle = 0; // non-zero: a call result
         std::vector<uint8_t> payload;
+    };
+    struct CallResultWait {
+        CallResultBase* handler = nullptr;
+        CallHandle handle = 0;
     };
     struct Registration {
         CallbackBase* handler = nullptr;
@@ -70,9 +131,12 @@ private:
     };
 
     void UnregisterLocked(CallbackBase* handler);
+    void CancelCallResultLocked(CallResultBase* handler);
+    uint32_t DeliverCallResult(const Pending& pending);
 
     mutable std::mutex m_mutex;
     std::vector<Registration> m_registrations;
+    std::vector<CallResultWait> m_callResults;
     std::deque<Pending> m_pending;
     bool m_running = false;
 };

@@ -4,6 +4,8 @@
 
 #include "platform/os/Environment.h"
 #include "platform/steam/Controller.h"
+#include "platform/steam/Matchmaking.h"
+#include "platform/steam/Networking.h"
 #include "platform/steam/User.h"
 #include "platform/steam/Utils.h"
 
@@ -47,7 +49,8 @@ ClientConfig ClientConfigFromEnvironment() {
 
 Client::Client(const ClientConfig& config)
     : m_config(config), m_user(std::make_unique<User>(*this)), m_controller(std::make_unique<Controller>(*this)),
-      m_utils(std::make_unique<Utils>(*this)), m_friends(std::make_unique<Friends>(*this)) {}
+      m_utils(std::make_unique<Utils>(*this)), m_friends(std::make_unique<Friends>(*this)),
+      m_matchmaking(std::make_unique<Matchmaking>(*this)), m_networking(std::make_unique<Networking>(*this)) {}
 
 Client::~Client() = default;
 
@@ -108,8 +111,36 @@ Friends* Client::GetFriends() {
     return IsInitialized() ? m_friends.get() : nullptr;
 }
 
+Matchmaking* Client::GetMatchmaking() {
+    return IsInitialized() ? m_matchmaking.get() : nullptr;
+}
+
+Networking* Client::GetNetworking() {
+    return IsInitialized() ? m_networking.get() : nullptr;
+}
+
+std::vector<SteamId> Client::PlayedWith() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_playedWith;
+}
+
 void Client::QueueCallback(int32_t callbackId, const void* payload, uint32_t size) {
     m_callbacks.Queue(callbackId, payload, size);
+}
+
+AccountId Client::GetAccountId() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_config.accountId;
+}
+
+bool Client::IsLoggedOnConfigured() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_config.loggedOn;
+}
+
+bool Client::SendsFail() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_config.p2pSendFails;
 }
 
 ClientConfig Client::Config() const {

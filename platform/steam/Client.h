@@ -17,6 +17,8 @@ namespace Platform::Steam {
 
 class Controller;
 class Friends;
+class Matchmaking;
+class Networking;
 class User;
 class Utils;
 
@@ -37,6 +39,11 @@ struct ClientConfig {
     std::string uiLanguage = "english";
     bool initFails = false;
     bool controllerInitFails = false;
+    // Harness: the result code of every lobby creation (1 succeeds; 15 is a refusal), the answer to
+    // every join (0: the lobby's own answer; 4: full), and whether peer-to-peer sends fail.
+    int32_t createLobbyResult = 1;
+    uint32_t joinLobbyResponse = 0;
+    bool p2pSendFails = false;
 };
 
 // The configuration the environment asks for: VANTOR_STEAM_ACCOUNT (account id, decimal, default
@@ -82,6 +89,8 @@ public:
     Controller* GetController();
     Utils* GetUtils();
     Friends* GetFriends();
+    Matchmaking* GetMatchmaking();
+    Networking* GetNetworking();
 
     CallbackDispatcher& Callbacks() { return m_callbacks; }
 
@@ -92,13 +101,20 @@ public:
     }
 
     ClientConfig Config() const;
+    // Single fields of the configuration, without copying it.
+    AccountId GetAccountId() const;
+    bool IsLoggedOnConfigured() const;
+    bool SendsFail() const;
     // Changes the configuration; it takes effect at once (an account change changes the user id).
     void Configure(const ClientConfig& config);
     ClientCounters Counters() const;
+    // The users SetPlayedWith named, in call order.
+    std::vector<SteamId> PlayedWith() const;
 
 private:
     friend class Controller;
     friend class Friends;
+    friend class Networking;
 
     mutable std::mutex m_mutex;
     ClientConfig m_config;
@@ -109,6 +125,9 @@ private:
     std::unique_ptr<Controller> m_controller;
     std::unique_ptr<Utils> m_utils;
     std::unique_ptr<Friends> m_friends;
+    std::unique_ptr<Matchmaking> m_matchmaking;
+    std::unique_ptr<Networking> m_networking;
+    std::vector<SteamId> m_playedWith;
     std::map<std::string, std::string> m_richPresence; // the user's own
 };
 

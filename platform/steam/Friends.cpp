@@ -63,6 +63,11 @@ std::string Friends::GetFriendRichPresence(SteamId friendId, const std::string& 
     return found != entry->richPresence.end() ? found->second : std::string();
 }
 
+void Friends::SetPlayedWith(SteamId user) {
+    std::lock_guard<std::mutex> guard(m_client.m_mutex);
+    m_client.m_playedWith.push_back(user);
+}
+
 bool Friends::SetRichPresence(const std::string& key, const std::string& value) {
     if (key.empty()) {
         return false;

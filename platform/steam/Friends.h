@@ -32,6 +32,9 @@ public:
     // A friend's rich-presence value of the key; "" when the key (or the friend) is unknown.
     std::string GetFriendRichPresence(SteamId friendId, const std::string& key) const;
 
+    // Records that the user played with another user (Client::PlayedWith).
+    void SetPlayedWith(SteamId user);
+
     // Sets the user's own rich-presence value of the key (an empty value removes the key). False for an
     // empty key.
     bool SetRichPresence(const std::string& key, const std::string& value);

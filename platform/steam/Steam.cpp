@@ -3,6 +3,7 @@
 #include "platform/steam/SteamHarness.h"
 
 #include "platform/steam/AddOns.h"
+#include "platform/steam/Matchmaking.h"
 #include "platform/steam/Video.h"
 
 #include <memory>
@@ -73,12 +74,24 @@ Friends* GetFriends() {
     return CurrentClient().GetFriends();
 }
 
+Matchmaking* GetMatchmaking() {
+    return CurrentClient().GetMatchmaking();
+}
+
+Networking* GetNetworking() {
+    return CurrentClient().GetNetworking();
+}
+
 void RegisterCallback(CallbackBase* handler, int32_t callbackId) {
     CurrentClient().Callbacks().Register(handler, callbackId);
 }
 
 void UnregisterCallback(CallbackBase* handler) {
     CurrentClient().Callbacks().Unregister(handler);
+}
+
+void SetCallResult(CallResultBase* handler, CallHandle handle) {
+    CurrentClient().Callbacks().SetCallResult(handler, handle);
 }
 
 namespace Harness {
@@ -92,6 +105,7 @@ void Reset() {
     // The user's add-ons and broadcast state start afresh with the universe.
     ResetAddOns();
     ResetVideo();
+    ResetLobbies();
 }
 
 Client& DefaultClient() {
@@ -111,6 +125,21 @@ void SetCurrentClient(Client* client) {
     ClientUniverse& u = GetUniverse();
     std::lock_guard<std::mutex> lock(u.mutex);
     u.current = client;
+}
+
+Client* FindClient(SteamId user) {
+    ClientUniverse& u = GetUniverse();
+    std::lock_guard<std::mutex> lock(u.mutex);
+    Client& first = DefaultClientLocked(u);
+    if (MakeIndividualSteamId(first.GetAccountId()) == user) {
+        return &first;
+    }
+    for (const std::unique_ptr<Client>& client : u.others) {
+        if (MakeIndividualSteamId(client->GetAccountId()) == user) {
+            return client.get();
+        }
+    }
+    return nullptr;
 }
 
 } // namespace Harness

@@ -6,6 +6,8 @@
 #include "platform/steam/Client.h"
 #include "platform/steam/Controller.h"
 #include "platform/steam/Friends.h"
+#include "platform/steam/Matchmaking.h"
+#include "platform/steam/Networking.h"
 #include "platform/steam/User.h"
 #include "platform/steam/Utils.h"
 
@@ -26,10 +28,14 @@ User* GetUser();
 Controller* GetController();
 Utils* GetUtils();
 Friends* GetFriends();
+Matchmaking* GetMatchmaking();
+Networking* GetNetworking();
 
 // Registers a handler for a callback id of the program's client (also before Init).
 void RegisterCallback(CallbackBase* handler, int32_t callbackId);
 void UnregisterCallback(CallbackBase* handler);
+// Sets a handler to wait for the result of a call of the program's client.
+void SetCallResult(CallResultBase* handler, CallHandle handle);
 
 // The program's client.
 Client& CurrentClient();

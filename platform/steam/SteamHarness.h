@@ -21,4 +21,7 @@ Client& AddClient(const ClientConfig& config);
 // The client that the product face serves; null means the default client.
 void SetCurrentClient(Client* client);
 
+// The client whose signed-in user has the id (the default one included), or null.
+Client* FindClient(SteamId user);
+
 } // namespace Platform::Steam::Harness

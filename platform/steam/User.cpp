@@ -5,11 +5,11 @@
 namespace Platform::Steam {
 
 SteamId User::GetSteamId() const {
-    return MakeIndividualSteamId(m_client.Config().accountId);
+    return MakeIndividualSteamId(m_client.GetAccountId());
 }
 
 bool User::IsLoggedOn() const {
-    return m_client.Config().loggedOn;
+    return m_client.IsLoggedOnConfigured();
 }
 
 } // namespace Platform::Steam

@@ -10,4 +10,12 @@ void StatePart::Run() {
     }
 }
 
+void StatePart::Tick() {
+    previousStateFrame = currentStateFrame;
+    if (currentStateFrame != 0xFFFFFFFFu) {
+        ++currentStateFrame;
+    }
+    Run();
+}
+
 } // namespace Vantor::Velk::Menu

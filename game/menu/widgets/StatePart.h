@@ -16,6 +16,9 @@ public:
     virtual void Run();
     bool IsIdle() const { return !m_handler; }
     void SetHandler(Handler handler) { m_handler = std::move(handler); }
+    // The owner's per-frame tick: the previous frame count takes the frame count, which counts up
+    // by one (stopping at 0xFFFFFFFF); then Run.
+    void Tick();
 
     uint32_t previousStateFrame = 0;
     uint32_t currentStateFrame = 0;

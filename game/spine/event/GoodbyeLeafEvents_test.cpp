@@ -2,6 +2,7 @@
 
 #include "game/data/SessionSelection.h"
 #include "game/network/NetworkManager.h"
+#include "game/network/peer/PeerTestSupport.h"
 #include "game/resource/PlayStats.h"
 #include "game/resource/form/FormSet.h"
 #include "game/resource/timeline/FormResource.h"
@@ -179,10 +180,10 @@ TEST(GoodbyeLeafEventsTest, AfterBonusWaitsForItsPages) {
 }
 
 TEST(GoodbyeLeafEventsTest, InterruptLeafDropsTheSessionAndReportsOncePerVisit) {
-    Vantor::Network::NetworkManager network;
-    Vantor::Network::NetworkManager::SetInstance(&network);
-    network.SetConnection(std::make_unique<Vantor::Network::P2PConnection>());
-    network.GetConnection()->SetSessionState(Vantor::Network::P2PConnection::kSessionConnected);
+    auto connection = std::make_shared<Vantor::Network::Testing::ScriptedConnection>();
+    Vantor::Network::NetworkManager network(connection);
+    Vantor::Network::Testing::BringUp(network, *connection);
+    ASSERT_EQ(network.GetSessionState(), Vantor::Network::NetworkManager::kConnected);
 
     EventInterruptPlatformError leaf;
     RecordingListener parent;
@@ -190,7 +191,9 @@ TEST(GoodbyeLeafEventsTest, InterruptLeafDropsTheSessionAndReportsOncePerVisit) 
     leaf.Enter();
     EXPECT_EQ(leaf.IsReady(), 1);
     leaf.Activate();
-    EXPECT_EQ(network.GetConnection()->GetSessionState(), 0);
+    EXPECT_EQ(network.GetSessionState(), Vantor::Network::NetworkManager::kIdle);
+    EXPECT_FALSE(connection->connected);
+    EXPECT_EQ(network.GetActiveConnection(), nullptr);
     leaf.Update();
     leaf.Update();
     EXPECT_EQ(parent.codes, (std::vector<int32_t>{1, 2}));

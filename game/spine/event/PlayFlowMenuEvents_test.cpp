@@ -9,6 +9,7 @@
 #include "game/data/PlayerSession.h"
 #include "game/menu/missionphase/MissionPhaseState.h"
 #include "game/network/NetworkManager.h"
+#include "game/network/peer/PeerTestSupport.h"
 #include "game/resource/PlayStats.h"
 #include "game/spine/GameSystem.h"
 #include "game/spine/HardwareSettings.h"
@@ -273,12 +274,12 @@ TEST_F(PlayFlowLeavesTest, TheSaveAfterAStadiumBattleClosesThePeerSessionOutside
         SCOPED_TRACE(testing::Message() << "sub-mode " << c.subMode);
         data.SetPlayMode(4);
         data.SetSubMode(c.subMode);
-        Vantor::Network::NetworkManager network;
-        Vantor::Network::NetworkManager::SetInstance(&network);
-        network.SetConnection(std::make_unique<Vantor::Network::P2PConnection>());
-        network.GetConnection()->SetSessionState(Vantor::Network::P2PConnection::kSessionConnected);
+        Vantor::System::SteamNetwork::SteamNetworkManager lobbies;
+        auto connection = std::make_shared<Vantor::Network::Testing::ScriptedConnection>();
+        Vantor::Network::NetworkManager network(connection);
+        Vantor::Network::Testing::BringUp(network, *connection);
         network.sessionValue = 9;
-        Vantor::Network::SteamNetworkManager::GetInstance().sessionValue = 9;
+        lobbies.sessionValue = 9;
 
         EventMenuSaveAfterStadium leaf;
         RecordingListener parent;
@@ -288,13 +289,12 @@ TEST_F(PlayFlowLeavesTest, TheSaveAfterAStadiumBattleClosesThePeerSessionOutside
         leaf.Activate();
         leaf.Update(); // the save task runs; no save manager: it ends as failed
         EXPECT_EQ(parent.codes, (std::vector<int32_t>{c.index, 81}));
-        EXPECT_EQ(network.GetConnection()->GetSessionState(), c.closed ? 0 : 3);
+        EXPECT_EQ(network.GetSessionState(), c.closed ? 0 : 3);
+        EXPECT_EQ(connection->connected, !c.closed);
         EXPECT_EQ(network.sessionValue, c.closed ? 0 : 9);
-        EXPECT_EQ(Vantor::Network::SteamNetworkManager::GetInstance().sessionValue, c.closed ? 0 : 9);
+        EXPECT_EQ(lobbies.sessionValue, c.closed ? 0 : 9);
         leaf.Terminate();
-        Vantor::Network::NetworkManager::SetInstance(nullptr);
     }
-    Vantor::Network::SteamNetworkManager::GetInstance().sessionValue = 0;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "game/data/GameDataManager.h"
 #include "game/network/NetworkManager.h"
+#include "game/network/peer/SteamNetworkManager.h"
 #include "game/menu/tutorial/TutorialManager.h"
 #include "game/spine/GameSystem.h"
 #include "game/spine/event/PlayFlowMenuEvents.h"
@@ -158,8 +159,8 @@ std::optional<int32_t> EventMenuSaveAfterStadium::Decide() {
     }
     // The peer session of the match is closed.
     if (Vantor::Network::NetworkManager* network = Vantor::Network::NetworkManager::GetInstance()) {
-        if (network->GetConnection() != nullptr) {
-            Vantor::Network::SteamNetworkManager::GetInstance().sessionValue = 0;
+        if (auto* lobbies = Vantor::System::SteamNetwork::SteamNetworkManager::GetInstance()) {
+            lobbies->sessionValue = 0;
         }
         network->sessionValue = 0;
         network->Reset();

@@ -7,7 +7,7 @@
 
 namespace Velk::Tools {
 
-namespace Layout = Vantor::MaterialSetImage;
+namespace MatSetImage = Vantor::MaterialSetImage;
 
 MaterialSetImageParameter MaterialSetImageWriter::Float(const std::string& name, float value, uint16_t kind) {
     MaterialSetImageParameter parameter{name, 0, kind, 0};
@@ -22,27 +22,27 @@ MaterialSetImageParameter MaterialSetImageWriter::Integer(const std::string& nam
 std::vector<uint8_t> MaterialSetImageWriter::Write() const {
     ImageBuffer out;
     const uint32_t header = out.Reserve(32);
-    out.PutBytes(header, Layout::kMagic, sizeof(Layout::kMagic));
-    out.Put<uint16_t>(header + Layout::kMarkerOffset, Layout::kMarker);
-    out.Put<uint16_t>(header + Layout::kVersionA, versionA);
-    out.Put<uint16_t>(header + Layout::kVersionB, versionB);
+    out.PutBytes(header, MatSetImage::kMagic, sizeof(MatSetImage::kMagic));
+    out.Put<uint16_t>(header + MatSetImage::kMarkerOffset, MatSetImage::kMarker);
+    out.Put<uint16_t>(header + MatSetImage::kVersionA, versionA);
+    out.Put<uint16_t>(header + MatSetImage::kVersionB, versionB);
 
-    const uint32_t table = out.Reserve(Layout::kTableHeaderBytes + 4 * materials.size());
-    out.Put<uint32_t>(header + Layout::kMaterialTable, table);
+    const uint32_t table = out.Reserve(MatSetImage::kTableHeaderBytes + 4 * materials.size());
+    out.Put<uint32_t>(header + MatSetImage::kMaterialTable, table);
     out.Put<uint16_t>(table, static_cast<uint16_t>(materials.size()));
     for (size_t m = 0; m < materials.size(); ++m) {
         const MaterialSetImageMaterial& material = materials[m];
         const uint32_t record =
-            out.Reserve(Layout::kRecordHeaderBytes + Layout::kParameterBytes * material.parameters.size(), 4);
-        out.Put<uint32_t>(table + Layout::kTableHeaderBytes + 4 * static_cast<uint32_t>(m), record - table);
-        out.PutName(record, material.name, Layout::kNameBytes);
-        out.PutName(record + Layout::kRecordTechnique, material.technique, Layout::kNameBytes);
-        out.Put<uint16_t>(record + Layout::kRecordParameterCount, static_cast<uint16_t>(material.parameters.size()));
-        out.Put<int16_t>(record + Layout::kRecordVariantIndex, material.variantIndex);
+            out.Reserve(MatSetImage::kRecordHeaderBytes + MatSetImage::kParameterBytes * material.parameters.size(), 4);
+        out.Put<uint32_t>(table + MatSetImage::kTableHeaderBytes + 4 * static_cast<uint32_t>(m), record - table);
+        out.PutName(record, material.name, MatSetImage::kNameBytes);
+        out.PutName(record + MatSetImage::kRecordTechnique, material.technique, MatSetImage::kNameBytes);
+        out.Put<uint16_t>(record + MatSetImage::kRecordParameterCount, static_cast<uint16_t>(material.parameters.size()));
+        out.Put<int16_t>(record + MatSetImage::kRecordVariantIndex, material.variantIndex);
         for (size_t p = 0; p < material.parameters.size(); ++p) {
             const MaterialSetImageParameter& parameter = material.parameters[p];
-            const uint32_t at = record + Layout::kRecordHeaderBytes + Layout::kParameterBytes * static_cast<uint32_t>(p);
-            out.PutName(at, parameter.name, Layout::kNameBytes);
+            const uint32_t at = record + MatSetImage::kRecordHeaderBytes + MatSetImage::kParameterBytes * static_cast<uint32_t>(p);
+            out.PutName(at, parameter.name, MatSetImage::kNameBytes);
             out.Put<uint16_t>(at + 32, parameter.valueType);
             out.Put<uint16_t>(at + 34, parameter.kind);
             out.Put<uint32_t>(at + 36, parameter.value);
@@ -50,19 +50,19 @@ std::vector<uint8_t> MaterialSetImageWriter::Write() const {
     }
 
     if (!variants.empty() || variantTable) {
-        const uint32_t variantBase = out.Reserve(Layout::kVariantEntries + 4 * variants.size());
-        out.Put<uint32_t>(header + Layout::kVariantTable, variantBase);
+        const uint32_t variantBase = out.Reserve(MatSetImage::kVariantEntries + 4 * variants.size());
+        out.Put<uint32_t>(header + MatSetImage::kVariantTable, variantBase);
         out.Put<uint16_t>(variantBase, static_cast<uint16_t>(variants.size()));
         for (size_t v = 0; v < variants.size(); ++v) {
             if (!variants[v].present) {
                 continue;
             }
-            const uint32_t entry = out.Reserve(Layout::kVariantEntryBytes + variants[v].data.size(), 4);
-            out.Put<uint32_t>(entry + Layout::kVariantEntryKind, variants[v].kind);
-            out.Put<uint32_t>(entry + Layout::kVariantEntryDataSize, static_cast<uint32_t>(variants[v].data.size()));
-            out.Put<uint32_t>(entry + Layout::kVariantEntryData, Layout::kVariantEntryBytes);
-            out.PutBytes(entry + Layout::kVariantEntryBytes, variants[v].data.data(), variants[v].data.size());
-            out.Put<uint32_t>(variantBase + Layout::kVariantEntries + 4 * static_cast<uint32_t>(v), entry - variantBase);
+            const uint32_t entry = out.Reserve(MatSetImage::kVariantEntryBytes + variants[v].data.size(), 4);
+            out.Put<uint32_t>(entry + MatSetImage::kVariantEntryKind, variants[v].kind);
+            out.Put<uint32_t>(entry + MatSetImage::kVariantEntryDataSize, static_cast<uint32_t>(variants[v].data.size()));
+            out.Put<uint32_t>(entry + MatSetImage::kVariantEntryData, MatSetImage::kVariantEntryBytes);
+            out.PutBytes(entry + MatSetImage::kVariantEntryBytes, variants[v].data.data(), variants[v].data.size());
+            out.Put<uint32_t>(variantBase + MatSetImage::kVariantEntries + 4 * static_cast<uint32_t>(v), entry - variantBase);
         }
     }
     return out.Finish();

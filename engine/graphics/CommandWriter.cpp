@@ -33,13 +33,28 @@ uint64_t AddressWord(const void* address) {
 // ---------------------------------------------------------------------------------------------
 // PooledCommandWriter
 
-PooledCommandWriter::PooledCommandWriter(GE::MergeCmdPool* pool) : m_pool(pool) {}
+PooledCommandWriter::PooledCommandWriter(GE::MergeCmdPool* pool)
+    : m_pool(pool), m_poolSerial(pool != nullptr ? pool->GetFrameSerial() : 0) {}
 
 void PooledCommandWriter::Reset() {
     m_counters = CommandWriterCounters();
     m_list = nullptr;
     m_cursor = nullptr;
     m_limit = nullptr;
+    m_poolSerial = m_pool != nullptr ? m_pool->GetFrameSerial() : 0;
+}
+
+void PooledCommandWriter::ForgetMergedRecording() {
+    if (m_pool == nullptr) {
+        return;
+    }
+    const uint64_t serial = m_pool->GetFrameSerial();
+    if (serial != m_poolSerial) {
+        m_list = nullptr;
+        m_cursor = nullptr;
+        m_limit = nullptr;
+        m_poolSerial = serial;
+    }
 }
 
 bool PooledCommandWriter::TakeChunk(uint64_t words, uint64_t** start) {
@@ -53,6 +68,7 @@ bool PooledCommandWriter::TakeChunk(uint64_t words, uint64_t** start) {
 }
 
 uint64_t* PooledCommandWriter::BeginBlock(uint32_t key) {
+    ForgetMergedRecording();
     if (m_list == nullptr || m_list->IsFull()) {
         GE::CommandBlockList* list = m_pool != nullptr ? m_pool->NewBlockList() : nullptr;
         if (list == nullptr) {
@@ -75,6 +91,7 @@ uint64_t* PooledCommandWriter::BeginBlock(uint32_t key) {
 }
 
 uint64_t* PooledCommandWriter::Allocate(uint32_t words, uint32_t alignment) {
+    ForgetMergedRecording();
     alignment = NormaliseAlignment(alignment);
     if (m_cursor == nullptr) {
         uint64_t* start = nullptr;
@@ -104,6 +121,7 @@ uint64_t* PooledCommandWriter::Allocate(uint32_t words, uint32_t alignment) {
 }
 
 void* PooledCommandWriter::AllocateAligned(uint32_t bytes, uint32_t alignment) {
+    ForgetMergedRecording();
     alignment = NormaliseAlignment(alignment);
     const uint64_t dataWords = (uint64_t{bytes} + 7) / 8;
     if (m_cursor != nullptr && FitsBelow(m_cursor, alignment / 8 + dataWords, m_limit)) {

@@ -76,12 +76,16 @@ public:
 private:
     // Moves to a new chunk able to hold `words` words; false when none could be had.
     bool TakeChunk(uint64_t words, uint64_t** start);
+    // Forgets a block list and chunk that a merge of the pool has freed since they were taken (a writer
+    // that no frame set resets still records into fresh memory).
+    void ForgetMergedRecording();
 
     CommandWriterCounters m_counters;
     GE::MergeCmdPool* m_pool;
     GE::CommandBlockList* m_list = nullptr;
     uint64_t* m_cursor = nullptr;
     uint64_t* m_limit = nullptr; // end of the chunk minus two words
+    uint64_t m_poolSerial = 0;   // the pool's frame serial when the list and chunk were taken
 };
 
 // A writer over buffers given to it whole, with no bound checks: the owner sizes them. Used for

@@ -229,6 +229,7 @@ void MergeCmdPool::EndFrame() {
     FreeScratch();
     m_frameDropped = false;
     m_chunksUsed = 0;
+    m_frameSerial.fetch_add(1, std::memory_order_release);
     if (m_bufferCount != 0) {
         m_frameIndex = (m_frameIndex + 1) % m_bufferCount;
     }
@@ -255,6 +256,7 @@ void MergeCmdPool::Merge(FixedCommandWriter& output) {
             FreeScratch();
             m_frameDropped = false;
             m_chunksUsed = 0;
+            m_frameSerial.fetch_add(1, std::memory_order_release);
         }
         return;
     }

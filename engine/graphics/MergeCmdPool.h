@@ -7,6 +7,7 @@
 #include "engine/core/RecursiveLock.h"
 #include "engine/graphics/CommandWriter.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -99,6 +100,9 @@ public:
     bool IsFrameDropped() const;
     // Frames dropped by merges so far.
     uint64_t GetDroppedFrameCount() const { return m_droppedFrames; }
+    // Raised each time a merge frees the block lists and takes the chunks back: a writer that holds a
+    // list or chunk from before must start anew.
+    uint64_t GetFrameSerial() const { return m_frameSerial.load(std::memory_order_acquire); }
     RecursiveLock& GetLock() { return m_lock; }
 
 private:
@@ -124,6 +128,7 @@ private:
     std::vector<void*> m_scratch;
     bool m_frameDropped = false;
     uint64_t m_droppedFrames = 0;
+    std::atomic<uint64_t> m_frameSerial{0};
 
     MergeCmdPool* m_previousInstance = nullptr;
 };

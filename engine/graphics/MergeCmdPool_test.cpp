@@ -365,6 +365,37 @@ TEST_F(MergeCmdPoolTest, AFrameWhoseMergedListCannotBeAllocatedIsDropped) {
     object->Release();
 }
 
+// A writer that no frame set resets (a view drawn into outside the frame's registry) must not keep
+// recording into the list and chunk that a merge freed and took back.
+TEST_F(MergeCmdPoolTest, AWriterNobodyResetsStartsAnewAfterAMerge) {
+    ASSERT_EQ(pool.Init(4 * kChunk, 2, heap), MergeCmdPool::kOk);
+    PooledCommandWriter writer(&pool);
+    const uint64_t serial = pool.GetFrameSerial();
+    writer.BeginBlock(5);
+    RenderPackets::WriteSetDepthTest(writer, 1);
+    RenderPackets::WriteEndBlock(writer);
+    const GE::CommandBlockList* firstList = writer.GetBlockList();
+    ASSERT_NE(firstList, nullptr);
+    FixedCommandWriter output;
+    pool.Merge(output);
+    EXPECT_EQ(output.BlockCount(), 1u);
+    EXPECT_EQ(pool.GetFrameSerial(), serial + 1);
+    EXPECT_EQ(pool.GetBlockListCount(), 0u);
+
+    // No Reset: the next block takes a new list of the pool and a chunk of the next frame's region.
+    uint64_t* start = writer.BeginBlock(6);
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(pool.GetBlockListCount(), 1u);
+    EXPECT_GE(reinterpret_cast<uint8_t*>(start), pool.GetMemory() + 4 * kChunk);
+    RenderPackets::WriteSetDepthTest(writer, 0);
+    RenderPackets::WriteEndBlock(writer);
+    pool.Merge(output);
+    const auto blocks = TestSupport::DecodeBlocks(output.BlocksBegin(), output.BlocksEnd());
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].key, 6u);
+    EXPECT_TRUE(blocks[0].packets[0].Is(PacketOpcode::SetDepthTest));
+}
+
 TEST_F(MergeCmdPoolTest, TerminateGivesTheMemoryBackAndFreesTheLists) {
     ASSERT_EQ(pool.Init(2 * kChunk, 2, heap), MergeCmdPool::kOk);
     AddList({1, 2});

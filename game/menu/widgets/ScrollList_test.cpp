@@ -25,6 +25,10 @@ class KeysDouble : public GameInput::TriggerSource {
 public:
     bool IsKeyTriggered(uint64_t id) const override { return keys.count(id) != 0; }
     bool IsPadTriggered(uint64_t) const override { return false; }
+    bool IsKeyDown(uint64_t) const override { return false; }
+    bool IsKeyReleased(uint64_t) const override { return false; }
+    bool IsPadDown(uint64_t) const override { return false; }
+    bool IsPadReleased(uint64_t) const override { return false; }
     std::set<uint64_t> keys;
 };
 

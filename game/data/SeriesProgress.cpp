@@ -1,10 +1,10 @@
 #include "game/data/SeriesProgress.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Velk {
 
 namespace {
-
-SeriesProgress* g_seriesProgress = nullptr;
 
 constexpr int32_t kFirstHighSeries = 100;
 constexpr int32_t kFirstAliasSeries = 500;
@@ -16,17 +16,15 @@ SeriesProgress::SeriesProgress() {
     for (int32_t row = 0; row < kRowCount; ++row) {
         m_rows[static_cast<size_t>(row)].series = row < kLowRowCount ? row + 1 : row - kLowRowCount + kFirstHighSeries;
     }
-    g_seriesProgress = this;
+    InstanceSlot<SeriesProgress>::SetInstance(this);
 }
 
 SeriesProgress::~SeriesProgress() {
-    if (g_seriesProgress == this) {
-        g_seriesProgress = nullptr;
-    }
+    InstanceSlot<SeriesProgress>::ClearInstance(this);
 }
 
 SeriesProgress* SeriesProgress::GetInstance() {
-    return g_seriesProgress;
+    return InstanceSlot<SeriesProgress>::GetInstance();
 }
 
 int32_t SeriesProgress::RowOfSeries(int32_t series) {

@@ -1,5 +1,6 @@
 #include "game/network/NetworkManager.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/StepState.h"
 #include "game/network/peer/CommunicationBase.h"
@@ -16,8 +17,6 @@
 namespace Vantor::Network {
 
 namespace {
-
-NetworkManager* g_networkManager = nullptr;
 
 constexpr uint32_t kChannelShift = 28;
 
@@ -47,7 +46,7 @@ NetworkManager::NetworkManager(std::shared_ptr<CommunicationBase> connection)
     m_sessionState->link = m_connectStep;
     m_reportTimer.duration = kReportSeconds;
     m_slots[1] = std::move(connection);
-    g_networkManager = this;
+    InstanceSlot<NetworkManager>::SetInstance(this);
 }
 
 NetworkManager::~NetworkManager() {
@@ -59,17 +58,15 @@ NetworkManager::~NetworkManager() {
     m_table.clear();
     m_active.reset();
     m_slots[1].reset();
-    if (g_networkManager == this) {
-        g_networkManager = nullptr;
-    }
+    InstanceSlot<NetworkManager>::ClearInstance(this);
 }
 
 NetworkManager* NetworkManager::GetInstance() {
-    return g_networkManager;
+    return InstanceSlot<NetworkManager>::GetInstance();
 }
 
 void NetworkManager::SetInstance(NetworkManager* manager) {
-    g_networkManager = manager;
+    InstanceSlot<NetworkManager>::SetInstance(manager);
 }
 
 int32_t NetworkManager::GetSessionState() const {

@@ -1,31 +1,26 @@
 #include "game/network/peer/PeerServices.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "game/network/peer/LanBroadcaster.h"
 #include "game/network/peer/SteamNetworkManager.h"
 
 namespace Vantor::Network {
 
-namespace {
-PeerServices* g_peerServices = nullptr;
-} // namespace
-
 PeerServices::PeerServices()
     : m_broadcaster(std::make_unique<LanBroadcaster>()),
       m_lobbies(std::make_unique<System::SteamNetwork::SteamNetworkManager>()) {
-    g_peerServices = this;
+    InstanceSlot<PeerServices>::SetInstance(this);
 }
 
 PeerServices::~PeerServices() {
     m_broadcaster->Close();
     m_lobbies.reset();
     m_broadcaster.reset();
-    if (g_peerServices == this) {
-        g_peerServices = nullptr;
-    }
+    InstanceSlot<PeerServices>::ClearInstance(this);
 }
 
 PeerServices* PeerServices::GetInstance() {
-    return g_peerServices;
+    return InstanceSlot<PeerServices>::GetInstance();
 }
 
 } // namespace Vantor::Network

@@ -1,29 +1,28 @@
 #include "game/network/peer/SocketLibrary.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace Vantor::Network {
 
 namespace Socket = Platform::Socket;
 
 namespace {
-SocketLibrary* g_socketLibrary = nullptr;
 constexpr uint16_t kVersion22 = 0x0202;
 } // namespace
 
 SocketLibrary::SocketLibrary() {
-    g_socketLibrary = this;
+    InstanceSlot<SocketLibrary>::SetInstance(this);
 }
 
 SocketLibrary::~SocketLibrary() {
     if (m_started) {
         Socket::Cleanup();
     }
-    if (g_socketLibrary == this) {
-        g_socketLibrary = nullptr;
-    }
+    InstanceSlot<SocketLibrary>::ClearInstance(this);
 }
 
 SocketLibrary* SocketLibrary::GetInstance() {
-    return g_socketLibrary;
+    return InstanceSlot<SocketLibrary>::GetInstance();
 }
 
 void SocketLibrary::Start() {

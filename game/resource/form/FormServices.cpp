@@ -1,5 +1,6 @@
 #include "game/resource/form/FormServices.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "game/resource/form/FormFlagRegistry.h"
 #include "game/resource/form/FormGlobalState.h"
 #include "game/resource/form/FormPlayer.h"
@@ -9,11 +10,6 @@
 namespace Vantor::Velk {
 
 namespace {
-
-FormDrawList* g_formDrawList = nullptr;
-FormResourceService* g_formResourceService = nullptr;
-FormTrackService* g_formTrackService = nullptr;
-FormFlagHandlerService* g_formFlagHandlerService = nullptr;
 
 std::function<void()>& StageReset() {
     static std::function<void()> reset;
@@ -28,17 +24,15 @@ constexpr int32_t kBothViews = 2;
 } // namespace
 
 FormDrawList::FormDrawList() {
-    g_formDrawList = this;
+    InstanceSlot<FormDrawList>::SetInstance(this);
 }
 
 FormDrawList::~FormDrawList() {
-    if (g_formDrawList == this) {
-        g_formDrawList = nullptr;
-    }
+    InstanceSlot<FormDrawList>::ClearInstance(this);
 }
 
 FormDrawList* FormDrawList::GetInstance() {
-    return g_formDrawList;
+    return InstanceSlot<FormDrawList>::GetInstance();
 }
 
 void FormDrawList::SetStageReset(std::function<void()> reset) {
@@ -118,36 +112,33 @@ void FormDrawList::DrawPass(Kestra::EmDrawContext& context, const std::vector<in
 }
 
 FormResourceService::FormResourceService() {
-    g_formResourceService = this;
+    InstanceSlot<FormResourceService>::SetInstance(this);
 }
 
 FormResourceService::~FormResourceService() {
-    if (g_formResourceService == this) {
-        g_formResourceService = nullptr;
-    }
+    InstanceSlot<FormResourceService>::ClearInstance(this);
 }
 
 FormResourceService* FormResourceService::GetInstance() {
-    return g_formResourceService;
+    return InstanceSlot<FormResourceService>::GetInstance();
 }
 
 FormTrackService::FormTrackService()
     : m_stopFrame(std::make_unique<FormStopFrame>()), m_flags(std::make_unique<FormGlobalFlags>()) {
-    g_formTrackService = this;
+    InstanceSlot<FormTrackService>::SetInstance(this);
 }
 
 FormTrackService::~FormTrackService() {
-    if (g_formTrackService == this) {
-        g_formTrackService = nullptr;
-    }
+    InstanceSlot<FormTrackService>::ClearInstance(this);
 }
 
 FormTrackService* FormTrackService::GetInstance() {
-    return g_formTrackService;
+    return InstanceSlot<FormTrackService>::GetInstance();
 }
 
 FormStopFrame* FormStopFrame::GetInstance() {
-    return g_formTrackService != nullptr ? &g_formTrackService->GetStopFrame() : nullptr;
+    FormTrackService* service = InstanceSlot<FormTrackService>::GetInstance();
+    return service != nullptr ? &service->GetStopFrame() : nullptr;
 }
 
 void FormStopFrame::Reset() {
@@ -158,22 +149,21 @@ void FormStopFrame::Reset() {
 }
 
 FormGlobalFlags* FormGlobalFlags::GetInstance() {
-    return g_formTrackService != nullptr ? &g_formTrackService->GetGlobalFlags() : nullptr;
+    FormTrackService* service = InstanceSlot<FormTrackService>::GetInstance();
+    return service != nullptr ? &service->GetGlobalFlags() : nullptr;
 }
 
 FormFlagHandlerService::FormFlagHandlerService()
     : m_registry(std::make_unique<FormFlagRegistry>()), m_mergeStore(std::make_unique<FormMergeStore>()) {
-    g_formFlagHandlerService = this;
+    InstanceSlot<FormFlagHandlerService>::SetInstance(this);
 }
 
 FormFlagHandlerService::~FormFlagHandlerService() {
-    if (g_formFlagHandlerService == this) {
-        g_formFlagHandlerService = nullptr;
-    }
+    InstanceSlot<FormFlagHandlerService>::ClearInstance(this);
 }
 
 FormFlagHandlerService* FormFlagHandlerService::GetInstance() {
-    return g_formFlagHandlerService;
+    return InstanceSlot<FormFlagHandlerService>::GetInstance();
 }
 
 } // namespace Vantor::Velk

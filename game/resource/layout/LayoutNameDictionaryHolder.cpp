@@ -1,24 +1,21 @@
 #include "game/resource/layout/LayoutNameDictionaryHolder.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "game/resource/layout/LayoutNameDictionary.h"
 
 namespace Vantor::Velk {
 
-namespace {
-LayoutNameDictionaryHolder* g_layoutNameDictionaryHolder = nullptr;
-}
-
 LayoutNameDictionaryHolder::LayoutNameDictionaryHolder() {
-    g_layoutNameDictionaryHolder = this;
+    InstanceSlot<LayoutNameDictionaryHolder>::SetInstance(this);
 }
 
 LayoutNameDictionaryHolder::~LayoutNameDictionaryHolder() {
     LayoutNameDictionary::DeleteInstance();
-    g_layoutNameDictionaryHolder = nullptr;
+    InstanceSlot<LayoutNameDictionaryHolder>::SetInstance(nullptr);
 }
 
 LayoutNameDictionaryHolder* LayoutNameDictionaryHolder::GetInstance() {
-    return g_layoutNameDictionaryHolder;
+    return InstanceSlot<LayoutNameDictionaryHolder>::GetInstance();
 }
 
 } // namespace Vantor::Velk

@@ -1,5 +1,6 @@
 #include "game/menu/widgets/MenuButton.h"
 
+#include "game/menu/widgets/MenuWidgetTestSupport.h"
 #include "game/battle/TouchTracker.h"
 #include "game/resource/UiButtonLatch.h"
 #include "game/resource/layout/GameInput.h"
@@ -11,17 +12,7 @@
 namespace Vantor::Velk::Menu {
 namespace {
 
-// Keys triggered this frame, by exact action id.
-class KeysDouble : public GameInput::TriggerSource {
-public:
-    bool IsKeyTriggered(uint64_t id) const override { return keys.count(id) != 0; }
-    bool IsPadTriggered(uint64_t) const override { return false; }
-    bool IsKeyDown(uint64_t) const override { return false; }
-    bool IsKeyReleased(uint64_t) const override { return false; }
-    bool IsPadDown(uint64_t) const override { return false; }
-    bool IsPadReleased(uint64_t) const override { return false; }
-    std::set<uint64_t> keys;
-};
+using WidgetTesting::KeysDouble;
 
 class MenuButtonTest : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include "game/menu/widgets/MenuDrawLayers.h"
 #include "game/menu/widgets/MenuElement.h"
 #include "game/menu/widgets/ScrollList.h"
+#include "game/resource/layout/GameInput.h"
 #include "game/resource/layout/PlayerViewportHolder.h"
 
 #include <functional>
@@ -20,6 +21,18 @@
 #include <vector>
 
 namespace Vantor::Velk::Menu::WidgetTesting {
+
+// Keys triggered this frame, by exact action id; nothing is held, released or pressed on a pad.
+class KeysDouble : public GameInput::TriggerSource {
+public:
+    bool IsKeyTriggered(uint64_t id) const override { return keys.count(id) != 0; }
+    bool IsPadTriggered(uint64_t) const override { return false; }
+    bool IsKeyDown(uint64_t) const override { return false; }
+    bool IsKeyReleased(uint64_t) const override { return false; }
+    bool IsPadDown(uint64_t) const override { return false; }
+    bool IsPadReleased(uint64_t) const override { return false; }
+    std::set<uint64_t> keys;
+};
 
 // Counts of recorded packets by opcode between two positions.
 inline int CountOpcode(const uint64_t* begin, const uint64_t* end, PacketOpcode opcode) {

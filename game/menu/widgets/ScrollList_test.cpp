@@ -19,18 +19,8 @@ namespace Vantor::Velk::Menu {
 namespace {
 
 using WidgetTesting::TestCell;
+using WidgetTesting::KeysDouble;
 using WidgetTesting::TestList;
-
-class KeysDouble : public GameInput::TriggerSource {
-public:
-    bool IsKeyTriggered(uint64_t id) const override { return keys.count(id) != 0; }
-    bool IsPadTriggered(uint64_t) const override { return false; }
-    bool IsKeyDown(uint64_t) const override { return false; }
-    bool IsKeyReleased(uint64_t) const override { return false; }
-    bool IsPadDown(uint64_t) const override { return false; }
-    bool IsPadReleased(uint64_t) const override { return false; }
-    std::set<uint64_t> keys;
-};
 
 class ScrollListTest : public ::testing::Test {
 protected:

@@ -564,6 +564,10 @@ void Application::Terminate() {
         m_device->Shutdown();
         m_device.reset();
     }
+    // The views' targets were the device's: none outlives it.
+    for (int32_t i = 0; i < kMaxViewports; ++i) {
+        m_viewports.SetTargets(i, nullptr, nullptr);
+    }
 
     InputManager::GetInstance().Shutdown();
     JobSystem::GetInstance()->Shutdown();

@@ -82,6 +82,18 @@ TEST_F(ApplicationTest, WhatTheLayersRecordIsFlippedEachFrameAndForgottenBeforeT
     EXPECT_EQ(registeredAtTerminate, 0u);
 }
 
+TEST_F(ApplicationTest, NoViewKeepsTheTargetsOfADeviceThatIsGone) {
+    ASSERT_EQ(0, Start());
+    m_application->RunFrame();
+    ASSERT_NE(m_application->GetViewport(0).colourTarget, nullptr);
+    m_application->RequestExit(0);
+    m_application->Terminate();
+    for (int32_t i = 0; i < m_application->GetViewportCount(); ++i) {
+        EXPECT_EQ(m_application->GetViewport(i).colourTarget, nullptr) << i;
+        EXPECT_EQ(m_application->GetViewport(i).depthTarget, nullptr) << i;
+    }
+}
+
 TEST_F(ApplicationTest, AddLayerRefusesANullLayerAndAnyLayerOnceLocked) {
     EXPECT_EQ(-4, m_application->AddLayer(nullptr));
     ASSERT_EQ(0, Start());

@@ -1,13 +1,6 @@
 #include "game/menu/widgets/MenuSePlayer.h"
 
-#include "game/resource/SoundKit.h"
-#include "game/resource/SoundManager.h"
-#include "platform/archive/ArchiveHarness.h"
-#include "platform/archive/FileSystem.h"
-#include "platform/audio/AudioHarness.h"
-#include "platform/os/TempFolder.h"
-#include "tools/CueSheetWriter.h"
-#include "tools/SampleSound.h"
+#include "game/resource/SoundTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,57 +13,17 @@ namespace {
 class MenuSePlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Platform::Audio::Harness::Reset();
-        ASSERT_TRUE(Platform::Archive::Harness::Reset());
-        Platform::Archive::Harness::SetManualServer(true);
-        int32_t size = 0;
-        Platform::Archive::LibraryConfig config;
-        ASSERT_EQ(Platform::Archive::CalculateLibraryWorkSize(config, &size), Platform::Archive::Result::Ok);
-        m_archiveWork.assign(static_cast<size_t>(size), 0);
-        ASSERT_EQ(Platform::Archive::InitializeLibrary(config, m_archiveWork.data(), size),
-                  Platform::Archive::Result::Ok);
-        m_previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(m_folder.Path());
-        std::string error;
-        ASSERT_TRUE(::Velk::Tools::WriteSampleSound(m_folder.Path(), &error)) << error;
-        ::Velk::Tools::CueSheetWriter writer;
-        for (int32_t cue : {0, 1, 2, 3, 7, 40}) {
-            writer.Add({cue, "se" + std::to_string(cue), 100, false});
-        }
-        ASSERT_TRUE(writer.WriteFiles("resource/sound/test/CueSheet_SE", &error)) << error;
-        m_sound = std::make_unique<SoundManager>();
-        m_sound->LoadSystemSheets();
-        ASSERT_TRUE(m_sound->LoadCueSheet(MenuSePlayer::kSheet, "resource/sound/test/CueSheet_SE"));
-        Platform::Audio::Harness::ClearPlaybackLog();
+        m_rig.Start(MenuSePlayer::kSheet, "resource/sound/test/CueSheet_SE", {0, 1, 2, 3, 7, 40}, "se");
         MenuSePlayer::Instance().Clear();
     }
     void TearDown() override {
         MenuSePlayer::Instance().Clear();
-        m_sound.reset();
-        Platform::Audio::Harness::Reset();
-        if (Platform::Archive::Harness::IsInitialized()) {
-            Platform::Archive::FinalizeLibrary();
-        }
-        Platform::Archive::Harness::Reset();
-        std::filesystem::current_path(m_previousFolder);
+        m_rig.Stop();
     }
     // The cues started since the last call, in order.
-    std::vector<int32_t> StartedCues() {
-        RunAudioKitServer();
-        std::vector<int32_t> cues;
-        for (const auto& record : Platform::Audio::Harness::PlaybackLog()) {
-            if (record.event == Platform::Audio::Harness::PlaybackEvent::Started) {
-                cues.push_back(record.cueId);
-            }
-        }
-        Platform::Audio::Harness::ClearPlaybackLog();
-        return cues;
-    }
+    std::vector<int32_t> StartedCues() { return m_rig.StartedCues(); }
 
-    Platform::Os::TestSupport::TempFolder m_folder;
-    std::filesystem::path m_previousFolder;
-    std::vector<uint8_t> m_archiveWork;
-    std::unique_ptr<SoundManager> m_sound;
+    TestSupport::SoundCueRig m_rig;
 };
 
 TEST_F(MenuSePlayerTest, EachKeyPlaysItsCueOnceUntilTheRecordIsCleared) {

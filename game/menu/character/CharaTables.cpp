@@ -515,9 +515,10 @@ bool InDictionary(const CharaTableSet& t, const std::string& name) {
     return std::any_of(t.readings.begin(), t.readings.end(), [&name](const auto& row) { return row.name == name; });
 }
 
-// `unknownFrom`: the first row of the block that holds the two names of no dictionary row.
+// `unknownFrom`: the first row of the block that holds the two names of no dictionary row. Rows before it
+// (but the labels) name dictionary characters, except the rows in [unknownFrom - freeRows, unknownFrom).
 std::string CheckExclusionRows(const CharaTableSet& t, const std::vector<CharaNameKey>& rows, size_t count,
-                               size_t labelRow, size_t unknownFrom, const char* what) {
+                               size_t labelRow, size_t unknownFrom, size_t freeRows, const char* what) {
     if (rows.size() != count) {
         return std::string(what) + ": " + std::to_string(count) + " rows";
     }
@@ -534,7 +535,7 @@ std::string CheckExclusionRows(const CharaTableSet& t, const std::vector<CharaNa
         }
         if (i >= unknownFrom) {
             unknownNames += InDictionary(t, rows[i].name) ? 0 : 1;
-        } else if (!InDictionary(t, rows[i].name) && (i != 24 || labelRow != 0)) {
+        } else if (i + freeRows < unknownFrom && !InDictionary(t, rows[i].name)) {
             return std::string(what) + ": row " + std::to_string(i) + " names a character of the dictionary";
         }
     }
@@ -547,7 +548,7 @@ std::string CheckExclusionRows(const CharaTableSet& t, const std::vector<CharaNa
 std::string CheckExclusions(const CharaTableSet& t) {
     const auto& dictionary = t.dictionaryExclusions;
     std::string broken = CheckExclusionRows(t, dictionary, kDictionaryExclusionCount, kDictionaryExclusionLabelRow,
-                                            kDictionaryExclusionLabelRow + kAvatarLabelCount, "dictionary exclusions");
+                                            kDictionaryExclusionLabelRow + kAvatarLabelCount, 0, "dictionary exclusions");
     if (!broken.empty()) {
         return broken;
     }
@@ -557,7 +558,9 @@ std::string CheckExclusions(const CharaTableSet& t) {
         }
     }
     const auto& nameList = t.nameListExclusions;
-    broken = CheckExclusionRows(t, nameList, kNameListExclusionCount, 0, kAvatarLabelCount + 1, "name-list exclusions");
+    // Row 24, the word for "you", need not be a dictionary name.
+    broken = CheckExclusionRows(t, nameList, kNameListExclusionCount, 0, kAvatarLabelCount + 1, 1,
+                                "name-list exclusions");
     if (!broken.empty()) {
         return broken;
     }

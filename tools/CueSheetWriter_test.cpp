@@ -2,6 +2,8 @@
 
 #include "platform/audio/CueSheetFormat.h"
 
+#include "platform/os/ByteWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,26 +16,7 @@ namespace {
 
 namespace CueFormat = Platform::Audio::Format;
 
-class Bytes {
-public:
-    Bytes& Text(const std::string& text) {
-        m_bytes.insert(m_bytes.end(), text.begin(), text.end());
-        return *this;
-    }
-    Bytes& U8(uint8_t value) { return Put(value, 1); }
-    Bytes& U16(uint16_t value) { return Put(value, 2); }
-    Bytes& U32(uint32_t value) { return Put(value, 4); }
-    std::vector<uint8_t> Get() const { return m_bytes; }
-
-private:
-    Bytes& Put(uint64_t value, int count) {
-        for (int i = 0; i < count; ++i) {
-            m_bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
-        }
-        return *this;
-    }
-    std::vector<uint8_t> m_bytes;
-};
+using Bytes = Platform::Os::ByteWriter;
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -72,14 +55,14 @@ TEST(CueSheetWriter, BuildsGoldenCueData) {
                               .U8(1)
                               .U8(0)
                               .Text("hitbgm")
-                              .Get();
+                              .Bytes();
     EXPECT_EQ(image, expected);
 }
 
 TEST(CueSheetWriter, BuildsGoldenWaveBankAndSettings) {
     EXPECT_EQ(CueSheetWriter::BuildWaveBank(0x01020304, 7),
-              Bytes().Text("VAWB").U16(1).U16(16).U32(0x01020304).U32(7).Get());
-    EXPECT_EQ(BuildAcf(8), Bytes().Text("VACF").U16(1).U16(16).U32(8).U32(0).Get());
+              Bytes().Text("VAWB").U16(1).U16(16).U32(0x01020304).U32(7).Bytes());
+    EXPECT_EQ(BuildAcf(8), Bytes().Text("VACF").U16(1).U16(16).U32(8).U32(0).Bytes());
 }
 
 TEST(CueSheetWriter, RoundTripsThroughTheReader) {

@@ -4,6 +4,7 @@
 
 #include "platform/archive/ArchiveHarness.h"
 #include "platform/archive/FileSystem.h"
+#include "platform/os/ByteWriter.h"
 #include "platform/os/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -35,31 +36,7 @@ inline void WriteText(const std::filesystem::path& path, const std::string& text
     WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-// Appends little-endian fields.
-class ByteWriter {
-public:
-    ByteWriter& Text(const std::string& text) {
-        m_bytes.insert(m_bytes.end(), text.begin(), text.end());
-        return *this;
-    }
-    ByteWriter& U16(uint16_t value) { return Put(value, 2); }
-    ByteWriter& U32(uint32_t value) { return Put(value, 4); }
-    ByteWriter& U64(uint64_t value) { return Put(value, 8); }
-    ByteWriter& ZerosTo(size_t size) {
-        m_bytes.resize(size, 0);
-        return *this;
-    }
-    std::vector<uint8_t> Bytes() const { return m_bytes; }
-
-private:
-    ByteWriter& Put(uint64_t value, int count) {
-        for (int i = 0; i < count; ++i) {
-            m_bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
-        }
-        return *this;
-    }
-    std::vector<uint8_t> m_bytes;
-};
+using Platform::Os::ByteWriter;
 
 // A two-entry archive, field by field:
 //   "sprite/Title.ems" (16 bytes of path), attribute "CRI_CFATTR:ENC1", data "HELLO WORLD" (11)

@@ -1,5 +1,7 @@
 #include "platform/audio/CueSheetFormat.h"
 
+#include "platform/os/ByteWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,26 +12,7 @@
 namespace Platform::Audio::Format {
 namespace {
 
-class Bytes {
-public:
-    Bytes& Text(const std::string& text) {
-        m_bytes.insert(m_bytes.end(), text.begin(), text.end());
-        return *this;
-    }
-    Bytes& U8(uint8_t value) { return Put(value, 1); }
-    Bytes& U16(uint16_t value) { return Put(value, 2); }
-    Bytes& U32(uint32_t value) { return Put(value, 4); }
-    std::vector<uint8_t> Get() const { return m_bytes; }
-
-private:
-    Bytes& Put(uint64_t value, int count) {
-        for (int i = 0; i < count; ++i) {
-            m_bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
-        }
-        return *this;
-    }
-    std::vector<uint8_t> m_bytes;
-};
+using Bytes = Platform::Os::ByteWriter;
 
 // Two cues: id 3 "hit" (250 ms), id 10 "bgm" (90,000 ms, looping). Header 0..31, records 32..63,
 // names 64..69.
@@ -60,7 +43,7 @@ std::vector<uint8_t> GoldenSheet() {
         .U8(0)
         // names
         .Text("hitbgm")
-        .Get();
+        .Bytes();
 }
 
 void Poke32(std::vector<uint8_t>* bytes, size_t offset, uint32_t value) {
@@ -88,7 +71,7 @@ TEST(CueSheetFormat, ReadsGoldenSheet) {
 }
 
 TEST(CueSheetFormat, ReadsEmptySheet) {
-    const auto bytes = Bytes().Text("VACB").U16(1).U16(32).U32(1).U32(0).U32(32).U32(32).U32(0).U32(0).Get();
+    const auto bytes = Bytes().Text("VACB").U16(1).U16(32).U32(1).U32(0).U32(32).U32(32).U32(0).U32(0).Bytes();
     CueSheet sheet;
     ASSERT_TRUE(ParseCueSheet(bytes.data(), bytes.size(), &sheet, nullptr));
     EXPECT_TRUE(sheet.cues.empty());
@@ -136,21 +119,21 @@ TEST(CueSheetFormat, RejectsNullData) {
 }
 
 TEST(CueSheetFormat, ReadsWaveBankAndSettings) {
-    const auto bank = Bytes().Text("VAWB").U16(1).U16(16).U32(0xABCD).U32(2).Get();
+    const auto bank = Bytes().Text("VAWB").U16(1).U16(16).U32(0xABCD).U32(2).Bytes();
     WaveBank waveBank;
     ASSERT_TRUE(ParseWaveBank(bank.data(), bank.size(), &waveBank, nullptr));
     EXPECT_EQ(waveBank.bankId, 0xABCDu);
     EXPECT_EQ(waveBank.waveCount, 2u);
 
-    const auto acf = Bytes().Text("VACF").U16(1).U16(16).U32(8).U32(0).Get();
+    const auto acf = Bytes().Text("VACF").U16(1).U16(16).U32(8).U32(0).Bytes();
     AcfSettings settings;
     ASSERT_TRUE(ParseAcf(acf.data(), acf.size(), &settings, nullptr));
     EXPECT_EQ(settings.busCount, 8u);
 }
 
 TEST(CueSheetFormat, RejectsBadWaveBanksAndSettings) {
-    const auto goodBank = Bytes().Text("VAWB").U16(1).U16(16).U32(1).U32(0).Get();
-    const auto goodAcf = Bytes().Text("VACF").U16(1).U16(16).U32(8).U32(0).Get();
+    const auto goodBank = Bytes().Text("VAWB").U16(1).U16(16).U32(1).U32(0).Bytes();
+    const auto goodAcf = Bytes().Text("VACF").U16(1).U16(16).U32(8).U32(0).Bytes();
     struct Case {
         const char* name;
         bool acf;

@@ -470,7 +470,7 @@ MotionPlayer* MotionPlayer::Create(const uint8_t* image, uint64_t size) {
     const auto nodes = static_cast<uint64_t>(list.Count());
     const int32_t stride = VectorsPerNode(kind);
     const uint64_t fields = MotionRaise16(sizeof(MotionPlayer));
-    const uint64_t listBytes = MotionRaise16(list.GetSize());
+    const uint64_t listBytes = MotionRaise16(sizeof(BoneRetargetCache));
     const uint64_t maskBytes = MotionRaise16(4 * (nodes + 1));
     const uint64_t valueBytes = sizeof(MotionVector) * (nodes + 1) * static_cast<uint64_t>(stride);
     void* block = Allocate(fields + listBytes + maskBytes + valueBytes, 16, 0, -1, 0);
@@ -481,7 +481,8 @@ MotionPlayer* MotionPlayer::Create(const uint8_t* image, uint64_t size) {
     auto* player = new (block) MotionPlayer();
     player->m_kind = kind;
     player->m_stride = stride;
-    player->m_nodes = list.CloneInto(base + fields);
+    player->m_nodeMaps = new (base + fields) BoneRetargetCache(list);
+    player->m_nodes = &player->m_nodeMaps->GetSourceList();
     player->m_masks = new (base + fields + listBytes) int32_t[nodes + 1]() + 1;
     auto* values = new (base + fields + listBytes + maskBytes) MotionVector[(nodes + 1) * static_cast<uint64_t>(stride)]();
     player->m_values = values + stride;
@@ -506,9 +507,148 @@ void MotionPlayer::Destroy(MotionPlayer* player) {
 }
 
 MotionPlayer::~MotionPlayer() {
-    if (m_nodes != nullptr) {
-        m_nodes->Release();
+    if (m_nodeMaps != nullptr) {
+        m_nodeMaps->~BoneRetargetCache();
+        m_nodeMaps = nullptr;
         m_nodes = nullptr;
+    }
+}
+
+int32_t MotionPlayer::CopyFrom(const MotionPlayer* source) {
+    if (source == this) {
+        return 1;
+    }
+    if (source == nullptr || source->m_kind != m_kind) {
+        return 0;
+    }
+    const int32_t nodes = m_nodes->Count();
+    const BoneRetargetMap* map = m_nodeMaps->Get(*source->m_nodes);
+    if (map != nullptr && map->IsIdentity() != 0 && source->m_nodes->Count() >= nodes) {
+        std::memcpy(m_masks, source->m_masks, sizeof(int32_t) * static_cast<size_t>(nodes));
+        std::memcpy(m_values, source->m_values, sizeof(MotionVector) * static_cast<size_t>(nodes) * m_stride);
+        return 1;
+    }
+    for (int32_t i = 0; i < nodes; ++i) {
+        int32_t j = map != nullptr ? map->GetTargetBone(i) : -1;
+        if (j >= source->m_nodes->Count()) {
+            j = -1;
+        }
+        m_masks[i] = source->m_masks[j];
+        std::memcpy(m_values + static_cast<int64_t>(i) * m_stride, source->m_values + static_cast<int64_t>(j) * m_stride,
+                    sizeof(MotionVector) * static_cast<size_t>(m_stride));
+    }
+    return 1;
+}
+
+int32_t MotionPlayer::Blend(MotionPlayer* destination, const MotionBlendDesc* desc) {
+    if (destination == nullptr || desc == nullptr) {
+        return 0;
+    }
+    const float weight = desc->weight;
+    if (!(weight > 0.0f)) {
+        return destination->CopyFrom(desc->first);
+    }
+    if (weight >= 1.0f) {
+        return destination->CopyFrom(desc->second);
+    }
+    if (desc->first == nullptr || desc->second == nullptr || desc->first->m_kind != destination->m_kind ||
+        desc->second->m_kind != destination->m_kind) {
+        return 0;
+    }
+    switch (destination->m_kind) {
+    case 0:
+        destination->BlendSkeletal(*desc);
+        return 1;
+    case 1:
+        destination->BlendSingleTarget(*desc);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void MotionPlayer::BlendSkeletal(const MotionBlendDesc& desc) {
+    const MotionPlayer& first = *desc.first;
+    const MotionPlayer& second = *desc.second;
+    const float w = desc.weight;
+    const BoneRetargetMap* mapA = m_nodeMaps->Get(*first.m_nodes);
+    const BoneRetargetMap* mapB = m_nodeMaps->Get(*second.m_nodes);
+    const BoneTransform* restA = first.m_nodes->GetRestPose();
+    const BoneTransform* restB = second.m_nodes->GetRestPose();
+    // A list without rest pose stands in the identity transform for the channel it lacks.
+    static const BoneTransform kIdentity;
+    auto restVector = [](const BoneTransform* rest, int32_t node, int32_t component) {
+        const BoneTransform& transform = rest != nullptr ? rest[node] : kIdentity;
+        const float* lanes = component == 0 ? transform.position : component == 1 ? transform.rotation : transform.scale;
+        MotionVector vector;
+        std::memcpy(vector.v, lanes, 16);
+        return vector;
+    };
+    const int32_t nodes = m_nodes->Count();
+    for (int32_t i = 0; i < nodes; ++i) {
+        const int32_t h = mapA != nullptr ? mapA->GetTargetBone(i) : -1;
+        const int32_t l = mapB != nullptr ? mapB->GetTargetBone(i) : -1;
+        if (h < 0 || l < 0 || h >= first.m_nodes->Count() || l >= second.m_nodes->Count()) {
+            if ((desc.flags & 1u) == 0) {
+                m_masks[i] = 0;
+            }
+            continue;
+        }
+        const int32_t fa = first.m_masks[h];
+        const int32_t fb = second.m_masks[l];
+        const int32_t f = fa | fb;
+        MotionVector* out = m_values + static_cast<int64_t>(i) * 3;
+        for (int32_t component = 0; component < 3; ++component) {
+            const int32_t bit = 1 << component;
+            if ((f & bit) == 0) {
+                continue;
+            }
+            const MotionVector a =
+                (fa & bit) != 0 ? first.m_values[static_cast<int64_t>(h) * 3 + component] : restVector(restA, h, component);
+            const MotionVector b = (fb & bit) != 0 ? second.m_values[static_cast<int64_t>(l) * 3 + component]
+                                                   : restVector(restB, l, component);
+            if (component == 1) {
+                Quaternion q;
+                Quaternion::Slerp(&q, Quaternion{a.v[0], a.v[1], a.v[2], a.v[3]},
+                                  Quaternion{b.v[0], b.v[1], b.v[2], b.v[3]}, w);
+                StoreQuaternion(out[1].v, q);
+            } else {
+                for (int lane = 0; lane < 4; ++lane) {
+                    out[component].v[lane] = a.v[lane] + (b.v[lane] - a.v[lane]) * w;
+                }
+            }
+        }
+        m_masks[i] = f;
+    }
+}
+
+void MotionPlayer::BlendSingleTarget(const MotionBlendDesc& desc) {
+    const MotionPlayer& first = *desc.first;
+    const MotionPlayer& second = *desc.second;
+    const float w = desc.weight;
+    if (m_nodes->Count() == 0 || first.m_nodes->Count() == 0 || second.m_nodes->Count() == 0) {
+        return;
+    }
+    const int32_t fa = first.m_masks[0];
+    const int32_t fb = second.m_masks[0];
+    const int32_t f = fa | fb;
+    m_masks[0] = f;
+    const MotionVector fallback{{0, 0, 0, 1}};
+    for (int32_t component = 0; component < 3; ++component) {
+        const int32_t bit = 1 << component;
+        if ((f & bit) == 0) {
+            continue;
+        }
+        MotionVector a = (fa & bit) != 0 ? first.m_values[component] : fallback;
+        MotionVector b = (fb & bit) != 0 ? second.m_values[component] : fallback;
+        const int lanes = component == 2 ? 2 : 4;
+        if (component == 2) {
+            a.v[2] = b.v[2] = 0.0f;
+            a.v[3] = b.v[3] = 1.0f;
+        }
+        for (int lane = 0; lane < lanes; ++lane) {
+            m_values[component].v[lane] = a.v[lane] + (b.v[lane] - a.v[lane]) * w;
+        }
     }
 }
 

@@ -33,6 +33,17 @@ struct alignas(16) MotionVector {
     float v[4];
 };
 
+class MotionPlayer;
+
+// Two players to mix into a third: `first` at weight 0, `second` at weight 1. Flag bit 0 keeps the
+// destination's mask of a node one source cannot supply (clear: the mask becomes 0).
+struct MotionBlendDesc {
+    MotionPlayer* first = nullptr;
+    MotionPlayer* second = nullptr;
+    float weight = 0.0f;
+    uint32_t flags = 0;
+};
+
 class MotionPlayer {
 public:
     static constexpr uint32_t kHeaderBytes = 0x1C;
@@ -67,6 +78,13 @@ public:
     float SetFrame(float frame);
     // Evaluates the current motion at the current frame: 1, or 0 when nothing was done.
     int32_t Apply();
+    // Copies the source's masks and vectors node by node of the same name (a node without one gets
+    // mask 0 and the identity): 1, or 0 for a null source or another kind.
+    int32_t CopyFrom(const MotionPlayer* source);
+    // Mixes the pose buffers of the two players by the weight into `destination` (which may be
+    // one of them): weights at or below 0 copy the first, at or above 1 the second. 0 for missing
+    // players, different kinds, or kinds 2 and 3.
+    static int32_t Blend(MotionPlayer* destination, const MotionBlendDesc* desc);
 
     // Vectors per node of the pose buffer for a kind (3, 3, 4, 8).
     static int32_t VectorsPerNode(int32_t kind);
@@ -79,6 +97,8 @@ public:
     float GetFrame() const { return m_frame; }
     int32_t GetNodeCount() const { return m_nodes->Count(); }
     const NodeNameList& GetNodes() const { return *m_nodes; }
+    // Maps of this player's nodes onto other node lists by name.
+    BoneRetargetCache& GetNodeMaps() { return *m_nodeMaps; }
     int32_t GetStride() const { return m_stride; }
     // Node -1 is the front entry (mask 0, identity values).
     int32_t* Masks() { return m_masks; }
@@ -91,10 +111,13 @@ public:
 private:
     MotionPlayer() = default;
     const uint8_t* MirrorTable() const;
+    void BlendSkeletal(const MotionBlendDesc& desc);
+    void BlendSingleTarget(const MotionBlendDesc& desc);
 
     int32_t m_kind = 0;
     int32_t m_motionTag = 0;
-    NodeNameList* m_nodes = nullptr; // a copy placed in the block
+    BoneRetargetCache* m_nodeMaps = nullptr; // placed in the block, over a copy of the node list
+    const NodeNameList* m_nodes = nullptr;
     int32_t* m_masks = nullptr;      // node -1 valid
     MotionVector* m_values = nullptr; // node -1 valid
     int32_t m_stride = 3;

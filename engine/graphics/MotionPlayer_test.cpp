@@ -303,5 +303,120 @@ TEST_F(MotionPlayerTest, NodeListsAnswerNamesTagsAndIdentifiers) {
     EXPECT_EQ(nullptr, empty.CloneInto(nullptr));
 }
 
+// A one-motion set over the named nodes, each driven node translated to `x` (first key).
+MotionSetImageWriter PoseSet(std::vector<std::string> names, std::vector<std::pair<uint16_t, float>> driven,
+                             std::array<uint32_t, 2> identifiers, uint8_t kind = 0) {
+    MotionSetImageWriter writer;
+    writer.kind = kind;
+    writer.vectorsPerNode = 3;
+    writer.identifiers = identifiers;
+    for (const std::string& name : names) {
+        MotionSetNode node;
+        node.name = name;
+        node.rest = {1, 2, 3, 1, 0, 0, 0, 1, 1, 1, 1, 1};
+        writer.nodes.push_back(node);
+    }
+    MotionSetMotion motion;
+    motion.frameCount = 2;
+    for (const auto& [node, x] : driven) {
+        motion.tracks.push_back({node, {Channel(0, {0}, {{x, 0, 0, 1}})}});
+    }
+    writer.motions = {motion};
+    return writer;
+}
+
+TEST_F(MotionPlayerTest, CopyFromMatchesNodesByName) {
+    PlayerPtr source = Create(PoseSet({"Root", "Arm", "Hand"}, {{1, 10.0f}, {2, 7.0f}}, {1, 1}));
+    PlayerPtr target = Create(PoseSet({"hand", "Leg", "ARM"}, {}, {2, 2}));
+    PlayerPtr generic = Create(PoseSet({"Arm"}, {}, {3, 3}, 2));
+    ASSERT_NE(nullptr, source);
+    ASSERT_NE(nullptr, target);
+    source->SetMotion(0);
+    ASSERT_EQ(1, source->Apply());
+    target->Masks()[1] = 7;
+    target->Values(1)[0].v[0] = 99.0f;
+    EXPECT_EQ(1, target->CopyFrom(source.get()));
+    EXPECT_EQ(MotionPlayer::kTranslationBit, target->Masks()[0]);
+    EXPECT_EQ(7.0f, target->Values(0)[0].v[0]);
+    EXPECT_EQ(10.0f, target->Values(2)[0].v[0]);
+    EXPECT_EQ(0, target->Masks()[1]); // no namesake: the front entry
+    EXPECT_EQ(0.0f, target->Values(1)[0].v[0]);
+    EXPECT_EQ(1.0f, target->Values(1)[1].v[3]);
+    EXPECT_EQ(1, target->CopyFrom(target.get()));
+    EXPECT_EQ(0, target->CopyFrom(nullptr));
+    EXPECT_EQ(0, target->CopyFrom(generic.get()));
+}
+
+TEST_F(MotionPlayerTest, BlendMixesByWeightAndFallsBackToRestOrMasks) {
+    PlayerPtr first = Create(PoseSet({"Root", "Arm", "Hand"}, {{1, 10.0f}}, {1, 1}));
+    PlayerPtr second = Create(PoseSet({"Arm", "Hand"}, {{0, 20.0f}, {1, 5.0f}}, {2, 2}));
+    PlayerPtr destination = Create(PoseSet({"Root", "Arm", "Hand"}, {}, {3, 3}));
+    for (MotionPlayer* player : {first.get(), second.get()}) {
+        player->SetMotion(0);
+        ASSERT_EQ(1, player->Apply());
+    }
+    struct Case {
+        float weight;
+        float arm;
+        float hand;
+    };
+    const Case cases[] = {
+        {0.0f, 10.0f, 0.0f}, {-1.0f, 10.0f, 0.0f}, {std::nanf(""), 10.0f, 0.0f}, // the first, exactly
+        {1.0f, 20.0f, 5.0f}, {2.0f, 20.0f, 5.0f},                              // the second
+        {0.5f, 15.0f, 3.0f}, // Hand: the first's rest x (1) mixed with the second's 5
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.weight);
+        destination->Masks()[0] = 7;
+        MotionBlendDesc desc{first.get(), second.get(), c.weight, 0};
+        ASSERT_EQ(1, MotionPlayer::Blend(destination.get(), &desc));
+        EXPECT_FLOAT_EQ(c.arm, destination->Values(1)[0].v[0]);
+        EXPECT_FLOAT_EQ(c.hand, destination->Values(2)[0].v[0]);
+        EXPECT_EQ(MotionPlayer::kTranslationBit, destination->Masks()[1]);
+    }
+    // Root has no namesake in the second: mask 0, or kept with flag bit 0; its vectors untouched.
+    EXPECT_EQ(0, destination->Masks()[0]);
+    destination->Masks()[0] = 5;
+    destination->Values(0)[0].v[0] = 42.0f;
+    MotionBlendDesc keep{first.get(), second.get(), 0.5f, 1};
+    ASSERT_EQ(1, MotionPlayer::Blend(destination.get(), &keep));
+    EXPECT_EQ(5, destination->Masks()[0]);
+    EXPECT_EQ(42.0f, destination->Values(0)[0].v[0]);
+
+    // The destination as the first source at weight 0: nothing changes.
+    const float before = first->Values(1)[0].v[0];
+    MotionBlendDesc self{first.get(), second.get(), 0.0f, 0};
+    EXPECT_EQ(1, MotionPlayer::Blend(first.get(), &self));
+    EXPECT_EQ(before, first->Values(1)[0].v[0]);
+
+    MotionBlendDesc missing{first.get(), nullptr, 0.5f, 0};
+    EXPECT_EQ(0, MotionPlayer::Blend(destination.get(), &missing));
+    PlayerPtr genericA = Create(PoseSet({"Arm"}, {}, {4, 4}, 2));
+    PlayerPtr genericB = Create(PoseSet({"Arm"}, {}, {5, 5}, 2));
+    MotionBlendDesc generic{genericA.get(), genericB.get(), 0.5f, 0};
+    EXPECT_EQ(0, MotionPlayer::Blend(genericA.get(), &generic));
+}
+
+TEST_F(MotionPlayerTest, SingleTargetBlendMixesNodeZeroWithDefaults) {
+    PlayerPtr first = Create(PoseSet({"Cam"}, {}, {1, 1}, 1));
+    PlayerPtr second = Create(PoseSet({"Cam"}, {}, {2, 2}, 1));
+    PlayerPtr destination = Create(PoseSet({"Cam"}, {}, {3, 3}, 1));
+    first->Masks()[0] = 0x5; // vectors 0 and 2
+    first->Values(0)[0] = MotionVector{{2, 4, 6, 8}};
+    first->Values(0)[2] = MotionVector{{10, 20, 30, 40}};
+    second->Masks()[0] = 0x1;
+    second->Values(0)[0] = MotionVector{{4, 8, 12, 16}};
+    destination->Values(0)[2] = MotionVector{{-1, -1, -7, -9}};
+    MotionBlendDesc desc{first.get(), second.get(), 0.5f, 0};
+    ASSERT_EQ(1, MotionPlayer::Blend(destination.get(), &desc));
+    EXPECT_EQ(0x5, destination->Masks()[0]);
+    EXPECT_EQ(3.0f, destination->Values(0)[0].v[0]);
+    EXPECT_EQ(12.0f, destination->Values(0)[0].v[3]);
+    EXPECT_EQ(5.0f, destination->Values(0)[2].v[0]); // the second contributes (0, 0)
+    EXPECT_EQ(10.0f, destination->Values(0)[2].v[1]);
+    EXPECT_EQ(-7.0f, destination->Values(0)[2].v[2]); // z and w left as they were
+    EXPECT_EQ(-9.0f, destination->Values(0)[2].v[3]);
+}
+
 } // namespace
 } // namespace Vantor

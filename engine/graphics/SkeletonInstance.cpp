@@ -5,6 +5,7 @@
 #include "engine/core/Quaternion.h"
 #include "engine/core/model/ModelInstanceRegistries.h"
 #include "engine/graphics/ModelGeometry.h"
+#include "engine/graphics/MotionPlayer.h"
 #include "engine/graphics/PartSet.h"
 
 #include <cstring>
@@ -406,6 +407,32 @@ void SkeletonInstance::UpdateUsedNodes() {
                 }
             }
         }
+    }
+}
+
+void CopyMotionPose(MotionPlayer* player, SkeletonInstance& instance) {
+    if (player == nullptr || player->GetKind() != 0) {
+        return;
+    }
+    const BoneRetargetMap* map = instance.GetNodeMaps().Get(player->GetNodes());
+    if (map == nullptr) {
+        return;
+    }
+    const int32_t playerNodes = player->GetNodeCount();
+    const int32_t* masks = player->Masks();
+    const auto nodes = static_cast<int32_t>(instance.GetNodeCount());
+    for (int32_t i = 0; i < nodes; ++i) {
+        const int32_t a = map->GetTargetBone(i);
+        if (a < 0 || a >= playerNodes) {
+            continue;
+        }
+        const MotionVector* values = player->Values(a);
+        const BoneTransform& rest = instance.RestPose(i);
+        BoneTransform& local = instance.LocalPose(i);
+        const int32_t mask = masks[a];
+        std::memcpy(local.position, (mask & MotionPlayer::kTranslationBit) != 0 ? values[0].v : rest.position, 16);
+        std::memcpy(local.rotation, (mask & MotionPlayer::kRotationBit) != 0 ? values[1].v : rest.rotation, 16);
+        std::memcpy(local.scale, (mask & MotionPlayer::kScaleBit) != 0 ? values[2].v : rest.scale, 16);
     }
 }
 

@@ -16,11 +16,18 @@
 
 namespace Vantor {
 
+class MotionPlayer;
 class PartSet;
+class SkeletonInstance;
 struct ModelGeometry;
 
 // The world transform of a node from its parent's world transform and its local transform.
 BoneTransform ComposeTransform(const BoneTransform& parent, const BoneTransform& local);
+
+// Copies the player's pose into the instance's local transforms, node by node of the same name:
+// each channel the player drove this time, else the instance's rest value. Nodes the player does
+// not name keep their local transforms. Nothing without a player.
+void CopyMotionPose(MotionPlayer* player, SkeletonInstance& instance);
 
 class SkeletonInstance {
 public:
@@ -71,6 +78,8 @@ public:
     Matrix44* NodeMatrices() { return m_matrices; }
     Matrix44* SkinningMatrices() { return m_skinning; }
     AttachPointList& GetLocators() { return m_locators; }
+    // Maps of this skeleton's nodes onto other node lists (motion sets) by name.
+    BoneRetargetCache& GetNodeMaps() { return m_nodeMaps; }
     const std::vector<uint8_t>& GetUsedNodes() const { return m_used; }
 
 private:
@@ -79,7 +88,7 @@ private:
         int32_t owned;
     };
 
-    explicit SkeletonInstance(Skeleton* resource) : m_resource(resource), m_locators(resource) {}
+    explicit SkeletonInstance(Skeleton* resource) : m_resource(resource), m_nodeMaps(resource), m_locators(resource) {}
     int32_t Parent(int32_t node) const;
     int32_t FirstChild(int32_t node) const;
     int32_t NextSibling(int32_t node) const;
@@ -95,6 +104,7 @@ private:
     BoneTransform* m_world = nullptr; // index -1 valid
     Matrix44* m_matrices = nullptr;   // index -1 valid
     Matrix44* m_skinning = nullptr;   // null without inverse bind matrices
+    BoneRetargetCache m_nodeMaps;
     AttachPointList m_locators;
     std::vector<uint8_t> m_used;
     ModelGeometry* m_partData = nullptr; // made from the image's part data, released on Destroy

@@ -5,6 +5,8 @@
 #include "engine/graphics/NativeDeviceTestSupport.h"
 #include "engine/graphics/PartSet.h"
 #include "engine/graphics/RenderManager.h"
+#include "engine/graphics/MotionPlayer.h"
+#include "tools/MotionSetImageWriter.h"
 #include "tools/SkeletonImageWriter.h"
 
 #include <gtest/gtest.h>
@@ -237,6 +239,46 @@ TEST_F(SkeletonInstanceTest, AttachedSetsBindTheirPalettesAndSkinningTouchesOnly
     EXPECT_EQ(1, instance->Detach(0));
     EXPECT_EQ(nullptr, instance->FindAttachment(0));
     EXPECT_EQ(std::vector<uint8_t>(10, 0), instance->GetUsedNodes());
+}
+
+TEST_F(SkeletonInstanceTest, MotionPosesCopyIntoTheLocalTransformsByNodeName) {
+    InstancePtr instance = Create(TenNodes());
+    ASSERT_NE(nullptr, instance);
+    Velk::Tools::MotionSetImageWriter motions;
+    motions.identifiers = {9, 9};
+    for (const char* name : {"N4", "n1", "elsewhere"}) {
+        Velk::Tools::MotionSetNode node;
+        node.name = name;
+        motions.nodes.push_back(node);
+    }
+    Velk::Tools::MotionSetMotion motion;
+    motion.frameCount = 2;
+    Velk::Tools::MotionSetChannel move;
+    move.type = 0;
+    move.frames = {0};
+    move.values = {{5, 5, 5, 1}};
+    Velk::Tools::MotionSetChannel turn = move;
+    turn.type = 1;
+    turn.values = {{0, 0, 1, 0}};
+    motion.tracks.push_back({0, {move}});
+    motion.tracks.push_back({1, {turn}});
+    motions.motions = {motion};
+    const std::vector<uint8_t> image = motions.Write();
+    std::unique_ptr<MotionPlayer, void (*)(MotionPlayer*)> player(MotionPlayer::Create(image.data(), image.size()),
+                                                                  MotionPlayer::Destroy);
+    ASSERT_NE(nullptr, player);
+    player->SetMotion(0);
+    ASSERT_EQ(1, player->Apply());
+
+    instance->LocalPose(4).rotation[2] = 0.5f; // not driven: back to the rest rotation
+    instance->LocalPose(2).position[1] = 3.0f; // not in the motion set: kept
+    CopyMotionPose(player.get(), *instance);
+    ExpectLanes(instance->LocalPose(4).position, {5, 5, 5, 1});
+    ExpectLanes(instance->LocalPose(4).rotation, {0, 0, 0, 1});
+    ExpectLanes(instance->LocalPose(1).rotation, {0, 0, 1, 0});
+    ExpectLanes(instance->LocalPose(1).position, {1, 0, 0, 1}); // the rest translation
+    EXPECT_EQ(3.0f, instance->LocalPose(2).position[1]);
+    CopyMotionPose(nullptr, *instance); // nothing without a player
 }
 
 } // namespace

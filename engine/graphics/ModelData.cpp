@@ -211,6 +211,15 @@ const char* ModelData::GetBoneName(int32_t bone) const {
     return reinterpret_cast<const char*>(skeleton + name);
 }
 
+int32_t ModelData::FindBone(const char* name) const {
+    for (int32_t bone = 0; name != nullptr && nameTable != nullptr && bone < boneCount; ++bone) {
+        if (std::strcmp(GetBoneName(bone), name) == 0) {
+            return bone;
+        }
+    }
+    return -1;
+}
+
 int32_t ModelData::GetParent(int32_t bone) const {
     return bone >= 0 && bone < boneCount ? nodes[bone + 1].links[0] : -1;
 }

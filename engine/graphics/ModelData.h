@@ -48,6 +48,8 @@ public:
 
     // The bone's name in the image ("" out of range).
     const char* GetBoneName(int32_t bone) const;
+    // The first bone with exactly this name, or -1.
+    int32_t FindBone(const char* name) const;
     // The bone's parent index from its record (negative for a root).
     int32_t GetParent(int32_t bone) const;
     // The mesh groups (the groups' sub-objects that exist) numbered in image order: an instance's

@@ -11,6 +11,7 @@
 #include "engine/graphics/MaterialParam.h"
 #include "engine/graphics/MaterialSetRegistry.h"
 #include "engine/graphics/MergeCmdPool.h"
+#include "engine/graphics/Model.h"
 #include "engine/graphics/RenderTargetTable.h"
 #include "engine/graphics/SamplerStatePool.h"
 #include "engine/graphics/Texture.h"
@@ -350,7 +351,7 @@ bool RenderManager::PushRenderTarget(RenderTarget* target) {
 }
 
 bool RenderManager::ReleaseModelInstance(void* instance) {
-    if (instance == nullptr || m_rendererHooks == nullptr) {
+    if (instance == nullptr) {
         return false;
     }
     if ((m_flags & kDeferModelInstances) != 0 && m_releaseQueues[kModelInstanceQueue].Push(instance)) {
@@ -369,6 +370,8 @@ void RenderManager::ReleaseRendererObjectNow(void* object) {
 void RenderManager::DestroyModelInstanceNow(void* instance) {
     if (m_rendererHooks != nullptr) {
         m_rendererHooks->DestroyModelInstance(instance);
+    } else {
+        Model::Destroy(static_cast<Model*>(instance));
     }
 }
 

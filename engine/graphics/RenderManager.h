@@ -97,7 +97,8 @@ private:
 };
 
 // What the 3D renderer releases for the render manager: its objects of queue 2, and model
-// instances (deleting the instance, then releasing its model resource).
+// instances (deleting the instance, then releasing its model resource). Without hooks, queued
+// model instances are Models (Model::Destroy).
 class RendererReleaseHooks {
 public:
     virtual ~RendererReleaseHooks() = default;
@@ -161,9 +162,10 @@ public:
     bool PushRendererObject(void* object);
     bool PushRenderTarget(RenderTarget* target);
     // The release function of model instances: queued on queue 7 with flag bit 1, else destroyed
-    // at once. Needs the renderer's hooks; without them the instance is left to its owner (false).
+    // at once. False for null.
     bool ReleaseModelInstance(void* instance);
-    // Hands an object or a model instance to the renderer's hooks at once (nothing without hooks).
+    // Hands an object or a model instance to the renderer's hooks at once. Without hooks an object
+    // is left alone and a model instance is a Model, destroyed with its resource released.
     void ReleaseRendererObjectNow(void* object);
     void DestroyModelInstanceNow(void* instance);
     // The material value- and scene-parameter pools (tags 242 and 243), made anew.

@@ -250,7 +250,6 @@ public:
 
 TEST_F(RenderManagerTest, ModelInstancesGoThroughQueueSevenOnlyWithTheFlag) {
     RecordingRendererHooks hooks;
-    int instanceA = 0;
     int instanceB = 0;
     int object = 0;
     for (const int32_t flags : {0, 2}) {
@@ -258,7 +257,7 @@ TEST_F(RenderManagerTest, ModelInstancesGoThroughQueueSevenOnlyWithTheFlag) {
         RenderManagerParams params = SmallParams(1);
         params.flags = flags;
         m_manager.Initialize(params);
-        EXPECT_FALSE(m_manager.ReleaseModelInstance(&instanceA)); // no renderer yet: left to its owner
+        EXPECT_FALSE(m_manager.ReleaseModelInstance(nullptr));
         m_manager.SetRendererHooks(&hooks);
         hooks.destroyed.clear();
         ASSERT_TRUE(m_manager.ReleaseModelInstance(&instanceB));

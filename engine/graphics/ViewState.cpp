@@ -316,8 +316,10 @@ int32_t TestBoundsInView(Vector4* outPoint, const Matrix44& world, const Matrix4
     const float ey = (bounds.maximum.y - bounds.minimum.y) * RowLength(world, 1);
     const float ez = (bounds.maximum.z - bounds.minimum.z) * RowLength(world, 2);
     const float r = std::sqrt(ex * ex + ey * ey + ez * ez);
-    const float margin = bounds.maximum.w;
+    return TestSphereInView(p, r, bounds.maximum.w, frustum);
+}
 
+int32_t TestSphereInView(const Vector4& p, float r, float margin, const ViewFrustum& frustum) {
     const float nearGap = p.z - frustum.nearDistance + r;
     if (nearGap < 0.0f) {
         return 0;

@@ -155,6 +155,9 @@ const Matrix44& GetLightViewProjectionSM(ViewState& state);
 // written to outPoint.
 int32_t TestBoundsInView(Vector4* outPoint, const Matrix44& world, const Matrix44& view, const ViewFrustum& frustum,
                          const ViewBounds& bounds);
+// The same test for a sphere whose centre is given in view space: 1 inside (by at least `margin`
+// from the near and far planes), -1 intersecting, 0 outside.
+int32_t TestSphereInView(const Vector4& centre, float radius, float margin, const ViewFrustum& frustum);
 
 // The per-view settings: feature flags and the camera frustum.
 struct ViewSettings {

@@ -8,6 +8,7 @@
 #include "game/battle/EffectPackage.h"
 
 #include "engine/core/Log.h"
+#include "engine/graphics/Animation.h"
 #include "game/resource/FileHandle.h"
 
 #include <cstdarg>
@@ -231,11 +232,8 @@ void SetModelFrame(EffectHandle handle, uint16_t frame) {
         if (part.animation == nullptr || part.animation->GetFrameCount() <= 0) {
             return;
         }
-        const uint32_t target = std::min(static_cast<uint32_t>(frame) << 16, part.animation->GetLastFrame());
-        if (part.animation->frame != target) {
-            part.animation->frame = target;
-            part.animation->frameTime = 0.0f;
-        }
+        const uint32_t last = (static_cast<uint32_t>(part.animation->GetFrameCount()) << 16) - 0x10000u;
+        part.animation->SetTime(std::min(static_cast<uint32_t>(frame) << 16, last));
     });
 }
 

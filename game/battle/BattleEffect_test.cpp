@@ -1,8 +1,11 @@
 #include "game/battle/BattleEffect.h"
 
+#include "engine/graphics/Animation.h"
+#include "tools/AnimationImageWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,9 +45,12 @@ protected:
             emitters.push_back(effect.get());
             file.emitters.push_back({std::move(effect)});
             EffectModelPart model;
-            model.animation = std::make_unique<EffectAnimationPlayer>();
-            model.animation->clipFrameCounts = {std::stoi(path.substr(3))};
-            model.animation->SelectClip(0);
+            ::Velk::Tools::AnimationImageWriter clip;
+            clip.clips.push_back({});
+            clip.clips[0].frameCount = static_cast<uint16_t>(std::stoi(path.substr(3)));
+            model.animationFile = std::make_shared<std::vector<uint8_t>>(clip.Write());
+            model.animation.reset(Animation::Create());
+            model.animation->Load(model.animationFile->data(), model.animationFile->size());
             file.models.push_back(std::move(model));
             return 0;
         });
@@ -53,7 +59,7 @@ protected:
         EffectFile::SetLoader(nullptr);
         BattleEffect::ReleaseManagers();
     }
-    EffectAnimationPlayer* PlayerOf(EffectHandle handle) {
+    Animation* PlayerOf(EffectHandle handle) {
         return BattleEffect::GetManager(0)->Get(handle)->file->models[0].animation.get();
     }
 
@@ -130,24 +136,26 @@ TEST_F(BattleEffectTest, UnknownHandlesLeaveEverythingUntouched) {
 TEST_F(BattleEffectTest, ModelFramesHoldAtTheLastFrameAndWrapAtSixteenBits) {
     EffectHandle slot = 0;
     BattleEffect::Create(&slot, "fx/10.eepk", 0, 1);
-    EffectAnimationPlayer* player = PlayerOf(slot);
+    Animation* player = PlayerOf(slot);
     const struct {
         uint32_t frame;
         uint32_t expected;
     } cases[] = {{4, 4u << 16}, {500, 9u << 16}, {65535, 9u << 16}, {65536 + 2, 2u << 16}};
     for (const auto& c : cases) {
-        player->frameTime = 0.25f;
+        player->Evaluate();
+        const uint32_t before = player->GetTime();
         BattleEffect::SetModelFrame(slot, static_cast<uint16_t>(c.frame));
-        EXPECT_EQ(player->frame, c.expected) << c.frame;
+        EXPECT_EQ(player->GetTime(), c.expected) << c.frame;
+        // Only a new time asks for a new evaluation.
+        EXPECT_EQ(before == c.expected, player->IsEvaluated()) << c.frame;
     }
-    EXPECT_EQ(player->frameTime, 0.0f);
     // A clip without frames is left alone (its last frame would wrap).
     EffectHandle empty = 0;
     BattleEffect::Create(&empty, "fx/0.eepk", 0, 1);
     BattleEffect::SetModelFrame(empty, 3);
-    EXPECT_EQ(PlayerOf(empty)->frame, 0u);
+    EXPECT_EQ(PlayerOf(empty)->GetTime(), 0u);
     BattleEffect::SelectClip(slot, 5); // out of range: no clip
-    EXPECT_EQ(player->clip, -1);
+    EXPECT_EQ(player->GetClipIndex(), -1);
 }
 
 TEST_F(BattleEffectTest, RunManagersDrawsBothForTwoAndNothingForThree) {

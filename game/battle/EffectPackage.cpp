@@ -5,7 +5,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/effect/EmParticleEngine.h"
+#include "engine/graphics/Animation.h"
 #include "engine/graphics/MaterialSet.h"
+#include "engine/graphics/Model.h"
 #include "engine/graphics/TexturePack.h"
 #include "game/resource/FileHandle.h"
 
@@ -192,13 +194,24 @@ void BuildParts(EffectFile* file) {
         if (part.modelFile == nullptr || part.model != nullptr) {
             continue;
         }
-        part.model = EffectModel::Create(part.modelFile);
+        part.model.reset(Model::CreateFromEmo(part.modelFile->data(), part.modelFile->size()));
+        if (part.model == nullptr) {
+            LogPrint("Effect", "effect model image refused (%zu bytes)", part.modelFile->size());
+        }
         part.materials = MakePartMaterials(part.materialFile);
         part.textures = MakePartTextures(part.textureFile);
         if (part.model != nullptr) {
             part.model->BindMaterials(part.materials.get());
         }
-        // No animation reader exists for the animation files: the part plays no clip.
+        if (part.animationFile != nullptr && part.animation == nullptr) {
+            EffectAnimationPtr animation(Animation::Create());
+            if (animation != nullptr &&
+                animation->Load(part.animationFile->data(), part.animationFile->size()) == 0 &&
+                animation->GetImage() != nullptr) {
+                animation->SelectClip(part.clipIndex);
+                part.animation = std::move(animation);
+            }
+        }
     }
     Kestra::EmParticleEngine* engine = Kestra::EmParticleEngineManager::GetInstance().FindEngine(kPackageEngineName);
     for (EffectEmitterPart& part : file->emitters) {

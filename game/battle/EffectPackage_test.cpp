@@ -8,6 +8,7 @@
 #include "engine/graphics/DrawContext.h"
 #include "game/battle/BattleParticleTestSupport.h"
 #include "engine/graphics/MaterialSet.h"
+#include "engine/graphics/Model.h"
 #include "engine/graphics/ModelData.h"
 #include "engine/graphics/TexturePack.h"
 #include "tools/EffectPackageWriter.h"
@@ -179,7 +180,7 @@ TEST_F(EffectPackageTest, LoadingBuildsTheEffectsAndModelsOfTheParts) {
     EXPECT_EQ(nullptr, file.emitters[1].effect); // a bad image plays nothing
     ASSERT_EQ(2u, file.models.size());
     ASSERT_NE(nullptr, file.models[0].model);
-    EXPECT_EQ(1, file.models[0].model->GetData()->boneCount);
+    EXPECT_EQ(1, file.models[0].model->GetResource()->boneCount);
     ASSERT_NE(nullptr, file.models[0].materials);
     // The part's material-set image fills its set: one slot per material record.
     EXPECT_EQ(2, file.models[0].materials->GetSlotCount());
@@ -215,10 +216,11 @@ TEST_F(EffectPackageTest, LoadingBuildsTheEffectsAndModelsOfTheParts) {
     BattleEffect::GetManager(0)->Draw(&context, instance->drawLayer);
     const EffectModelPart& drawn = instance->file->models[0];
     ASSERT_NE(nullptr, drawn.model);
-    EXPECT_EQ(2.0f, drawn.model->GetWorld().m[0][0]);
-    EXPECT_EQ(2.0f, drawn.model->GetWorld().m[2][2]);
-    EXPECT_EQ(1.0f, drawn.model->GetWorld().m[3][0]);
-    EXPECT_EQ(3.0f, drawn.model->GetWorld().m[3][2]);
+    EXPECT_EQ(2.0f, drawn.model->World().m[0][0]);
+    EXPECT_EQ(2.0f, drawn.model->World().m[2][2]);
+    EXPECT_EQ(1.0f, drawn.model->World().m[3][0]);
+    EXPECT_EQ(3.0f, drawn.model->World().m[3][2]);
+    EXPECT_FLOAT_EQ(0.5f, drawn.model->InverseWorld().m[0][0]); // the frame also holds the inverse
     EXPECT_EQ(drawn.textures.get(), context.currentTexturePack);
     EXPECT_EQ(drawn.materials.get(), context.currentMaterialSet);
     BattleEffect::Create(&handle, "resource/common/fx/pkg.eepk", 5, 1); // no effect 5

@@ -2,8 +2,10 @@
 
 #include "game/resource/form/FormDrawLayer.h"
 
+#include "engine/graphics/Animation.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/DrawContext.h"
+#include "engine/graphics/Model.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,18 +60,25 @@ bool EffectInstanceHasFinishedPart(const EffectInstance& instance) {
     return false;
 }
 
-// Advances an animation player by `speed` frames in 16.16 fixed point, held at its last frame.
-void AdvanceEffectAnimation(EffectAnimationPlayer* player, float speed) {
-    const int32_t count = player->GetFrameCount();
+// Advances a model part's clip by `speed` frames in 16.16 fixed point, held at the start of its last
+// frame, evaluates it and applies the result to the part's model.
+void AdvanceEffectAnimation(EffectModelPart& part) {
+    Animation& player = *part.animation;
+    const int32_t count = player.GetFrameCount();
     if (count <= 0) {
         return;
     }
-    float t = static_cast<float>(player->frame >> 16) + static_cast<float>(player->frame & 0xFFFFu) / 65535.0f + speed;
+    const uint32_t time = player.GetTime();
+    float t = static_cast<float>(time >> 16) + static_cast<float>(time & 0xFFFFu) / 65535.0f + part.speed;
     t = std::clamp(t, 0.0f, static_cast<float>(count));
-    const uint32_t next = std::min(static_cast<uint32_t>(t * 65536.0f), player->GetLastFrame());
-    if (next != player->frame) {
-        player->frame = next;
-        player->frameTime = 0.0f;
+    const uint32_t last = (static_cast<uint32_t>(count) << 16) - 0x10000u;
+    player.SetTime(std::min(static_cast<uint32_t>(t * 65536.0f), last));
+    if (player.GetChannels() == nullptr) {
+        return; // no work block: nothing to evaluate into
+    }
+    player.Evaluate();
+    if (part.model != nullptr) {
+        part.model->ApplyAnimation(&player);
     }
 }
 
@@ -273,7 +282,7 @@ void EffectManager::UpdateInstance(EffectInstance* instance) {
     }
     for (EffectModelPart& part : instance->file->models) {
         if (part.animation != nullptr) {
-            AdvanceEffectAnimation(part.animation.get(), part.speed);
+            AdvanceEffectAnimation(part);
         }
     }
 }
@@ -337,7 +346,9 @@ void EffectManager::ApplyTransform(EffectInstance* instance) {
             Matrix44::Translate(&model, model, instance->position.x, instance->position.y, instance->position.z);
             for (EffectModelPart& part : instance->file->models) {
                 if (part.model != nullptr) {
-                    part.model->SetWorld(model);
+                    part.model->BeginFrame(ModelKeep::kBeforeWorld);
+                    part.model->World() = model;
+                    Matrix44::Inverse(part.model->InverseWorld(), model);
                 }
             }
         }

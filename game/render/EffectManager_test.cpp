@@ -1,14 +1,19 @@
 #include "game/render/EffectManager.h"
 
+#include "engine/graphics/Animation.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/MaterialSet.h"
+#include "engine/graphics/Model.h"
 #include "engine/graphics/TexturePack.h"
 #include "game/render/EffectObjectTestSupport.h"
 #include "game/resource/form/FormDrawLayer.h"
+#include "tools/AnimationImageWriter.h"
+#include "tools/ModelImageWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -168,15 +173,32 @@ TEST_F(EffectManagerTest, DrawByLayerSkipsHiddenAndAttachmentsDrawOnLayerOne) {
     EXPECT_EQ(manager.GetAttachmentCount(), 0u);
 }
 
-TEST_F(EffectManagerTest, PackageAnimationsAdvanceAndHoldOnTheLastFrame) {
-    EffectFile::SetLoader([](EffectFile& file, const std::string& path, int32_t) {
+TEST_F(EffectManagerTest, PackageAnimationsAdvanceHoldOnTheLastFrameAndMoveTheModel) {
+    // A one-bone model and a clip of three frames moving the bone from x 0 (frame 0) to 4 (frame 2).
+    ::Velk::Tools::ModelImageWriter modelWriter;
+    modelWriter.bones.push_back({});
+    modelWriter.bones[0].name = "root";
+    ::Velk::Tools::AnimationImageWriter clipWriter;
+    ::Velk::Tools::AnimationImageClip clip;
+    clip.frameCount = 3;
+    clip.values = {0.0f, 4.0f};
+    ::Velk::Tools::AnimationImageTrack track;
+    track.frames = {0, 2};
+    track.keyIndices = {0, 1};
+    clip.tracks.push_back(track);
+    clipWriter.clips.push_back(clip);
+    auto modelImage = std::make_shared<std::vector<uint8_t>>(modelWriter.Write());
+    auto clipImage = std::make_shared<std::vector<uint8_t>>(clipWriter.Write());
+    EffectFile::SetLoader([&](EffectFile& file, const std::string& path, int32_t) {
         if (path == "missing.eepk") {
             return -1;
         }
         EffectModelPart part;
-        part.animation = std::make_unique<EffectAnimationPlayer>();
-        part.animation->clipFrameCounts = {3};
-        part.animation->SelectClip(0);
+        part.modelFile = modelImage;
+        part.animationFile = clipImage;
+        part.model.reset(Model::CreateFromEmo(modelImage->data(), modelImage->size()));
+        part.animation.reset(Animation::Create());
+        part.animation->Load(clipImage->data(), clipImage->size());
         part.speed = 1.5f;
         file.models.push_back(std::move(part));
         return 0;
@@ -188,11 +210,24 @@ TEST_F(EffectManagerTest, PackageAnimationsAdvanceAndHoldOnTheLastFrame) {
     EXPECT_EQ(instance->path, "dir\\fx.eepk");
     EXPECT_EQ(instance->effectId, 4);
     manager.AddToSecondList(instance);
-    EffectAnimationPlayer* player = instance->file->models[0].animation.get();
-    manager.Update();
-    EXPECT_EQ(player->frame, 0x18000u); // 1.5 frames
-    manager.Update();
-    EXPECT_EQ(player->frame, 0x20000u); // held at the start of frame 2, the last
+    EffectModelPart& part = instance->file->models[0];
+    ASSERT_NE(nullptr, part.model);
+    ASSERT_NE(nullptr, part.animation);
+    const struct {
+        uint32_t time;
+        float low;
+        float high;
+    } steps[] = {{0x18000u, 0.5f, 3.9f},  // 1.5 frames: between the keys
+                 {0x20000u, 4.0f, 4.0f}}; // held at the start of frame 2, the last: the last key
+    for (const auto& step : steps) {
+        manager.Update();
+        EXPECT_EQ(part.animation->GetTime(), step.time);
+        const float x = part.model->BoneMatrices()[0].m[3][0]; // the model's bone moved
+        EXPECT_GE(x, step.low);
+        EXPECT_LE(x, step.high);
+        manager.Draw(nullptr, 1); // closes the model's frame
+    }
+    EXPECT_EQ(1, part.model->HasPose());
     EffectFile::SetLoader(nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/model/Skeleton.h"
 
 #include "engine/core/ImageBytes.h"
+#include "engine/core/model/NodeNameList.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
@@ -307,58 +308,84 @@ const BoneRetargetMap& BoneRetargetMap::GetSharedIdentity() {
 }
 
 void BoneRetargetMap::Compute(const Skeleton& source, const Skeleton& target) {
-    targetIdentity[0] = target.GetIdentity(0);
-    targetIdentity[1] = target.GetIdentity(1);
+    Compute(SkeletonNodeList(source), SkeletonNodeList(target));
+}
+
+void BoneRetargetMap::Compute(const NodeNameList& source, const NodeNameList& target) {
+    targetIdentity[0] = static_cast<int32_t>(target.GetIdA());
+    targetIdentity[1] = static_cast<int32_t>(target.GetIdB());
     m_identity = 1;
-    const int32_t count = source.GetBoneCount();
+    const int32_t count = source.Count();
     m_targets.assign(static_cast<size_t>(count), -1);
     m_scales.assign(static_cast<size_t>(count), 1.0f);
     for (int32_t i = 0; i < count; ++i) {
-        const std::string& name = source.GetBoneName(i);
-        int32_t match = -1;
-        for (int32_t j = 0; j < target.GetBoneCount() && !name.empty(); ++j) {
-            if (SameBoneName(name, target.GetBoneName(j))) {
-                match = j;
-                break;
-            }
-        }
+        const int32_t match = source.GetName(i) != nullptr ? target.Find(source.GetName(i)) : -1;
         m_targets[static_cast<size_t>(i)] = match;
         if (match != i) {
             m_identity = 0;
         }
     }
-    if (source.HasRestTransforms() && target.HasRestTransforms()) {
+    const BoneTransform* sourceRest = source.GetRestPose();
+    const BoneTransform* targetRest = target.GetRestPose();
+    if (sourceRest != nullptr && targetRest != nullptr) {
         for (int32_t i = 0; i < count; ++i) {
-            const float a = PositionLength(*source.GetRestTransform(i));
+            const float a = PositionLength(sourceRest[i]);
             const int32_t j = m_targets[static_cast<size_t>(i)];
             if (j < 0) {
                 m_scales[static_cast<size_t>(i)] = a;
                 continue;
             }
-            const float b = PositionLength(*target.GetRestTransform(j));
+            const float b = PositionLength(targetRest[j]);
             m_scales[static_cast<size_t>(i)] = b != 0.0f ? a / b : 1.0f;
         }
     }
     computed = 1;
 }
 
+BoneRetargetCache::BoneRetargetCache(const Skeleton* source) {
+    if (source != nullptr) {
+        m_list = new (m_listStorage) SkeletonNodeList(*source);
+        m_hasSource = true;
+    } else {
+        m_list = new (m_listStorage) EmptyNodeList();
+    }
+}
+
+BoneRetargetCache::BoneRetargetCache(const NodeNameList& source) {
+    static_assert(sizeof(SkeletonNodeList) <= kListStorage && sizeof(MotionSetNodeList) <= kListStorage);
+    if (source.GetSize() <= kListStorage && source.GetAlignment() <= alignof(std::max_align_t)) {
+        m_list = source.CloneInto(m_listStorage);
+        m_hasSource = true;
+    } else {
+        m_list = new (m_listStorage) EmptyNodeList();
+    }
+}
+
+BoneRetargetCache::~BoneRetargetCache() {
+    m_list->Release();
+}
+
 const BoneRetargetMap* BoneRetargetCache::Get(const Skeleton* target) {
-    if (target == nullptr || m_source == nullptr) {
+    return target != nullptr ? Get(SkeletonNodeList(*target)) : nullptr;
+}
+
+const BoneRetargetMap* BoneRetargetCache::Get(const NodeNameList& target) {
+    if (!m_hasSource) {
         return nullptr;
     }
-    const int32_t s0 = m_source->GetIdentity(0);
-    const int32_t s1 = m_source->GetIdentity(1);
-    const int32_t t0 = target->GetIdentity(0);
-    const int32_t t1 = target->GetIdentity(1);
+    const auto s0 = static_cast<int32_t>(m_list->GetIdA());
+    const auto s1 = static_cast<int32_t>(m_list->GetIdB());
+    const auto t0 = static_cast<int32_t>(target.GetIdA());
+    const auto t1 = static_cast<int32_t>(target.GetIdB());
     if (s0 != 0 && s1 != 0 && t0 != 0 && t1 != 0 && s0 == t0 && s1 == t1) {
         return &BoneRetargetMap::GetSharedIdentity();
     }
     return FindOrBuildInRing(
         m_maps, m_start, m_end,
         [t0, t1](const BoneRetargetMap& map) { return map.targetIdentity[0] == t0 && map.targetIdentity[1] == t1; },
-        [this, target](BoneRetargetMap& map) {
+        [this, &target](BoneRetargetMap& map) {
             map.computed = 0;
-            map.Compute(*m_source, *target);
+            map.Compute(*m_list, target);
             ++m_computes;
         });
 }

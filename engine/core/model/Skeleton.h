@@ -117,7 +117,9 @@ private:
     std::vector<Entry> m_points;
 };
 
-// Maps the bones of a source skeleton to those of a target skeleton.
+class NodeNameList;
+
+// Maps the bones (nodes) of a source skeleton or node list to those of a target of the same names.
 class BoneRetargetMap {
 public:
     virtual ~BoneRetargetMap() = default;
@@ -128,8 +130,10 @@ public:
     // The map shared by skeletons of equal identity values: bone i, scale 1.
     static const BoneRetargetMap& GetSharedIdentity();
 
-    // Fills the map for the pair.
+    // Fills the map for the pair: per source node the first target node of its name (letter case
+    // ignored) or -1, and the ratio of the two rest translations' lengths (1 without rest poses).
     void Compute(const Skeleton& source, const Skeleton& target);
+    void Compute(const NodeNameList& source, const NodeNameList& target);
 
     int32_t targetIdentity[2] = {0, 0};
     int32_t computed = 0;
@@ -160,15 +164,25 @@ Map* FindOrBuildInRing(Map* slots, int32_t& start, int32_t& end, Matches matches
     return &taken;
 }
 
-// The retarget maps of one source skeleton: a ring of at most 15 of 16 slots; hits do not reorder.
+// The retarget maps of one source skeleton or node list (the cache keeps a copy of the list): a
+// ring of at most 15 of 16 slots; hits do not reorder.
 class BoneRetargetCache : public HeapObject {
 public:
     static constexpr int32_t kSlots = 16;
+    static constexpr size_t kListStorage = 32;
 
-    explicit BoneRetargetCache(const Skeleton* source) : m_source(source) {}
+    explicit BoneRetargetCache(const Skeleton* source);
+    explicit BoneRetargetCache(const NodeNameList& source);
+    ~BoneRetargetCache();
+    BoneRetargetCache(const BoneRetargetCache&) = delete;
+    BoneRetargetCache& operator=(const BoneRetargetCache&) = delete;
 
     // The map for the target (see the ring rules); null for a null target or without a source.
+    // Sources and targets of equal non-zero identifiers share the identity map.
     const BoneRetargetMap* Get(const Skeleton* target);
+    const BoneRetargetMap* Get(const NodeNameList& target);
+    // The copy of the source list (an empty list without a source).
+    const NodeNameList& GetSourceList() const { return *m_list; }
 
     int32_t GetStart() const { return m_start; }
     int32_t GetEnd() const { return m_end; }
@@ -176,7 +190,9 @@ public:
     int32_t GetComputeCount() const { return m_computes; }
 
 private:
-    const Skeleton* m_source;
+    alignas(8) unsigned char m_listStorage[kListStorage];
+    NodeNameList* m_list = nullptr;
+    bool m_hasSource = false;
     BoneRetargetMap m_maps[kSlots];
     int32_t m_start = 0;
     int32_t m_end = 0;

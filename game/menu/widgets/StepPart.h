@@ -1,0 +1,41 @@
+#pragma once
+// The base of the step parts (windows, buttons, message boxes): a phase and a sub-step, each a shared
+// step state, the phase linked to the sub-step so that every phase change puts the sub-step back to 0.
+// Owners read the phase. Main thread only.
+
+#include "engine/core/StepState.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Vantor::Velk {
+class LayoutAnimSlot;
+}
+
+namespace Vantor::Velk::Menu {
+
+class StepPart {
+public:
+    StepPart();
+    virtual ~StepPart() = default;
+    StepPart(const StepPart&) = delete;
+    StepPart& operator=(const StepPart&) = delete;
+
+    int32_t GetPhase() const { return phase ? phase->currentStep : 0; }
+    int32_t GetSubStep() const { return subStep ? subStep->currentStep : 0; }
+    // A phase change (the sub-step returns to 0, also for the same phase).
+    void SetPhase(int32_t value);
+    void NextSubStep();
+
+    std::shared_ptr<StepState> phase;
+    std::shared_ptr<StepState> subStep;
+};
+
+// Runs the slot once from start to end (backwards when start is greater): loop off, nothing queued,
+// the frame applied at once.
+void PlayRangeOnce(LayoutAnimSlot& slot, float start, float end);
+// A phase's wait on its animation: finished, or (so that no screen waits for ever) the slot holds no
+// animation, which is logged once per call site through the given flag.
+bool IsWaitOver(const LayoutAnimSlot& slot, const char* owner, bool& logged);
+
+} // namespace Vantor::Velk::Menu

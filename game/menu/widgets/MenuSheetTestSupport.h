@@ -5,6 +5,7 @@
 
 #include "engine/graphics/SpriteRenderer.h"
 #include "game/resource/FileLoaderTestSupport.h"
+#include "game/resource/MessageTable.h"
 #include "game/resource/NamedResourceRegistry.h"
 #include "game/resource/layout/LayoutAnim.h"
 #include "game/resource/layout/LayoutAnimManager.h"
@@ -19,6 +20,20 @@
 #include <vector>
 
 namespace Vantor::Velk::Menu::WidgetTesting {
+
+// Sets the text language for one test and puts it back.
+class TextLanguage {
+public:
+    explicit TextLanguage(Language language) : m_saved(MessageTable::GetInstance().language) {
+        MessageTable::GetInstance().language = static_cast<int32_t>(language);
+    }
+    ~TextLanguage() { MessageTable::GetInstance().language = m_saved; }
+    TextLanguage(const TextLanguage&) = delete;
+    TextLanguage& operator=(const TextLanguage&) = delete;
+
+private:
+    int32_t m_saved;
+};
 
 class MenuSheetTest : public TestSupport::ArchiveTest {
 protected:

@@ -7,6 +7,7 @@
 #include "game/battle/TouchTracker.h"
 #include "game/data/SaveCommonData.h"
 #include "game/menu/widgets/DecideInput.h"
+#include "game/menu/widgets/MenuSheetTestSupport.h"
 #include "game/menu/widgets/MenuWidgetTestSupport.h"
 #include "game/menu/widgets/NumberTexts.h"
 #include "game/menu/widgets/TextLabel.h"
@@ -34,19 +35,7 @@ namespace {
 
 constexpr float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
-// Sets the text language for one test and puts it back.
-class TextLanguage {
-public:
-    explicit TextLanguage(Language language) : m_saved(MessageTable::GetInstance().language) {
-        MessageTable::GetInstance().language = static_cast<int32_t>(language);
-    }
-    ~TextLanguage() { MessageTable::GetInstance().language = m_saved; }
-    TextLanguage(const TextLanguage&) = delete;
-    TextLanguage& operator=(const TextLanguage&) = delete;
-
-private:
-    int32_t m_saved;
-};
+using WidgetTesting::TextLanguage;
 
 TEST(TextLabelPlacementTest, StyleRulesOfTheRegistryAndOfTheHandle) {
     TextLabelRegistry labels;

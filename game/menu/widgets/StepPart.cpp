@@ -17,6 +17,12 @@ void StepPart::SetPhase(int32_t value) {
     }
 }
 
+void StepPart::Open() {
+    if (GetPhase() == 0) {
+        SetPhase(1);
+    }
+}
+
 void StepPart::NextSubStep() {
     if (subStep) {
         subStep->SetStep(subStep->currentStep + 1);

@@ -25,6 +25,8 @@ public:
     int32_t GetSubStep() const { return subStep ? subStep->currentStep : 0; }
     // A phase change (the sub-step returns to 0, also for the same phase).
     void SetPhase(int32_t value);
+    // From phase 0 only: phase 1 (the opening).
+    void Open();
     void NextSubStep();
 
     std::shared_ptr<StepState> phase;

@@ -16,7 +16,7 @@ constexpr int32_t kScreen = 1;
 } // namespace
 
 MenuLoginMessage::MenuLoginMessage()
-    : window(std::make_unique<LayoutAnimSlot>()), labels(std::make_unique<TextLabelRegistry>()) {}
+    : StepPart("card login message"), window(std::make_unique<LayoutAnimSlot>()), labels(std::make_unique<TextLabelRegistry>()) {}
 
 MenuLoginMessage::~MenuLoginMessage() = default;
 
@@ -84,46 +84,31 @@ void MenuLoginMessage::Hide() {
 }
 
 void MenuLoginMessage::UpdateOpening() {
-    switch (GetSubStep()) {
-    case 0:
-        window->SetVisible(true);
-        window->Play(0.0f, kOpenFrame, false, false);
-        NextSubStep();
-        break;
-    case 1:
-        if (IsWaitOver(*window, "card login message", m_waitLogged)) {
+    RunPhase(
+        *window,
+        [this] {
+            window->SetVisible(true);
+            window->Play(0.0f, kOpenFrame, false, false);
+        },
+        [this] {
             const int32_t anchor = AnchorOfMessage(message);
             const std::string text = TextOfMessage(message);
             if (anchor != 0 && !text.empty()) {
                 labels->SetLabelStyled(kLabel, text, kScreen, anchors[anchor - 1], kTextStyle, 1.0f, 1.0f, 1.0f,
                                        1.0f);
             }
-            NextSubStep();
-        }
-        break;
-    default:
-        SetPhase(kIdle);
-        break;
-    }
+        },
+        kIdle);
 }
 
 void MenuLoginMessage::UpdateClosing() {
-    switch (GetSubStep()) {
-    case 0:
-        labels->Remove(kLabel);
-        window->Play(kOpenFrame, 0.0f, false, false);
-        NextSubStep();
-        break;
-    case 1:
-        if (IsWaitOver(*window, "card login message", m_waitLogged)) {
-            window->SetVisible(false);
-            NextSubStep();
-        }
-        break;
-    default:
-        SetPhase(kIdle);
-        break;
-    }
+    RunPhase(
+        *window,
+        [this] {
+            labels->Remove(kLabel);
+            window->Play(kOpenFrame, 0.0f, false, false);
+        },
+        [this] { window->SetVisible(false); }, kIdle);
 }
 
 } // namespace Vantor::Velk::Menu

@@ -48,9 +48,6 @@ public:
     float anchors[3][4] = {};
     int32_t patternFrame = 0;
     int32_t message = 0;
-
-private:
-    bool m_waitLogged = false;
 };
 
 } // namespace Vantor::Velk::Menu

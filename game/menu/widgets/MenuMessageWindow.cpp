@@ -23,7 +23,7 @@ constexpr std::array<FrameType, 8> kFrameTypes = {{{7, 10}, {18, 21}, {1, 6}, {1
 } // namespace
 
 MenuMessageWindow::MenuMessageWindow()
-    : windowSlot(std::make_unique<LayoutAnimSlot>()), secondSlot(std::make_unique<LayoutAnimSlot>()),
+    : StepPart("message window"), windowSlot(std::make_unique<LayoutAnimSlot>()), secondSlot(std::make_unique<LayoutAnimSlot>()),
       labels(std::make_unique<TextLabelRegistry>()) {}
 
 MenuMessageWindow::~MenuMessageWindow() = default;
@@ -112,37 +112,11 @@ void MenuMessageWindow::PlayBoth(float start, float end) {
 }
 
 void MenuMessageWindow::UpdateOpening() {
-    switch (GetSubStep()) {
-    case 0:
-        PlayBoth(std::min(windowSlot->GetFrame(), openStart), openEnd);
-        NextSubStep();
-        break;
-    case 1:
-        if (IsWaitOver(*windowSlot, "message window", m_waitLogged)) {
-            NextSubStep();
-        }
-        break;
-    default:
-        SetPhase(kShown);
-        break;
-    }
+    RunPhase(*windowSlot, [this] { PlayBoth(std::min(windowSlot->GetFrame(), openStart), openEnd); }, kShown);
 }
 
 void MenuMessageWindow::UpdateClosing() {
-    switch (GetSubStep()) {
-    case 0:
-        PlayBoth(std::min(windowSlot->GetFrame(), openEnd), openStart);
-        NextSubStep();
-        break;
-    case 1:
-        if (IsWaitOver(*windowSlot, "message window", m_waitLogged)) {
-            NextSubStep();
-        }
-        break;
-    default:
-        SetPhase(kHidden);
-        break;
-    }
+    RunPhase(*windowSlot, [this] { PlayBoth(std::min(windowSlot->GetFrame(), openEnd), openStart); }, kHidden);
 }
 
 void MenuMessageWindow::Update() {

@@ -72,8 +72,6 @@ private:
     void PlayBoth(float start, float end);
     void UpdateOpening();
     void UpdateClosing();
-
-    bool m_waitLogged = false;
 };
 
 } // namespace Vantor::Velk::Menu

@@ -8,7 +8,7 @@
 
 namespace Vantor::Velk::Menu {
 
-MenuPopupWindow::MenuPopupWindow() : slot(std::make_unique<LayoutAnimSlot>()) {}
+MenuPopupWindow::MenuPopupWindow() : StepPart("popup window"), slot(std::make_unique<LayoutAnimSlot>()) {}
 
 MenuPopupWindow::~MenuPopupWindow() = default;
 
@@ -35,25 +35,8 @@ bool MenuPopupWindow::IsClosePressed() const {
     return slot->IsTouched(kReleasedTouch);
 }
 
-bool MenuPopupWindow::WaitOver() {
-    return IsWaitOver(*slot, "popup window", m_waitLogged);
-}
-
 void MenuPopupWindow::UpdateOpening() {
-    switch (GetSubStep()) {
-    case 0:
-        PlayRangeOnce(*slot, std::min(slot->GetFrame(), 0.0f), kOpenFrame);
-        NextSubStep();
-        break;
-    case 1:
-        if (WaitOver()) {
-            NextSubStep();
-        }
-        break;
-    default:
-        SetPhase(kShown);
-        break;
-    }
+    RunPhase(*slot, [this] { PlayRangeOnce(*slot, std::min(slot->GetFrame(), 0.0f), kOpenFrame); }, kShown);
 }
 
 void MenuPopupWindow::UpdateShown() {
@@ -63,37 +46,11 @@ void MenuPopupWindow::UpdateShown() {
 }
 
 void MenuPopupWindow::UpdatePressed() {
-    switch (GetSubStep()) {
-    case 0:
-        PlayRangeOnce(*slot, kPressStart, kPressEnd);
-        NextSubStep();
-        break;
-    case 1:
-        if (WaitOver()) {
-            NextSubStep();
-        }
-        break;
-    default:
-        SetPhase(kShown);
-        break;
-    }
+    RunPhase(*slot, [this] { PlayRangeOnce(*slot, kPressStart, kPressEnd); }, kShown);
 }
 
 void MenuPopupWindow::UpdateClosing() {
-    switch (GetSubStep()) {
-    case 0:
-        PlayRangeOnce(*slot, std::min(slot->GetFrame(), kOpenFrame), 0.0f);
-        NextSubStep();
-        break;
-    case 1:
-        if (WaitOver()) {
-            NextSubStep();
-        }
-        break;
-    default:
-        SetPhase(kHidden);
-        break;
-    }
+    RunPhase(*slot, [this] { PlayRangeOnce(*slot, std::min(slot->GetFrame(), kOpenFrame), 0.0f); }, kHidden);
 }
 
 void MenuPopupWindow::Update() {

@@ -42,9 +42,6 @@ private:
     void UpdateShown();
     void UpdatePressed();
     void UpdateClosing();
-    bool WaitOver();
-
-    bool m_waitLogged = false;
 };
 
 } // namespace Vantor::Velk::Menu

@@ -94,7 +94,7 @@ TEST(StatePartTest, AStateSwitchResetsTheCountersAndTheNewHandlerRunsOnTheNextTi
 }
 
 TEST(StepPartTest, APhaseChangeAlwaysPutsTheSubStepBackToZero) {
-    StepPart part;
+    StepPart part("test part");
     EXPECT_EQ(part.GetPhase(), 0);
     part.NextSubStep();
     part.NextSubStep();

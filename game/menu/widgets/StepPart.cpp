@@ -5,7 +5,8 @@
 
 namespace Vantor::Velk::Menu {
 
-StepPart::StepPart() : phase(StepState::Create()), subStep(StepState::Create()) {
+StepPart::StepPart(const char* owner)
+    : phase(StepState::Create()), subStep(StepState::Create()), m_owner(owner) {
     if (phase && subStep) {
         phase->link = subStep;
     }

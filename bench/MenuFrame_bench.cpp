@@ -79,9 +79,8 @@ void BM_DirectDrawing(benchmark::State& state) {
     }
     bench.manager->GetPool()->Update();
     Menu::MenuDrawLayers& layers = Menu::MenuDrawLayers::Instance();
-    const float position[3] = {0.0f, 0.0f, 0.0f};
-    const float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    const std::u16string text = u"Button";
+    const float position[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    const std::string text = "Button";
     const auto start = Clock::now();
     for (auto _ : state) {
         bench.render->Clear();
@@ -95,7 +94,7 @@ void BM_DirectDrawing(benchmark::State& state) {
             }
             Menu::TextLabelRegistry* registry = layers.GetRegistry(layer);
             for (int i = layer; i < kButtons; i += 9) {
-                registry->SetLabelStyled(std::to_string(i), text, 0, position, 22, colour);
+                registry->SetLabelStyled(std::to_string(i), text, 0, position, 22, 1.0f, 1.0f, 1.0f, 1.0f);
             }
             registry->Draw(*context, 0, 1);
             registry->Clear();

@@ -26,6 +26,13 @@ constexpr const char* kOnlineDefaultTextLabel = "ONLINE_MSG_00043";
 constexpr int kLoadingTipsFile = 24;
 constexpr const char* kLoadingTipLabels[] = {"tips_title1", "tips_desc1", "tips_title2", "tips_desc2"};
 
+// The menu file's number templates (entries 0 to 3) hold "[NUMBER]" outside Japanese.
+constexpr int kMenuFile = 3;
+constexpr int kNumberTemplates = 4;
+// The card menu file holds the card login prompts told by role, under their labels.
+constexpr int kCardMenuFile = 22;
+constexpr int kCardLoginMessages[] = {2, 3, 5, 6, 9, 11, 12, 13};
+
 // Invented ordinal suffix of the Japanese ranking texts.
 constexpr const char* kJapaneseOrdinalSuffix = "\u4F4D";
 
@@ -54,7 +61,19 @@ MessageFileWriter SampleFile(int file, int language) {
             writer.Add(label, language == 0 ? kJapaneseOrdinalSuffix : "");
             continue;
         }
+        if (file == kMenuFile && entry < kNumberTemplates && language != 0) {
+            writer.Add(label, std::string("[") + LanguageCode(language) + "] " + name + " " + std::to_string(entry) +
+                                  " [NUMBER]");
+            continue;
+        }
         writer.Add(label, std::string("[") + LanguageCode(language) + "] " + name + " " + std::to_string(entry));
+    }
+    if (file == kCardMenuFile) {
+        for (int message : kCardLoginMessages) {
+            const std::string label = "CARD_LOGIN_MSG_" + std::to_string(message);
+            writer.Add(label, std::string("[") + LanguageCode(language) + "] card login message " +
+                                  std::to_string(message));
+        }
     }
     if (file == kLoadingTipsFile) {
         for (const char* label : kLoadingTipLabels) {

@@ -37,15 +37,9 @@ std::vector<uint8_t> SampleShaderBlob(Platform::Gpu::ShaderStage stage) {
 bool WriteSpritePackage(const std::filesystem::path& root, const std::string& name,
                         const std::vector<std::vector<std::string>>& scenes, std::string* error) {
     const std::filesystem::path base = root / "resource" / name;
-    std::vector<EmbEntry> layouts;
-    std::vector<EmbEntry> textures;
-    for (size_t i = 0; i < scenes.size(); ++i) {
-        layouts.push_back({"", WriteLayoutFile(MakeSimpleLayout(scenes[i], 100))});
-        const std::vector<uint8_t> images = BuildEmbContainer({{"", BuildDdsImage(4, 4, 0x80C0FFFF)}}, false);
-        textures.push_back({"", images});
-    }
-    return WriteBinaryFile(base.string() + ".emb", BuildEmbContainer(layouts, false), error) &&
-           WriteBinaryFile(base.string() + "_tex.emb", BuildEmbContainer(textures, false), error);
+    const SpritePackageImages images = BuildSpritePackage(scenes);
+    return WriteBinaryFile(base.string() + ".emb", images.layouts, error) &&
+           WriteBinaryFile(base.string() + "_tex.emb", images.textures, error);
 }
 
 // Scene names "<prefix>0" to "<prefix><count - 1>".
@@ -57,30 +51,63 @@ std::vector<std::string> NumberedScenes(const std::string& prefix, int count) {
     return names;
 }
 
-bool WriteSampleSpritePackages(const std::filesystem::path& root, std::string* error) {
+} // namespace
+
+SpritePackageImages BuildSpritePackage(const std::vector<std::vector<std::string>>& scenes) {
+    std::vector<EmbEntry> layouts;
+    std::vector<EmbEntry> textures;
+    for (const std::vector<std::string>& names : scenes) {
+        layouts.push_back({"", WriteLayoutFile(MakeSimpleLayout(names, 100))});
+        textures.push_back({"", BuildEmbContainer({{"", BuildDdsImage(4, 4, 0x80C0FFFF)}}, false)});
+    }
+    return {BuildEmbContainer(layouts, false), BuildEmbContainer(textures, false)};
+}
+
+SampleSpriteLayouts MakeSampleSpriteLayouts() {
+    SampleSpriteLayouts out;
     const std::vector<std::string> timer = {"Timer_Back", "Timer_Figure_10", "Timer_Figure_01", "Timer_Figure_Danger_S",
                                             "Timeout"};
-    std::vector<std::vector<std::string>> battle(23, {"Sprite"});
-    battle[21] = {"Fade_in_Black", "Fade_out_Black", "Fade_in_White_Full", "Fade_out_White_Full"};
-    battle[22] = {"Flash", "Fade_in_White", "Fade_out_White"};
-    std::vector<std::vector<std::string>> menuCommon(3, {"Sprite"});
-    menuCommon[2] = NumberedScenes("Fade_", 10);
-    std::vector<std::vector<std::string>> window(6, {"Window"});
-    window[0] = timer;
-    window[5] = timer;
-    std::vector<std::vector<std::string>> title(8, {"Sprite"});
-    for (size_t i = 0; i < title.size(); ++i) {
-        title[i] = NumberedScenes("Title" + std::to_string(i) + "_", 2);
+    out.battle.assign(23, {"Sprite"});
+    out.battle[21] = {"Fade_in_Black", "Fade_out_Black", "Fade_in_White_Full", "Fade_out_White_Full"};
+    out.battle[22] = {"Flash", "Fade_in_White", "Fade_out_White"};
+    // The common menu sprites: 2 the fades, 3 the eleven marker icons, 10 the message window frames and
+    // their text anchors (scenes 0 to 21), 13 the access sign and its three captions.
+    out.menuCommon.assign(14, {"Sprite"});
+    out.menuCommon[2] = NumberedScenes("Fade_", 10);
+    out.menuCommon[3] = NumberedScenes("Icon_", 11);
+    out.menuCommon[10] = NumberedScenes("MessageWindow_", 22);
+    out.menuCommon[13] = {"Access", "Access_Save", "Access_Load", "Access_Connect"};
+    // The common windows: 0 and 5 the timers, 1 the buttons (scenes 0 to 3 and 19).
+    out.window.assign(6, {"Window"});
+    out.window[0] = timer;
+    out.window[5] = timer;
+    out.window[1] = NumberedScenes("Button_", 20);
+    // The menu sprites: 15 the card login message box (scene 0) and its text anchors (2 to 4).
+    out.menu.assign(16, {"Sprite"});
+    out.menu[0] = NumberedScenes("Menu", 4);
+    out.menu[15] = NumberedScenes("LoginMessage_", 5);
+    out.title.assign(8, {"Sprite"});
+    for (size_t i = 0; i < out.title.size(); ++i) {
+        out.title[i] = NumberedScenes("Title" + std::to_string(i) + "_", 2);
     }
+    // Layout 3: the operation guide's panel (scene 0, frames 0 to 5) and its text anchor (scene 1).
+    out.title[3] = {"Guide_Panel", "Guide_Text"};
     // Layout 4 holds the 41 scenes of the menus' appearing sprites.
-    title[4] = NumberedScenes("Appear_", 41);
+    out.title[4] = NumberedScenes("Appear_", 41);
     // Layout 7 shows a player's title: scenes 0 to 4.
-    title[7] = NumberedScenes("Shougou_", 5);
-    const bool packages = WriteSpritePackage(root, "Battle/sprite/battle_sprite", battle, error) &&
-                          WriteSpritePackage(root, "Menu/sprite/menu_sprite_cmn", menuCommon, error) &&
-                          WriteSpritePackage(root, "common/sprite/common_sprite_win", window, error) &&
-                          WriteSpritePackage(root, "Menu/sprite/menu_sprite", {NumberedScenes("Menu", 4)}, error) &&
-                          WriteSpritePackage(root, "mox7/common/mox7_common_sprite", title, error);
+    out.title[7] = NumberedScenes("Shougou_", 5);
+    return out;
+}
+
+namespace {
+
+bool WriteSampleSpritePackages(const std::filesystem::path& root, std::string* error) {
+    const SampleSpriteLayouts sprites = MakeSampleSpriteLayouts();
+    const bool packages = WriteSpritePackage(root, "Battle/sprite/battle_sprite", sprites.battle, error) &&
+                          WriteSpritePackage(root, "Menu/sprite/menu_sprite_cmn", sprites.menuCommon, error) &&
+                          WriteSpritePackage(root, "common/sprite/common_sprite_win", sprites.window, error) &&
+                          WriteSpritePackage(root, "Menu/sprite/menu_sprite", sprites.menu, error) &&
+                          WriteSpritePackage(root, "mox7/common/mox7_common_sprite", sprites.title, error);
     if (!packages || !WriteBinaryFile((root / "resource" / "Battle/waza/sprite/BW_WAZA_CMN.ems").string(),
                                       WriteLayoutFile(MakeSimpleLayout({"Waza"}, 100)), error)) {
         return false;

@@ -7,13 +7,11 @@
 #include "game/data/TipsTables.h"
 #include "game/menu/widgets/AccessIndicator.h"
 #include "game/resource/MessageTable.h"
-#include "game/resource/TextLayout.h"
 #include "game/resource/layout/LayoutAnim.h"
 #include "game/resource/layout/LayoutAnimManager.h"
 #include "game/resource/layout/LayoutAnimPool.h"
 #include "game/resource/layout/PlayerViewportHolder.h"
 #include "game/resource/layout/SpriteSheets.h"
-#include "platform/os/Text.h"
 
 namespace Vantor::Velk {
 
@@ -27,48 +25,27 @@ constexpr int32_t kTipTitleBoxElement = 0;
 constexpr int32_t kTipDescriptionBoxElement = 1;
 constexpr float kTipTextSize = 31.0f;
 constexpr float kTipTextSpacing = 8.0f;
-constexpr uint32_t kTipTextColour = 0xFFFFFFFFu;
 constexpr float kTipTitleRaise = 32.0f;
 constexpr float kTipDescriptionShiftLeft = 20.0f;
 constexpr float kTipDescriptionRaise = 32.0f;
 constexpr float kTipDescriptionRaiseTranslated = 50.0f;
 
-// The label style placed on a box of the tip window (left, top, right, bottom), moved by (dx, dy). A
-// box the layout does not hold places the label at the window's origin (logged).
-Menu::TextLabelStyle LoadingTipsBoxStyle(int32_t element, float dx, float dy) {
+// Sets a label on a box of the tip window (left, top, right, bottom), moved by (dx, dy): the position
+// holds the moved corner and the box's width and height; glyphs of the tip size, the spacing as the
+// advance, half-size ruby room, white. A box the layout does not hold places the label at the window's
+// origin (logged).
+void SetLoadingTipsLabel(Menu::TextLabelRegistry& labels, const char* name, int32_t alignment, int32_t element,
+                         float dx, float dy) {
     float box[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     if (!GetLayoutElementRect(kTipWindowSheet, kTipWindowLayout, element, box)) {
         LogPrint("GameData", "loading tips: the tip window has no element %d; its label sits at the origin", element);
     }
-    Menu::TextLabelStyle style;
-    style.x = box[0] + dx;
-    style.y = box[1] + dy;
-    style.width = box[2] - box[0];
-    style.height = box[3] - box[1];
-    style.colour = kTipTextColour;
-    style.size = kTipTextSize;
-    style.spacing = kTipTextSpacing;
-    return style;
-}
-
-// Draws one label through the text layout: at its rectangle's corner, cells of its font size, its line
-// spacing and colour, wrapped when its wrap is set.
-void DrawLoadingTipsLabel(Vantor::Kestra::EmDrawContext& context, const Menu::TextLabel* label) {
-    if (label == nullptr || !label->drawn || label->text.empty()) {
-        return;
-    }
-    TextLayout layout;
-    layout.SetText(nullptr, Platform::Os::Utf16ToUtf8(label->text), nullptr, false);
-    layout.lineSpacing = static_cast<int16_t>(label->spacing);
-    layout.wrapWidth = label->wrap ? static_cast<int16_t>(label->wrapWidth) : int16_t{0};
-    const float position[4] = {label->rect[0], label->rect[1], 0.0f, 1.0f};
-    const float cell[2] = {label->size, label->size};
-    const float rubyCell[2] = {label->size * 0.5f, label->size * 0.5f};
-    const float colour[4] = {static_cast<float>((label->colour >> 24) & 0xFFu) / 255.0f,
-                             static_cast<float>((label->colour >> 16) & 0xFFu) / 255.0f,
-                             static_cast<float>((label->colour >> 8) & 0xFFu) / 255.0f,
-                             static_cast<float>(label->colour & 0xFFu) / 255.0f};
-    layout.DrawAligned(label->alignment, &context, position, cell, 0.0f, rubyCell, -1.0f, 0.0f, colour, true);
+    const float position[4] = {box[0] + dx, box[1] + dy, box[2] - box[0], box[3] - box[1]};
+    const float glyph[4] = {kTipTextSize, kTipTextSize, 0.0f, 1.0f};
+    const float ruby[4] = {kTipTextSize * 0.5f, kTipTextSize * 0.5f, 0.0f, 1.0f};
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    labels.SetLabel(name, std::string_view(), 0, alignment, position, glyph, kTipTextSpacing, ruby, -1.0f, -1.0f,
+                    white);
 }
 
 } // namespace
@@ -118,15 +95,10 @@ void LoadingTips::Show(int32_t kind) {
 
     // The labels sit on the window's title and description boxes.
     const bool japanese = MessageTable::GetInstance().language == static_cast<int32_t>(Language::Japanese);
-    Menu::TextLabelStyle title = LoadingTipsBoxStyle(kTipTitleBoxElement, 0.0f, -kTipTitleRaise);
-    title.alignment = 1;
-    m_labels.SetLabel(kTitleLabel, std::u16string(), 0, title);
-    m_labels.SetTitleStyle(kTitleLabel, true);
-    Menu::TextLabelStyle description =
-        LoadingTipsBoxStyle(kTipDescriptionBoxElement, -kTipDescriptionShiftLeft,
-                            -(japanese ? kTipDescriptionRaise : kTipDescriptionRaiseTranslated));
-    description.alignment = 0;
-    m_labels.SetLabel(kDescriptionLabel, std::u16string(), 0, description);
+    SetLoadingTipsLabel(m_labels, kTitleLabel, 1, kTipTitleBoxElement, 0.0f, -kTipTitleRaise);
+    m_labels.SetMarkupFlag(kTitleLabel, true); // the title style
+    SetLoadingTipsLabel(m_labels, kDescriptionLabel, 0, kTipDescriptionBoxElement, -kTipDescriptionShiftLeft,
+                        -(japanese ? kTipDescriptionRaise : kTipDescriptionRaiseTranslated));
 
     // The window plays from frame 0 once; its text shows after frame 13.
     m_window.Create(0, kTipWindowSheet, kTipWindowLayout, 0, true);
@@ -161,8 +133,7 @@ void LoadingTips::Draw() {
         layouts->GetPool()->Draw(*context, 0, m_layer, 0);
     }
     if (AreLabelsShown()) {
-        DrawLoadingTipsLabel(*context, m_labels.Find(kTitleLabel));
-        DrawLoadingTipsLabel(*context, m_labels.Find(kDescriptionLabel));
+        m_labels.Draw(*context, 0);
     }
     ++m_drawCount;
     viewport->End();
@@ -174,10 +145,9 @@ void LoadingTips::SetTip(int32_t rowIndex) {
     }
     const LoadingTipsRow& row = *m_table->Rows()[static_cast<size_t>(rowIndex)];
     MessageTable& messages = MessageTable::GetInstance();
-    m_labels.SetText(kTitleLabel, Platform::Os::Utf8ToUtf16(messages.GetTextByLabel(row.titleMsgId, kMessageFile)));
-    m_labels.SetText(kDescriptionLabel,
-                     Platform::Os::Utf8ToUtf16(messages.GetTextByLabel(row.descMsgId, kMessageFile)));
-    m_labels.SetWrap(kDescriptionLabel, kDescriptionWrap, true);
+    m_labels.SetText(kTitleLabel, messages.GetTextByLabel(row.titleMsgId, kMessageFile));
+    m_labels.SetText(kDescriptionLabel, messages.GetTextByLabel(row.descMsgId, kMessageFile));
+    m_labels.SetFontParams(kDescriptionLabel, kDescriptionWrap, false);
     m_currentRow = rowIndex;
 }
 

@@ -73,8 +73,8 @@ protected:
         m_tips.Update();
     }
     std::string Title() const {
-        const Menu::TextLabel* label = m_tips.GetLabels().Find(LoadingTips::kTitleLabel);
-        return label != nullptr ? Platform::Os::Utf16ToUtf8(label->text) : "(none)";
+        const Menu::TextLabelEntry* label = m_tips.GetLabels().Find(LoadingTips::kTitleLabel);
+        return label != nullptr ? label->text : "(none)";
     }
 
     RandomGenerator m_random;
@@ -186,15 +186,20 @@ TEST_F(LoadingTipsTest, TheLabelsSitOnTheWindowsTitleAndDescriptionBoxes) {
         {LoadingTips::kDescriptionLabel, 0, {-340.0f, japanese ? -132.0f : -150.0f, 650.0f, 280.0f}, false},
     };
     for (const Case& c : cases) {
-        const Menu::TextLabel* label = m_tips.GetLabels().Find(c.label);
+        const Menu::TextLabelEntry* label = m_tips.GetLabels().Find(c.label);
         ASSERT_NE(label, nullptr) << c.label;
         EXPECT_EQ(label->alignment, c.alignment) << c.label;
-        EXPECT_EQ((std::array<float, 4>{label->rect[0], label->rect[1], label->rect[2], label->rect[3]}), c.rect)
+        EXPECT_EQ((std::array<float, 4>{label->position[0], label->position[1], label->position[2],
+                                        label->position[3]}),
+                  c.rect)
             << c.label;
-        EXPECT_EQ(label->size, 31.0f);
-        EXPECT_EQ(label->spacing, 8.0f);
-        EXPECT_EQ(label->colour, 0xFFFFFFFFu);
-        EXPECT_EQ(label->titleStyle, c.titleStyle);
+        EXPECT_EQ(label->glyphSize[0], 31.0f); // the tip size
+        EXPECT_EQ(label->glyphSize[1], 31.0f);
+        EXPECT_EQ(label->advance, 8.0f); // the tip spacing
+        EXPECT_EQ((std::array<float, 4>{label->colour[0], label->colour[1], label->colour[2], label->colour[3]}),
+                  (std::array<float, 4>{1.0f, 1.0f, 1.0f, 1.0f}));
+        EXPECT_EQ(label->markupFlag != 0, c.titleStyle); // the title style
+        EXPECT_EQ(label->wrapWidth, c.titleStyle ? 0 : LoadingTips::kDescriptionWrap);
     }
 }
 

@@ -385,7 +385,10 @@ TEST_F(MessageTableTest, SampleMessagesServeEveryLanguage) {
         }
         table.LoadExtra(kTitle);
         EXPECT_GT(table.TextCount(kTitle), 0u) << language;
-        EXPECT_EQ(table.GetText(1, kMenu), std::string("[") + LanguageCode(language) + "] menu 1");
+        EXPECT_EQ(table.GetText(5, kMenu), std::string("[") + LanguageCode(language) + "] menu 5");
+        // The number templates hold the marker outside Japanese.
+        EXPECT_EQ(table.GetText(1, kMenu), std::string("[") + LanguageCode(language) + "] menu 1" +
+                                               (language == kMessageJa ? "" : " [NUMBER]"));
         EXPECT_EQ(table.GetTextByLabel("MENU_001", kMenu), table.GetText(1, kMenu));
     }
     table.LoadAll(kMessageJa);

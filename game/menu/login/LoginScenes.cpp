@@ -3,8 +3,8 @@
 namespace Vantor::Velk::Menu {
 
 MenuSceneBattleCollection::MenuSceneBattleCollection() {
-    // Runs (shows the collection) until the player closes it; closing clears the handler.
-    SetHandler([](StatePart&) {});
+    // Nothing to show yet: the part starts idle.
+    SetState(&StatePart::Idle);
 }
 
 } // namespace Vantor::Velk::Menu

@@ -4,7 +4,6 @@
 
 #include "game/menu/widgets/MenuScene.h"
 #include "game/menu/widgets/SpriteSheetCache.h"
-#include "game/menu/widgets/StatePart.h"
 #include "game/resource/FileLoaderTestSupport.h"
 #include "game/resource/NamedResourceRegistry.h"
 #include "game/resource/TextureCache.h"
@@ -121,24 +120,6 @@ TEST(MenuScene, FinishesOnceWithTheFirstResult) {
     EXPECT_TRUE(scene.IsFinished());
     EXPECT_EQ(scene.result, 4);
     EXPECT_EQ(scene.flags & MenuScene::kFlagFinished, MenuScene::kFlagFinished);
-}
-
-TEST(StatePart, RunsItsHandlerUntilTheHandlerClearsItself) {
-    StatePart part;
-    EXPECT_TRUE(part.IsIdle());
-    part.Run();
-    int runs = 0;
-    part.SetHandler([&runs](StatePart& self) {
-        if (++runs == 2) {
-            self.SetHandler(nullptr);
-        }
-    });
-    part.Run();
-    EXPECT_FALSE(part.IsIdle());
-    part.Run();
-    EXPECT_TRUE(part.IsIdle());
-    part.Run();
-    EXPECT_EQ(runs, 2);
 }
 
 } // namespace

@@ -114,20 +114,18 @@ void MenuDrawLayers::AddLayerLabel(float x, float y, int32_t style, const std::s
     }
     char name[256];
     std::snprintf(name, sizeof(name), "%d", static_cast<int32_t>(++g_labelCounter));
-    const float position[3] = {x, y, 0.0f};
-    const float rgba[4] = {static_cast<float>((colour >> 24) & 0xFFu) * kColourScale,
-                           static_cast<float>((colour >> 16) & 0xFFu) * kColourScale,
-                           static_cast<float>((colour >> 8) & 0xFFu) * kColourScale,
-                           static_cast<float>(colour & 0xFFu) * kColourScale};
-    TextLabel& label = registry->SetLabelStyled(name, Vantor::Utf8ToWide(text), 0, position, style, rgba);
+    const float position[4] = {x, y, 0.0f, 0.0f};
+    const auto component = [colour](int shift) { return static_cast<float>((colour >> shift) & 0xFFu) * kColourScale; };
+    registry->SetLabelStyled(name, text, 0, position, style, component(24), component(16), component(8),
+                             component(0));
     if (parameterB > 0.0f) {
-        registry->SetFontParams(name, static_cast<uint16_t>(static_cast<int32_t>(parameterB)), 0);
+        registry->SetFontParams(name, static_cast<int16_t>(static_cast<int32_t>(parameterB)), false);
     }
     if (parameterA > 0.0f) {
-        label.fontParams[1] = static_cast<uint16_t>(static_cast<int32_t>(parameterA));
+        registry->SetMaxWidth(name, static_cast<int16_t>(static_cast<int32_t>(parameterA)));
     }
     if (flag) {
-        label.drawFlags[0] = 1;
+        registry->SetDrawFlag(name, true);
     }
 }
 

@@ -44,14 +44,17 @@ TEST_F(MenuDrawLayersTest, DrawTextAddsTheStyleAdjustment) {
         layers.DrawLayer(recorder.context, 4);
         TextLabelRegistry* registry = layers.GetRegistry(4);
         ASSERT_EQ(registry->GetCount(), 1u) << c.style;
-        const TextLabel* label = nullptr;
+        const TextLabelEntry* label = nullptr;
         for (int i = 0; label == nullptr && i < 1 << 20; ++i) {
             label = registry->Find(std::to_string(i));
         }
         ASSERT_NE(label, nullptr);
-        EXPECT_FLOAT_EQ(label->rect[1], c.y) << c.style;
-        EXPECT_FLOAT_EQ(label->rect[0], 10.0f);
-        EXPECT_EQ(label->style, c.style);
+        const float given[4] = {10.0f, c.y, 0.0f, 0.0f};
+        float placed[4];
+        ApplyTextStyleAlignment(given, c.style, placed);
+        EXPECT_FLOAT_EQ(label->position[1], placed[1]) << c.style;
+        EXPECT_FLOAT_EQ(label->position[0], placed[0]);
+        EXPECT_EQ(label->styleIndex, c.style);
     }
 }
 
@@ -63,28 +66,28 @@ TEST_F(MenuDrawLayersTest, LabelsGetFreshNamesColourComponentsAndFontParameters)
     TextLabelRegistry* registry = layers.GetRegistry(2);
     ASSERT_EQ(registry->GetCount(), 2u);
     // Consecutive counter names: find the first and take the next.
-    const TextLabel* first = nullptr;
+    const TextLabelEntry* first = nullptr;
     int firstName = 0;
     for (int i = 0; first == nullptr && i < 1 << 20; ++i) {
         first = registry->Find(std::to_string(i));
         firstName = i;
     }
     ASSERT_NE(first, nullptr);
-    const TextLabel* second = registry->Find(std::to_string(firstName + 1));
+    const TextLabelEntry* second = registry->Find(std::to_string(firstName + 1));
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(first->text, u"first");
-    EXPECT_EQ(second->text, u"second");
-    EXPECT_FLOAT_EQ(first->colourComponents[0], 1.0f);
-    EXPECT_NEAR(first->colourComponents[1], 128.0f / 255.0f, 1e-6);
-    EXPECT_NEAR(first->colourComponents[2], 64.0f / 255.0f, 1e-6);
-    EXPECT_NEAR(first->colourComponents[3], 32.0f / 255.0f, 1e-6);
-    EXPECT_EQ(first->fontParams[0], 0);
-    EXPECT_EQ(first->fontParams[1], 0);
-    EXPECT_EQ(first->drawFlags[0], 0);
-    EXPECT_EQ(second->fontParams[0], 24);
-    EXPECT_EQ(second->fontParams[1], 300);
-    EXPECT_EQ(second->drawFlags[0], 1);
-    for (float component : second->colourComponents) {
+    EXPECT_EQ(first->text, "first");
+    EXPECT_EQ(second->text, "second");
+    EXPECT_FLOAT_EQ(first->colour[3], 1.0f); // red, green, blue, alpha
+    EXPECT_NEAR(first->colour[0], 128.0f / 255.0f, 1e-6);
+    EXPECT_NEAR(first->colour[1], 64.0f / 255.0f, 1e-6);
+    EXPECT_NEAR(first->colour[2], 32.0f / 255.0f, 1e-6);
+    EXPECT_EQ(first->wrapWidth, 0);
+    EXPECT_EQ(first->maxWidth, 0);
+    EXPECT_EQ(first->plainFlag, 0);
+    EXPECT_EQ(second->wrapWidth, 24);
+    EXPECT_EQ(second->maxWidth, 300);
+    EXPECT_EQ(second->plainFlag, 1);
+    for (float component : second->colour) {
         EXPECT_FLOAT_EQ(component, 1.0f);
     }
     // Drawn twice without a reset: every item adds its label again.

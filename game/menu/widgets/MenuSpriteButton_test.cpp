@@ -31,14 +31,14 @@ protected:
         return button;
     }
     // The only label of the layer after drawing it, or null.
-    const TextLabel* LabelOf(int32_t layer) {
+    const TextLabelEntry* LabelOf(int32_t layer) {
         MenuDrawLayers::Instance().DrawLayer(recorder.context, layer);
         TextLabelRegistry* registry = MenuDrawLayers::Instance().GetRegistry(layer);
         if (registry->GetCount() == 0) {
             return nullptr;
         }
         for (int i = 0; i < 1 << 20; ++i) {
-            if (const TextLabel* label = registry->Find(std::to_string(i))) {
+            if (const TextLabelEntry* label = registry->Find(std::to_string(i))) {
                 return label;
             }
         }
@@ -95,13 +95,16 @@ TEST_F(MenuSpriteButtonTest, StatesSetTheSpriteColourAndTheText) {
     EXPECT_EQ(MenuDrawLayers::Instance().QueuedCount(2), 9u);
     MenuDrawLayers::Instance().ResetLayers();
     button->Draw(recorder.context, 5);
-    const TextLabel* label = LabelOf(2);
+    const TextLabelEntry* label = LabelOf(2);
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text, u"Go");
-    EXPECT_EQ(label->style, 22);
-    EXPECT_FLOAT_EQ(label->rect[0], 10.0f + anchor[0] + 1.0f);
-    EXPECT_FLOAT_EQ(label->rect[1], 20.0f + anchor[1]); // style 22: no vertical adjustment
-    EXPECT_FLOAT_EQ(label->colourComponents[0], 1.0f);
+    EXPECT_EQ(label->text, "Go");
+    EXPECT_EQ(label->styleIndex, 22);
+    const float given[4] = {10.0f + anchor[0] + 1.0f, 20.0f + anchor[1], 0.0f, 0.0f}; // style 22: no y adjustment
+    float placed[4];
+    ApplyTextStyleAlignment(given, 22, placed);
+    EXPECT_FLOAT_EQ(label->position[0], placed[0]);
+    EXPECT_FLOAT_EQ(label->position[1], placed[1]);
+    EXPECT_FLOAT_EQ(label->colour[3], 1.0f);
     MenuDrawLayers::Instance().ResetLayers();
 
     // Deactivated: the inactive colour.
@@ -109,7 +112,7 @@ TEST_F(MenuSpriteButtonTest, StatesSetTheSpriteColourAndTheText) {
     button->Draw(recorder.context, 2);
     label = LabelOf(2);
     ASSERT_NE(label, nullptr);
-    EXPECT_NEAR(label->colourComponents[0], 0x55 / 255.0f, 1e-6);
+    EXPECT_NEAR(label->colour[3], 0x55 / 255.0f, 1e-6);
     MenuDrawLayers::Instance().ResetLayers();
 
     // Hidden: no text, the sprite stays visible for the hide animation.

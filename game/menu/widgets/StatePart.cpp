@@ -3,19 +3,27 @@
 namespace Vantor::Velk::Menu {
 
 void StatePart::Run() {
-    if (m_handler) {
-        // The handler may replace itself; keep it alive while it runs.
-        Handler running = m_handler;
-        running(*this);
+    if (state != nullptr) {
+        (this->*state)();
     }
 }
 
+void StatePart::SetState(Handler handler) {
+    state = handler;
+    frameCount = 0;
+    subStep = 0;
+}
+
 void StatePart::Tick() {
-    previousStateFrame = currentStateFrame;
-    if (currentStateFrame != 0xFFFFFFFFu) {
-        ++currentStateFrame;
+    previousFrameCount = static_cast<int32_t>(frameCount);
+    if (frameCount != 0xFFFFFFFFu) {
+        ++frameCount;
     }
     Run();
+}
+
+bool IsIdle(const StatePart& part) {
+    return part.state == &StatePart::Idle;
 }
 
 } // namespace Vantor::Velk::Menu

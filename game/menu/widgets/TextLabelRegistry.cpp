@@ -1,120 +1,267 @@
 #include "game/menu/widgets/TextLabelRegistry.h"
 
-#include "engine/core/SystemHelpers.h"
+#include "engine/graphics/GameShaderPack.h"
 #include "game/resource/BitmapFont.h"
+#include "game/resource/TextLayout.h"
+#include "game/resource/TextStyle.h"
 
 #include <algorithm>
 
 namespace Vantor::Velk::Menu {
 
-TextLabel& TextLabelRegistry::SetLabel(const std::string& name, const std::u16string& text, int32_t screen) {
-    TextLabel* label = FindMutable(name);
-    if (label == nullptr) {
-        label = m_labels.emplace_back(std::make_unique<TextLabel>()).get();
-        label->name = name;
+namespace {
+
+constexpr float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float kZero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+
+void Copy4(float* out, const float* in) {
+    std::copy(in, in + 4, out);
+}
+
+} // namespace
+
+TextLabelRegistry::~TextLabelRegistry() = default;
+
+TextLabelEntry* TextLabelRegistry::SetLabel(const std::string& name, std::string_view text, int32_t screen,
+                                            int32_t alignment, const float position[4], const float glyphSize[4],
+                                            float advance, const float rubySize[4], float rubyOffset,
+                                            float linePitch, const float colour[4]) {
+    TextLabelEntry* entry = FindMutable(name);
+    if (entry == nullptr) {
+        std::unique_ptr<TextLabelEntry> created(new TextLabelEntry());
+        if (created == nullptr) {
+            return nullptr;
+        }
+        entry = created.get();
+        m_entries.emplace(name, std::move(created));
     }
-    label->text = text;
-    label->screen = screen;
-    return *label;
+    entry->text.assign(text);
+    entry->screen = screen;
+    entry->alignment = alignment;
+    Copy4(entry->position, position);
+    Copy4(entry->glyphSize, glyphSize);
+    entry->advance = advance;
+    Copy4(entry->rubySize, rubySize);
+    entry->rubyOffset = rubyOffset;
+    entry->linePitch = linePitch;
+    Copy4(entry->colour, colour);
+    return entry;
 }
 
-TextLabel& TextLabelRegistry::SetLabel(const std::string& name, const std::u16string& text, int32_t screen,
-                                       const TextLabelStyle& style) {
-    TextLabel& label = SetLabel(name, text, screen);
-    label.alignment = style.alignment;
-    label.rect[0] = style.x;
-    label.rect[1] = style.y;
-    label.rect[2] = style.width;
-    label.rect[3] = style.height;
-    label.colour = style.colour;
-    label.size = style.size;
-    label.spacing = style.spacing;
-    return label;
-}
-
-TextLabel& TextLabelRegistry::SetLabelStyled(const std::string& name, const std::u16string& text, int32_t screen,
-                                             const float position[3], int32_t style, const float colour[4]) {
-    TextLabel& label = SetLabel(name, text, screen);
-    label.rect[0] = position[0];
-    label.rect[1] = position[1];
-    label.z = position[2];
-    label.style = style;
-    for (int i = 0; i < 4; ++i) {
-        label.colourComponents[i] = colour[i];
+TextLabelEntry* TextLabelRegistry::SetLabelStyled(const std::string& name, std::string_view text, int32_t screen,
+                                                  const float position[4], int32_t styleIndex, float alpha,
+                                                  float red, float green, float blue) {
+    const TextStyle* style = TextStyleTable::Get(styleIndex);
+    if (style == nullptr) {
+        return nullptr;
     }
-    return label;
+    float placed[4];
+    ApplyTextStyleAlignment(position, styleIndex, placed);
+    const float colour[4] = {red, green, blue, alpha};
+    TextLabelEntry* entry = SetLabel(name, text, screen, style->alignment, placed, style->baseCell, style->pitch,
+                                     style->rubyCell, style->rubyOffset, style->linePitch, colour);
+    if (entry != nullptr) {
+        entry->styleIndex = styleIndex;
+    }
+    return entry;
 }
 
-void TextLabelRegistry::SetFontParams(const std::string& name, uint16_t parameter, uint8_t flag) {
-    if (TextLabel* label = FindMutable(name)) {
-        label->fontParams[0] = parameter;
-        label->drawFlags[0] = flag;
+TextLabelEntry* TextLabelRegistry::SetLabelStyledLinked(const std::string& name, std::string_view text,
+                                                        int32_t screen, int32_t styleIndex, const float* anchor,
+                                                        const uint8_t* byteColour) {
+    const TextStyle* style = TextStyleTable::Get(styleIndex);
+    if (style == nullptr) {
+        return nullptr;
+    }
+    TextLabelEntry* entry = SetLabel(name, text, screen, style->alignment, kZero, style->baseCell, style->pitch,
+                                     style->rubyCell, style->rubyOffset, style->linePitch, kWhite);
+    if (entry != nullptr) {
+        entry->styleIndex = styleIndex;
+        entry->anchor = anchor;
+        entry->byteColour = byteColour;
+    }
+    return entry;
+}
+
+std::string TextLabelRegistry::GetText(const std::string& name) const {
+    const TextLabelEntry* entry = Find(name);
+    return entry != nullptr ? entry->text : std::string();
+}
+
+void TextLabelRegistry::SetText(const std::string& name, std::string_view text) {
+    if (TextLabelEntry* entry = FindMutable(name)) {
+        entry->text.assign(text);
     }
 }
 
-int32_t TextLabelRegistry::Draw(Vantor::Kestra::EmDrawContext& context, int32_t screen, int32_t) {
-    int32_t due = 0;
-    for (const std::unique_ptr<TextLabel>& label : m_labels) {
-        if (label->screen != screen || !label->drawn) {
+bool TextLabelRegistry::Remove(const std::string& name) {
+    return m_entries.erase(name) != 0;
+}
+
+void TextLabelRegistry::Clear() {
+    m_entries.clear();
+}
+
+void TextLabelRegistry::SetAnchor(const std::string& name, const float* anchor) {
+    if (TextLabelEntry* entry = FindMutable(name)) {
+        entry->anchor = anchor;
+    }
+}
+
+void TextLabelRegistry::SetOffsetSource(const std::string& name, const float* offset) {
+    if (TextLabelEntry* entry = FindMutable(name)) {
+        entry->offset = offset;
+    }
+}
+
+void TextLabelRegistry::SetColourSource(const std::string& name, const uint8_t* byteColour) {
+    if (TextLabelEntry* entry = FindMutable(name)) {
+        entry->byteColour = byteColour;
+    }
+}
+
+void TextLabelRegistry::SetDrawFlag(const std::string& name, bool plain) {
+    if (TextLabelEntry* entry = FindMutable(name)) {
+        entry->plainFlag = plain ? 1 : 0;
+    }
+}
+
+void TextLabelRegistry::SetMarkupFlag(const std::string& name, bool markup) {
+    if (TextLabelEntry* entry = FindMutable(name)) {
+        entry->markupFlag = markup ? 1 : 0;
+    }
+}
+
+void TextLabelRegistry::SetFontParams(const std::string& name, int16_t wrapWidth, bool flattenLineBreaks) {
+    if (TextLabelEntry* entry = FindMutable(name)) {
+        entry->wrapWidth = wrapWidth;
+        entry->flattenLineBreaks = flattenLineBreaks ? 1 : 0;
+    }
+}
+
+void TextLabelRegistry::SetMaxWidth(const std::string& name, int16_t maxWidth) {
+    if (TextLabelEntry* entry = FindMutable(name)) {
+        entry->maxWidth = maxWidth;
+    }
+}
+
+void TextLabelRegistry::Draw(Vantor::Kestra::EmDrawContext& context, int32_t screen, bool fixedLayoutSpace,
+                             bool clipped) const {
+    GameShaderPack* shaders = GameShaderPack::GetInstance();
+    if (shaders == nullptr || shaders->IsReady() == 0) {
+        return;
+    }
+    BitmapFont& mainFont = GetMainFont();
+    BitmapFont& rubyFont = GetRubyFont();
+    mainFont.BeginDraw(context, true, fixedLayoutSpace,
+                       clipped ? BitmapFont::kTechniqueMultiChannelRect : BitmapFont::kTechniqueMultiChannel, true,
+                       true);
+    TextLayout layout;
+    for (const auto& [name, entry] : m_entries) {
+        if (entry->text.empty() || (entry->screen != screen && entry->screen != 2)) {
             continue;
         }
-        ++due;
-        if (m_font != nullptr) {
-            const std::string text = Vantor::WideToUtf8(label->text);
-            m_font->DrawText(&context, label->rect[0], label->rect[1], label->z, text.c_str(), label->alignment,
-                             label->spacing, 0.0f, 1.0f);
+        if (entry->alignment < 0 || entry->alignment > 4) {
+            continue;
+        }
+        layout.Clear();
+        layout.flags = static_cast<uint8_t>((entry->plainFlag != 0 ? TextLayout::kFlagPlain : 0) |
+                                            (entry->markupFlag != 0 ? TextLayout::kFlagMarkup : 0));
+        layout.wrapWidth = entry->wrapWidth;
+        layout.maxWidth = entry->maxWidth;
+        layout.SetText(&mainFont, entry->text, &rubyFont, entry->flattenLineBreaks != 0);
+
+        float position[4];
+        if (entry->anchor != nullptr) {
+            if (entry->styleIndex != -1) {
+                ApplyTextStyleAlignment(entry->anchor, entry->styleIndex, position);
+            } else {
+                Copy4(position, entry->anchor);
+            }
+        } else {
+            Copy4(position, entry->position);
+        }
+        if (entry->offset != nullptr) {
+            for (int i = 0; i < 4; ++i) {
+                position[i] += entry->offset[i];
+            }
+        }
+        // The text layout takes alpha, red, green, blue.
+        float colour[4];
+        if (entry->byteColour != nullptr) {
+            const uint8_t* bytes = entry->byteColour;
+            colour[0] = static_cast<float>(bytes[3]) / 255.0f;
+            colour[1] = static_cast<float>(bytes[2]) / 255.0f;
+            colour[2] = static_cast<float>(bytes[1]) / 255.0f;
+            colour[3] = static_cast<float>(bytes[0]) / 255.0f;
+        } else {
+            colour[0] = entry->colour[3];
+            colour[1] = entry->colour[0];
+            colour[2] = entry->colour[1];
+            colour[3] = entry->colour[2];
+        }
+        layout.DrawAligned(entry->alignment, &context, position, entry->glyphSize, entry->advance, entry->rubySize,
+                           entry->rubyOffset, entry->linePitch, colour, false);
+    }
+}
+
+const TextLabelEntry* TextLabelRegistry::Find(const std::string& name) const {
+    const auto found = m_entries.find(name);
+    return found != m_entries.end() ? found->second.get() : nullptr;
+}
+
+TextLabelEntry* TextLabelRegistry::FindMutable(const std::string& name) {
+    const auto found = m_entries.find(name);
+    return found != m_entries.end() ? found->second.get() : nullptr;
+}
+
+void ApplyTextStyleAlignment(const float position[4], int32_t styleIndex, float out[4]) {
+    Copy4(out, position);
+    const TextStyle* style = TextStyleTable::Get(styleIndex);
+    if (style == nullptr) {
+        return;
+    }
+    const int32_t code = style->alignment;
+    const float w = style->baseCell[0];
+    const float h = style->baseCell[1];
+    if (code == 0 || code == 3) {
+        out[0] -= w * 0.5f;
+    } else if (code == 2) {
+        out[0] += w * 0.5f;
+    }
+    if (code != 3 && code != 4) {
+        out[1] -= h;
+        if (style->rubyOffset >= 0.0f) {
+            out[1] += style->rubyCell[1] - style->rubyOffset;
         }
     }
-    return due;
 }
 
-void TextLabelRegistry::SetText(const std::string& name, const std::u16string& text) {
-    if (TextLabel* label = FindMutable(name)) {
-        label->text = text;
+float MeasureTextStyled(std::string_view text, int32_t styleIndex, bool plainFlag) {
+    const TextStyle* style = TextStyleTable::Get(styleIndex);
+    if (style == nullptr) {
+        return 0.0f;
     }
+    TextLayout layout;
+    layout.flags = plainFlag ? TextLayout::kFlagPlain : 0;
+    layout.SetText(nullptr, text, nullptr, false);
+    return layout.Measure(style->baseCell, style->pitch, style->rubyCell, style->linePitch).first;
 }
 
-void TextLabelRegistry::SetTitleStyle(const std::string& name, bool on) {
-    if (TextLabel* label = FindMutable(name)) {
-        label->titleStyle = on;
+float MeasureText(std::string_view text, const float glyphSize[4], float advance, const float rubySize[4],
+                  float linePitch) {
+    TextLayout layout;
+    layout.SetText(nullptr, text, nullptr, false);
+    return layout.Measure(glyphSize, advance, rubySize, linePitch).first;
+}
+
+void WrapTextStyled(std::string& out, std::string_view text, int16_t width, int32_t styleIndex) {
+    const TextStyle* style = TextStyleTable::Get(styleIndex);
+    if (style == nullptr) {
+        out.assign(text);
+        return;
     }
-}
-
-void TextLabelRegistry::SetWrap(const std::string& name, int32_t width, bool on) {
-    if (TextLabel* label = FindMutable(name)) {
-        label->wrapWidth = width;
-        label->wrap = on;
-    }
-}
-
-void TextLabelRegistry::Remove(const std::string& name) {
-    auto found = std::find_if(m_labels.begin(), m_labels.end(),
-                              [&](const std::unique_ptr<TextLabel>& l) { return l->name == name; });
-    if (found != m_labels.end()) {
-        m_labels.erase(found);
-    }
-}
-
-void TextLabelRegistry::SetDrawFlag(const std::string& name, bool drawn) {
-    if (TextLabel* label = FindMutable(name)) {
-        label->drawn = drawn;
-    }
-}
-
-void TextLabelRegistry::SetMaxWidth(const std::string& name, int32_t width) {
-    if (TextLabel* label = FindMutable(name)) {
-        label->maxWidth = width;
-    }
-}
-
-const TextLabel* TextLabelRegistry::Find(const std::string& name) const {
-    auto found = std::find_if(m_labels.begin(), m_labels.end(),
-                              [&](const std::unique_ptr<TextLabel>& l) { return l->name == name; });
-    return found != m_labels.end() ? found->get() : nullptr;
-}
-
-TextLabel* TextLabelRegistry::FindMutable(const std::string& name) {
-    return const_cast<TextLabel*>(static_cast<const TextLabelRegistry*>(this)->Find(name));
+    out = WrapTextToWidth(std::string(text), static_cast<float>(width), style->baseCell);
 }
 
 } // namespace Vantor::Velk::Menu

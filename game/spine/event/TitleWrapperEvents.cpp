@@ -168,11 +168,7 @@ void EventMenuBattleCollection::StepScene() {
     if (scene->subPart) {
         scene->subPart->Update();
     }
-    scene->previousStateFrame = scene->currentStateFrame;
-    if (scene->currentStateFrame != UINT32_MAX) {
-        ++scene->currentStateFrame;
-    }
-    scene->Run();
+    scene->Tick();
     scene->Draw();
 }
 

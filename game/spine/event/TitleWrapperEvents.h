@@ -74,7 +74,7 @@ public:
 
 protected:
     void StepScene() override;
-    bool IsSceneFinished() override { return scene->IsIdle(); }
+    bool IsSceneFinished() override { return Menu::IsIdle(*scene); }
     std::optional<int32_t> Decide() override { return 73; }
 };
 

@@ -66,6 +66,14 @@ SharedFile& SharedFileCache::Acquire(SharedFile& out, const std::string& path, b
     }
     FileHandle* request = OpenEntryRequest(path, synchronous);
     SharedFileEntry* entry = new SharedFileEntry(path, request);
+    if (entry == nullptr) {
+        if (request != nullptr) {
+            request->Destroy();
+        }
+        LogPrint(kSharedFileLog, "shared file \"%s\": no memory for its entry", path.c_str());
+        out.reset();
+        return out;
+    }
     SharedFile file(entry, &DestroyEntry);
     if (request != nullptr) {
         m_entries.emplace(path, file);

@@ -1,6 +1,7 @@
 #include "game/render/SharedFileCache.h"
 #include "game/render/TexturePackReloadList.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/LogTestSupport.h"
 #include "engine/graphics/TexturePack.h"
 #include "game/resource/FileLoaderTestSupport.h"
@@ -35,6 +36,7 @@ class SharedFileCacheTest : public TestSupport::ArchiveTest {
 protected:
     void SetUp() override {
         TestSupport::ArchiveTest::SetUp();
+        LogChannelRegistry::GetInstance()->ClearAllHistories(); // log counts are per test
         WriteArchive(kMox7Archive, {{"cache/one.txt", Bytes("first file"), false, ""},
                                     {"cache/two.txt", Bytes("second file"), false, ""},
                                     {"cache/three.emb", EmbImage(3), false, ""},

@@ -13,6 +13,7 @@
 #include "game/resource/TextTestSupport.h"
 #include "game/resource/layout/LayoutAnimManager.h"
 #include "game/resource/layout/LayoutAnimPool.h"
+#include "engine/core/Log.h"
 #include "engine/graphics/SpriteRenderer.h"
 #include "platform/archive/ArchiveHarness.h"
 #include "platform/archive/FileSystem.h"
@@ -34,6 +35,7 @@ protected:
 
     void SetUp() override {
         ArchiveTest::SetUp();
+        LogChannelRegistry::GetInstance()->ClearAllHistories(); // log counts are per test
         m_savedLanguage = MessageTable::GetInstance().language;
         MessageTable::GetInstance().language = 0;
         std::vector<::Velk::Tools::PackEntry> menu;

@@ -51,7 +51,8 @@ public:
 
     // The shared handle of the path, written to `out` and returned: a new reference to the entry the
     // path already has, or a new entry whose file is requested (opened at once when synchronous). An
-    // entry whose request could not be made is returned too but never loads and is not kept.
+    // entry whose request could not be made is returned too but never loads and is not kept; the handle
+    // is empty only when the entry itself cannot be allocated.
     SharedFile& Acquire(SharedFile& out, const std::string& path, bool synchronous);
 
     // True when the handle's request has state 6.

@@ -613,7 +613,6 @@ void GameRoot::Update() {
     UpdateService(gameData, "gameData");
     UpdateService(touchTracker, "battleResources");
     if (m_sharedFiles != nullptr) {
-        Step("sharedFiles");
         m_sharedFiles->Sweep();
     }
     if (m_textureReloads != nullptr) {

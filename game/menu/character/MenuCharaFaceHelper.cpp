@@ -7,6 +7,7 @@
 #include "game/menu/character/MenuCharaFaceLoader.h"
 #include "game/menu/character/MenuCharaSpritePath.h"
 #include "game/render/SharedFileCache.h"
+#include "game/resource/StringUtil.h"
 #include "game/resource/layout/LayoutAnim.h"
 #include "game/resource/layout/LayoutAnimManager.h"
 
@@ -23,20 +24,6 @@ constexpr int32_t kLoading = 1;
 constexpr int32_t kCheck = 2;
 constexpr int32_t kUnavailable = 3;
 constexpr int32_t kShown = 4;
-
-// The value of a hexadecimal digit, or -1.
-int32_t HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 bool IsFormScene(int32_t scene) {
     return std::find(MenuCharaFaceFormScenes.begin(), MenuCharaFaceFormScenes.end(), scene) !=
@@ -94,7 +81,7 @@ void MenuCharaFaceHelper::SetupByCode(MenuCharaFaceLoader* loader, int32_t drawL
     m_variantCode = variantCode;
     bool usable = true;
     if (!variantCode.empty()) {
-        const int32_t form = HexDigit(variantCode.back());
+        const int32_t form = HexDigitValue(variantCode.back());
         if (form < 0) {
             LogPrint("Menu", "invalid stoi argument");
             usable = false;

@@ -7,6 +7,7 @@
 #include "game/menu/character/CharaTables.h"
 #include "game/resource/GameData.h"
 #include "game/resource/GameDataFile.h"
+#include "game/resource/GameDataTestSupport.h"
 #include "tools/CardDatabaseWriter.h"
 #include "tools/GameDataWriter.h"
 #include "tools/SampleCharaTables.h"
@@ -28,12 +29,7 @@ void InstallCharaGameData(const ::Velk::Tools::SampleCharaData& data, Edit edit)
     }
     ::Velk::Tools::AddCharaTableSections(data, &writer);
     edit(&writer);
-    std::string text;
-    std::string error;
-    ASSERT_TRUE(writer.Build(&text, &error)) << error;
-    GameDataFile file;
-    ASSERT_TRUE(file.Parse(text, &error)) << error;
-    GameData::Install(std::move(file));
+    InstallGameDataWriter(writer);
     CardRules::Reload();
     ReloadCharaTables();
 }

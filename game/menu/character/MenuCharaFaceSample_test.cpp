@@ -43,8 +43,8 @@ TEST(MenuCharaFaceSampleTest, SampleCharacterFaceIsShownOverTheSampleArchives) {
         ASSERT_EQ(1, binders.Initialize());
         SpriteRenderer::GetInstance().Initialize(nullptr);
         TextTesting::TextGpu gpu;
-        LayoutAnimManager layouts;
-        layouts.AttachPool(std::make_unique<LayoutAnimPool>());
+        auto layouts = std::make_unique<LayoutAnimManager>();
+        layouts->AttachPool(std::make_unique<LayoutAnimPool>());
         SharedFileCache cache;
 
         const auto faces = ::Velk::Tools::SampleCharaFaces(
@@ -75,6 +75,7 @@ TEST(MenuCharaFaceSampleTest, SampleCharacterFaceIsShownOverTheSampleArchives) {
         EXPECT_EQ(3u, pack->GetCount()); // the two face images and the English language image
         helper.Clear();
         loader.Clear();
+        layouts.reset(); // its scene instances go before the sprite pools
         SpriteRenderer::GetInstance().Finalize();
         binders.Finalize();
     }

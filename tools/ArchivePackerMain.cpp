@@ -7,6 +7,7 @@
 // which needs --key-file: a text file whose first line is the 32-byte key as 64 hexadecimal digits
 // and whose second line is the 16-character initial counter block. The key is never printed.
 
+#include "game/resource/StringUtil.h"
 #include "platform/archive/ArchivePath.h"
 #include "tools/ArchivePacker.h"
 
@@ -22,19 +23,6 @@ namespace {
 int Usage() {
     std::cerr << "usage: velk-pack [--key-file FILE] [--encrypt SUFFIX]... OUTPUT FOLDER\n";
     return 2;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 bool ReadKeyFile(const std::string& path, Velk::Tools::ArchiveKey* key) {
@@ -54,8 +42,8 @@ bool ReadKeyFile(const std::string& path, Velk::Tools::ArchiveKey* key) {
         return false;
     }
     for (size_t i = 0; i < key->key.size(); ++i) {
-        const int high = HexValue(keyLine[2 * i]);
-        const int low = HexValue(keyLine[2 * i + 1]);
+        const int high = Vantor::Velk::HexDigitValue(keyLine[2 * i]);
+        const int low = Vantor::Velk::HexDigitValue(keyLine[2 * i + 1]);
         if (high < 0 || low < 0) {
             return false;
         }

@@ -3,6 +3,7 @@
 #include "tools/SampleArchives.h"
 #include "tools/SampleBattleTables.h"
 #include "tools/SampleCardData.h"
+#include "tools/SampleCharaFaces.h"
 #include "tools/SampleCharacters.h"
 #include "tools/SampleEffects.h"
 #include "tools/SampleForms.h"
@@ -34,7 +35,7 @@ bool SampleData::Write(const std::filesystem::path& root, std::string* error, Sa
            WriteSampleWordLists(root / "resource", error) && WriteSampleBattleTables(root, error) &&
            WriteSampleSpineData(root, error) && WriteSampleTextData(root, error) &&
            WriteSampleGameSystemTables(root, error) && WriteSampleForms(root, error) &&
-           WriteSampleCharacters(root, error) && WriteSampleEffects(root, error) &&
+           WriteSampleCharacters(root, error) && WriteSampleCharaFaces(root, error) && WriteSampleEffects(root, error) &&
            WriteSampleMasterTables(root, error) && WriteSampleArchives(root, error) && WriteSampleMessages(root, error);
 }
 

@@ -7,6 +7,7 @@
 #include "game/resource/FileHandle.h"
 #include "game/resource/FileLoader.h"
 #include "game/resource/LanguageText.h"
+#include "game/resource/StringUtil.h"
 
 #include <algorithm>
 #include <cstring>
@@ -461,15 +462,9 @@ void CardDatabase::GetVariantPrefix(int32_t index, std::string* out) const {
 
 int32_t CardDatabase::ParseHexField(int32_t index) const {
     const char* code = GetVariantCode(index);
-    const char digit = code[0] != '\0' ? code[1] : '\0';
-    if (digit >= '0' && digit <= '9') {
-        return digit - '0';
-    }
-    if (digit >= 'a' && digit <= 'f') {
-        return digit - 'a' + 10;
-    }
-    if (digit >= 'A' && digit <= 'F') {
-        return digit - 'A' + 10;
+    const int32_t value = HexDigitValue(code[0] != '\0' ? code[1] : '\0');
+    if (value >= 0) {
+        return value;
     }
     LogPrint(kLogChannel, "invalid stoi argument");
     return -1;

@@ -114,6 +114,11 @@ bool FaceSpriteRequest::IsLoaded() const {
     return !(m_language && m_language->GetState() != kLoaded);
 }
 
+bool FaceSpriteRequest::IsFailed() const {
+    constexpr int32_t kFailed = -1;
+    return (m_face && m_face->GetState() == kFailed) || (m_language && m_language->GetState() == kFailed);
+}
+
 TexturePack* FaceSpriteRequest::CreateTexturePack() const {
     if (!m_face || !m_language || !IsLoaded()) {
         return nullptr;

@@ -46,6 +46,8 @@ public:
 
     // False while a present request is not loaded (state 6); true otherwise, also with none present.
     bool IsLoaded() const;
+    // True when a present request failed (state -1): that file never loads.
+    bool IsFailed() const;
     // A new pack (owned by the caller) of the face image with the language image appended; null unless
     // both requests are present and loaded.
     TexturePack* CreateTexturePack() const;

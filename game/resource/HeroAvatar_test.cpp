@@ -3,6 +3,7 @@
 #include "game/data/SavePlayData.h"
 #include "game/menu/login/AvatarSlots.h"
 #include "game/resource/GameData.h"
+#include "game/resource/GameDataTestSupport.h"
 
 #include "platform/os/Clock.h"
 #include "platform/os/OsHarness.h"
@@ -27,12 +28,7 @@ protected:
     }
 
     static void InstallWriter(const ::Velk::Tools::GameDataWriter& writer) {
-        std::string text;
-        std::string error;
-        ASSERT_TRUE(writer.Build(&text, &error)) << error;
-        GameDataFile file;
-        ASSERT_TRUE(file.Parse(text, &error)) << error;
-        GameData::Install(std::move(file));
+        TestSupport::InstallGameDataWriter(writer);
     }
 };
 

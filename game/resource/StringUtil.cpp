@@ -54,6 +54,19 @@ void DeleteOwnedString(std::string** holder) {
     }
 }
 
+int32_t HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
 void IntToString(std::string* out, int32_t value) {
     if (out != nullptr) {
         *out = std::to_string(value);

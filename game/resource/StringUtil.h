@@ -20,6 +20,9 @@ void DeleteOwnedString(std::string** holder);
 // *out becomes the value printed with "%d".
 void IntToString(std::string* out, int32_t value);
 
+// The value of a hexadecimal digit (either case), or -1 for any other character.
+int32_t HexDigitValue(char c);
+
 // Formats like vsnprintf: output cut to size - 1 characters; returns the length the whole text
 // needs, or -1 on a formatting error. buffer[size - 1] is always set to zero (when size > 0).
 // The format must be the caller's own literal, never a text from data.

@@ -14,6 +14,17 @@
 namespace Vantor::Velk {
 namespace {
 
+TEST(StringUtil, HexDigitValuesOfEitherCaseAndNothingElse) {
+    const struct {
+        char c;
+        int32_t value;
+    } cases[] = {{'0', 0}, {'9', 9}, {'a', 10}, {'f', 15}, {'A', 10}, {'C', 12}, {'F', 15},
+                 {'g', -1}, {'G', -1}, {'Z', -1}, {'/', -1}, {':', -1}, {'@', -1}, {'\0', -1}};
+    for (const auto& test : cases) {
+        EXPECT_EQ(test.value, HexDigitValue(test.c)) << static_cast<int>(test.c);
+    }
+}
+
 TEST(StringUtil, OwnedStringsAreReplacedAndDeleted) {
     std::string* holder = nullptr;
     ResetOwnedString(&holder, new std::string("first"));

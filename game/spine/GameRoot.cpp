@@ -37,6 +37,8 @@
 #include "game/menu/widgets/InputIconSprites.h"
 #include "game/menu/widgets/MenuPartsService.h"
 #include "game/menu/widgets/SpriteSheetCache.h"
+#include "game/render/SharedFileCache.h"
+#include "game/render/TexturePackReloadList.h"
 #include "game/resource/AddOnManager.h"
 #include "game/resource/BattleAppItem.h"
 #include "game/resource/BitmapFont.h"
@@ -190,6 +192,8 @@ GameRoot::GameRoot() : m_eventManager(std::make_unique<System::Event::EventManag
 }
 
 GameRoot::~GameRoot() {
+    m_textureReloads.reset();
+    m_sharedFiles.reset();
     m_rouletteCarryover.reset();
     m_sharedEffects.reset();
     m_rushDisplays.reset();
@@ -497,6 +501,8 @@ int32_t GameRoot::CreateManagers() {
         LogPrint(kLogChannel, "the shared effect group could not be made");
     }
     m_rouletteCarryover = std::make_unique<RouletteCarryover>();
+    m_sharedFiles = std::make_unique<SharedFileCache>();
+    m_textureReloads = std::make_unique<TexturePackReloadList>();
 
     if (resourceRegistry != nullptr) {
         commonSpritePackage = resourceRegistry->Acquire(kCommonSpritePackage, 1, 0);
@@ -606,11 +612,19 @@ void GameRoot::Update() {
     UpdateService(saveManager, "saveManager");
     UpdateService(gameData, "gameData");
     UpdateService(touchTracker, "battleResources");
+    if (m_sharedFiles != nullptr) {
+        m_sharedFiles->Sweep();
+    }
+    if (m_textureReloads != nullptr) {
+        m_textureReloads->Sweep();
+    }
     Step("LatchInjectedButtons");
     GameInput::LatchInjectedButtons();
 }
 
 void GameRoot::DestroyManagers() {
+    m_textureReloads.reset();
+    m_sharedFiles.reset();
     m_rouletteCarryover.reset();
     m_sharedEffects.reset();
     m_rushDisplays.reset();

@@ -34,6 +34,8 @@ namespace Vantor::Velk {
 // Services held by the root (each owned through its pointer field; see the two creation lists).
 class AddOnManager;
 class AvatarPartTextures;
+class SharedFileCache;
+class TexturePackReloadList;
 class BattleResourceTable;
 class BattleFileService;
 class BattleHudService;
@@ -253,6 +255,9 @@ private:
     std::unique_ptr<RushDisplayHolder> m_rushDisplays;
     std::unique_ptr<SharedEffectGroup> m_sharedEffects;
     std::unique_ptr<RouletteCarryover> m_rouletteCarryover;
+    // Shared files and the texture packs waiting for theirs: swept every frame.
+    std::unique_ptr<SharedFileCache> m_sharedFiles;
+    std::unique_ptr<TexturePackReloadList> m_textureReloads;
     // Tells the reward code whether the game system exists; installed while the services exist.
     std::unique_ptr<GameSystemPresence> m_gameSystemPresence;
     std::unique_ptr<SaveDataLinks> m_saveLinks; // installed while the save manager lives

@@ -12,6 +12,8 @@
 #include "game/render/PostEffectHolder.h"
 #include "game/render/PostEffectManager.h"
 #include "game/render/RenderCallbacks.h"
+#include "game/render/SharedFileCache.h"
+#include "game/render/TexturePackReloadList.h"
 #include "game/battle/ItemEntry.h"
 #include "game/battle/load/BattleResourceTable.h"
 #include "game/data/CardDatabase.h"
@@ -205,7 +207,11 @@ TEST_F(GameStartTest, ServicesAreCreatedAndDeletedInTheOrderOfTheTables) {
         ASSERT_NE(nullptr, root.userTaskSystem);
         EXPECT_STREQ("UserTaskSystem", root.userTaskSystem->GetName());
         EXPECT_STREQ("UserTask", root.userTaskSystem->GetTaskName(&root.userTask));
+        EXPECT_NE(nullptr, SharedFileCache::GetInstance());
+        EXPECT_NE(nullptr, TexturePackReloadList::GetInstance());
         root.DestroyManagers();
+        EXPECT_EQ(nullptr, SharedFileCache::GetInstance());
+        EXPECT_EQ(nullptr, TexturePackReloadList::GetInstance());
         EXPECT_EQ(nullptr, LayoutNameDictionary::GetInstance());
         EXPECT_EQ(nullptr, LayoutNameDictionaryHolder::GetInstance());
         root.Finalize();

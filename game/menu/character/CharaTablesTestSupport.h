@@ -7,6 +7,7 @@
 #include "game/menu/character/CharaTables.h"
 #include "game/resource/GameData.h"
 #include "game/resource/GameDataFile.h"
+#include "game/resource/GameDataTestSupport.h"
 #include "tools/CardDatabaseWriter.h"
 #include "tools/GameDataWriter.h"
 #include "tools/SampleCharaTables.h"
@@ -18,15 +19,33 @@
 
 namespace Vantor::Velk::TestSupport {
 
+// Installs the tables' sections and the sample avatar race names as the game data (after `edit` changed
+// the writer) and rebuilds the card rules and the tables.
+template <typename Edit>
+void InstallCharaGameData(const ::Velk::Tools::SampleCharaData& data, Edit edit) {
+    ::Velk::Tools::GameDataWriter writer;
+    for (int32_t race = 0; race < 8; ++race) {
+        writer.Set("CardRules", "AvatarRace." + std::to_string(race), ::Velk::Tools::SampleAvatarRaceName(race));
+    }
+    ::Velk::Tools::AddCharaTableSections(data, &writer);
+    edit(&writer);
+    InstallGameDataWriter(writer);
+    CardRules::Reload();
+    ReloadCharaTables();
+}
+
+// Drops the card database and the game data, and rebuilds the rules and tables from nothing.
+inline void ResetCharaGameData() {
+    CardDatabase::Shutdown();
+    GameData::Install(GameDataFile());
+    CardRules::Reload();
+    ReloadCharaTables();
+    GameData::Reset();
+}
+
 class CharaTablesTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        CardDatabase::Shutdown();
-        GameData::Install(GameDataFile());
-        CardRules::Reload();
-        ReloadCharaTables();
-        GameData::Reset();
-    }
+    void TearDown() override { ResetCharaGameData(); }
 
     static ::Velk::Tools::SampleCharaData Sample() {
         return ::Velk::Tools::MakeSampleCharaData(::Velk::Tools::SampleAvatarRaceLabels());
@@ -35,20 +54,7 @@ protected:
     // Installs the tables' sections (after `edit` changed the writer) and rebuilds the tables.
     template <typename Edit>
     static void Install(const ::Velk::Tools::SampleCharaData& data, Edit edit) {
-        ::Velk::Tools::GameDataWriter writer;
-        for (int32_t race = 0; race < 8; ++race) {
-            writer.Set("CardRules", "AvatarRace." + std::to_string(race), ::Velk::Tools::SampleAvatarRaceName(race));
-        }
-        ::Velk::Tools::AddCharaTableSections(data, &writer);
-        edit(&writer);
-        std::string text;
-        std::string error;
-        ASSERT_TRUE(writer.Build(&text, &error)) << error;
-        GameDataFile file;
-        ASSERT_TRUE(file.Parse(text, &error)) << error;
-        GameData::Install(std::move(file));
-        CardRules::Reload();
-        ReloadCharaTables();
+        InstallCharaGameData(data, edit);
     }
     static void Install(const ::Velk::Tools::SampleCharaData& data) {
         Install(data, [](::Velk::Tools::GameDataWriter*) {});

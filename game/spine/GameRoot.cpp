@@ -33,6 +33,7 @@
 #include "game/menu/missionedit/MissionEditScenes.h"
 #include "game/menu/missionphase/MissionPhaseState.h"
 #include "game/menu/stadium/ChatStampService.h"
+#include "game/menu/stadium/StampCollection.h"
 #include "game/menu/storymap/StoryBoard.h"
 #include "game/menu/widgets/InputIconSprites.h"
 #include "game/menu/widgets/MenuPartsService.h"
@@ -190,6 +191,7 @@ GameRoot::GameRoot() : m_eventManager(std::make_unique<System::Event::EventManag
 }
 
 GameRoot::~GameRoot() {
+    m_stampCollection.reset();
     m_rouletteCarryover.reset();
     m_sharedEffects.reset();
     m_rushDisplays.reset();
@@ -497,6 +499,7 @@ int32_t GameRoot::CreateManagers() {
         LogPrint(kLogChannel, "the shared effect group could not be made");
     }
     m_rouletteCarryover = std::make_unique<RouletteCarryover>();
+    m_stampCollection = std::make_unique<StampCollection>();
 
     if (resourceRegistry != nullptr) {
         commonSpritePackage = resourceRegistry->Acquire(kCommonSpritePackage, 1, 0);
@@ -611,6 +614,7 @@ void GameRoot::Update() {
 }
 
 void GameRoot::DestroyManagers() {
+    m_stampCollection.reset();
     m_rouletteCarryover.reset();
     m_sharedEffects.reset();
     m_rushDisplays.reset();

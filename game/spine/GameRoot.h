@@ -44,6 +44,7 @@ class TouchTracker;
 class RushDisplayHolder;
 class SharedEffectGroup;
 class RouletteCarryover;
+class StampCollection;
 class BgmSettings;
 class CardEditJobs;
 class CharacterModelPartsService;
@@ -253,6 +254,7 @@ private:
     std::unique_ptr<RushDisplayHolder> m_rushDisplays;
     std::unique_ptr<SharedEffectGroup> m_sharedEffects;
     std::unique_ptr<RouletteCarryover> m_rouletteCarryover;
+    std::unique_ptr<StampCollection> m_stampCollection;
     // Tells the reward code whether the game system exists; installed while the services exist.
     std::unique_ptr<GameSystemPresence> m_gameSystemPresence;
     std::unique_ptr<SaveDataLinks> m_saveLinks; // installed while the save manager lives

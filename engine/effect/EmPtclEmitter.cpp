@@ -5,11 +5,15 @@
 #include "engine/effect/EmParticleEngine.h"
 #include "engine/effect/EmPtclFactory.h"
 #include "engine/effect/EmpImage.h"
+#include "engine/graphics/CommandWriter.h"
+#include "engine/graphics/DebugShapes.h"
 #include "engine/graphics/DrawContext.h"
+#include "engine/graphics/RenderCommandPackets.h"
 #include "engine/graphics/VertexFormatList.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Vantor::Kestra {
 
@@ -485,10 +489,104 @@ void EmPtclRingEmitter::DrawGizmo(const EmPtclDrawParams& params, const EmDebugS
     }
 }
 
-// The mesh outline (its parts' vertices in the gizmo colour, drawn indexed) is not drawn yet.
+Matrix44 MakeMeshGizmoWorld(const EmPtclEmitterInstance& instance, const EmPtclPlacement& placement) {
+    const float k = (instance.vectors[kVecShapeExtent].x + instance.vectors[kVecRandomExtent].x) *
+                    placement.OwnerScale();
+    Matrix44 local = instance.rotation;
+    for (int r = 0; r < 3; ++r) {
+        SetRow(&local, r, Scale4(Row(instance.rotation, r), k));
+    }
+    SetRow(&local, 3, {instance.position.x, instance.position.y, instance.position.z, 1.0f});
+    Matrix44 world = local * placement.matrix;
+    for (int c = 0; c < 3; ++c) {
+        world.m[3][c] += (&placement.position.x)[c] - placement.matrix.m[3][c];
+    }
+    return world;
+}
+
+namespace {
+
+constexpr int kMeshColourWord = 7;
+// Render-state values of the mesh outline: wireframe without culling, then solid with back-face culling.
+constexpr uint32_t kFillWireframe = 2;
+constexpr uint32_t kFillSolid = 3;
+constexpr int32_t kCullNone = 0;
+constexpr int32_t kCullBack = 2;
+
+// One part of the mesh sub-record drawn as 16-byte vertices (position, colour) with its index blocks.
+void DrawMeshGizmoPart(EmDrawContext& context, const uint8_t* part, uint32_t colour) {
+    CommandWriter* writer = context.commandContext.GetWriter();
+    const uint16_t vertexCount = ReadEmp<uint16_t>(part + 16);
+    if (writer == nullptr || vertexCount == 0) {
+        return;
+    }
+    auto* vertices = static_cast<DebugDrawVertex*>(
+        writer->AllocateAligned(static_cast<uint32_t>(sizeof(DebugDrawVertex)) * vertexCount, 16));
+    if (vertices == nullptr) {
+        return;
+    }
+    const uint16_t format = ReadEmp<uint16_t>(part + 0);
+    if (format == 0x43 || format == 0x47) {
+        const uint16_t stride = ReadEmp<uint16_t>(part + 18);
+        const uint8_t* data = part + ReadEmp<uint32_t>(part + 20);
+        for (uint16_t i = 0; i < vertexCount; ++i) {
+            const uint8_t* vertex = data + static_cast<size_t>(i) * stride;
+            vertices[i] = {ReadEmp<float>(vertex), ReadEmp<float>(vertex + 4), ReadEmp<float>(vertex + 8), colour};
+        }
+    } else {
+        // A part without position-first vertices is drawn at the origin rather than from stale memory.
+        PtclAssert(PtclSource::kEmitter, 1173);
+        for (uint16_t i = 0; i < vertexCount; ++i) {
+            vertices[i] = {0.0f, 0.0f, 0.0f, colour};
+        }
+    }
+    const bool strip = ReadEmp<uint16_t>(part + 24) == 1;
+    const uint16_t blocks = ReadEmp<uint16_t>(part + 26);
+    const uint8_t* table = part + ReadEmp<uint32_t>(part + 28);
+    for (uint16_t b = 0; b < blocks; ++b) {
+        const uint8_t* block = part + ReadEmp<uint32_t>(table + 4 * b);
+        const uint16_t count = ReadEmp<uint16_t>(block + 18);
+        const uint32_t primitives = strip ? (count >= 3 ? count - 2u : 0u) : count / 3u;
+        if (primitives == 0) {
+            continue;
+        }
+        auto* indices = static_cast<uint16_t*>(writer->AllocateAligned(2u * count, 16));
+        if (indices == nullptr) {
+            return;
+        }
+        std::memcpy(indices, block + Emp::kIndexBlockIndices, 2u * count);
+        context.commandContext.DrawIndexed(strip ? DebugTopology::kTriangleStrip : DebugTopology::kTriangleList,
+                                           vertexCount, primitives, indices, vertices, sizeof(DebugDrawVertex));
+    }
+}
+
+} // namespace
+
 void EmPtclMeshEmitter::DrawGizmo(const EmPtclDrawParams& params, const EmDebugSettings& settings) {
-    (void)params;
-    (void)settings;
+    if (mesh == nullptr || !BeginEmitterGizmo(params.context)) {
+        return;
+    }
+    EmDrawContext& context = *params.context;
+    RenderCommandContext& commands = context.commandContext;
+    CommandWriter* writer = commands.GetWriter();
+    if (writer == nullptr) {
+        return;
+    }
+    RenderPackets::WriteSetFillMode(*writer, kFillWireframe);
+    commands.SetCullMode(kCullNone);
+    commands.SetDepthState(0, 0);
+    const uint32_t colour = settings.words[kMeshColourWord];
+    const uint16_t parts = ReadEmp<uint16_t>(mesh + 6);
+    for (EmPtclLink* p = placements.First(); !placements.IsEnd(p); p = p->next) {
+        const Matrix44 world = MakeMeshGizmoWorld(*this, *ListItem<EmPtclPlacement>(p));
+        EmDrawContext::SetDebugTransform(&context, true, &world);
+        for (uint16_t i = 0; i < parts; ++i) {
+            DrawMeshGizmoPart(context, mesh + ReadEmp<uint32_t>(mesh + 8 + 4 * i), colour);
+        }
+    }
+    RenderPackets::WriteSetFillMode(*writer, kFillSolid);
+    commands.SetCullMode(kCullBack);
+    commands.SetDepthState(1, 1);
 }
 
 // ---- runtime -------------------------------------------------------------------------------------

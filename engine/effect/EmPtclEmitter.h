@@ -106,5 +106,9 @@ struct EmRingGizmo {
 EmConeGizmo MakeConeGizmo(const EmPtclEmitterInstance& instance, const EmPtclPlacement& placement);
 EmSphereGizmo MakeSphereGizmo(const EmPtclEmitterInstance& instance, const EmPtclPlacement& placement);
 EmRingGizmo MakeRingGizmo(const EmPtclRingEmitter& instance, const EmPtclPlacement& placement);
+// The mesh outline's world matrix: the instance's rotation rows scaled by (scale + its random part) x
+// the owner's scale, translated by the instance position, times the placement matrix, whose
+// translation is replaced by the placement position.
+Matrix44 MakeMeshGizmoWorld(const EmPtclEmitterInstance& instance, const EmPtclPlacement& placement);
 
 } // namespace Vantor::Kestra

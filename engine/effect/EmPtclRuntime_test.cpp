@@ -854,6 +854,89 @@ TEST_F(EmPtclRuntimeTest, GizmosDrawEachShapeInItsColourAndTheNullsAxes) {
     EXPECT_FALSE(GizmoDrawColours(nullRecording).empty());
 }
 
+TEST_F(EmPtclRuntimeTest, TheMeshGizmoDrawsEveryIndexBlockAsAWireframeOutline) {
+    EmpImageWriter writer;
+    EmpNode mesh = MakeNode("mesh", 260, 100);
+    mesh.intervalBase = 200;
+    mesh.shapeParam = 2.0f;
+    mesh.hasMesh = true;
+    Velk::Tools::EmpMeshPart list;
+    list.format = 0x43;
+    list.stride = 28;
+    list.vertexFloats = {1, 2, 3, 0, 0, 1, 0, 4, 5, 6, 0, 0, 1, 0, 7, 8, 9, 0, 0, 1, 0};
+    list.indexBlocks = {{0, 1, 2, 2, 1, 0, 0}, {1, 2}}; // two triangles (the seventh index is left over); none
+    Velk::Tools::EmpMeshPart strip;
+    strip.format = 0x01; // positions only: not drawn from its data
+    strip.stride = 12;
+    strip.vertexFloats = {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4};
+    strip.primitive = 1;
+    strip.indexBlocks = {{0, 1, 2, 3}};
+    mesh.meshParts = {list, strip};
+    writer.roots.push_back(mesh);
+    EmParticle* effect = Play(writer);
+    m_engine.UpdateEffect(effect);
+    EmDebugSettings settings;
+    settings.words[0] |= 1u;
+    settings.words[7] = 0xFF000007u;
+    m_engine.SetDebugSettings(&settings);
+    RecordingDrawContext recording(1 << 16);
+    ClearPtclLog();
+    m_engine.DrawDebug(effect, &recording.draw);
+    EXPECT_TRUE(PtclLogged("EmPtclEmitter) : 1173"));
+
+    std::vector<uint32_t> fillModes;
+    struct Draw {
+        uint64_t topology, primitives, stride, vertices;
+        std::vector<DebugDrawVertex> data;
+    };
+    std::vector<Draw> draws;
+    for (size_t i = 0; i < recording.Words();) {
+        const uint64_t* p = &recording.packets[i];
+        const uint32_t opcode = PacketOpcodeOf(p[0]);
+        if (opcode == static_cast<uint32_t>(PacketOpcode::SetFillMode)) {
+            fillModes.push_back(static_cast<uint32_t>(p[1]));
+        } else if (opcode == static_cast<uint32_t>(PacketOpcode::DrawIndexedUser)) {
+            Draw draw{p[1], p[2], p[4], p[5], {}};
+            draw.data.resize(static_cast<size_t>(p[5]));
+            std::memcpy(draw.data.data(), reinterpret_cast<const void*>(p[7]), draw.data.size() * sizeof(DebugDrawVertex));
+            draws.push_back(draw);
+        }
+        const uint32_t length = PacketLengthOf(p[0]);
+        i += length == 0 ? 1 : length;
+    }
+    EXPECT_EQ(fillModes, (std::vector<uint32_t>{2, 3})); // wireframe around the outline, then solid again
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].topology, DebugTopology::kTriangleList);
+    EXPECT_EQ(draws[0].primitives, 2u);
+    EXPECT_EQ(draws[0].stride, 16u);
+    ASSERT_EQ(draws[0].vertices, 3u);
+    EXPECT_EQ(draws[0].data[1].x, 4.0f);
+    EXPECT_EQ(draws[0].data[2].z, 9.0f);
+    EXPECT_EQ(draws[0].data[0].colour, 0xFF000007u);
+    EXPECT_EQ(draws[1].topology, DebugTopology::kTriangleStrip);
+    EXPECT_EQ(draws[1].primitives, 2u);
+    ASSERT_EQ(draws[1].vertices, 4u);
+    EXPECT_EQ(draws[1].data[3].x, 0.0f);
+    EXPECT_EQ(draws[1].data[3].colour, 0xFF000007u);
+    const RenderCommandContext::State& state = recording.draw.commandContext.GetState();
+    EXPECT_EQ(state.depthTest, 1);
+    EXPECT_EQ(state.depthWrite, 1);
+
+    // The outline's world: the rotation scaled by the mesh scale, at the instance position.
+    EmPtclRuntime* root = RuntimeTestRoot(effect);
+    auto* instance = static_cast<EmPtclEmitterInstance*>(RuntimeTestInstance(root, 0));
+    EmPtclPlacement placement;
+    placement.position = {10.0f, 0.0f, 0.0f, 1.0f};
+    placement.matrix.m[3][0] = 5.0f;
+    const Matrix44 world = MakeMeshGizmoWorld(*instance, placement);
+    EXPECT_EQ(world.m[0][0], 0.0f); // a placement without owner has scale 0
+    placement.owner = effect;
+    const float scale = placement.OwnerScale();
+    const Matrix44 scaled = MakeMeshGizmoWorld(*instance, placement);
+    EXPECT_NEAR(scaled.m[1][1], instance->rotation.m[1][1] * 2.0f * scale, 1e-5f);
+    EXPECT_NEAR(scaled.m[3][0], instance->position.x + 10.0f, 1e-5f); // the placement's own row replaced
+}
+
 TEST_F(EmPtclRuntimeTest, DebugDrawingSetsTheGizmoRenderState) {
     EmpImageWriter writer;
     EmpNode root = MakeNode("root", 0, 100);

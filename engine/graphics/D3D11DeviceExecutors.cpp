@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/graphics/D3D11Device.h"
 #include "engine/graphics/D3DResourceCreators.h"
+#include "engine/graphics/FrameConstantBuffers.h"
 #include "engine/graphics/GpuObjectKinds.h"
 #include "engine/graphics/GpuTexture.h"
 #include "engine/graphics/RenderCommand.h"
@@ -959,7 +960,7 @@ void D3D11Device::ResetStateTracking() {
     // apply send them all again.
     GE::PipelineBindings& applied = m_appliedBindings;
     GE::PipelineBindings unknown;
-    std::memset(static_cast<void*>(&unknown), 0xAB, sizeof(unknown));
+    ResetStateShadow(StateShadowBytes(unknown));
     std::copy(applied.targets, applied.targets + 8, unknown.targets);
     unknown.depth = applied.depth;
     applied = unknown;

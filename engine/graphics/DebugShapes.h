@@ -54,6 +54,7 @@ constexpr int32_t kPositionTexture = 2;
 namespace DebugTopology {
 constexpr uint32_t kLineList = 2;
 constexpr uint32_t kLineStrip = 3;
+constexpr uint32_t kTriangleList = 4;
 constexpr uint32_t kTriangleStrip = 5;
 } // namespace DebugTopology
 

@@ -6,6 +6,7 @@
 #include "platform/gpu/Formats.h"
 #include "platform/gpu/Resources.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -117,10 +118,10 @@ void FrameCachePairs::Swap() {
     }
 }
 
-void ResetStateShadow(DeviceStateShadow& shadow) {
-    std::memset(shadow.state, DeviceStateShadow::kUnsetByte, sizeof(shadow.state));
-    std::memset(shadow.table, 0xFF, sizeof(shadow.table));
-    std::memset(shadow.rest, 0, sizeof(shadow.rest));
+void ResetStateShadow(std::span<uint8_t> state, std::span<uint8_t> table, std::span<uint8_t> rest) {
+    std::fill(state.begin(), state.end(), kStateShadowUnsetByte);
+    std::fill(table.begin(), table.end(), kStateShadowTableByte);
+    std::fill(rest.begin(), rest.end(), uint8_t{0});
 }
 
 uint32_t FormatBitsPerPixel(uint32_t format) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -97,21 +98,19 @@ private:
     FrameCachePair m_pairs[kPairCount];
 };
 
-// The command context's record of the state it last gave the device. Its state part is reset to a
-// byte no real state uses, so that the first setting of every state after a reset reaches the device.
-struct DeviceStateShadow {
-    static constexpr size_t kStateBytes = 1024;
-    static constexpr size_t kTableBytes = 192;
-    static constexpr size_t kRestBytes = 256;
-    static constexpr uint8_t kUnsetByte = 0xAB;
+// The device's record of the state it last gave the context, in three parts: the state part (the
+// applied state new settings are compared against), a table of slot markers and the rest. A reset
+// fills the state part with a byte no real state uses, so that the first setting of every state
+// after it reaches the device; the table gets 0xFF and the rest zeros. Either of the last two may be
+// empty (the device's own shadows have only a state part).
+inline constexpr uint8_t kStateShadowUnsetByte = 0xAB;
+inline constexpr uint8_t kStateShadowTableByte = 0xFF;
+void ResetStateShadow(std::span<uint8_t> state, std::span<uint8_t> table = {}, std::span<uint8_t> rest = {});
 
-    uint8_t state[kStateBytes];
-    uint8_t table[kTableBytes];
-    uint8_t rest[kRestBytes];
-};
-
-// State part 0xAB, the table 0xFF, the rest zeros.
-void ResetStateShadow(DeviceStateShadow& shadow);
+// The bytes of a state record, for ResetStateShadow.
+template <class T> std::span<uint8_t> StateShadowBytes(T& record) {
+    return {static_cast<uint8_t*>(static_cast<void*>(&record)), sizeof(T)};
+}
 
 // Bits per pixel of a DXGI format number; 0 for 0 and for numbers from 100 on.
 uint32_t FormatBitsPerPixel(uint32_t format);

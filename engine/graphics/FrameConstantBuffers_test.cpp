@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -136,18 +138,33 @@ TEST(FrameCachePairsTest, ResetFrontEmptiesAndMarksOnlyActivePairsAndSwapExchang
 }
 
 TEST(ResetStateShadowTest, FillsTheStatePartTheTableAndTheRest) {
-    auto shadow = std::make_unique<DeviceStateShadow>();
-    std::memset(shadow.get(), 0x11, sizeof(DeviceStateShadow));
-    ResetStateShadow(*shadow);
-    for (uint8_t byte : shadow->state) {
-        ASSERT_EQ(0xAB, byte);
+    // A record of the layout the device keeps for one stage, with a table and a rest beside it.
+    struct Shadow {
+        uint32_t fill;
+        float bias[3];
+        void* views[4];
+    } record;
+    std::array<uint8_t, 192> table;
+    std::array<uint8_t, 256> rest;
+    std::memset(&record, 0x11, sizeof(record));
+    table.fill(0x11);
+    rest.fill(0x11);
+    ResetStateShadow(StateShadowBytes(record), table, rest);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
+    for (size_t i = 0; i < sizeof(record); ++i) {
+        ASSERT_EQ(0xAB, bytes[i]) << i;
     }
-    for (uint8_t byte : shadow->table) {
+    for (uint8_t byte : table) {
         ASSERT_EQ(0xFF, byte);
     }
-    for (uint8_t byte : shadow->rest) {
+    for (uint8_t byte : rest) {
         ASSERT_EQ(0, byte);
     }
+    // The state part alone: nothing beside it is touched.
+    std::array<uint8_t, 8> around;
+    around.fill(0x22);
+    ResetStateShadow(std::span<uint8_t>(around).subspan(2, 4));
+    EXPECT_EQ((std::array<uint8_t, 8>{0x22, 0x22, 0xAB, 0xAB, 0xAB, 0xAB, 0x22, 0x22}), around);
 }
 
 TEST(FormatBitsPerPixelTest, GivesTheBitsOfEveryRange) {

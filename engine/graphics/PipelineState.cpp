@@ -1,5 +1,6 @@
 #include "engine/graphics/PipelineState.h"
 
+#include "engine/graphics/FrameConstantBuffers.h"
 #include "engine/graphics/RenderCommand.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Descriptions.h"
@@ -286,7 +287,7 @@ void PipelineStateApplier::SetColorTargets(Gpu::RenderTargetView* const* targets
 }
 
 void PipelineStateApplier::ResetStateTracking() {
-    std::memset(static_cast<void*>(&m_applied), 0xAB, sizeof(m_applied));
+    ResetStateShadow(StateShadowBytes(m_applied));
 }
 
 void PipelineStateApplier::ApplyFixedFunctionState() {

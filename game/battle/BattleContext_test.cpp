@@ -191,6 +191,19 @@ TEST(BattleContextTest, TheLoadTaskPicksTheModeSpritesAndTheBossCueSheet) {
                                         "load 15 resource/sound/CueSheet_BBBTL_VEX", online, stamp, deck}));
 }
 
+TEST(BattleContextTest, BeginningTheBattleLoadsTheSystemAndDemoCueSheets) {
+    RecordingContextServices services;
+    TestSupport::SimpleBattleSession session;
+    std::unique_ptr<BattleLoadTask> task(BattleLoadTask::Create());
+    EXPECT_TRUE(services.calls.empty()); // creation loads nothing
+    task->StepLoading();
+    ASSERT_NE(session.battle, nullptr);
+    EXPECT_EQ(services.calls, (std::vector<std::string>{"load 1 resource/sound/CueSheet_BBSYS",
+                                                        "load 3 resource/sound/CueSheet_BBSYS_DEMO"}));
+    task->StepLoading();
+    EXPECT_EQ(services.calls.size(), 2u); // once per battle
+}
+
 TEST(BattleContextTest, TheLoadTaskLoadsTheBossCueSheetOfTheStageVariant) {
     RecordingContextServices services;
     TestSupport::SimpleBattleSession session;
@@ -200,6 +213,7 @@ TEST(BattleContextTest, TheLoadTaskLoadsTheBossCueSheetOfTheStageVariant) {
     }
     session.battle->manager->GetTeam(1)->AddUnit(3, 40)->chara.specialKind = BattleChara::kSpecialWishWyrm;
     session.selectedBattleValue = 34;
+    services.calls.clear();
     task->StepLoading();
     EXPECT_EQ(session.battle->stageVariant, 1);
     EXPECT_EQ(services.calls, (std::vector<std::string>{"load 18 resource/sound/boss/CueSheet_BBBOSS_02"}));

@@ -26,6 +26,11 @@ int64_t g_presentationFrames = 0;
 constexpr int32_t kBossCueSheetSlot = 18;
 constexpr const char* kBossCueSheetGiant = "resource/sound/boss/CueSheet_BBBOSS_01";
 constexpr const char* kBossCueSheetWishWyrm = "resource/sound/boss/CueSheet_BBBOSS_02";
+// The battle's system sounds and demo sounds, loaded once the battle has begun.
+constexpr int32_t kSystemCueSheetSlot = 1;
+constexpr const char* kSystemCueSheet = "resource/sound/CueSheet_BBSYS";
+constexpr int32_t kDemoCueSheetSlot = 3;
+constexpr const char* kDemoCueSheet = "resource/sound/CueSheet_BBSYS_DEMO";
 } // namespace
 
 BattleLoadTask* BattleLoadTask::Create() {
@@ -54,6 +59,8 @@ int32_t BattleLoadTask::StepLoading() {
         session->SetClockEnabled(false);
         session->BeginBattle();
         m_begun = true;
+        GetBattleContextServices().LoadCueSheet(kSystemCueSheetSlot, kSystemCueSheet);
+        GetBattleContextServices().LoadCueSheet(kDemoCueSheetSlot, kDemoCueSheet);
         PrepareAccessoryCards();
         m_stage = BattleLoadStage::LoadUnits;
         return 0;

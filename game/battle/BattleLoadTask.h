@@ -31,7 +31,8 @@ public:
     BattleLoadTask& operator=(const BattleLoadTask&) = delete;
 
     // Advances the loading by at most one state: 0 while loading, 1 once the battle is loaded and its
-    // first scene has started (and on every later call). After the battle begins the teams are built
+    // first scene has started (and on every later call). The step that begins the battle loads the
+    // system cue sheet (slot 1) and the demo cue sheet (slot 3). After the battle begins the teams are built
     // one unit per call: the player's units of slots 0-8, then the opponent's of slots 0-7, each
     // created and then polled until prepared; then the teams' HUD. Without a battle session it stays at 0. A resource
     // file that failed to load counts as arrived (logged), so the battle never waits for it forever.

@@ -95,6 +95,17 @@ void BattleStateDeleteAbilities(std::vector<std::unique_ptr<CardAbility>>* list)
 
 } // namespace
 
+int32_t BattleTimer::GetTurnSide() const {
+    const BattleField* field = m_field.get();
+    if (field == nullptr || field->AreOrdersFinished()) {
+        return 0;
+    }
+    if (field->orders[0].acting != 0) {
+        return 2;
+    }
+    return field->orders[1].acting != 0 ? 3 : 0;
+}
+
 BattleState::BattleState() {
     for (auto& side : savedPositions) {
         side.fill({0.0f, 0.0f, 0.0f, 1.0f});

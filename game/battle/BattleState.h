@@ -56,11 +56,16 @@ struct BattleHudItem {
     uint64_t anim = 0;
 };
 
-// The battle timer as far as abilities read it: the turn-side code, 2 while side 0 has the turn and
-// 3 while side 1 has it.
-struct BattleTimer {
-    int32_t turnSide = 2;
-    int32_t GetTurnSide() const { return turnSide; }
+// The battle timer as far as abilities read it: the turn-side code, 2 while side 0 has the turn, 3 while
+// side 1 has it and 0 while neither has. A side has the turn while it is the battle field's acting
+// team and the round's attack orders are not both finished.
+class BattleTimer {
+public:
+    explicit BattleTimer(const std::unique_ptr<BattleField>& field) : m_field(field) {}
+    int32_t GetTurnSide() const;
+
+private:
+    const std::unique_ptr<BattleField>& m_field;
 };
 
 // The state of one battle: the scene stack (16 levels, a pending successor per level and the scenes
@@ -224,7 +229,7 @@ struct BattleState {
 
     // HUD items 1-5 (index 0 unused).
     std::array<BattleHudItem, 6> hudItems{};
-    BattleTimer timer;
+    BattleTimer timer{field};
     // The battle manager's mode value (3 blocks the mode-locked abilities).
     int32_t modeValue = 0;
     std::array<CallVoiceSet, 2> callVoiceSets;

@@ -188,6 +188,7 @@ bool SoundManager::LoadCueSheet(int32_t sheet, const std::string& path) {
     }
     if (SoundKitState::Current() != nullptr && LoadCueData(sheet, path + ".acb", path + ".awb")) {
         slot.loaded = true;
+        slot.emptyPlayLogged = false;
         slot.path = path;
         slot.cueCount = SheetCueCount(sheet);
         slot.addOn = IsBgmSheet(sheet) && IsAddOnMusicPath(path);
@@ -270,6 +271,12 @@ int32_t SoundManager::Play(int32_t slot, int32_t sheet, int32_t cue, int32_t mod
         StopSlot(slot);
     }
 
+    SoundSheetSlot& sheetSlot = m_sheets[static_cast<size_t>(sheet)];
+    if (!sheetSlot.loaded && !sheetSlot.emptyPlayLogged) {
+        sheetSlot.emptyPlayLogged = true;
+        LogPrint(kLogChannel, "SoundManager: cue %d asked of sheet slot %d, which holds no cue sheet",
+                 static_cast<int>(cue), static_cast<int>(sheet));
+    }
     const int32_t playbackId = StartCue(sheet, cue);
     if (playbackId == Audio::kInvalidPlayback) {
         target.playbackId = Audio::kInvalidPlayback;

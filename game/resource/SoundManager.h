@@ -56,6 +56,7 @@ struct SoundSheetSlot {
     bool addOn = false; // add-on music (a BGM sheet whose path ends in "DLC" and one more character)
     std::string path;   // without extension; empty when free
     int32_t cueCount = 0;
+    bool emptyPlayLogged = false; // a cue was asked of the slot while it was empty (logged once)
 };
 
 struct SoundPlaybackSlot {
@@ -95,7 +96,8 @@ public:
     void ReleaseCueSheet(int32_t sheet);
 
     // Starts or queues a cue (modes above): the playback slot used, or -1 when nothing was started
-    // or queued. Slots outside -1..31 and sheets outside 0..105 give -1. Any thread.
+    // or queued. Slots outside -1..31 and sheets outside 0..105 give -1. A cue asked of an empty
+    // sheet slot starts nothing and is logged once per slot until a sheet is loaded there. Any thread.
     int32_t Play(int32_t slot, int32_t sheet, int32_t cue, int32_t mode);
     int32_t PlaySe(int32_t sheet, int32_t cue, int32_t mode) { return Play(kAnySlot, sheet, cue, mode); }
     int32_t PlayVoice(int32_t sheet, int32_t cue, int32_t mode) { return Play(kVoiceSlot, sheet, cue, mode); }

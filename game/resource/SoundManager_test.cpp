@@ -505,6 +505,22 @@ TEST_F(SoundManagerTest, FailedLoadIsLoggedAndStillAnswersTrue) {
     EXPECT_EQ(SoundKitState::Current()->sheets[12].voicePool, nullptr);
 }
 
+TEST_F(SoundManagerTest, ACueOfAnEmptySheetSlotIsLoggedOnceUntilASheetIsLoadedThere) {
+    Vantor::LogChannelRegistry::GetInstance()->ClearAllHistories();
+    const std::string line = "sheet slot 12, which holds no cue sheet";
+    EXPECT_EQ(manager->Play(kAnySlot, 12, kLong, kPlayRestart), -1);
+    EXPECT_EQ(manager->Play(kAnySlot, 12, kLoop, kPlayDuplicate), -1);
+    EXPECT_EQ(Vantor::Testing::LogCount("Resource", line), 1);
+    EXPECT_EQ(Vantor::Testing::LogCount("Resource", "sheet slot 13, which holds"), 0);
+
+    ASSERT_TRUE(manager->LoadCueSheet(12, kTestSheetPath));
+    ASSERT_TRUE(manager->GetSheet(12).loaded);
+    EXPECT_GE(manager->Play(kAnySlot, 12, kLong, kPlayRestart), 0);
+    manager->ReleaseCueSheet(12);
+    EXPECT_EQ(manager->Play(kAnySlot, 12, kShort, kPlayRestart), -1);
+    EXPECT_EQ(Vantor::Testing::LogCount("Resource", line), 2);
+}
+
 TEST_F(SoundManagerTest, NumbersOutsideTheTablesAreRefused) {
     struct Case {
         int32_t slot;

@@ -33,6 +33,7 @@
 #include "game/menu/missionedit/MissionEditScenes.h"
 #include "game/menu/missionphase/MissionPhaseState.h"
 #include "game/menu/stadium/ChatStampService.h"
+#include "game/menu/stadium/StampCollection.h"
 #include "game/menu/storymap/StoryBoard.h"
 #include "game/menu/widgets/InputIconSprites.h"
 #include "game/menu/widgets/MenuPartsService.h"
@@ -194,6 +195,7 @@ GameRoot::GameRoot() : m_eventManager(std::make_unique<System::Event::EventManag
 GameRoot::~GameRoot() {
     m_textureReloads.reset();
     m_sharedFiles.reset();
+    m_stampCollection.reset();
     m_rouletteCarryover.reset();
     m_sharedEffects.reset();
     m_rushDisplays.reset();
@@ -503,6 +505,7 @@ int32_t GameRoot::CreateManagers() {
     m_rouletteCarryover = std::make_unique<RouletteCarryover>();
     m_sharedFiles = std::make_unique<SharedFileCache>();
     m_textureReloads = std::make_unique<TexturePackReloadList>();
+    m_stampCollection = std::make_unique<StampCollection>();
 
     if (resourceRegistry != nullptr) {
         commonSpritePackage = resourceRegistry->Acquire(kCommonSpritePackage, 1, 0);
@@ -625,6 +628,7 @@ void GameRoot::Update() {
 void GameRoot::DestroyManagers() {
     m_textureReloads.reset();
     m_sharedFiles.reset();
+    m_stampCollection.reset();
     m_rouletteCarryover.reset();
     m_sharedEffects.reset();
     m_rushDisplays.reset();

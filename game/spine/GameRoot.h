@@ -46,6 +46,7 @@ class TouchTracker;
 class RushDisplayHolder;
 class SharedEffectGroup;
 class RouletteCarryover;
+class StampCollection;
 class BgmSettings;
 class CardEditJobs;
 class CharacterModelPartsService;
@@ -258,6 +259,7 @@ private:
     // Shared files and the texture packs waiting for theirs: swept every frame.
     std::unique_ptr<SharedFileCache> m_sharedFiles;
     std::unique_ptr<TexturePackReloadList> m_textureReloads;
+    std::unique_ptr<StampCollection> m_stampCollection;
     // Tells the reward code whether the game system exists; installed while the services exist.
     std::unique_ptr<GameSystemPresence> m_gameSystemPresence;
     std::unique_ptr<SaveDataLinks> m_saveLinks; // installed while the save manager lives

@@ -18,12 +18,14 @@
 #include "game/data/AvatarStatus.h"
 #include "game/data/CardDatabase.h"
 #include "game/data/MasterDataRandom.h"
+#include "game/data/PlayerRecord.h"
 #include "game/data/PlayerSession.h"
 #include "game/menu/missionphase/MissionPhaseState.h"
 #include "game/menu/reward/RewardItemModel.h"
 #include "game/menu/stadium/BattleStadiumManager.h"
 #include "game/menu/stadium/ChatStampService.h"
 #include "game/menu/stadium/LevelUpReward.h"
+#include "game/menu/stadium/StampCollection.h"
 #include "game/menu/stadium/StampMasterTable.h"
 #include "game/menu/stadium/VexilManager.h"
 #include "game/menu/widgets/BattleBonusList.h"
@@ -308,6 +310,9 @@ void GameSystem::ResetSession() {
     licenceValueA = 0;
     licenceValueB = 0;
     levelUp->ResetSession();
+    if (StampCollection* collection = StampCollection::GetInstance()) {
+        collection->Clear();
+    }
     if (ChatStampService* stamps = ChatStampService::GetInstance()) {
         stamps->Reset();
     }
@@ -418,6 +423,16 @@ uint32_t GameSystem::Random() {
 }
 
 void GameSystem::SetSessionFlag(bool on) {
+    // In the level event (hardware event type 3) the flag raises the player's event level, and a
+    // cleared flag resets the licence record's current level (field 46) with the raise mode (field 47).
+    if (Hardware::GetEventType() == 3) {
+        if (on) {
+            levelUp->RaiseLevel();
+        } else if (uint8_t* license = PlayerRecord::GetLicenseRecord()) {
+            PlayerRecord::WriteCommonField8(license, 0, 46);
+            PlayerRecord::WriteCommonField8(license, levelUp->mode, 47);
+        }
+    }
     storyAdvanceBlocked = on ? 1 : 0;
 }
 

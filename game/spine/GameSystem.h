@@ -147,6 +147,8 @@ public:
     void SeedRandom();
     // The next draw of randomGame.
     uint32_t Random();
+    // Stores the flag as storyAdvanceBlocked; in hardware event type 3 a set flag also raises the
+    // player's event level and a cleared one resets the licence record's current level.
     void SetSessionFlag(bool on);
     // Sets the configuration key "System/DefaltScene" to 0 (before a battle begins).
     static void SetSceneKeyForBattle();

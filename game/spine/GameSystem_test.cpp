@@ -15,7 +15,9 @@
 #include "game/data/AvatarStatus.h"
 #include "game/data/MasterDataRandom.h"
 #include "game/data/CardDatabase.h"
+#include "game/data/PlayerRecord.h"
 #include "game/data/PlayerSession.h"
+#include "game/data/SaveArcadeData.h"
 #include "game/menu/missionphase/MissionPhaseState.h"
 #include "game/network/NetworkManager.h"
 #include "game/network/peer/PeerTestSupport.h"
@@ -837,6 +839,47 @@ TEST(GameSystemServicesTest, TournamentEntryIsFilledOnlyAfterANormalPlayBattleOf
     EXPECT_EQ(entry.itemCounters[0], 6);
     system.EndBattle();
     system.Stop();
+}
+
+TEST(GameSystemTest, TheSessionFlagRaisesOrResetsTheEventLevelOnlyInEventTypeThree) {
+    Profile profile;
+    Profile* holder = &profile;
+    DeclareHardwareSettings(profile);
+    SetHardwareSettingsProfile(&holder);
+    SaveArcadeData arcade;
+    PlayerSession session;
+    GameSystem system(7);
+    uint8_t* license = PlayerRecord::GetLicenseRecord();
+    ASSERT_NE(license, nullptr);
+    const auto level = [&](size_t field) { return PlayerRecord::ReadLicenseField(license, field); };
+    PlayerRecord::WriteCommonField8(license, 20, 45);
+    PlayerRecord::WriteCommonField8(license, 4, 46);
+
+    system.SetSessionFlag(true); // no event: the flag alone
+    EXPECT_EQ(system.storyAdvanceBlocked, 1);
+    EXPECT_EQ(level(46), 4);
+
+    profile.Get("$HW/EVENT_MODE_OPEN")->SetInteger(1);
+    profile.Get("$HW/EVENT_TYPE")->SetInteger(1);
+    system.SetSessionFlag(true);
+    EXPECT_EQ(level(46), 4);
+
+    profile.Get("$HW/EVENT_TYPE")->SetInteger(3);
+    system.SetSessionFlag(true);
+    EXPECT_EQ(level(46), 5);
+    EXPECT_EQ(level(47), system.levelUp->mode);
+    EXPECT_EQ(system.levelUp->oldLevel, 4);
+    system.SetSessionFlag(true);
+    EXPECT_EQ(level(46), 6);
+    EXPECT_EQ(level(45), 20);
+
+    PlayerRecord::WriteCommonField8(license, 0, 47);
+    system.SetSessionFlag(false);
+    EXPECT_EQ(system.storyAdvanceBlocked, 0);
+    EXPECT_EQ(level(46), 0);
+    EXPECT_EQ(level(47), system.levelUp->mode);
+    EXPECT_EQ(level(45), 20);
+    SetHardwareSettingsProfile(nullptr);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "game/battle/BattleCamera.h"
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
+#include "game/battle/BattleFieldExtents.h"
 #include "game/battle/BattleServices.h"
 #include "game/resource/layout/ScreenToWorld.h"
 #include "game/spine/GameRoot.h"
@@ -46,11 +47,6 @@ BattleUnit* PresentUnit(const BattleTeam& team, int32_t slot) {
 
 } // namespace
 
-PlacementField& PlacementField::GetInstance() {
-    static PlacementField field;
-    return field;
-}
-
 UnitPlacementTool::UnitPlacementTool() {
     InstanceSlot<UnitPlacementTool>::SetInstance(this);
     InputManager::GetInstance().InstallDevice(std::make_unique<TouchDevice>());
@@ -65,7 +61,7 @@ UnitPlacementTool* UnitPlacementTool::GetInstance() {
 }
 
 FieldPoint UnitPlacementTool::FieldOf(const UnitPlacement& placement) {
-    const PlacementField& field = PlacementField::GetInstance();
+    const BattleFieldExtents& field = BattleFieldExtents::Current();
     const float width = field.Width();
     return {placement.nx * width - width / 2.0f, field.Top() - placement.ny * field.Height()};
 }
@@ -133,7 +129,7 @@ void UnitPlacementTool::Pick(const Frame& frame) {
     if (!frame.pointerField) {
         return; // the pick ray misses the ground: nothing under the pointer
     }
-    const PlacementField& field = PlacementField::GetInstance();
+    const BattleFieldExtents& field = BattleFieldExtents::Current();
     const float width = field.Width();
     const float height = field.Height();
     const float reachX = kPickAcross * width / kPlacementScreenWidth;
@@ -179,7 +175,7 @@ void UnitPlacementTool::Drag(const Frame& frame) {
     if (!frame.pointerField) {
         return; // no ground point under the pointer: nothing moves this frame
     }
-    const PlacementField& field = PlacementField::GetInstance();
+    const BattleFieldExtents& field = BattleFieldExtents::Current();
     const float width = field.Width();
     const float nx = (frame.pointerField->x - grabX + width / 2.0f) / width;
     const float ny = (field.Top() - (frame.pointerField->y - grabY)) / field.Height();

@@ -23,20 +23,6 @@ class BattleUnitMask;
 struct BattleTeam;
 struct UnitPlacement;
 
-// The field's extents (process-wide; left and right bound, top and bottom) and what follows from them.
-struct PlacementField {
-    float left = 12.0f;
-    float right = 12.0f;
-    float top = -1.0f;
-    float bottom = -7.75f;
-
-    float Width() const { return left > right ? left : right; }
-    float Top() const { return top > bottom ? top : bottom; }
-    float Height() const { return Top() - (top < bottom ? top : bottom); }
-
-    static PlacementField& GetInstance();
-};
-
 class UnitPlacementTool {
 public:
     // Normalised placement bounds (widened by kWideMargin on every side with the layout's wide flag).

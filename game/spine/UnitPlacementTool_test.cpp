@@ -1,6 +1,7 @@
 #include "game/spine/UnitPlacementTool.h"
 
 #include "game/battle/BattleCore.h"
+#include "game/battle/BattleFieldExtents.h"
 #include "game/battle/BattleServices.h"
 #include "game/menu/missionedit/UnitOverlapPass.h"
 
@@ -16,7 +17,7 @@ namespace {
 class UnitPlacementToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlacementField::GetInstance() = PlacementField{};
+        BattleFieldExtents::Current() = BattleFieldExtents::Standard();
         layout.hold = false;
         frame.team = &team;
         frame.layout = &layout;
@@ -106,6 +107,19 @@ TEST_F(UnitPlacementToolTest, TheLowerSlotWinsAndUnitSlotsBeforeTheSecondList) {
     Press(ScreenField(640.0f, 360.0f));
     EXPECT_EQ(tool.selected, 12);
     EXPECT_FLOAT_EQ(tool.grabX, 0.0f);
+}
+
+TEST_F(UnitPlacementToolTest, DraggingFollowsTheBattleFloorInForce) {
+    // The close-up floor: width 9.5, top -2, height 6.6.
+    BattleFieldExtents::Current() = BattleFieldExtents::CloseUp();
+    BattleUnit& unit = Unit(0, 640.0f, 360.0f);
+    const FieldPoint at{0.0f, -2.0f - 3.3f};
+    Press(at);
+    ASSERT_EQ(tool.selected, 0);
+    Move({at.x + 0.95f, at.y - 0.66f});
+    EXPECT_NEAR(unit.placement.nx, 0.6f, 1e-5f);
+    EXPECT_NEAR(unit.placement.ny, 0.6f, 1e-5f);
+    BattleFieldExtents::Current() = BattleFieldExtents::Standard();
 }
 
 TEST_F(UnitPlacementToolTest, DraggingMovesClampsAndTurnsWithTheWheel) {

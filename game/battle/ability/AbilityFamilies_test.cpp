@@ -189,9 +189,12 @@ TEST_F(AbilityFamiliesTest, RoundResetsAndThePairedSets) {
     link.linkTarget = target;
     state->field->orders[0].acting = 1;
     state->field->orders[0].current.slots = {0};
-    state->timer.turnSide = 3; // side 1's turn
+    state->field->orders[0].orderIndex = -1;
+    state->field->orders[1].orderIndex = -1; // the round's orders are over: nobody has the turn
+    EXPECT_EQ(0, state->timer.GetTurnSide());
     EXPECT_EQ(0, link.IsTiming(28));
-    state->timer.turnSide = 2;
+    state->field->orders[0].orderIndex = 0;
+    EXPECT_EQ(2, state->timer.GetTurnSide());
     EXPECT_EQ(1, link.IsTiming(28));
     EXPECT_EQ(0, link.IsTiming(29)); // the hit-count path never fires
     EXPECT_EQ(29, link.lastCode);
@@ -215,6 +218,25 @@ TEST_F(AbilityFamiliesTest, RoundResetsAndThePairedSets) {
     EXPECT_EQ(1, support.IsTiming(32));
 }
 
+
+TEST_F(AbilityFamiliesTest, TheTurnSideFollowsTheFieldsActingTeamSoTeamOneLinksInItsOwnTurn) {
+    BattleUnit* owner = AddUnit(1, 0);
+    BattleUnit* target = AddUnit(1, 1);
+    FamiliesTestLink link(owner, nullptr);
+    link.linkTarget = target;
+    BattleField& field = *state->field;
+    EXPECT_EQ(0, state->timer.GetTurnSide()); // no acting team yet
+
+    field.orders[1].acting = 1;
+    field.orders[1].current.slots = {0};
+    EXPECT_EQ(3, state->timer.GetTurnSide());
+    EXPECT_EQ(1, link.IsTiming(28));
+
+    field.orders[1].acting = 0;
+    field.orders[0].acting = 1;
+    EXPECT_EQ(2, state->timer.GetTurnSide());
+    EXPECT_EQ(0, link.IsTiming(28));
+}
 TEST_F(AbilityFamiliesTest, TeamHitPointsStaminaAndEnergy) {
     HpPlate& plate = state->hpPlates[0];
     plate.hp = 0;

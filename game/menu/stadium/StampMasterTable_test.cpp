@@ -1,5 +1,7 @@
 #include "game/menu/stadium/StampMasterTable.h"
 
+#include "game/menu/stadium/StampTableTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,11 +9,7 @@
 namespace Vantor::Velk {
 namespace {
 
-int32_t ParseText(XmlDataTable& table, const std::string& name, const std::string& text) {
-    table.SetTableName(name);
-    table.Parse(text.data(), text.size());
-    return table.GetReadResult();
-}
+using TestSupport::ParseTableText;
 
 TEST(StampMasterTableTest, ListsAreEmptyUntilLoadedAndReadTheirColumns) {
     StampMasterTable table;
@@ -20,7 +18,7 @@ TEST(StampMasterTableTest, ListsAreEmptyUntilLoadedAndReadTheirColumns) {
     EXPECT_EQ(table.GetStamp(0), nullptr);
     EXPECT_EQ(table.FindStamp(1), nullptr);
 
-    EXPECT_EQ(ParseText(table.Stamps(), "StampMasterTable",
+    EXPECT_EQ(ParseTableText(table.Stamps(), "StampMasterTable",
                         R"(<StampMasterTable><Row id="4" category="7" number="63" unlock_type="2"/>)"
                         R"(<Row id="4" category="1" number="1"/><Row id="8" number="64" unlock_type="0"/>)"
                         R"(</StampMasterTable>)"),
@@ -38,7 +36,7 @@ TEST(StampMasterTableTest, ListsAreEmptyUntilLoadedAndReadTheirColumns) {
     EXPECT_EQ(table.GetStamp(3), nullptr);
     EXPECT_EQ(table.GetStamp(-1), nullptr);
 
-    EXPECT_EQ(ParseText(table.Rewards(), "StampRewardTable",
+    EXPECT_EQ(ParseTableText(table.Rewards(), "StampRewardTable",
                         R"(<StampRewardTable><Row id="2" kind="3" value="-5" category="0" threshold="4")"
                         R"( type="2" offset="1"/></StampRewardTable>)"),
               kXmlTableRead);
@@ -55,12 +53,12 @@ TEST(StampMasterTableTest, ListsAreEmptyUntilLoadedAndReadTheirColumns) {
 
 TEST(StampMasterTableTest, ABadColumnOrRootLeavesTheListEmpty) {
     StampMasterTable table;
-    EXPECT_EQ(ParseText(table.Stamps(), "StampMasterTable",
+    EXPECT_EQ(ParseTableText(table.Stamps(), "StampMasterTable",
                         R"(<StampMasterTable><Row id="4"/><Row id="five"/></StampMasterTable>)"),
               kXmlTableBadData);
     EXPECT_EQ(table.StampCount(), 0);
     EXPECT_EQ(table.FindStamp(4), nullptr);
-    EXPECT_EQ(ParseText(table.Rewards(), "StampRewardTable", R"(<Other><Row id="1"/></Other>)"), kXmlTableNoRoot);
+    EXPECT_EQ(ParseTableText(table.Rewards(), "StampRewardTable", R"(<Other><Row id="1"/></Other>)"), kXmlTableNoRoot);
     EXPECT_EQ(table.RewardCount(), 0);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/RenderCommandPackets.h"
 #include "engine/graphics/RenderManager.h"
+#include "game/resource/MessageWindow.h"
 #include "game/resource/layout/LayoutAnimManager.h"
 #include "game/resource/layout/LayoutAnimPool.h"
 
@@ -99,6 +100,9 @@ int32_t PlayerViewport::End() {
         commands->SetPass(2);
         commands->SetLayer(63);
         commands->ApplyState();
+        if (MessageWindow* overlay = MessageWindow::GetNotice()) {
+            overlay->Draw(*context);
+        }
         const LayoutAnimManager* manager = LayoutAnimManager::GetInstance();
         if (manager != nullptr && manager->GetPool() != nullptr) {
             manager->GetPool()->Draw(*context, 0, 0x10003, 0);

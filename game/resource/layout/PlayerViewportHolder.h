@@ -1,7 +1,7 @@
 #pragma once
 // The per-player viewport bracket: Begin takes the render manager's draw context of a player, points
-// it at the player's screen targets, clears them and sets the viewport; End draws the top 2D layer,
-// restores a full-screen viewport and gives the draw context back. The holder owns the one viewport
+// it at the player's screen targets, clears them and sets the viewport; End draws the overlay message
+// window (the shared notice window) and the top 2D layer, restores a full-screen viewport and gives the draw context back. The holder owns the one viewport
 // (made on the engine heap); the binding maps players to viewports. The game root creates and
 // deletes both. Main thread only.
 

@@ -1,6 +1,7 @@
 #include "game/resource/layout/PlayerViewportHolder.h"
 
 #include "engine/graphics/RenderManager.h"
+#include "game/resource/MessageWindow.h"
 
 #include <cstring>
 #include "game/resource/layout/LayoutTestSupport.h"
@@ -97,6 +98,27 @@ TEST_F(PlayerViewportTest, BeginBindsClearsAndSetsTheViewportEndRestores) {
     ASSERT_TRUE(viewport->Begin(0, nullptr, 1));
     EXPECT_EQ(RenderManager::GetInstance().GetView(0)->commandContext.GetState().pass, 1u);
     EXPECT_EQ(viewport->End(), 0);
+}
+
+TEST_F(PlayerViewportTest, EndDrawsTheOverlayMessageWindowWhileItIsShown) {
+    PlayerViewportHolder holder;
+    PlayerViewport* viewport = holder.GetViewport();
+    ASSERT_NE(viewport, nullptr);
+    MessageWindow overlay;
+    MessageWindow::SetShared(nullptr, &overlay);
+    ASSERT_TRUE(viewport->Begin(0, nullptr, -1));
+    viewport->End();
+    EXPECT_EQ(Count(PacketOpcode::DrawUser), 0); // an idle window draws nothing
+
+    ASSERT_TRUE(overlay.Open(7, 8, 0.0f, 0x80000000u));
+    ASSERT_TRUE(viewport->Begin(0, nullptr, -1));
+    viewport->End();
+    EXPECT_EQ(Count(PacketOpcode::DrawUser), 1); // its dimmer
+
+    MessageWindow::SetShared(nullptr, nullptr);
+    ASSERT_TRUE(viewport->Begin(0, nullptr, -1));
+    viewport->End();
+    EXPECT_EQ(Count(PacketOpcode::DrawUser), 1);
 }
 
 TEST(PlayerViewportWithoutViewsTest, BeginWithoutADrawContextIsRefused) {

@@ -13,7 +13,7 @@
 #include "game/battle/CardAreaMarker.h"
 #include "game/battle/FieldEffect.h"
 #include "game/battle/TeamBattleSystem.h"
-#include "game/battle/TeamComboState.h"
+#include "game/battle/combo/TeamComboState.h"
 #include "game/battle/ability/AbilityBanner.h"
 #include "game/battle/ability/AbilityServices.h"
 #include "game/battle/ability/CardAbility.h"

@@ -8,7 +8,7 @@
 #include "game/battle/BattleTeamSet.h"
 #include "game/battle/BattleEffect.h"
 #include "game/battle/BattleGameData.h"
-#include "game/battle/ComboUnit.h"
+#include "game/battle/combo/ComboUnit.h"
 #include "game/battle/CardAreaPresenter.h"
 #include "game/battle/UnitEffectController.h"
 #include "game/battle/PointCounter.h"

@@ -7,7 +7,7 @@
 #include "game/battle/BattleSessionTestSupport.h"
 #include "game/battle/BattleTeamSet.h"
 #include "game/battle/CardAreaPresenter.h"
-#include "game/battle/ComboUnit.h"
+#include "game/battle/combo/ComboUnit.h"
 #include "game/battle/PointCounter.h"
 #include "game/battle/UnitEffectController.h"
 #include "game/battle/UnitHudHelper.h"

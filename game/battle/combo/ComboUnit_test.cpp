@@ -8,6 +8,8 @@
 #include "game/battle/combo/UnitActivationRecord.h"
 #include "game/battle/demo/DemoPlayer.h"
 #include "game/menu/tutorial/TutorialPhaseBattleBase.h"
+#include "game/render/EffectObjectTestSupport.h"
+#include "game/resource/SoundTestSupport.h"
 
 namespace Vantor::Velk {
 namespace {
@@ -306,10 +308,23 @@ TEST_F(ComboUnitTest, CutInsPlayTheirCueAndScene) {
     const int32_t owner = AddCard("Owen", 0, row, 1, {{"Ann", 0}});
     Begin();
     ComboUnit& combo = *Place(0, 0, owner)->chara.comboUnit;
-    for (int32_t value : {0, 3, -1}) {
+    TestSupport::SoundCueRig rig;
+    rig.Start(1, "resource/sound/test/CueSheet_BTL", {77, 108, 314}, "btl");
+    const std::vector<std::pair<int32_t, std::vector<int32_t>>> cases = {
+        {1, {77}}, {2, {108}}, {0, {}}, {3, {}}, {-1, {}}};
+    for (const auto& [value, cues] : cases) {
         combo.cutIn = value;
+        // No layout pool here: the animation handle is 0 whatever the cut-in.
         EXPECT_EQ(0u, combo.PlayCutIn()) << value;
+        EXPECT_EQ(cues, rig.StartedCues()) << value;
     }
+    ComboUnitMark mark(combo.owner, ComboMembership::Ordinary);
+    LayoutAnim stand{};
+    mark.markHandle = LayoutAnim::ToHandle(&stand);
+    EXPECT_EQ(0u, mark.AnnounceActivation(1)); // the layout lacks the scene: logged, none made
+    EXPECT_EQ(std::vector<int32_t>{314}, rig.StartedCues());
+    EXPECT_EQ(0u, mark.markHandle); // released
+    rig.Stop();
 }
 
 TEST_F(ComboUnitTest, StartDemoLinksAndBindsActorsOnlyWithADemo) {
@@ -357,6 +372,39 @@ TEST(UnitActivationRecordTest, LookupsAnswerNothingOutsideTheirRanges) {
     EXPECT_EQ(-1, record.GetSlotEffect(9));
     EXPECT_EQ(-1, record.GetSlotEffect(-1));
     record.slotEffects.fill(0);
+}
+
+class ComboRecordEffect : public RenderTesting::IdleEffectObject {};
+
+TEST(UnitActivationRecordTest, TheRecordKillsItsElevenEffects) {
+    BattleEffect::CreateManagers();
+    EffectManager::SetTableEffectFactory(
+        [](int32_t, int32_t, int32_t, float) { return std::make_unique<ComboRecordEffect>(); });
+    EffectManager& manager = *BattleEffect::GetManager(0);
+    std::vector<EffectInstance*> instances;
+    {
+        UnitActivationRecord record;
+        for (EffectHandle& handle : record.slotEffects) {
+            handle = manager.CreateScaled(3, 4, 1, 1.0f);
+            instances.push_back(manager.Get(handle));
+        }
+        for (EffectHandle& handle : record.sideEffects) {
+            handle = manager.CreateScaled(3, 5, 1, 1.0f);
+            instances.push_back(manager.Get(handle));
+        }
+        const EffectHandle spare = manager.CreateScaled(3, 6, 1, 1.0f);
+        instances.push_back(manager.Get(spare));
+        for (EffectInstance* instance : instances) {
+            ASSERT_NE(nullptr, instance);
+            EXPECT_EQ(0u, instance->flags & kEffectKill);
+        }
+    }
+    for (size_t index = 0; index < 11; ++index) {
+        EXPECT_NE(0u, instances[index]->flags & kEffectKill) << index;
+    }
+    EXPECT_EQ(0u, instances[11]->flags & kEffectKill); // not the record's
+    EffectManager::SetTableEffectFactory(nullptr);
+    BattleEffect::ReleaseManagers();
 }
 
 } // namespace

@@ -318,13 +318,8 @@ std::string CharacterNameOf(const BattleUnit* unit) {
 }
 
 void ForEachUnit(BattleTeam* team, void (*call)(BattleUnit*)) {
-    if (team == nullptr) {
-        return;
-    }
-    for (const std::unique_ptr<BattleUnit>& unit : team->units) {
-        if (IsComboPresent(unit.get())) {
-            call(unit.get());
-        }
+    for (BattleUnit* unit : PresentUnits(team)) {
+        call(unit);
     }
 }
 
@@ -436,15 +431,9 @@ bool ComboEffectUnit::Passes(const ComboStep& step, const BattleUnit* unit) cons
 
 std::vector<BattleUnit*> ComboEffectUnit::PickUnits(const ComboStep& step, const ComboSideList& list) const {
     std::vector<BattleUnit*> units;
-    auto addTeam = [&units](BattleTeam* team) {
-        if (team == nullptr) {
-            return;
-        }
-        for (const std::unique_ptr<BattleUnit>& unit : team->units) {
-            if (IsComboPresent(unit.get())) {
-                units.push_back(unit.get());
-            }
-        }
+    auto addTeam = [&units](const BattleTeam* team) {
+        const std::vector<BattleUnit*> present = PresentUnits(team);
+        units.insert(units.end(), present.begin(), present.end());
     };
     const size_t placed = std::min(static_cast<size_t>(std::max(GetUnitCount(), 0)), list.size());
     switch (step.pick) {
@@ -708,15 +697,7 @@ void ComboEffectUnit::Apply(const ComboSideList& list, UnitActivationRecord* /*r
 }
 
 void ComboEffectUnit::FillTopThree(bool byStamina) {
-    targets.clear();
-    std::vector<BattleUnit*> units;
-    if (BattleTeam* team = OtherTeam()) {
-        for (const std::unique_ptr<BattleUnit>& unit : team->units) {
-            if (IsComboPresent(unit.get())) {
-                units.push_back(unit.get());
-            }
-        }
-    }
+    std::vector<BattleUnit*> units = PresentUnits(OtherTeam());
     auto key = [byStamina](const BattleUnit* unit) {
         return byStamina ? unit->stamina.value : ComputeUnitPower(unit->chara);
     };
@@ -766,18 +747,8 @@ void ComboEffectUnit::FillChosen(const ComboSideList& list) {
 }
 
 void ComboEffectUnit::FillStaminaPairs() {
-    ownPairs.clear();
-    otherPairs.clear();
-    for (auto [team, pairs] : {std::pair{OwnTeam(), &ownPairs}, std::pair{OtherTeam(), &otherPairs}}) {
-        if (team == nullptr) {
-            continue;
-        }
-        for (const std::unique_ptr<BattleUnit>& unit : team->units) {
-            if (IsComboPresent(unit.get())) {
-                pairs->push_back(unit.get());
-            }
-        }
-    }
+    ownPairs = PresentUnits(OwnTeam());
+    otherPairs = PresentUnits(OtherTeam());
     const size_t pairs = std::min(ownPairs.size(), otherPairs.size());
     ownPairs.resize(pairs);
     otherPairs.resize(pairs);

@@ -14,7 +14,7 @@
 #include "game/data/CardDatabase.h"
 #include "game/data/CardInfo.h"
 #include "game/data/CardRules.h"
-#include "game/menu/character/CharaTables.h"
+#include "game/menu/character/CharaTablesTestSupport.h"
 #include "game/resource/GameData.h"
 #include "game/resource/GameDataFile.h"
 #include "platform/os/TempFolder.h"
@@ -31,27 +31,14 @@
 
 namespace Vantor::Velk::TestSupport {
 
-class ComboFixture : public ::testing::Test {
+class ComboFixture : public CharaTablesTest {
 public:
     void SetUp() override {
         writerCards = ::Velk::Tools::CardDatabaseWriter();
         cards = 0;
         unitRows = 0;
-        chara = ::Velk::Tools::MakeSampleCharaData(::Velk::Tools::SampleAvatarRaceLabels());
-        ::Velk::Tools::GameDataWriter writer;
-        for (int32_t race = 0; race < 8; ++race) {
-            writer.Set("CardRules", "AvatarRace." + std::to_string(race), ::Velk::Tools::SampleAvatarRaceName(race));
-        }
-        ::Velk::Tools::AddCharaTableSections(chara, &writer);
-        ::Velk::Tools::AddComboUnitSections(&writer);
-        std::string text;
-        std::string error;
-        ASSERT_TRUE(writer.Build(&text, &error)) << error;
-        GameDataFile file;
-        ASSERT_TRUE(file.Parse(text, &error)) << error;
-        GameData::Install(std::move(file));
-        CardRules::Reload();
-        ReloadCharaTables();
+        chara = Sample();
+        Install(chara, [](::Velk::Tools::GameDataWriter* writer) { ::Velk::Tools::AddComboUnitSections(writer); });
         BattleGameData::Reload();
         // Card 0 is the default record.
         AddCard("ZZZ", 0, -1);
@@ -59,12 +46,8 @@ public:
     void TearDown() override {
         session.EndBattle();
         manager = nullptr;
-        CardDatabase::Shutdown();
-        GameData::Install(GameDataFile());
-        CardRules::Reload();
-        ReloadCharaTables();
+        CharaTablesTest::TearDown();
         BattleGameData::Reload();
-        GameData::Reset();
     }
 
     // A unit row; returns its row number.

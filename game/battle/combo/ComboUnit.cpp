@@ -73,6 +73,18 @@ bool IsComboPresent(const BattleUnit* unit) {
     return unit != nullptr && unit->IsActive();
 }
 
+std::vector<BattleUnit*> PresentUnits(const BattleTeam* team) {
+    std::vector<BattleUnit*> units;
+    if (team != nullptr) {
+        for (const std::unique_ptr<BattleUnit>& unit : team->units) {
+            if (IsComboPresent(unit.get())) {
+                units.push_back(unit.get());
+            }
+        }
+    }
+    return units;
+}
+
 ComboUnit::ComboUnit(BattleUnit* ownerUnit, ComboMembership membership) : owner(ownerUnit), m_membership(membership) {
     const CardInfo* info = InfoOf(owner);
     if (info == nullptr) {
@@ -234,10 +246,8 @@ void ComboUnit::Debuff(BattleUnit* unit) {
 }
 
 void ComboUnit::PlayPresentation(const ComboSideList& /*list*/) {
-    if (BattleTeam* team = OwnTeam()) {
-        for (const std::unique_ptr<BattleUnit>& unit : team->units) {
-            Buff(unit.get());
-        }
+    for (BattleUnit* unit : PresentUnits(OwnTeam())) {
+        Buff(unit);
     }
 }
 
@@ -293,12 +303,10 @@ bool ComboUnit::CanActivateNow() const {
     if (info != nullptr && info->record != nullptr && info->record->markUnit == 1 && team->value11Battle != 0) {
         return false;
     }
-    std::vector<BattleUnit*> candidates;
-    for (const std::unique_ptr<BattleUnit>& unit : team->units) {
-        if (IsComboPresent(unit.get()) && unit.get() != owner && unit->stamina.value > 0 && unit->chara.specialKind <= 2) {
-            candidates.push_back(unit.get());
-        }
-    }
+    std::vector<BattleUnit*> candidates = PresentUnits(team);
+    std::erase_if(candidates, [this](const BattleUnit* unit) {
+        return unit == owner || unit->stamina.value <= 0 || unit->chara.specialKind > 2;
+    });
     return TryActivate(&candidates, true) && IsExtraConditionMet();
 }
 

@@ -123,5 +123,7 @@ private:
 
 // A present unit: active and its character state below 16.
 bool IsComboPresent(const BattleUnit* unit);
+// The team's present units in slot order (none for null).
+std::vector<BattleUnit*> PresentUnits(const BattleTeam* team);
 
 } // namespace Vantor::Velk

@@ -6,10 +6,10 @@
 namespace Velk::Tools {
 
 const std::vector<std::pair<int, int>>& ComboUnitSeriesRows() {
-    static const std::vector<std::pair<int, int>> rows = {
-        {1, 23}, {2, 31}, {3, 24}, {4, 33}, {5, 9},   {6, 11},  {7, 4},   {8, 7},   {9, 16},  {10, 11}, {11, 5},
-        {12, 2}, {13, 2}, {14, 4}, {15, 13}, {16, 1}, {17, 5},  {18, 3},  {101, 2}, {102, 12}, {103, 2}, {104, 2},
-        {105, 1}};
+    static const std::vector<std::pair<int, int>> rows = {{1, 23},  {2, 31},   {3, 24},  {4, 33},  {5, 9},  {6, 11},
+                                                          {7, 4},   {8, 7},    {9, 16},  {10, 11}, {11, 5}, {12, 2},
+                                                          {13, 2},  {14, 4},   {15, 13}, {16, 1},  {17, 5}, {18, 3},
+                                                          {101, 2}, {102, 12}, {103, 2}, {104, 2}, {105, 1}};
     return rows;
 }
 
@@ -34,12 +34,12 @@ const SampleComboNames& SampleComboUnitNames() {
         made.chosen = {"仮選抜0", "仮選抜1", "仮選抜2"};
         made.chosenAbility = "仮選抜技";
         // Each group names a unit of the sample tables (A also by whole names).
-        made.music = {{'A', "仮連携1-1", true}, {'A', "仮連携1-2", true}, {'A', "仮連携1-3", true},
-                      {'A', "仮連携2-1", false}, {'A', "仮連携2-2", false}, {'A', "仮連携2-3", false},
-                      {'A', "仮連携2-4", false}, {'B', "仮連携3-", false}, {'C', "仮連携5-", false},
-                      {'C', "仮連携6-", false}, {'D', "仮連携7-", false}, {'E', "仮連携8-", false},
-                      {'E', "仮連携9-", false}, {'E', "仮連携10-", false}, {'E', "仮連携11-", false},
-                      {'F', "仮連携12-", false}, {'G', "仮連携13-", false}, {'H', "仮連携14-", false},
+        made.music = {{'A', "仮連携1-1", true},   {'A', "仮連携1-2", true},   {'A', "仮連携1-3", true},
+                      {'A', "仮連携2-1", false},  {'A', "仮連携2-2", false},  {'A', "仮連携2-3", false},
+                      {'A', "仮連携2-4", false},  {'B', "仮連携3-", false},   {'C', "仮連携5-", false},
+                      {'C', "仮連携6-", false},   {'D', "仮連携7-", false},   {'E', "仮連携8-", false},
+                      {'E', "仮連携9-", false},   {'E', "仮連携10-", false},  {'E', "仮連携11-", false},
+                      {'F', "仮連携12-", false},  {'G', "仮連携13-", false},  {'H', "仮連携14-", false},
                       {'H', "仮連携15-1", false}, {'H', "仮連携15-2", false}, {'H', "仮連携15-3", false},
                       {'H', "仮連携15-4", false}, {'H', "仮連携15-5", false}, {'I', "仮連携16-", false}};
         made.musicJ = "仮連携17-";

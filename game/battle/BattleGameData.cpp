@@ -113,7 +113,8 @@ void ReadComboUnitNames(const GameDataFile& data, ComboUnitNameData* read) {
             int32_t row = 0;
             if (dot == std::string::npos || !ParseBattleDataInt(std::string_view(entry.key).substr(0, dot), &series) ||
                 !ParseBattleDataInt(std::string_view(entry.key).substr(dot + 1), &row)) {
-                LogPrint("battle", "BattleGameData: ComboUnitNames key %s refused: not <series>.<row>", entry.key.c_str());
+                LogPrint("battle", "BattleGameData: ComboUnitNames key %s refused: not <series>.<row>",
+                         entry.key.c_str());
                 continue;
             }
             read->unitNames[{series, row}] = entry.value;
@@ -169,7 +170,8 @@ void ReadComboUnitNames(const GameDataFile& data, ComboUnitNameData* read) {
             if (text == nullptr) {
                 break;
             }
-            read->musicGroups[static_cast<size_t>(group)].push_back({*text, SectionText(data, kMusic, key + ".Equals") == "1"});
+            read->musicGroups[static_cast<size_t>(group)].push_back(
+                {*text, SectionText(data, kMusic, key + ".Equals") == "1"});
         }
     }
     read->musicTextJ = SectionText(data, kMusic, "J.Text");

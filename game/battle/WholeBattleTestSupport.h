@@ -192,11 +192,12 @@ public:
         : m_clock(seeds.clockFileTime), m_scopedClock(m_clock) {
         m_seeds = seeds;
         GameDataFile data;
-        data.Parse(std::string("[CardRules]\nSpecialTypeWord.1 = Plain\nSpecialTypeWord.2 = Huge\nSpecialTypeWord.3 = Odd\n"
-                               "DefaultMove.Name = Nothing\n"
-                               "[BattleData]\nGiantCommonType = 2\nWishWyrmMotionFolder = wyr\nGiantSlugCode = QQQ\n"
-                               "WishWyrmCode = QQR\n") +
-                   (withComboUnits ? std::string("[ComboUnitNames]\n1.2 = ") + kComboUnitName + "\n" : std::string()));
+        data.Parse(
+            std::string("[CardRules]\nSpecialTypeWord.1 = Plain\nSpecialTypeWord.2 = Huge\nSpecialTypeWord.3 = Odd\n"
+                        "DefaultMove.Name = Nothing\n"
+                        "[BattleData]\nGiantCommonType = 2\nWishWyrmMotionFolder = wyr\nGiantSlugCode = QQQ\n"
+                        "WishWyrmCode = QQR\n") +
+            (withComboUnits ? std::string("[ComboUnitNames]\n1.2 = ") + kComboUnitName + "\n" : std::string()));
         GameData::Install(std::move(data));
         CardRules::Reload();
         BattleGameData::Reload();

@@ -108,43 +108,57 @@ constexpr RecipeMaker R(ComboClass cls, const char* name, ComboShow show, int8_t
 using C = ComboClass;
 
 constexpr std::array<ComboRecipe, kComboClassCount> kRecipes = {
-    R(C::ChosenBoost, "ChosenBoost", S::Chosen, kOwn, 0, 0,
-      {Add(P::Stored, kPower, 20000), Stamina(P::Stored, 100)}).Demo().Link(ComboLink::ChosenNames).recipe,
+    R(C::ChosenBoost, "ChosenBoost", S::Chosen, kOwn, 0, 0, {Add(P::Stored, kPower, 20000), Stamina(P::Stored, 100)})
+        .Demo()
+        .Link(ComboLink::ChosenNames)
+        .recipe,
     R(C::EnemyAttackDown, "EnemyAttackDown", S::OtherDebuff, kField, 1, 0b1,
-      {Mul(P::Other, kAttack, 0, kRound).From(0, V::OneMinusParam)}).recipe,
+      {Mul(P::Other, kAttack, 0, kRound).From(0, V::OneMinusParam)})
+        .recipe,
     R(C::EnemyCollapse, "EnemyCollapse", S::OtherDebuff, kField, 0, 0,
       {Mul(P::Other, kAttack, 0.5f), StaminaToOne(P::Other),
-       Do(P::OtherTeam, O::TeamAdd, 9, -1.0f).Computed(V::Energy)}).recipe,
+       Do(P::OtherTeam, O::TeamAdd, 9, -1.0f).Computed(V::Energy)})
+        .recipe,
     R(C::EnemyDamageUp, "EnemyDamageUp", S::OtherDebuff, kField, 1, 0b1,
-      {Mul(P::Other, kTaken, 0, kRound).From(0, V::OnePlusParam)}).recipe,
+      {Mul(P::Other, kTaken, 0, kRound).From(0, V::OnePlusParam)})
+        .recipe,
     R(C::EnemyEnergyDown, "EnemyEnergyDown", S::OtherDebuff, kField, 1, 0,
-      {Do(P::OtherTeam, O::TeamAdd, 8).From(0, V::NegParam)}).recipe,
+      {Do(P::OtherTeam, O::TeamAdd, 8).From(0, V::NegParam)})
+        .recipe,
     R(C::EnemyFlag30, "EnemyFlag30", S::OtherDebuff, kField, 0, 0, {Flag(P::Other, 30)}).recipe,
     R(C::EnemyFlag38, "EnemyFlag38", S::OtherDebuff, kField, 0, 0, {Flag(P::Other, 38)}).recipe,
     R(C::EnemyFlag40, "EnemyFlag40", S::OtherDebuff, kField, 0, 0, {Flag(P::Other, 40, kRound)}).recipe,
     R(C::EnemyFlagAndValue2, "EnemyFlagAndValue2", S::OtherDebuff, kField, 0, 0,
-      {StaminaFlag(P::Other, 2, kRound), Do(P::OtherTeam, O::TeamSet, 2, 3000, kRound)}).recipe,
+      {StaminaFlag(P::Other, 2, kRound), Do(P::OtherTeam, O::TeamSet, 2, 3000, kRound)})
+        .recipe,
     R(C::EnemyGuardDown, "EnemyGuardDown", S::OtherDebuff, kField, 1, 0,
-      {Add(P::Other, kGuard, 0).From(0, V::NegParam)}).recipe,
-    R(C::EnemyGuardDownFixed, "EnemyGuardDownFixed", S::OtherDebuff, kField, 0, 0, {Add(P::Other, kGuard, -1000)}).recipe,
+      {Add(P::Other, kGuard, 0).From(0, V::NegParam)})
+        .recipe,
+    R(C::EnemyGuardDownFixed, "EnemyGuardDownFixed", S::OtherDebuff, kField, 0, 0, {Add(P::Other, kGuard, -1000)})
+        .recipe,
     R(C::EnemyHalfPowerGuard, "EnemyHalfPowerGuard", S::OtherDebuff, kField, 0, 0,
-      {Mul(P::Other, kPower, 0.5f, kRound), Mul(P::Other, kGuard, 0.5f, kRound)}).recipe,
+      {Mul(P::Other, kPower, 0.5f, kRound), Mul(P::Other, kGuard, 0.5f, kRound)})
+        .recipe,
     R(C::EnemyPowerDown, "EnemyPowerDown", S::OtherDebuff, kField, 1, 0,
-      {Add(P::Other, kPower, 0).From(0, V::NegParam)}).recipe,
+      {Add(P::Other, kPower, 0).From(0, V::NegParam)})
+        .recipe,
     R(C::EnemyPowerGuardDown, "EnemyPowerGuardDown", S::OtherDebuff, kField, 2, 0,
       {Add(P::Other, kPower, 0, kRound).From(0, V::NegParam), Add(P::Other, kGuard, 0, kRound).From(1, V::NegParam)})
         .recipe,
     R(C::EnemyResistZero, "EnemyResistZero", S::OtherDebuff, kField, 0, 0, {Do(P::Other, O::StaminaSet, 5, 0, kRound)})
         .recipe,
     R(C::EnemyStaminaDown, "EnemyStaminaDown", S::OtherDebuff, kField, 0, 0,
-      {Do(P::Other, O::StaminaAdd, kStaminaLoss, 50)}).recipe,
-    R(C::EnemyStaminaFlag2, "EnemyStaminaFlag2", S::OtherDebuff, kField, 0, 0, {StaminaFlag(P::Other, 2, kRound)}).recipe,
+      {Do(P::Other, O::StaminaAdd, kStaminaLoss, 50)})
+        .recipe,
+    R(C::EnemyStaminaFlag2, "EnemyStaminaFlag2", S::OtherDebuff, kField, 0, 0, {StaminaFlag(P::Other, 2, kRound)})
+        .recipe,
     R(C::EnemyStat12, "EnemyStat12", S::OtherDebuff, kField, 0, 0, {Mul(P::Other, 12, 0.7f)}).recipe,
     R(C::EnemyStat20, "EnemyStat20", S::OtherDebuff, kField, 1, 0, {Add(P::Other, 20, 0, kRound).From(0)}).recipe,
     R(C::EnemyStat20Lasting, "EnemyStat20Lasting", S::OtherDebuff, kField, 0, 0, {Add(P::Other, 20, 2)}).recipe,
     R(C::EnemyStat21, "EnemyStat21", S::OtherDebuff, kField, 0, 0, {Add(P::Other, 21, 3, kRound)}).recipe,
     R(C::EnemyStat7Down, "EnemyStat7Down", S::OtherDebuff, kField, 1, 0,
-      {Do(P::Other, O::StaminaAdd, 7).From(0, V::NegParam)}).recipe,
+      {Do(P::Other, O::StaminaAdd, 7).From(0, V::NegParam)})
+        .recipe,
     R(C::EnemyTeamFlag3, "EnemyTeamFlag3", S::OtherDebuff, kField, 0, 0, {Do(P::OtherTeam, O::TeamFlag, 3, 1, kRound)})
         .recipe,
     R(C::EnemyTeamFlag4, "EnemyTeamFlag4", S::OtherDebuff, kField, 0, 0, {Do(P::OtherTeam, O::TeamFlag, 4, 1, kRound)})
@@ -152,22 +166,29 @@ constexpr std::array<ComboRecipe, kComboClassCount> kRecipes = {
     R(C::EnemyTeamFlag6, "EnemyTeamFlag6", S::OtherDebuff, kField, 0, 0, {Do(P::OtherTeam, O::TeamFlag, 6, 1, kRound)})
         .recipe,
     R(C::EnemyTeamValue2, "EnemyTeamValue2", S::OtherDebuff, kField, 1, 0,
-      {Do(P::OtherTeam, O::TeamSet, 2, 0, kRound).From(0)}).recipe,
+      {Do(P::OtherTeam, O::TeamSet, 2, 0, kRound).From(0)})
+        .recipe,
     R(C::EnergyBoostBoth, "EnergyBoostBoth", S::BothBuff, kField, 0, 0, {Do(P::BothTeams, O::TeamAdd, 8, 10)}).recipe,
     R(C::EnergyDouble, "EnergyDouble", S::OwnBuff, kOwn, 0, 0, {Do(P::OwnTeam, O::TeamAdd, 8, 1).Computed(V::Energy)})
         .recipe,
     R(C::EnergyDownFlag38, "EnergyDownFlag38", S::OtherDebuff, kField, 0, 0,
-      {Do(P::OtherTeam, O::TeamAdd, 8, -5), Flag(P::Other, 38)}).recipe,
-    R(C::EnergyDrainBoth, "EnergyDrainBoth", S::BothDebuff, kField, 0, 0, {Do(P::BothTeams, O::TeamAdd, 8, -10)}).recipe,
+      {Do(P::OtherTeam, O::TeamAdd, 8, -5), Flag(P::Other, 38)})
+        .recipe,
+    R(C::EnergyDrainBoth, "EnergyDrainBoth", S::BothDebuff, kField, 0, 0, {Do(P::BothTeams, O::TeamAdd, 8, -10)})
+        .recipe,
     R(C::EnergyLock, "EnergyLock", S::OwnBuff, kOwn, 0, 0, {Do(P::OwnTeam, O::TeamFlag, 10, 1)}).recipe,
     R(C::EnergyLockFlag33, "EnergyLockFlag33", S::OwnBuff, kOwn, 0, 0,
-      {Do(P::OwnTeam, O::TeamFlag, 10, 1), Flag(P::Own, 33)}).recipe,
+      {Do(P::OwnTeam, O::TeamFlag, 10, 1), Flag(P::Own, 33)})
+        .recipe,
     R(C::EnergyPower, "EnergyPower", S::OwnBuff, kOwn, 0, 0,
-      {Add(P::Own, kPower, 3000, kRound).Computed(V::EnergyThreshold)}).recipe,
+      {Add(P::Own, kPower, 3000, kRound).Computed(V::EnergyThreshold)})
+        .recipe,
     R(C::EnergyPowerTeam, "EnergyPowerTeam", S::OwnBuff, kOwn, 0, 0,
-      {Add(P::Own, kPower, 2000, kRound).Computed(V::Energy)}).recipe,
+      {Add(P::Own, kPower, 2000, kRound).Computed(V::Energy)})
+        .recipe,
     R(C::EnergySwap, "EnergySwap", S::EnergySwap, kField, 0, 0,
-      {Do(P::BothTeams, O::EnergySwap, 0), Do(P::Other, O::StaminaAdd, kStaminaLoss, 100)}).recipe,
+      {Do(P::BothTeams, O::EnergySwap, 0), Do(P::Other, O::StaminaAdd, kStaminaLoss, 100)})
+        .recipe,
     R(C::HealPower, "HealPower", S::OwnBuff, kOwn, 0, 0, {Do(P::OwnTeam, O::Heal, 0, 2000), Add(P::Own, kPower, 2000)})
         .recipe,
     R(C::HealStamina, "HealStamina", S::OwnBuff, kOwn, 0, 0, {Do(P::OwnTeam, O::Heal, 0, 5000), Stamina(P::Own, 50)})
@@ -176,59 +197,77 @@ constexpr std::array<ComboRecipe, kComboClassCount> kRecipes = {
     R(C::HpPower, "HpPower", S::OwnBuff, kOwn, 0, 0, {Add(P::Own, kPower, 1, kRound).Computed(V::TeamHp)}).recipe,
     R(C::HpRestore, "HpRestore", S::OwnBuff, kOwn, 0, 0, {Do(P::OwnTeam, O::HpRestore, 0)}).recipe,
     R(C::IronBody, "IronBody", S::OwnBuff, kOwn, 0, 0,
-      {Add(P::Own, 26, 100, kRound), Do(P::Own, O::StaminaMul, 4, 0, kRound)}).recipe,
+      {Add(P::Own, 26, 100, kRound), Do(P::Own, O::StaminaMul, 4, 0, kRound)})
+        .recipe,
     R(C::ModifierWipe, "ModifierWipe", S::OtherDebuff, kField, 2, 0,
       {Do(P::Other, O::WipePower, kPower).When(W::ParamNonZero, 0),
-       Do(P::Other, O::WipeGuard, kGuard).When(W::ParamNonZero, 1)}).recipe,
-    R(C::OwnerAttack, "OwnerAttack", S::OwnerBuff, kOwn, 0, 0, {Mul(P::Owner, kAttack, 2), Add(P::Owner, 20, -2)}).recipe,
+       Do(P::Other, O::WipeGuard, kGuard).When(W::ParamNonZero, 1)})
+        .recipe,
+    R(C::OwnerAttack, "OwnerAttack", S::OwnerBuff, kOwn, 0, 0, {Mul(P::Owner, kAttack, 2), Add(P::Owner, 20, -2)})
+        .recipe,
     R(C::OwnerPowerGuard, "OwnerPowerGuard", S::OwnerBuff, kOwn, 1, 0,
-      {Add(P::Owner, kPower, 0).From(0), Add(P::Owner, kGuard, 0).From(0)}).recipe,
+      {Add(P::Owner, kPower, 0).From(0), Add(P::Owner, kGuard, 0).From(0)})
+        .recipe,
     R(C::PartnerAttack, "PartnerAttack", S::PlacedButOwnerBuff, kOwn, 0, 0,
-      {Add(P::PlacedButOwner, 20, -2, kRound), Mul(P::PlacedButOwner, kAttack, 3, kRound)}).recipe,
+      {Add(P::PlacedButOwner, 20, -2, kRound), Mul(P::PlacedButOwner, kAttack, 3, kRound)})
+        .recipe,
     R(C::PlacedAttack, "PlacedAttack", S::PlacedBuff, kOwn, 0, 0, {Mul(P::Placed, kAttack, 1.5f, kRound)}).recipe,
-    R(C::PlacedDamageTaken, "PlacedDamageTaken", S::PlacedBuff, kOwn, 1, 0b1, {Mul(P::Placed, kTaken, 0, kRound).From(0)})
+    R(C::PlacedDamageTaken, "PlacedDamageTaken", S::PlacedBuff, kOwn, 1, 0b1,
+      {Mul(P::Placed, kTaken, 0, kRound).From(0)})
         .recipe,
     R(C::PlacedDoubleAttack, "PlacedDoubleAttack", S::PlacedBuff, kOwn, 0, 0, {Mul(P::Placed, kAttack, 2)}).recipe,
     R(C::PlacedEnergyPower, "PlacedEnergyPower", S::PlacedBuff, kOwn, 0, 0,
-      {Add(P::Placed, kPower, 2500, kRound).Computed(V::EnergyThreshold)}).recipe,
+      {Add(P::Placed, kPower, 2500, kRound).Computed(V::EnergyThreshold)})
+        .recipe,
     R(C::PlacedFlag41, "PlacedFlag41", S::PlacedBuff, kOwn, 0, 0, {Flag(P::Placed, 41)}).recipe,
     R(C::PlacedFlag42, "PlacedFlag42", S::PlacedBuff, kOwn, 0, 0, {Flag(P::Placed, 42)}).recipe,
     R(C::PlacedHalfDamage, "PlacedHalfDamage", S::PlacedBuff, kOwn, 0, 0, {Mul(P::Placed, kTaken, 0.5f)}).recipe,
     R(C::PlacedStamina, "PlacedStamina", S::PlacedBuff, kOwn, 0, 0, {Stamina(P::Placed, 100)}).recipe,
     R(C::PlacedStaminaStat17, "PlacedStaminaStat17", S::PlacedBuff, kOwn, 0, 0,
-      {Stamina(P::Placed, 50), Add(P::Placed, 17, 1000)}).recipe,
+      {Stamina(P::Placed, 50), Add(P::Placed, 17, 1000)})
+        .recipe,
     R(C::PlacedStaminaStat18, "PlacedStaminaStat18", S::PlacedBuff, kOwn, 0, 0,
-      {Stamina(P::Placed, 100), Mul(P::Placed, 18, 2, kRound)}).recipe,
+      {Stamina(P::Placed, 100), Mul(P::Placed, 18, 2, kRound)})
+        .recipe,
     R(C::PlacedStaminaStat20, "PlacedStaminaStat20", S::PlacedBuff, kOwn, 0, 0,
-      {Stamina(P::Placed, 100), Add(P::Placed, 20, -2)}).recipe,
+      {Stamina(P::Placed, 100), Add(P::Placed, 20, -2)})
+        .recipe,
     R(C::PlacedStat12, "PlacedStat12", S::PlacedBuff, kOwn, 0, 0, {Mul(P::Placed, 12, 2)}).recipe,
     R(C::PlacedStat20, "PlacedStat20", S::PlacedBuff, kOwn, 0, 0, {Add(P::Placed, 20, -2)}).recipe,
     R(C::PlacedStat20And25, "PlacedStat20And25", S::PlacedBuff, kOwn, 0, 0,
-      {Add(P::Placed, 20, -1, kRound), Add(P::Placed, 25, 1500, kRound)}).recipe,
+      {Add(P::Placed, 20, -1, kRound), Add(P::Placed, 25, 1500, kRound)})
+        .recipe,
     R(C::PlacedStat20And27, "PlacedStat20And27", S::PlacedBuff, kOwn, 0, 0,
-      {Add(P::Placed, 20, -1), Add(P::Placed, 27, 20)}).recipe,
+      {Add(P::Placed, 20, -1), Add(P::Placed, 27, 20)})
+        .recipe,
     R(C::PlacedStat25, "PlacedStat25", S::PlacedBuff, kOwn, 1, 0, {Add(P::Placed, 25, 0).From(0)}).recipe,
     R(C::PlacedStat25Fixed, "PlacedStat25Fixed", S::PlacedBuff, kOwn, 0, 0, {Add(P::Placed, 25, 2000)}).recipe,
     R(C::PlacedStat27, "PlacedStat27", S::PlacedBuff, kOwn, 0, 0, {Add(P::Placed, 27, 50, kRound)}).recipe,
     R(C::PlacedStat3And17, "PlacedStat3And17", S::OtherDebuff, kOwn, 0, 0,
-      {Add(P::Placed, 3, 5000), Add(P::Placed, 17, 5000), Add(P::Other, 20, 5)}).recipe,
+      {Add(P::Placed, 3, 5000), Add(P::Placed, 17, 5000), Add(P::Other, 20, 5)})
+        .recipe,
     R(C::PlacedStats, "PlacedStats", S::PlacedBuff, kOwn, 7, 0b1000,
       {Add(P::Placed, kPower, 0).From(0), Add(P::Placed, kGuard, 0).From(1), Add(P::Placed, 1, 0).From(2),
        Mul(P::Placed, 18, 0).From(3), StaminaFlag(P::Placed, 0).When(W::ParamNonZero, 4),
        Flag(P::Placed, 41, kRound).When(W::ParamNonZero, 5), StaminaFlag(P::Placed, 1).When(W::ParamNonZero, 6)})
         .recipe,
     R(C::PowerVsGuard, "PowerVsGuard", S::OwnBuffOtherDebuff, kField, 0, 0,
-      {Add(P::Own, kPower, 1000), Add(P::Other, kGuard, -1000)}).recipe,
+      {Add(P::Own, kPower, 1000), Add(P::Other, kGuard, -1000)})
+        .recipe,
     R(C::Revival, "Revival", S::OwnBuff, kOwn, 1, 0, {Do(P::OwnTeam, O::Revival, 0).From(0)}).recipe,
-    R(C::RoundPower, "RoundPower", S::OwnBuff, kOwn, 0, 0, {Add(P::Own, kPower, 1000, kRound).Computed(V::Round)}).recipe,
+    R(C::RoundPower, "RoundPower", S::OwnBuff, kOwn, 0, 0, {Add(P::Own, kPower, 1000, kRound).Computed(V::Round)})
+        .recipe,
     R(C::SquadBoost, "SquadBoost", S::OwnBuff, kOwn, 0, 0, {Add(P::Placed, kPower, 4000), Add(P::Placed, 1, 10000)})
         .Demo()
         .Link(ComboLink::SquadNames)
         .recipe,
     R(C::StaminaAndFlag40, "StaminaAndFlag40", S::OwnBuffOtherDebuff, kField, 0, 0,
-      {Stamina(P::Own, 100), Flag(P::Other, 40, kRound)}).recipe,
+      {Stamina(P::Own, 100), Flag(P::Other, 40, kRound)})
+        .recipe,
     R(C::StaminaAndPressure, "StaminaAndPressure", S::OwnBuffOtherDebuff, kField, 0, 0,
-      {Stamina(P::Own, 100), Add(P::Other, 20, 5)}).Demo().recipe,
+      {Stamina(P::Own, 100), Add(P::Other, 20, 5)})
+        .Demo()
+        .recipe,
     R(C::StaminaBoth, "StaminaBoth", S::BothBuff, kField, 0, 0, {Stamina(P::Both, 100)}).recipe,
     R(C::StaminaCap30, "StaminaCap30", S::OtherDebuff, kField, 0, 0,
       {Do(P::Other, O::StaminaAdd, kStaminaLoss, kStaminaCap).Computed(V::StaminaOver).Only(ComboFilter::StaminaAbove)})
@@ -239,25 +278,33 @@ constexpr std::array<ComboRecipe, kComboClassCount> kRecipes = {
     R(C::StaminaSwap, "StaminaSwap", S::StaminaSwap, kField, 0, 0, {Do(P::Stored, O::StaminaSwap, 0)}).recipe,
     R(C::Stat20Both, "Stat20Both", S::Stat20Both, kField, 2, 0,
       {Add(P::Own, 20, 0, kRound).From(0).When(W::ParamNonZero, 0),
-       Add(P::Other, 20, 0, kRound).From(1).When(W::ParamNonZero, 1)}).recipe,
-    R(C::Stat7Double, "Stat7Double", S::OwnBuff, kOwn, 0, 0, {Do(P::Own, O::StaminaAdd, 7, 1).Computed(V::Recovery)}).recipe,
+       Add(P::Other, 20, 0, kRound).From(1).When(W::ParamNonZero, 1)})
+        .recipe,
+    R(C::Stat7Double, "Stat7Double", S::OwnBuff, kOwn, 0, 0, {Do(P::Own, O::StaminaAdd, 7, 1).Computed(V::Recovery)})
+        .recipe,
     R(C::StrongGuardSeal, "StrongGuardSeal", S::FilteredDebuff, kField, 0, 0,
-      {Do(P::Other, O::CharaSet, kGuard, 1, kRound).Only(ComboFilter::GuardAtLeast)}).recipe,
+      {Do(P::Other, O::CharaSet, kGuard, 1, kRound).Only(ComboFilter::GuardAtLeast)})
+        .recipe,
     R(C::StrongPowerSeal, "StrongPowerSeal", S::FilteredDebuff, kField, 0, 0,
-      {Do(P::Other, O::CharaSet, kPower, 1, kRound).Only(ComboFilter::PowerAtLeast)}).recipe,
+      {Do(P::Other, O::CharaSet, kPower, 1, kRound).Only(ComboFilter::PowerAtLeast)})
+        .recipe,
     R(C::TallyPower, "TallyPower", S::OwnBuff, kOwn, 0, 0, {Add(P::Own, kPower, 1).Computed(V::TeamHp)}).recipe,
     R(C::TeamDamageTaken, "TeamDamageTaken", S::OwnBuff, kOwn, 1, 0b1, {Mul(P::Own, kTaken, 0).From(0)}).recipe,
     R(C::TeamFlag33, "TeamFlag33", S::OwnBuff, kOwn, 0, 0, {Flag(P::Own, 33)}).recipe,
     R(C::TeamFlag41, "TeamFlag41", S::OwnBuff, kOwn, 1, 0, {Flag(P::Own, 41).RoundBy(0)}).recipe,
     R(C::TeamFlag43, "TeamFlag43", S::OwnBuff, kOwn, 0, 0, {Flag(P::Own, 43)}).recipe,
     R(C::TeamFortify, "TeamFortify", S::OwnBuff, kOwn, 0, 0,
-      {Stamina(P::Own, 100), Mul(P::Own, kTaken, 0.5f), Mul(P::Own, kAttack, 2)}).Demo().recipe,
+      {Stamina(P::Own, 100), Mul(P::Own, kTaken, 0.5f), Mul(P::Own, kAttack, 2)})
+        .Demo()
+        .recipe,
     R(C::TeamHeal, "TeamHeal", S::OwnBuff, kOwn, 2, 0, {Do(P::OwnTeam, O::TeamHeal, 0)}).recipe,
     R(C::TeamPowerGuard, "TeamPowerGuard", S::OwnBuff, kOwn, 1, 0,
-      {Add(P::Own, kPower, 0).From(0), Add(P::Own, kGuard, 0).From(0)}).recipe,
+      {Add(P::Own, kPower, 0).From(0), Add(P::Own, kGuard, 0).From(0)})
+        .recipe,
     R(C::TeamPowerStamina, "TeamPowerStamina", S::OwnBuff, kOwn, 0, 0, {Add(P::Own, kPower, 5000), Stamina(P::Own, 50)})
         .recipe,
-    R(C::TeamScale, "TeamScale", S::OwnBuff, kOwn, 2, 0b11, {Mul(P::Own, kPower, 0).From(0), Mul(P::Own, kGuard, 0).From(1)})
+    R(C::TeamScale, "TeamScale", S::OwnBuff, kOwn, 2, 0b11,
+      {Mul(P::Own, kPower, 0).From(0), Mul(P::Own, kGuard, 0).From(1)})
         .recipe,
     R(C::TeamStamina, "TeamStamina", S::OwnBuff, kOwn, 1, 0, {Stamina(P::Own, 0).From(0)}).recipe,
     R(C::TeamStat1, "TeamStat1", S::OwnBuff, kOwn, 0, 0, {Add(P::Own, 1, 10000, kRound)}).recipe,
@@ -265,30 +312,38 @@ constexpr std::array<ComboRecipe, kComboClassCount> kRecipes = {
     R(C::TeamStat18Round, "TeamStat18Round", S::OwnBuff, kOwn, 0, 0, {Mul(P::Own, 18, 1.5f, kRound)}).recipe,
     R(C::TeamStat20, "TeamStat20", S::OwnBuff, kOwn, 2, 0, {Add(P::Own, 20, 0).From(0).RoundBy(1)}).recipe,
     R(C::TeamStat27, "TeamStat27", S::OwnBuff, kOwn, 0, 0, {Add(P::Own, 27, 10)}).recipe,
-    R(C::TeamStat27And17, "TeamStat27And17", S::OwnBuff, kOwn, 0, 0, {Add(P::Own, 27, 20), Add(P::Own, 17, 1000)}).recipe,
+    R(C::TeamStat27And17, "TeamStat27And17", S::OwnBuff, kOwn, 0, 0, {Add(P::Own, 27, 20), Add(P::Own, 17, 1000)})
+        .recipe,
     R(C::TeamStats, "TeamStats", S::OwnBuff, kOwn, 5, 0b1100,
       {Add(P::Own, kPower, 0).From(0).RoundBy(4), Add(P::Own, kGuard, 0).From(1).RoundBy(4),
-       Mul(P::Own, kAttack, 0).From(2).RoundBy(4), Mul(P::Own, kTaken, 0).From(3).RoundBy(4)}).recipe,
+       Mul(P::Own, kAttack, 0).From(2).RoundBy(4), Mul(P::Own, kTaken, 0).From(3).RoundBy(4)})
+        .recipe,
     R(C::TeamValue0, "TeamValue0", S::OwnBuff, kOwn, 1, 0, {Do(P::OwnTeam, O::TeamAdd, 0, 0, kRound).From(0)}).recipe,
     R(C::TeamValue1, "TeamValue1", S::OwnBuff, kOwn, 1, 0, {Do(P::OwnTeam, O::TeamAdd, 1, 0, kRound).From(0)}).recipe,
     R(C::TeamValueAndCrash, "TeamValueAndCrash", S::OwnBuffOtherDebuff, kField, 0, 0,
-      {Do(P::OwnTeam, O::TeamAdd, 0, 20000), StaminaToOne(P::Other)}).Demo().recipe,
+      {Do(P::OwnTeam, O::TeamAdd, 0, 20000), StaminaToOne(P::Other)})
+        .Demo()
+        .recipe,
     R(C::TopThreeDown, "TopThreeDown", S::TopThreeByPower, kField, 2, 0,
       {Add(P::Stored, kPower, 0).From(0, V::NegParam).When(W::ParamPositive, 0),
        Add(P::Stored, kGuard, 0).From(0, V::NegParam).When(W::ParamPositive, 0),
-       Add(P::Stored, 20, 0).From(1).When(W::ParamBelowOne, 0)}).recipe,
+       Add(P::Stored, 20, 0).From(1).When(W::ParamBelowOne, 0)})
+        .recipe,
     R(C::TopThreeStat18, "TopThreeStat18", S::TopThreeByStamina, kField, 0, 0, {Mul(P::Stored, 18, 0.5f)}).recipe,
     R(C::TypeBonusOff, "TypeBonusOff", S::OtherDebuff, kField, 0, 0, {Do(P::OtherTeam, O::TypeBlock, 0)}).recipe,
     R(C::TypeBonusOn, "TypeBonusOn", S::OwnBuff, kOwn, 0, 0, {Do(P::OwnTeam, O::TypeSwitch, 0)}).recipe,
     R(C::TypeBonusUp, "TypeBonusUp", S::TypeBuff, kOwn, 1, 0, {Do(P::OwnTeam, O::TypeLevel, 0).From(0)}).recipe,
     R(C::TypeGuardSeal, "TypeGuardSeal", S::FilteredDebuff, kField, 1, 0,
-      {Do(P::Other, O::CharaSet, kGuard, 1).Only(ComboFilter::TypeParam)}).recipe,
+      {Do(P::Other, O::CharaSet, kGuard, 1).Only(ComboFilter::TypeParam)})
+        .recipe,
     R(C::TypePowerGuard, "TypePowerGuard", S::TypeBuff, kOwn, 3, 0,
       {Add(P::Own, kPower, 0, kRound).From(1).Only(ComboFilter::TypeParam),
-       Add(P::Own, kGuard, 0, kRound).From(2).Only(ComboFilter::TypeParam)}).recipe,
+       Add(P::Own, kGuard, 0, kRound).From(2).Only(ComboFilter::TypeParam)})
+        .recipe,
     R(C::WeakRevive, "WeakRevive", S::FilteredBuff, kOwn, 0, 0,
       {Do(P::Own, O::WipePower, kPower).Only(ComboFilter::PowerBelowBase),
-       Mul(P::Own, kAttack, 2).Only(ComboFilter::PowerBelowBase)}).recipe,
+       Mul(P::Own, kAttack, 2).Only(ComboFilter::PowerBelowBase)})
+        .recipe,
 };
 
 constexpr bool RecipesInClassOrder() {
@@ -423,7 +478,8 @@ bool ComboEffectUnit::Passes(const ComboStep& step, const BattleUnit* unit) cons
         return unit->stamina.value > kStaminaCap;
     case ComboFilter::PowerBelowBase: {
         const CardInfo* info = unit->chara.GetCardInfo();
-        return info != nullptr && info->record != nullptr && ComputeUnitPower(unit->chara) < info->record->battleParameter2;
+        return info != nullptr && info->record != nullptr &&
+               ComputeUnitPower(unit->chara) < info->record->battleParameter2;
     }
     }
     return false;
@@ -520,8 +576,8 @@ float ComboEffectUnit::FloatValue(const ComboStep& step) const {
 }
 
 void ComboEffectUnit::RunUnitStep(const ComboStep& step, BattleUnit* unit) {
-    const StatLayer layer = LayerOf(step.roundParam >= 0 ? (ParamSet(step.roundParam) ? kRound : kLasting)
-                                                         : step.duration);
+    const StatLayer layer =
+        LayerOf(step.roundParam >= 0 ? (ParamSet(step.roundParam) ? kRound : kLasting) : step.duration);
     BattleChara& chara = unit->chara;
     switch (step.op) {
     case O::CharaAdd:
@@ -583,8 +639,8 @@ void ComboEffectUnit::RunTeamStep(const ComboStep& step, int32_t teamIndex) {
         break;
     case O::PlateSet:
         if (BattleManager* manager = GetBattleManager()) {
-            manager->GetState().hpPlates[static_cast<size_t>(teamIndex)].SetInt(step.code, IntValue(step, nullptr, team),
-                                                                                layer);
+            manager->GetState().hpPlates[static_cast<size_t>(teamIndex)].SetInt(step.code,
+                                                                                IntValue(step, nullptr, team), layer);
         }
         break;
     case O::Revival:
@@ -688,7 +744,8 @@ void ComboEffectUnit::Apply(const ComboSideList& list, UnitActivationRecord* /*r
     for (uint8_t index = 0; index < m_recipe->stepCount; ++index) {
         const ComboStep& step = m_recipe->steps[index];
         const float condition = ParamFloat(step.whenParam);
-        if ((step.when == W::ParamNonZero && condition == 0.0f) || (step.when == W::ParamPositive && condition < 1.0f) ||
+        if ((step.when == W::ParamNonZero && condition == 0.0f) ||
+            (step.when == W::ParamPositive && condition < 1.0f) ||
             (step.when == W::ParamBelowOne && condition >= 1.0f)) {
             continue;
         }

@@ -42,9 +42,7 @@ public:
         SetEnergy(1, 6);
     }
 
-    std::vector<BattleUnit*> Units() const {
-        return {own[0], own[1], own[2], other[0], other[1], other[2]};
-    }
+    std::vector<BattleUnit*> Units() const { return {own[0], own[1], own[2], other[0], other[1], other[2]}; }
     std::unique_ptr<ComboEffectUnit> Make(ComboClass cls, std::vector<double> params = {}) {
         auto unit = std::make_unique<ComboEffectUnit>(own[0], ComboMembership::Ordinary, cls);
         for (size_t index = 0; index < params.size(); ++index) {
@@ -89,8 +87,12 @@ TEST_F(ComboRecipeTest, EveryPresentationKindPlaysOnItsUnits) {
         {ComboClass::TeamStats, {1000, 0, 1.0, 1.0, 0}, ownBuff},
         {ComboClass::EnemyPowerDown, {1000}, otherDebuff},
         {ComboClass::PowerVsGuard, {}, both},
-        {ComboClass::StaminaBoth, {}, {{kBuff, 0, 0}, {kBuff, 0, 1}, {kBuff, 0, 2}, {kBuff, 1, 0}, {kBuff, 1, 1}, {kBuff, 1, 2}}},
-        {ComboClass::StaminaCrash, {}, {{kDebuff, 0, 0}, {kDebuff, 0, 1}, {kDebuff, 0, 2}, {kDebuff, 1, 0}, {kDebuff, 1, 1}, {kDebuff, 1, 2}}},
+        {ComboClass::StaminaBoth,
+         {},
+         {{kBuff, 0, 0}, {kBuff, 0, 1}, {kBuff, 0, 2}, {kBuff, 1, 0}, {kBuff, 1, 1}, {kBuff, 1, 2}}},
+        {ComboClass::StaminaCrash,
+         {},
+         {{kDebuff, 0, 0}, {kDebuff, 0, 1}, {kDebuff, 0, 2}, {kDebuff, 1, 0}, {kDebuff, 1, 1}, {kDebuff, 1, 2}}},
         {ComboClass::OwnerAttack, {}, {{kBuff, 0, 0}}},
         {ComboClass::PlacedAttack, {}, {{kBuff, 0, 0}, {kBuff, 0, 1}}},
         {ComboClass::PartnerAttack, {}, {{kBuff, 0, 1}}},
@@ -98,7 +100,9 @@ TEST_F(ComboRecipeTest, EveryPresentationKindPlaysOnItsUnits) {
         {ComboClass::StrongPowerSeal, {}, {{kDebuff, 1, 1}, {kDebuff, 1, 2}}},
         {ComboClass::TypeGuardSeal, {0}, {}},
         {ComboClass::WeakRevive, {}, {{kBuff, 0, 1}}},
-        {ComboClass::EnergySwap, {}, {{kBuff, 0, 0}, {kBuff, 0, 1}, {kBuff, 0, 2}, {kDebuff, 1, 0}, {kDebuff, 1, 1}, {kDebuff, 1, 2}}},
+        {ComboClass::EnergySwap,
+         {},
+         {{kBuff, 0, 0}, {kBuff, 0, 1}, {kBuff, 0, 2}, {kDebuff, 1, 0}, {kDebuff, 1, 1}, {kDebuff, 1, 2}}},
         {ComboClass::Stat20Both, {-2, 2}, both},
         {ComboClass::Stat20Both, {3, 0}, {{kDebuff, 0, 0}, {kDebuff, 0, 1}, {kDebuff, 0, 2}}},
         {ComboClass::TopThreeDown, {1000, 0}, otherDebuff},
@@ -136,7 +140,10 @@ struct ApplyCase {
 TEST_F(ComboRecipeTest, ApplyChangesWhatTheRecipeNames) {
     const auto none = [](ComboRecipeTest&) {};
     const std::vector<ApplyCase> cases = {
-        {"TeamStats for the round", ComboClass::TeamStats, {4000, 1000, 1.5, 0.5, 1}, none,
+        {"TeamStats for the round",
+         ComboClass::TeamStats,
+         {4000, 1000, 1.5, 0.5, 1},
+         none,
          [](ComboRecipeTest& t) {
              for (BattleUnit* unit : t.own) {
                  EXPECT_EQ(4000, unit->chara.GetInt(0, StatLayer::Round));
@@ -147,9 +154,14 @@ TEST_F(ComboRecipeTest, ApplyChangesWhatTheRecipeNames) {
              }
              EXPECT_EQ(0, t.other[0]->chara.GetInt(0, StatLayer::Round));
          }},
-        {"TeamStats lasting", ComboClass::TeamStats, {2000, 0, 1.0, 1.0, 0}, none,
+        {"TeamStats lasting",
+         ComboClass::TeamStats,
+         {2000, 0, 1.0, 1.0, 0},
+         none,
          [](ComboRecipeTest& t) { EXPECT_EQ(2000, t.own[2]->chara.GetInt(0, StatLayer::Battle)); }},
-        {"TopThreeDown on two present units", ComboClass::TopThreeDown, {2000, 0},
+        {"TopThreeDown on two present units",
+         ComboClass::TopThreeDown,
+         {2000, 0},
          [](ComboRecipeTest& t) { t.other[0]->actionState = 0; },
          [](ComboRecipeTest& t) {
              EXPECT_EQ(0, t.other[0]->chara.GetInt(0, StatLayer::Battle));
@@ -159,14 +171,19 @@ TEST_F(ComboRecipeTest, ApplyChangesWhatTheRecipeNames) {
                  EXPECT_EQ(0, unit->chara.GetInt(20, StatLayer::Battle));
              }
          }},
-        {"TopThreeDown with value 0", ComboClass::TopThreeDown, {0, 3}, none,
+        {"TopThreeDown with value 0",
+         ComboClass::TopThreeDown,
+         {0, 3},
+         none,
          [](ComboRecipeTest& t) {
              for (BattleUnit* unit : t.other) {
                  EXPECT_EQ(0, unit->chara.GetInt(0, StatLayer::Battle));
                  EXPECT_EQ(3, unit->chara.GetInt(20, StatLayer::Battle));
              }
          }},
-        {"StaminaCap30", ComboClass::StaminaCap30, {},
+        {"StaminaCap30",
+         ComboClass::StaminaCap30,
+         {},
          [](ComboRecipeTest& t) {
              t.other[1]->stamina.value = 30;
              t.other[2]->stamina.value = 12;
@@ -177,14 +194,19 @@ TEST_F(ComboRecipeTest, ApplyChangesWhatTheRecipeNames) {
              EXPECT_EQ(12, t.other[2]->stamina.value);
              EXPECT_EQ(100, t.own[0]->stamina.value);
          }},
-        {"EnergySwap 3 and 6", ComboClass::EnergySwap, {}, none,
+        {"EnergySwap 3 and 6",
+         ComboClass::EnergySwap,
+         {},
+         none,
          [](ComboRecipeTest& t) {
              EXPECT_EQ(6, ComboUnit::TeamEnergy(t.Team(0)));
              EXPECT_EQ(3, ComboUnit::TeamEnergy(t.Team(1)));
              EXPECT_EQ(1, t.other[0]->stamina.value);
              EXPECT_EQ(100, t.own[0]->stamina.value);
          }},
-        {"EnergySwap 7 and 2", ComboClass::EnergySwap, {},
+        {"EnergySwap 7 and 2",
+         ComboClass::EnergySwap,
+         {},
          [](ComboRecipeTest& t) {
              t.SetEnergy(0, 7);
              t.SetEnergy(1, 2);
@@ -193,7 +215,9 @@ TEST_F(ComboRecipeTest, ApplyChangesWhatTheRecipeNames) {
              EXPECT_EQ(2, ComboUnit::TeamEnergy(t.Team(0)));
              EXPECT_EQ(7, ComboUnit::TeamEnergy(t.Team(1)));
          }},
-        {"EnergySwap under a loss lock", ComboClass::EnergySwap, {},
+        {"EnergySwap under a loss lock",
+         ComboClass::EnergySwap,
+         {},
          [](ComboRecipeTest& t) {
              t.SetEnergy(0, 7);
              t.SetEnergy(1, 2);
@@ -203,13 +227,18 @@ TEST_F(ComboRecipeTest, ApplyChangesWhatTheRecipeNames) {
              EXPECT_EQ(7, ComboUnit::TeamEnergy(t.Team(0))); // its loss is refused
              EXPECT_EQ(7, ComboUnit::TeamEnergy(t.Team(1)));
          }},
-        {"EnergyPower: threshold 4 and 3 lamps", ComboClass::EnergyPower, {}, none,
+        {"EnergyPower: threshold 4 and 3 lamps",
+         ComboClass::EnergyPower,
+         {},
+         none,
          [](ComboRecipeTest& t) {
              for (BattleUnit* unit : t.own) {
                  EXPECT_EQ(21000, unit->chara.GetInt(0, StatLayer::Round));
              }
          }},
-        {"StrongPowerSeal at 2999 and 3000", ComboClass::StrongPowerSeal, {},
+        {"StrongPowerSeal at 2999 and 3000",
+         ComboClass::StrongPowerSeal,
+         {},
          [](ComboRecipeTest& t) { t.other[2]->chara.cardPower = 2999; },
          [](ComboRecipeTest& t) {
              EXPECT_EQ(2999, t.other[2]->chara.GetPowerSum());
@@ -217,33 +246,61 @@ TEST_F(ComboRecipeTest, ApplyChangesWhatTheRecipeNames) {
              t.other[1]->chara.ResetRoundLayer();
              EXPECT_EQ(5000, t.other[1]->chara.GetPowerSum()); // for the round only
          }},
-        {"EnemyCollapse empties the gauge", ComboClass::EnemyCollapse, {}, none,
+        {"EnemyCollapse empties the gauge",
+         ComboClass::EnemyCollapse,
+         {},
+         none,
          [](ComboRecipeTest& t) {
              EXPECT_EQ(0, ComboUnit::TeamEnergy(t.Team(1)));
              EXPECT_FLOAT_EQ(0.5f, t.other[0]->chara.GetFloat(4, StatLayer::Battle));
              EXPECT_EQ(1, t.other[2]->stamina.value);
          }},
-        {"EnergyDouble", ComboClass::EnergyDouble, {}, none,
+        {"EnergyDouble",
+         ComboClass::EnergyDouble,
+         {},
+         none,
          [](ComboRecipeTest& t) { EXPECT_EQ(6, ComboUnit::TeamEnergy(t.Team(0))); }},
-        {"EnemyEnergyDown", ComboClass::EnemyEnergyDown, {5}, none,
+        {"EnemyEnergyDown",
+         ComboClass::EnemyEnergyDown,
+         {5},
+         none,
          [](ComboRecipeTest& t) { EXPECT_EQ(1, ComboUnit::TeamEnergy(t.Team(1))); }},
-        {"Team values", ComboClass::TeamValueAndCrash, {}, none,
+        {"Team values",
+         ComboClass::TeamValueAndCrash,
+         {},
+         none,
          [](ComboRecipeTest& t) {
              EXPECT_EQ(20000, t.Team(0)->powerAddBattle);
              EXPECT_EQ(1, t.other[1]->stamina.value);
          }},
-        {"EnemyFlagAndValue2", ComboClass::EnemyFlagAndValue2, {}, none,
+        {"EnemyFlagAndValue2",
+         ComboClass::EnemyFlagAndValue2,
+         {},
+         none,
          [](ComboRecipeTest& t) {
              EXPECT_EQ(3000, t.Team(1)->powerCapRound);
              EXPECT_TRUE(t.other[0]->stamina.HasFlag(2));
          }},
-        {"Revival appends", ComboClass::Revival, {1200}, none,
+        {"Revival appends",
+         ComboClass::Revival,
+         {1200},
+         none,
          [](ComboRecipeTest& t) { EXPECT_EQ(std::vector<int32_t>{1200}, t.Team(0)->pendingList); }},
-        {"Revival blocked", ComboClass::Revival, {1200}, [](ComboRecipeTest& t) { t.Team(0)->listBlock = 0x2; },
+        {"Revival blocked",
+         ComboClass::Revival,
+         {1200},
+         [](ComboRecipeTest& t) { t.Team(0)->listBlock = 0x2; },
          [](ComboRecipeTest& t) { EXPECT_TRUE(t.Team(0)->pendingList.empty()); }},
-        {"TypeBonusUp", ComboClass::TypeBonusUp, {2}, none,
-         [](ComboRecipeTest& t) { EXPECT_EQ((std::array<int32_t, 3>{0, 0, 1}), t.Team(0)->typeBonusLevel); }},
-        {"ModifierWipe of power only", ComboClass::ModifierWipe, {1, 0},
+        {"TypeBonusUp",
+         ComboClass::TypeBonusUp,
+         {2},
+         none,
+         [](ComboRecipeTest& t) {
+             EXPECT_EQ((std::array<int32_t, 3>{0, 0, 1}), t.Team(0)->typeBonusLevel);
+         }},
+        {"ModifierWipe of power only",
+         ComboClass::ModifierWipe,
+         {1, 0},
          [](ComboRecipeTest& t) {
              t.other[0]->chara.AddInt(0, 700, StatLayer::Battle);
              t.other[0]->chara.AddInt(0, 300, StatLayer::Round);
@@ -254,14 +311,19 @@ TEST_F(ComboRecipeTest, ApplyChangesWhatTheRecipeNames) {
              EXPECT_EQ(0, t.other[0]->chara.GetInt(0, StatLayer::Round));
              EXPECT_EQ(400, t.other[0]->chara.GetInt(2, StatLayer::Battle));
          }},
-        {"WeakRevive", ComboClass::WeakRevive, {},
+        {"WeakRevive",
+         ComboClass::WeakRevive,
+         {},
          [](ComboRecipeTest& t) { t.own[1]->chara.AddInt(0, -300, StatLayer::Battle); },
          [](ComboRecipeTest& t) {
              EXPECT_EQ(0, t.own[1]->chara.GetInt(0, StatLayer::Battle));
              EXPECT_FLOAT_EQ(2.0f, t.own[1]->chara.GetFloat(4, StatLayer::Battle));
              EXPECT_FLOAT_EQ(1.0f, t.own[2]->chara.GetFloat(4, StatLayer::Battle));
          }},
-        {"PlacedStats with its flags", ComboClass::PlacedStats, {3000, 0, 0, 2.0, 1, 0, 1}, none,
+        {"PlacedStats with its flags",
+         ComboClass::PlacedStats,
+         {3000, 0, 0, 2.0, 1, 0, 1},
+         none,
          [](ComboRecipeTest& t) {
              EXPECT_EQ(3000, t.own[1]->chara.GetInt(0, StatLayer::Battle));
              EXPECT_FLOAT_EQ(2.0f, t.own[1]->chara.GetFloat(18, StatLayer::Battle));
@@ -269,7 +331,10 @@ TEST_F(ComboRecipeTest, ApplyChangesWhatTheRecipeNames) {
              EXPECT_TRUE(t.own[1]->stamina.HasFlag(1));
              EXPECT_EQ(0, t.own[2]->chara.GetInt(0, StatLayer::Battle)); // not placed
          }},
-        {"HpPlateValue2", ComboClass::HpPlateValue2, {}, none,
+        {"HpPlateValue2",
+         ComboClass::HpPlateValue2,
+         {},
+         none,
          [](ComboRecipeTest& t) { EXPECT_EQ(4000, t.manager->GetState().hpPlates[0].roundCap); }},
     };
     for (const ApplyCase& c : cases) {

@@ -28,7 +28,7 @@ constexpr int32_t kCutInLayout = 67;
 constexpr int32_t kDemoCategory = 10;
 // The music cues of groups A..I, then J, K and L.
 constexpr std::array<int32_t, ComboUnitNameData::kMusicTextGroups> kMusicGroupCues = {111, 112, 115, 116, 117,
-                                                                                       118, 118, 101, 162};
+                                                                                      118, 118, 101, 162};
 constexpr int32_t kMusicCueNeither = 114;
 constexpr int32_t kMusicCueK = 196;
 constexpr int32_t kMusicCueJ = 181;
@@ -122,8 +122,9 @@ BattleTeam* ComboUnit::OwnTeam() const {
         return owner->team;
     }
     BattleManager* manager = GetBattleManager();
-    return manager != nullptr && owner->teamIndex >= 0 && owner->teamIndex <= 1 ? manager->GetTeam(owner->teamIndex).get()
-                                                                                : nullptr;
+    return manager != nullptr && owner->teamIndex >= 0 && owner->teamIndex <= 1
+               ? manager->GetTeam(owner->teamIndex).get()
+               : nullptr;
 }
 
 BattleTeam* ComboUnit::OtherTeam() const {
@@ -279,8 +280,9 @@ bool ComboUnit::TryActivate(std::vector<BattleUnit*>* list, bool anyCount) const
         return false;
     }
     for (int32_t member = 0; member < members; ++member) {
-        const auto found = std::find_if(list->begin(), list->end(),
-                                        [&](const BattleUnit* unit) { return unit != nullptr && IsMember(unit, member); });
+        const auto found = std::find_if(list->begin(), list->end(), [&](const BattleUnit* unit) {
+            return unit != nullptr && IsMember(unit, member);
+        });
         if (found == list->end()) {
             return false;
         }
@@ -331,7 +333,8 @@ bool ComboUnit::AreLinkedUnitsActive() const {
 int32_t ComboUnit::FirstMatchingMember(const std::string& name, int32_t variant, std::string* sameName) const {
     for (size_t member = 0; member < memberNames.size(); ++member) {
         std::string same;
-        if (CardDatabase::IsSameCharacter(name.c_str(), variant, memberNames[member].c_str(), memberForms[member], &same) &&
+        if (CardDatabase::IsSameCharacter(name.c_str(), variant, memberNames[member].c_str(), memberForms[member],
+                                          &same) &&
             FindCharaFormPair(name, variant, memberNames[member], memberForms[member], nullptr)) {
             *sameName = same;
             return static_cast<int32_t>(member);
@@ -436,7 +439,9 @@ bool ComboUnit::StartDemo(const ComboSideList& list, UnitActivationRecord* /*rec
 
 void ComboUnit::PlayUnitBgm() const {
     const ComboUnitNameData& data = BattleGameData::Get().comboUnits;
-    auto contains = [this](const std::string& text) { return !text.empty() && unitName.find(text) != std::string::npos; };
+    auto contains = [this](const std::string& text) {
+        return !text.empty() && unitName.find(text) != std::string::npos;
+    };
     int32_t cue = 0;
     for (size_t group = 0; group < data.musicGroups.size() && cue == 0; ++group) {
         for (const ComboUnitNameData::MusicText& text : data.musicGroups[group]) {

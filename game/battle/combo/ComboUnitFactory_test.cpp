@@ -184,9 +184,9 @@ TEST_F(ComboUnitMarkTest, TheUnitNameChoosesTheMusic) {
     TestSupport::SoundCueRig rig;
     rig.Start(0, "resource/sound/test/CueSheet_BGM", {101, 111, 112, 114, 115, 116, 117, 118, 162, 181, 196}, "bgm");
     const std::vector<std::pair<std::string, int32_t>> cases = {
-        {SampleComboUnitName(1, 1), 111},           // group A by equality
-        {SampleComboUnitName(1, 11), 114},          // equality only: no group
-        {SampleComboUnitName(2, 12), 111},          // group A by containment
+        {SampleComboUnitName(1, 1), 111},  // group A by equality
+        {SampleComboUnitName(1, 11), 114}, // equality only: no group
+        {SampleComboUnitName(2, 12), 111}, // group A by containment
         {SampleComboUnitName(3, 5), 112},
         {SampleComboUnitName(6, 1), 115},
         {SampleComboUnitName(7, 2), 116},

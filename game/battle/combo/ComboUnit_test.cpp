@@ -31,7 +31,7 @@ TEST_F(ComboUnitTest, ConstructionReadsTheCardAndItsUnitRow) {
     ComboUnit& combo = *unit->chara.comboUnit;
     EXPECT_EQ(1, combo.usesLeft);
     EXPECT_EQ(4, combo.threshold);
-    EXPECT_EQ(4, combo.cost); // a negative cost costs its threshold
+    EXPECT_EQ(4, combo.cost);                                               // a negative cost costs its threshold
     EXPECT_EQ((std::vector<std::string>{"Bea", "Cid"}), combo.memberNames); // stops at the empty name
     EXPECT_EQ((std::vector<int32_t>{-1, 0}), combo.memberForms);
     EXPECT_EQ(2, combo.GetMemberCount());
@@ -161,15 +161,15 @@ TEST_F(ComboUnitTest, MembersOfAnyFormFollowTheDataRules) {
         bool member;
     };
     const std::vector<Case> cases = {
-        {"Ann", 2, 0, true},                   // forms of one character without pair rows
+        {"Ann", 2, 0, true},                       // forms of one character without pair rows
         {pair.source, pair.sourceForm, 98, false}, // a pair row makes the variant another character
         {"Ann", 0, 0, true},
-        {"Ann", 7, -1, true},                  // any form
-        {names.excluded[3], 2, -1, false},     // excluded in variants 2 and 3
+        {"Ann", 7, -1, true},              // any form
+        {names.excluded[3], 2, -1, false}, // excluded in variants 2 and 3
         {names.excluded[3], 1, -1, true},
-        {names.listed, 1, -1, true},           // form -1: variants 0 and 1
+        {names.listed, 1, -1, true}, // form -1: variants 0 and 1
         {names.listed, 2, -1, false},
-        {names.listed, 3, -2, true},           // forms below -1: variants 2 and 3
+        {names.listed, 3, -2, true}, // forms below -1: variants 2 and 3
         {names.listed, 0, -2, false},
         {pair.source, pair.sourceForm, -1, false}, // a pair row of its own for the variant
     };
@@ -229,7 +229,7 @@ TEST_F(ComboUnitTest, LinkingBindsTheFirstMatchingPlacedUnit) {
     EXPECT_EQ(own, combo.GetLinkedUnit(0));
     EXPECT_EQ(a, combo.GetLinkedUnit(1));
     EXPECT_EQ(b, combo.GetLinkedUnit(2));
-    EXPECT_EQ(a, combo.GetLinkedUnit(3)); // one unit may serve two members
+    EXPECT_EQ(a, combo.GetLinkedUnit(3));       // one unit may serve two members
     EXPECT_EQ(nullptr, combo.GetLinkedUnit(4)); // past the unit count
     EXPECT_EQ(nullptr, combo.GetLinkedUnit(-1));
     EXPECT_TRUE(combo.AreLinkedUnitsActive());

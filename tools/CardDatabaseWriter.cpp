@@ -55,8 +55,10 @@ CardDataRecord CardDataCard::ToRecord() const {
         record.SetInt32(offset, -1);
     }
     record.SetInt32(0xcc, unitIndex);
+    record.SetInt32(0xd0, markUnit);
+    record.SetInt32(0xd4, unitSeries);
     for (size_t member = 0; member < 4; ++member) {
-        record.SetInt32(0x120 + 4 * member, -1);
+        record.SetInt32(0x120 + 4 * member, unitMemberForms[member]);
     }
     record.strings = {{0x00, code},
                       {0x18, characterName},
@@ -69,7 +71,11 @@ CardDataRecord CardDataCard::ToRecord() const {
                       {0xa8, abilityNames[1]},
                       {0xb0, abilityNames[2]},
                       {0x50, fourthAbilityName},
-                      {0x148, pictureName}};
+                      {0x148, pictureName},
+                      {0xd8, unitString}};
+    for (uint16_t member = 0; member < 4; ++member) {
+        record.strings[static_cast<uint16_t>(0xe0 + 8 * member)] = unitMemberNames[member];
+    }
     return record;
 }
 
@@ -80,11 +86,12 @@ void CardDatabaseWriter::Add(int32_t table, const CardDataRecord& record) {
 }
 
 void CardDatabaseWriter::AddUnit(const std::string& name, int32_t threshold, int32_t cost,
-                                 const std::string& displayName, const std::string& text) {
+                                 const std::string& displayName, const std::string& text,
+                                 const std::string& secondText) {
     CardDataRecord record;
     record.SetInt32(0x08, threshold);
     record.SetInt32(0x0c, cost);
-    record.strings = {{0x00, name}, {0x10, displayName}, {0x18, text}};
+    record.strings = {{0x00, name}, {0x10, displayName}, {0x18, text}, {0x20, secondText}};
     Add(4, record);
 }
 

@@ -42,6 +42,12 @@ struct CardDataCard {
     std::string abilityNames[3];
     std::string fourthAbilityName;
     int32_t unitIndex = -1;
+    // The team combo unit: mark flag, series, unit string and the members (an empty name ends them).
+    int32_t markUnit = 0;
+    int32_t unitSeries = 0;
+    std::string unitString;
+    std::string unitMemberNames[4];
+    int32_t unitMemberForms[4] = {-1, -1, -1, -1};
     std::string pictureName;
 
     CardDataRecord ToRecord() const;
@@ -52,9 +58,9 @@ public:
     // Appends a record to table 0..21 (ignored for other numbers). Table 16 records are written as given.
     void Add(int32_t table, const CardDataRecord& record);
     void AddCard(const CardDataCard& card) { Add(0, card.ToRecord()); }
-    // A unit record (table 4): name, energy threshold, cost, display name and text (0x18).
+    // A unit record (table 4): name, energy threshold, cost, display name and the texts at 0x18 and 0x20.
     void AddUnit(const std::string& name, int32_t threshold, int32_t cost, const std::string& displayName,
-                 const std::string& text);
+                 const std::string& text, const std::string& secondText = std::string());
     // An ability record (table 3): name, series type, numeric id, display name.
     void AddAbility(const std::string& name, int32_t seriesType, int32_t abilityId, const std::string& displayName);
     // A special-move kind record (table 1): key and attack kind word.

@@ -1,6 +1,7 @@
 #include "tools/SampleGameData.h"
 
 #include "tools/SampleCharaTables.h"
+#include "tools/SampleComboUnits.h"
 
 namespace Velk::Tools {
 
@@ -213,6 +214,7 @@ void AddSampleGameData(GameDataWriter* writer) {
     AddAbilityNames(writer);
     AddCharaTableSections(MakeSampleCharaData(SampleAvatarRaceLabels()), writer);
     AddTimeline(writer);
+    AddComboUnitSections(writer);
 }
 
 bool WriteSampleGameData(const std::filesystem::path& resourceRoot, std::string* error) {

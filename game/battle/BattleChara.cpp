@@ -4,7 +4,7 @@
 #include "game/battle/BattleCamera.h"
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
-#include "game/battle/ComboUnit.h"
+#include "game/battle/combo/ComboUnit.h"
 #include "game/battle/BattleGameData.h"
 #include "game/battle/BattleSession.h"
 #include "game/battle/CameraWork.h"

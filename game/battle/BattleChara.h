@@ -220,6 +220,12 @@ public:
     float GetGuardFactor() const;
     // Card cost + avatar cost - battle channel 15.
     int32_t GetSpecialMoveCost() const;
+    // An integer channel of one layer back to 0, directly (none of the channel's rules run).
+    void ClearIntChannel(int32_t channel, StatLayer layer) {
+        if (channel >= 0 && channel < kIntChannels) {
+            LayerOf(layer).ints[static_cast<size_t>(channel)] = 0;
+        }
+    }
     // Raises the three channel-4 multipliers to 1 / lowers the three channel-8 multipliers to 1.
     void ClampChannel4();
     void ClampChannel8();

@@ -99,6 +99,85 @@ void ReadProfileZones(const GameDataSection& section, BattleGameData* read) {
     }
 }
 
+std::string SectionText(const GameDataFile& data, const char* section, const std::string& key) {
+    const std::string* value = data.Find(section, key);
+    return value != nullptr ? *value : std::string();
+}
+
+// The team combo units' sections.
+void ReadComboUnitNames(const GameDataFile& data, ComboUnitNameData* read) {
+    if (const GameDataSection* section = data.FindSection("ComboUnitNames")) {
+        for (const GameDataEntry& entry : section->Entries()) {
+            const size_t dot = entry.key.find('.');
+            int32_t series = 0;
+            int32_t row = 0;
+            if (dot == std::string::npos || !ParseBattleDataInt(std::string_view(entry.key).substr(0, dot), &series) ||
+                !ParseBattleDataInt(std::string_view(entry.key).substr(dot + 1), &row)) {
+                LogPrint("battle", "BattleGameData: ComboUnitNames key %s refused: not <series>.<row>",
+                         entry.key.c_str());
+                continue;
+            }
+            read->unitNames[{series, row}] = entry.value;
+        }
+    }
+    constexpr const char* kMembers = "ComboUnitMembers";
+    for (int32_t index = 0;; ++index) {
+        const std::string key = "Excluded." + std::to_string(index);
+        const std::string* name = data.Find(kMembers, key + ".Name");
+        if (name == nullptr) {
+            break;
+        }
+        ComboUnitNameData::Excluded excluded{*name, {}};
+        for (std::string_view text : SplitBattleDataList(SectionText(data, kMembers, key + ".Variants"))) {
+            int32_t variant = 0;
+            if (ParseBattleDataInt(text, &variant)) {
+                excluded.variants.push_back(variant);
+            }
+        }
+        read->excluded.push_back(std::move(excluded));
+    }
+    read->listedName = SectionText(data, kMembers, "Listed.Name");
+    read->listedFormNames[0] = SectionText(data, kMembers, "Listed.FormName.1");
+    read->listedFormNames[1] = SectionText(data, kMembers, "Listed.FormName.2");
+    for (int32_t index = 0;; ++index) {
+        const std::string key = "Transformed." + std::to_string(index);
+        const std::string* name = data.Find(kMembers, key + ".Name");
+        int32_t variant = 0;
+        if (name == nullptr) {
+            break;
+        }
+        if (!ParseBattleDataInt(SectionText(data, kMembers, key + ".Variant"), &variant)) {
+            LogPrint("battle", "BattleGameData: %s.Variant refused: not a number", key.c_str());
+            continue;
+        }
+        read->transformed.push_back({*name, variant, SectionText(data, kMembers, key + ".FormName")});
+    }
+    constexpr const char* kFixed = "ComboUnitFixedNames";
+    for (size_t index = 0; index < read->squadNames.size(); ++index) {
+        read->squadNames[index] = SectionText(data, kFixed, "SquadBoost." + std::to_string(index));
+    }
+    read->squadAlternate = SectionText(data, kFixed, "SquadBoost.Alternate");
+    for (size_t index = 0; index < read->chosenNames.size(); ++index) {
+        read->chosenNames[index] = SectionText(data, kFixed, "ChosenBoost." + std::to_string(index));
+    }
+    read->chosenAbility = SectionText(data, kFixed, "ChosenBoost.Ability");
+    constexpr const char* kMusic = "UnitMusic";
+    for (int32_t group = 0; group < ComboUnitNameData::kMusicTextGroups; ++group) {
+        const std::string letter(1, static_cast<char>('A' + group));
+        for (int32_t index = 0;; ++index) {
+            const std::string key = letter + "." + std::to_string(index);
+            const std::string* text = data.Find(kMusic, key + ".Text");
+            if (text == nullptr) {
+                break;
+            }
+            read->musicGroups[static_cast<size_t>(group)].push_back(
+                {*text, SectionText(data, kMusic, key + ".Equals") == "1"});
+        }
+    }
+    read->musicTextJ = SectionText(data, kMusic, "J.Text");
+    read->musicTextK = SectionText(data, kMusic, "K.Text");
+}
+
 std::string BattleDataText(const GameDataFile& data, const std::string& key) {
     const std::string* value = data.Find(kBattleDataSection, key);
     return value != nullptr ? *value : std::string();
@@ -128,6 +207,7 @@ BattleGameData ReadBattleGameData() {
         ReadSpecialMoveCards(*section, &read);
         ReadProfileZones(*section, &read);
     }
+    ReadComboUnitNames(data, &read.comboUnits);
     return read;
 }
 

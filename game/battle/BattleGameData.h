@@ -31,6 +31,32 @@
 //                             or round is not a number are refused and logged (channel "battle");
 //                             a refused value leaves its slot without a zone
 //
+// The team combo units' names (all names are names of the card data, compared byte for byte):
+// Section "ComboUnitNames":
+//   <series>.<row>            the unit table name of the ordinary unit of that series (1..18, 101..105)
+//                             and row (from 1)
+// Section "ComboUnitMembers":
+//   Excluded.<i>.Name, Excluded.<i>.Variants
+//                             i = 0..7: a character refused as a member of any form below 0 in the
+//                             listed variants (separated by commas or spaces)
+//   Listed.Name               the character admitted for form -1 only in variants 0 and 1, and for
+//                             forms below -1 only in variants 2 and 3
+//   Listed.FormName.1, Listed.FormName.2
+//                             the listed character's form names for those two cases
+//   Transformed.<i>.Name, Transformed.<i>.Variant, Transformed.<i>.FormName
+//                             i = 0..4: the transformed-form name of a (character, variant) counting
+//                             for a member of any form
+// Section "ComboUnitFixedNames":
+//   SquadBoost.<i>            i = 0..4: the character names the squad unit links, in order
+//   SquadBoost.Alternate      a second name that also matches name 0
+//   ChosenBoost.<i>           i = 0..2: the character names the chosen unit links
+//   ChosenBoost.Ability       the ability name whose holders the chosen unit also boosts
+// Section "UnitMusic" (the unit music groups, tested in order A .. L):
+//   <G>.<i>.Text, <G>.<i>.Equals
+//                             G = A..I, i from 0 until the first missing text: a unit name matches
+//                             the group when it contains the text (equals it with Equals = 1)
+//   J.Text, K.Text            the two texts groups J, K and L test
+//
 // Built on first use from GameData::Get(); Reload rebuilds after the game data changed (tests, tools).
 // Main thread only.
 
@@ -42,6 +68,37 @@
 #include <vector>
 
 namespace Vantor::Velk {
+
+// The names the team combo units read (sections "ComboUnitNames" .. "UnitMusic" above).
+struct ComboUnitNameData {
+    static constexpr int32_t kMusicTextGroups = 9; // A..I
+    struct Excluded {
+        std::string name;
+        std::vector<int32_t> variants;
+    };
+    struct Transformed {
+        std::string name;
+        int32_t variant = 0;
+        std::string formName;
+    };
+    struct MusicText {
+        std::string text;
+        bool equals = false;
+    };
+    // (series, row) -> unit name.
+    std::map<std::pair<int32_t, int32_t>, std::string> unitNames;
+    std::vector<Excluded> excluded;
+    std::string listedName;
+    std::array<std::string, 2> listedFormNames;
+    std::vector<Transformed> transformed;
+    std::array<std::string, 5> squadNames;
+    std::string squadAlternate;
+    std::array<std::string, 3> chosenNames;
+    std::string chosenAbility;
+    std::array<std::vector<MusicText>, kMusicTextGroups> musicGroups;
+    std::string musicTextJ;
+    std::string musicTextK;
+};
 
 struct BattleGameData {
     static constexpr int32_t kAwakeningCount = 5;
@@ -63,6 +120,7 @@ struct BattleGameData {
     std::map<int32_t, std::array<int32_t, 5>> specialMoveCards;
     // (profile row, round) -> the zone of each unit slot (-1 none).
     std::map<std::pair<int32_t, int32_t>, ProfileZoneList> profileZones;
+    ComboUnitNameData comboUnits;
 
     // True when the name is one of the first 68 accessory names.
     bool IsTransformationName(const std::string& name) const;

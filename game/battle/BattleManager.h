@@ -29,7 +29,7 @@ class DemoSequencer;
 class FieldEffect;
 class FieldObjectSet;
 class FieldSystemEffects;
-class TeamComboState;
+class UnitActivationRecord;
 struct BattleTeam;
 struct BattleUnit;
 
@@ -122,7 +122,7 @@ public:
     DemoSequencer* GetDemoSequencer() { return m_state.demoSequencer.get(); }
     BattleHintLayouts* GetHintLayouts() { return m_state.hintLayouts.get(); }
     EffectPlate* GetEffectPlate() { return &m_state.effectPlate; }
-    TeamComboState* GetTeamComboState() { return m_state.teamComboState.get(); }
+    UnitActivationRecord* GetTeamComboState() { return m_state.teamComboState.get(); }
     FieldObjectSet* GetFieldObjects() { return m_state.fieldObjects.get(); }
     int32_t GetRelayMode() const { return m_relayMode; }
 

@@ -13,7 +13,7 @@
 #include "game/battle/CardAreaMarker.h"
 #include "game/battle/FieldEffect.h"
 #include "game/battle/TeamBattleSystem.h"
-#include "game/battle/TeamComboState.h"
+#include "game/battle/combo/UnitActivationRecord.h"
 #include "game/battle/ability/AbilityBanner.h"
 #include "game/battle/ability/AbilityServices.h"
 #include "game/battle/ability/CardAbility.h"
@@ -150,7 +150,7 @@ void BattleState::CreateBattleObjects() {
     hintLayouts = std::make_unique<BattleHintLayouts>();
     abilityBanner = std::make_unique<AbilityBanner>();
     effectPlate = EffectPlate();
-    teamComboState = std::make_unique<TeamComboState>();
+    teamComboState = std::make_unique<UnitActivationRecord>();
     animSlots.Allocate(kAnimSlots);
     fieldObjects = std::make_unique<FieldObjectSet>();
     for (std::unique_ptr<CommonButtonPrompt>& prompt : prompts) {

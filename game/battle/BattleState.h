@@ -36,7 +36,7 @@ class DemoSequencer;
 class FieldEffect;
 class FieldObjectSet;
 class FieldSystemEffects;
-class TeamComboState;
+class UnitActivationRecord;
 struct BattleUnit;
 
 // The two sides' HP plates as the battle state reaches them: each is owned by its side's team.
@@ -147,7 +147,7 @@ struct BattleState {
     std::unique_ptr<BattleHintLayouts> hintLayouts;
     std::unique_ptr<AbilityBanner> abilityBanner;
     EffectPlate effectPlate;
-    std::unique_ptr<TeamComboState> teamComboState;
+    std::unique_ptr<UnitActivationRecord> teamComboState;
     AnimSlotArray animSlots;
     std::unique_ptr<FieldObjectSet> fieldObjects;
     std::array<std::unique_ptr<CommonButtonPrompt>, kPromptCount> prompts;

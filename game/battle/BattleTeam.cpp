@@ -8,7 +8,7 @@
 #include "game/battle/BattleTeamSet.h"
 #include "game/battle/BattleEffect.h"
 #include "game/battle/BattleGameData.h"
-#include "game/battle/ComboUnit.h"
+#include "game/battle/combo/ComboUnitMark.h"
 #include "game/battle/CardAreaPresenter.h"
 #include "game/battle/UnitEffectController.h"
 #include "game/battle/PointCounter.h"
@@ -740,7 +740,7 @@ bool BattleTeam::HasReadyComboUnit() const {
         }
     }
     for (const std::unique_ptr<BattleUnit>& unit : units) {
-        if (IsLiving(unit.get()) && unit->chara.comboUnit && unit->chara.comboUnit->IsReady()) {
+        if (IsLiving(unit.get()) && unit->chara.comboUnit && unit->chara.comboUnit->CanActivateNow()) {
             return true;
         }
     }

@@ -17,6 +17,7 @@
 
 namespace Vantor::Velk {
 
+class ComboUnitMark;
 class PointCounter;
 class PointDisplay;
 namespace CardData {
@@ -119,8 +120,8 @@ struct BattleTeam : public StatTarget {
     void AddGauge(int32_t a, int32_t b, int32_t index, int32_t c);
     // Whether the team has pending events (pendingCount or pendingList), under the mode rules.
     bool HasPendingEvents() const;
-    // Whether a present living unit's team combo unit is ready (never while the battle tutorial
-    // blocks it).
+    // Whether a present living unit's team combo unit can activate now (never while the battle
+    // tutorial blocks it).
     bool HasReadyComboUnit() const;
 
     // The HP plate's hit points from the present units' cards (and the team-battle and mode rules).
@@ -193,6 +194,8 @@ struct BattleTeam : public StatTarget {
     // Placed by ability cut-scenes (not owned), or null.
     const TeamZoneRule* zoneRule = nullptr;
     uint32_t listBlock = 0;
+    // The unit whose mark the team shows (not owned; the mark clears it when deleted), or null.
+    ComboUnitMark* markUnit = nullptr;
     int32_t locked = 0;
     int32_t gaugeExtra = 0;
 

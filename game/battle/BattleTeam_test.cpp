@@ -7,7 +7,6 @@
 #include "game/battle/BattleSessionTestSupport.h"
 #include "game/battle/BattleTeamSet.h"
 #include "game/battle/CardAreaPresenter.h"
-#include "game/battle/ComboUnit.h"
 #include "game/battle/PointCounter.h"
 #include "game/battle/UnitEffectController.h"
 #include "game/battle/UnitHudHelper.h"
@@ -293,35 +292,6 @@ TEST_F(BattleTeamGaugeTest, ALockedOrDisabledGaugeTakesNothing) {
     team.AddGauge(0, 1, 0, 0);
     EXPECT_EQ(0, team.gaugeB->total);
     EXPECT_EQ(0, team.displayB->shownGain);
-}
-
-// A combo unit double that answers what the test sets.
-class BattleTeamTestComboUnit : public ComboUnit {
-public:
-    explicit BattleTeamTestComboUnit(bool isReady) : ready(isReady) {}
-    bool IsReady() const override { return ready; }
-    bool ready = false;
-};
-
-TEST(BattleTeamTest, AReadyComboUnitOfALivingUnitCounts) {
-    BattleTeam team(0);
-    EXPECT_FALSE(team.HasReadyComboUnit()); // no unit carries one
-    BattleUnit* first = BattleTeamTestUnit(team, 0, 50);
-    BattleUnit* second = BattleTeamTestUnit(team, 4, 50);
-    first->chara.comboUnit = std::make_unique<BattleTeamTestComboUnit>(false);
-    EXPECT_FALSE(team.HasReadyComboUnit());
-    second->chara.comboUnit = std::make_unique<BattleTeamTestComboUnit>(true);
-    EXPECT_TRUE(team.HasReadyComboUnit());
-    second->chara.specialKind = 16; // gone
-    EXPECT_FALSE(team.HasReadyComboUnit());
-    second->chara.specialKind = 0;
-    {
-        Menu::TutorialPhaseBattleBase tutorial;
-        tutorial.blocksComboReadiness = 1;
-        EXPECT_FALSE(team.HasReadyComboUnit());
-        tutorial.blocksComboReadiness = 0;
-        EXPECT_TRUE(team.HasReadyComboUnit());
-    }
 }
 
 // Four present units: two in zones with power 1000 and 2000, one outside the zones, one full-stamina

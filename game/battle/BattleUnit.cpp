@@ -14,6 +14,7 @@
 #include "game/battle/ability/AbilityServices.h"
 #include "game/battle/ability/CardAbility.h"
 #include "game/battle/ability/CardAbilityFactory.h"
+#include "game/battle/combo/ComboUnitFactory.h"
 #include "game/data/CardDatabase.h"
 #include "game/data/CardInfo.h"
 #include "game/data/GameDataManager.h"
@@ -185,10 +186,12 @@ void BattleUnit::CreateAbilities() {
 }
 
 void BattleUnit::CreateComboUnit() {
-    // The combo factory makes no unit classes yet: the card's old unit goes and none replaces it.
     chara.comboUnit.reset();
     const CardInfo* info = chara.GetCardInfo();
     unitDemoName = info != nullptr && info->record != nullptr ? info->record->unitString : nullptr;
+    if (info != nullptr) {
+        chara.comboUnit = ComboUnitFactory::Create(info->unit != nullptr ? info->unit->name : nullptr, this);
+    }
 }
 
 void BattleUnit::BecomeSummonedApp() {

@@ -184,13 +184,20 @@ class WholeBattleRun {
 public:
     static constexpr int32_t kPlayerCards[9] = {1, 2, 3, 4, 1, 2, 3, 4, 1};
 
-    explicit WholeBattleRun(const WholeBattleSeeds& seeds) : m_clock(seeds.clockFileTime), m_scopedClock(m_clock) {
+    // The combo unit every card of AAA carries when asked: unit row 0, series 1 row 2, with BBB as its
+    // member.
+    static constexpr const char* kComboUnitName = "UnitAB";
+
+    explicit WholeBattleRun(const WholeBattleSeeds& seeds, bool withComboUnits = false)
+        : m_clock(seeds.clockFileTime), m_scopedClock(m_clock) {
         m_seeds = seeds;
         GameDataFile data;
-        data.Parse("[CardRules]\nSpecialTypeWord.1 = Plain\nSpecialTypeWord.2 = Huge\nSpecialTypeWord.3 = Odd\n"
-                   "DefaultMove.Name = Nothing\n"
-                   "[BattleData]\nGiantCommonType = 2\nWishWyrmMotionFolder = wyr\nGiantSlugCode = QQQ\n"
-                   "WishWyrmCode = QQR\n");
+        data.Parse(
+            std::string("[CardRules]\nSpecialTypeWord.1 = Plain\nSpecialTypeWord.2 = Huge\nSpecialTypeWord.3 = Odd\n"
+                        "DefaultMove.Name = Nothing\n"
+                        "[BattleData]\nGiantCommonType = 2\nWishWyrmMotionFolder = wyr\nGiantSlugCode = QQQ\n"
+                        "WishWyrmCode = QQR\n") +
+            (withComboUnits ? std::string("[ComboUnitNames]\n1.2 = ") + kComboUnitName + "\n" : std::string()));
         GameData::Install(std::move(data));
         CardRules::Reload();
         BattleGameData::Reload();
@@ -198,6 +205,9 @@ public:
         ::Velk::Tools::CardDatabaseWriter writer;
         writer.AddCpuProfile("default", {102, 103, 104, 101, 102, 103, 104, 101});
         writer.AddMission(7, 0);
+        if (withComboUnits) {
+            writer.AddUnit(kComboUnitName, 3, 2, "Unit AB", "a", "b");
+        }
         writer.AddCard(BattleCharaTestCard(1, "ZZZ", "")); // row 0: the default record
         // Elite, hero, berserker and elite again (the card database's battle type words).
         const char* codes[] = {"AAA", "BBB", "CCC", "DDD"};
@@ -207,6 +217,13 @@ public:
             record.battleParameters[0] = 800 + 50 * card;
             record.battleParameters[1] = 1000 + 100 * card;
             record.battleParameters[2] = 600 + 25 * card;
+            if (withComboUnits && card == 0) {
+                record.unitIndex = 0;
+                record.unitSeries = 1;
+                record.unitString = "UNT_AB";
+                record.unitMemberNames[0] = "NameBBB";
+                record.unitMemberForms[0] = 2;
+            }
             writer.AddCard(record);
             m_loader.files.insert(std::string("resource/form/character/") + codes[card] + "/" + codes[card] +
                                   "_C03_T02.xml");

@@ -23,6 +23,7 @@ class CardAreaMarker;
 class CardAreaPresenter;
 class UnitEffectController;
 class UnitPowerFigure;
+struct UnitPlate;
 struct BattleTeam;
 struct CardPanelEntry;
 struct UnitAreaAnchor;
@@ -219,6 +220,8 @@ struct BattleUnit {
     // 0 normal, kExhaustedTint greyed; its low three bytes double as mark bytes.
     uint32_t tint = 0;
     UnitStamina stamina;
+    // The unit's plate (row mark of the attack being played); none until the HUD makes it.
+    std::shared_ptr<UnitPlate> unitPlate;
     // The card's ability records, one per ability slot (not owned; null none).
     std::array<const CardData::AbilityRecord*, BattleChara::kAbilitySlots> abilityRecords{};
     // Set while the unit holds a Quellan ball.

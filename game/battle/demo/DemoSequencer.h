@@ -1,9 +1,19 @@
 #pragma once
-// The battle's demo sequencer holder as far as the battle core drives it: its per-frame update and
-// its two draws, which the battle state runs in sequencer mode. Counts each call. Main thread only.
+// The demo sequencer: turns the attacks of a battle into played cut-scenes. Each planned attack is one
+// request in the queue (front = the one being played); a request holds its cuts and inserts, and the
+// sequencer owns every form player of them, the copies of both sides' current order entries and a
+// word of flag bits its operations share. One per battle, owned by the battle state's holder. This
+// header holds the data and the queue discipline; the damage arithmetic lives in DemoDamage.
+// Main thread only.
 
+#include "game/battle/BattleField.h"
+#include "game/battle/demo/DemoRecords.h"
+
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Vantor::Kestra {
 class EmDrawContext;
@@ -11,17 +21,105 @@ class EmDrawContext;
 
 namespace Vantor::Velk {
 
+class BattleField;
+class HpPlate;
+
+namespace DemoFlag {
+constexpr uint32_t ClashPending = 0x1;
+constexpr uint32_t Finished = 0x2;
+constexpr uint32_t PursuitLaunched = 0x4;
+constexpr uint32_t PursuitDeclined = 0x8;
+constexpr uint32_t InsertMode = 0x10;
+constexpr uint32_t ResultApplied = 0x20;
+constexpr uint32_t Ready = 0x80;
+constexpr uint32_t Skippable = 0x200;
+constexpr uint32_t SkipRequested = 0x400;
+constexpr uint32_t RushArmed = 0x800;
+constexpr uint32_t RushRunning = 0x1000;
+constexpr uint32_t Timing27Tried = 0x4000;
+constexpr uint32_t FinishCutPlaying = 0x10000;
+constexpr uint32_t StockSoundPlayed = 0x20000;
+constexpr uint32_t StockCheckPending = 0x40000;
+constexpr uint32_t Timing30Tried = 0x80000;
+constexpr uint32_t Timing29Tried = 0x200000;
+constexpr uint32_t AbilityCinematic = 0x400000;
+constexpr uint32_t FrameFiveDone = 0x800000;
+constexpr uint32_t Timing26Tried = 0x1000000;
+constexpr uint32_t DefenceAppTried = 0x2000000;
+constexpr uint32_t DefenceAppOpen = 0x4000000;
+} // namespace DemoFlag
+
 class DemoSequencer {
 public:
-    virtual ~DemoSequencer() = default;
+    // Unit markers hidden by HideUnitMarkers: slots 0-7 (the ninth keeps its mark).
+    static constexpr int32_t kMarkedSlots = 8;
+    static constexpr float kFirstStepLimit = 20.0f;
+
+    DemoSequencer() = default;
+    DemoSequencer(const DemoSequencer&) = delete;
+    DemoSequencer& operator=(const DemoSequencer&) = delete;
+    virtual ~DemoSequencer();
+
+    // The battle state's per-frame update and its two draws in sequencer mode (counted).
     virtual void Update() { ++updates; }
     virtual void DrawFirst(Kestra::EmDrawContext* /*context*/) { ++firstDraws; }
     virtual void DrawSecond(Kestra::EmDrawContext* /*context*/) { ++secondDraws; }
     // The responses to the "next_demo", "post_ci" and "start_ci" form flags (key name: the flag's
-    // second parameter). The sequencer's cuts are not part of this class yet: nothing happens.
+    // second parameter).
     virtual void OnNextDemo() {}
     virtual void OnPostCi(const std::string& /*name*/) {}
     virtual void OnStartCi(const std::string& /*name*/) {}
+
+    // ---- queue ----
+    // Ends everything queued: markers hidden, every request and rush scene cleared, pursuit objects
+    // released, every flag cleared.
+    void Flush();
+    // Ends the front request (its rush scene with it); only Ready survives.
+    void DropFront();
+    // Deletes the forms and sub-records of one request (insertStaminaDamage stays).
+    void ClearRequest(DemoRequest& request);
+    // Hides the row mark of the units in slots 0-7 of both teams.
+    void HideUnitMarkers();
+
+    // ---- damage ----
+    // Fills every queued request's first cut and inserts with their figures (drawing from the shared
+    // battle seed), arms the defending plate with the first request's total and limits its first step
+    // to 20 %.
+    void ComputePlannedDamage();
+    // Arms the defending plate with (amount, extra) and the front request's figure with
+    // amount + extra + carried; answers amount + extra + carried.
+    int32_t ShowDamageTotal(int32_t amount, int32_t extra, int32_t carried);
+
+    // ---- accessors of the battle flow scenes (front request) ----
+    // The damage of the first insert of that character number; -1 without a request or insert.
+    int32_t GetInsertDamage(int32_t characterNumber) const;
+    void SetInsertDamage(int32_t characterNumber, int32_t value);
+    // figureMark 2 for a = 1, else 1.
+    void SetFigureMode(int32_t a);
+
+    // The battle field of the running battle, or null; the acting flag (non-zero: team 0 attacks).
+    static BattleField* Field();
+    static int32_t ActingFlag();
+    // The hit-point plate of the defending team, or null.
+    static HpPlate* DefendingPlate();
+
+    std::vector<DemoRequest> requests;
+    DemoActor* clashActor = nullptr;
+    std::vector<DemoRushScene> rushScenes;
+    int32_t rushIndex = 0;
+    std::vector<DemoCut> finishCuts;
+    OrderEntry attackerOrder;
+    OrderEntry defenderOrder;
+    uint32_t flags = 0;
+    int32_t waitFrames = 0;
+    std::array<int32_t, 2> chargeLevel{};
+    int32_t abilityDelay = -1;
+    int32_t rushHoldCount = 0;
+    uint32_t restartRequested = 0;
+    int32_t followUpActive = 0;
+    int32_t skipPromptDelay = 0;
+    int32_t clashOutcome = -1;
+    std::array<std::shared_ptr<void>, 2> pursuitObjects;
 
     int64_t updates = 0;
     int64_t firstDraws = 0;

@@ -7,6 +7,7 @@
 #include "game/battle/HpPlate.h"
 #include "game/battle/ability/AbilityTestSupport.h"
 #include "game/battle/demo/DemoSequencer.h"
+#include "game/battle/demo/DemoTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,7 @@
 namespace Vantor::Velk {
 namespace {
 
-// The state from which the next draw of the shared battle seed is exactly `draw`.
-uint32_t SeedBefore(uint32_t draw) {
-    const uint32_t multiplier = 1664525u;
-    uint32_t inverse = multiplier;
-    for (int32_t i = 0; i < 5; ++i) {
-        inverse *= 2u - multiplier * inverse;
-    }
-    const uint32_t stepped = (draw >> 16) | (draw << 16);
-    return (stepped - 1013904223u) * inverse;
-}
+using TestSupport::SeedBefore;
 
 class DemoDamageTest : public TestSupport::AbilityBattleFixture {
 protected:

@@ -194,6 +194,10 @@ struct BattleState {
     // The unit whose attack is running and the unit it aims at (not owned).
     BattleUnit* currentAttacker = nullptr;
     BattleUnit* currentTarget = nullptr;
+    // The main targets of the attack phase so far, and the latch that keeps the main target across
+    // order entries (set by ability scenes, cleared when the attack phase ends).
+    std::vector<BattleUnit*> targetHistory;
+    int32_t targetLatch = 0;
     std::vector<BattleUnit*> selectedUnits;
     // Object list A: objects the scenes hand to the state.
     std::vector<std::unique_ptr<BattleOwnedObject>> ownedObjects;

@@ -205,6 +205,8 @@ struct BattleUnit {
     int32_t hiddenMark = 0;
     // 1 keeps the unit out of the other team's target lists (set by abilities, cleared each round).
     int32_t notTargetable = 0;
+    // The unit's charge level (0-2); 2 earns the attack a rush scene.
+    int32_t chargeLevel = 0;
     uint8_t modifierByte = 0;
     // The unit's assigned target in the other team (not owned), or null.
     BattleUnit* target = nullptr;

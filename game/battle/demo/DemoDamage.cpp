@@ -17,7 +17,7 @@ namespace Vantor::Velk {
 namespace {
 
 constexpr const char* kDemoLogChannel = "battle";
-constexpr int32_t kUnitSlots = 9;
+constexpr int32_t kDamageUnitSlots = 9;
 constexpr int32_t kNoAttackKindA = 5;
 constexpr int32_t kNoAttackKindB = 8;
 constexpr int32_t kFirstNonActorKind = 16;
@@ -68,7 +68,7 @@ int32_t ActingTeam(const BattleField& field) {
 }
 
 const BattleUnit* UnitAt(const BattleField* field, int32_t team, int32_t slot) {
-    return field != nullptr && slot >= 0 && slot < kUnitSlots ? field->GetUnitAt(team, slot) : nullptr;
+    return field != nullptr && slot >= 0 && slot < kDamageUnitSlots ? field->GetUnitAt(team, slot) : nullptr;
 }
 
 // The summed rates of one attacker over defenderOrder (main target as the reference).
@@ -159,7 +159,7 @@ void ComputeComboAttackDamage(const DemoSequencer& sequencer, DemoCut& cut) {
     const int32_t acting = ActingTeam(*field);
     const int32_t defending = DefendingTeam(*field);
     for (const int32_t team : {acting, defending}) {
-        for (int32_t slot = 0; slot < kUnitSlots; ++slot) {
+        for (int32_t slot = 0; slot < kDamageUnitSlots; ++slot) {
             BattleUnit* unit = field->GetUnitAt(team, slot);
             if (unit == nullptr || unit->actionState == 0 || unit->chara.specialKind >= kFirstNonActorKind) {
                 continue;

@@ -6,6 +6,7 @@
 
 #include "game/battle/BattleField.h"
 #include "game/battle/demo/DamageFigure.h"
+#include "game/resource/FormBinding.h"
 #include "game/resource/form/FormPlayer.h"
 
 #include <array>
@@ -42,8 +43,12 @@ struct DemoActor {
     int32_t isLast = 0;
     // The demo set file being loaded for this actor (none once its forms are made).
     std::shared_ptr<TableResource> pendingSet;
-    // The unit whose character the forms bind (not owned).
-    BattleUnit* boundUnit = nullptr;
+    // The character bindings the planner made for the forms.
+    std::shared_ptr<FormBindingSet> bindings;
+
+    // Makes the forms once the demo set file has loaded: 1 when done (or nothing pending), 0 while
+    // the file loads.
+    int32_t LoadForms();
 
     FormPlayer* Form(int32_t bank, int32_t index) const {
         const int32_t slot = bank * kSlotsPerBank + index;
@@ -65,6 +70,11 @@ struct DemoCut {
     OrderEntry attackerOrder;
     OrderEntry defenderOrder;
     int32_t team0Attacks = 0;
+
+    // 1 when every actor has made its forms (tried in order, stopping at the first that is not done).
+    int32_t AreActorsLoaded();
+    // 1 when every form player of every actor is ready.
+    int32_t AreFormsReady();
 };
 
 struct DemoInsert {
@@ -102,6 +112,8 @@ struct DemoRequest {
     int32_t figureMark = 0;
     int32_t hasRushScene = 0;
     std::array<int32_t, 2> orderIndex{-1, -1};
+
+    int32_t AreCutsLoaded();
 };
 
 struct DemoRushScene {

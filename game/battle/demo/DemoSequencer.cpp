@@ -8,10 +8,19 @@
 #include "game/battle/HpPlate.h"
 #include "game/battle/UnitPlate.h"
 #include "game/battle/demo/DemoDamage.h"
+#include "game/resource/form/TableResource.h"
 
 #include <algorithm>
 
 namespace Vantor::Velk {
+
+DemoSequencer::DemoSequencer() {
+    for (int32_t kind = 0; kind < 2; ++kind) {
+        std::shared_ptr<TableResource>& table = ratioTables[static_cast<size_t>(kind)];
+        table = std::make_shared<TableResource>();
+        table->RequestLoad(DemoRatioTablePath(kind));
+    }
+}
 
 DemoSequencer::~DemoSequencer() = default;
 

@@ -8,6 +8,7 @@
 
 #include "game/battle/BattleField.h"
 #include "game/battle/demo/DemoRecords.h"
+#include "game/battle/demo/DemoTableSet.h"
 
 #include <array>
 #include <cstdint>
@@ -22,7 +23,10 @@ class EmDrawContext;
 namespace Vantor::Velk {
 
 class BattleField;
+class BattleUnit;
+class FormBindingSet;
 class HpPlate;
+class TableResource;
 
 namespace DemoFlag {
 constexpr uint32_t ClashPending = 0x1;
@@ -55,7 +59,8 @@ public:
     static constexpr int32_t kMarkedSlots = 8;
     static constexpr float kFirstStepLimit = 20.0f;
 
-    DemoSequencer() = default;
+    // Requests the demo tables and both ratio tables.
+    DemoSequencer();
     DemoSequencer(const DemoSequencer&) = delete;
     DemoSequencer& operator=(const DemoSequencer&) = delete;
     virtual ~DemoSequencer();
@@ -80,6 +85,36 @@ public:
     void ClearRequest(DemoRequest& request);
     // Hides the row mark of the units in slots 0-7 of both teams.
     void HideUnitMarkers();
+
+    // ---- planning ----
+    // Plans the acting team's current order entry when it has one; always clears Ready.
+    void RequestAttack();
+    // Builds one request for the acting team's current entry and queues it with its figures.
+    void PlanAttack();
+    // The main target among the defending team's candidates: the leading attacker's targeting rule,
+    // else a random pick, then its designated target when that is a candidate. Null without
+    // candidates (no draw).
+    BattleUnit* ChooseMainTarget();
+    int32_t GetCandidateCount() const;
+    BattleUnit* GetCandidate(int32_t i) const;
+    BattleUnit* GetOrderedAttacker(int32_t i) const;
+    BattleUnit* GetOrderedTarget(int32_t i) const;
+    // 0 ordinary, 1 giant attacker, 2 giant target, 3 both, 4 boss attacker, 5 wyrm attacker.
+    int32_t GetDemoKind() const;
+    void AddCutActor(DemoCut& cut, const OrderEntry& attackers, const OrderEntry& defenders, int32_t* attackersLeft,
+                     int32_t* targetsLeft);
+    void AddFollowUpCut(DemoCut& cut, const OrderEntry& attackers, const OrderEntry& defenders, int32_t attackersLeft);
+    void BindCutUnits(FormBindingSet& bindings, const OrderEntry& attackers, int32_t firstAttacker,
+                      int32_t attackerCount, const OrderEntry& defenders, int32_t firstTarget,
+                      int32_t targetCount) const;
+    void PlanInserts(DemoRequest& request);
+    // 1 when a rush scene was added for the request.
+    int32_t PlanRushScene(DemoRequest& request);
+    void MirrorRequestForms(DemoRequest& request);
+    // A plain one-on-one cut for ability cut-scenes (no figures computed).
+    void PlanDuel(BattleUnit* attacker, BattleUnit* target);
+    // Per frame: sets Ready once the tables and every queued form can play and a clash prompt exists.
+    void CheckLoaded();
 
     // ---- damage ----
     // Fills every queued request's first cut and inserts with their figures (drawing from the shared
@@ -120,6 +155,10 @@ public:
     int32_t skipPromptDelay = 0;
     int32_t clashOutcome = -1;
     std::array<std::shared_ptr<void>, 2> pursuitObjects;
+    DemoTableSet tables;
+    // Ratio rows and files of attack kind 0 and 1.
+    std::array<std::vector<DemoRatioRow>, 2> ratioRows;
+    std::array<std::shared_ptr<TableResource>, 2> ratioTables;
 
     int64_t updates = 0;
     int64_t firstDraws = 0;

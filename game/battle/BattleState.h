@@ -32,7 +32,7 @@ class BattleTeamSet;
 class CardAbility;
 class CommonButtonPrompt;
 class CountdownTimer;
-class DemoSequencer;
+class DemoSequencerHolder;
 class FieldEffect;
 class FieldObjectSet;
 class FieldSystemEffects;
@@ -138,7 +138,7 @@ struct BattleState {
     std::unique_ptr<BattleStage> stage;
     std::unique_ptr<CountdownTimer> countdownTimer;
     std::unique_ptr<FieldEffect> fieldEffect;
-    std::unique_ptr<DemoSequencer> demoSequencer;
+    std::unique_ptr<DemoSequencerHolder> demoSequencer;
     std::unique_ptr<BattleHintLayouts> hintLayouts;
     std::unique_ptr<AbilityBanner> abilityBanner;
     EffectPlate effectPlate;

@@ -178,6 +178,7 @@ TEST_F(DemoPlannerTest, LoadedOnlyWithTablesFormsAndAClashPrompt) {
     Unit(1, 0);
     Attack({0}, {0});
     sequencer.RequestAttack();
+    ClashManager::GetInstance().DeletePrompt();
     sequencer.CheckLoaded();
     EXPECT_EQ(0u, sequencer.flags & DemoFlag::Ready); // no clash prompt
     ClashManager::GetInstance().CreatePrompt();

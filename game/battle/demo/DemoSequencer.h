@@ -65,10 +65,10 @@ public:
     DemoSequencer& operator=(const DemoSequencer&) = delete;
     virtual ~DemoSequencer();
 
-    // The battle state's per-frame update and its two draws in sequencer mode (counted).
-    virtual void Update() { ++updates; }
-    virtual void DrawFirst(Kestra::EmDrawContext* /*context*/) { ++firstDraws; }
-    virtual void DrawSecond(Kestra::EmDrawContext* /*context*/) { ++secondDraws; }
+    // The battle state's two scene draw passes in sequencer mode (viewport 0 or 1): the companion
+    // (sub) forms, then the main forms of whatever plays (rush, finish cut, pursuit, insert, cut).
+    virtual void DrawCompanionForms(Kestra::EmDrawContext& context, int32_t viewport);
+    virtual void DrawMainForms(Kestra::EmDrawContext& context, int32_t viewport);
     // The responses to the "next_demo", "post_ci" and "start_ci" form flags (key name: the flag's
     // second parameter).
     virtual void OnNextDemo() {}
@@ -159,10 +159,6 @@ public:
     // Ratio rows and files of attack kind 0 and 1.
     std::array<std::vector<DemoRatioRow>, 2> ratioRows;
     std::array<std::shared_ptr<TableResource>, 2> ratioTables;
-
-    int64_t updates = 0;
-    int64_t firstDraws = 0;
-    int64_t secondDraws = 0;
 };
 
 } // namespace Vantor::Velk

@@ -84,4 +84,36 @@ int32_t DemoRequest::AreCutsLoaded() {
     return 1;
 }
 
+bool DemoActor::MatchesKeyName(const std::string& name) const {
+    if (name == keyName) {
+        return true;
+    }
+    const std::string bankOne = "key_name_1_";
+    if (keyName.rfind(bankOne, 0) != 0 || !forms[kSlotsPerBank]) {
+        return false;
+    }
+    return name == "key_name_0_" + keyName.substr(bankOne.size());
+}
+
+void DemoActor::MuteFlagKeys() {
+    for (int32_t bank = 0; bank < 2; ++bank) {
+        FormPlayer* player = Form(bank, mainIndex);
+        if (player == nullptr) {
+            continue;
+        }
+        const int32_t count = player->FormCount(-1);
+        for (int32_t form = 0; form < count; ++form) {
+            FormInstance::LineStates states;
+            player->GetLineStates(form, states);
+            for (auto& [name, state] : states) {
+                if (name.find("Flag-dmg") != std::string::npos || name.find("SndT-") != std::string::npos ||
+                    name.find("Snd-") != std::string::npos) {
+                    state.enabled = 0;
+                }
+            }
+            player->SetLineStates(form, states);
+        }
+    }
+}
+
 } // namespace Vantor::Velk

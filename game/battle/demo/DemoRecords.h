@@ -46,6 +46,14 @@ struct DemoActor {
     // The character bindings the planner made for the forms.
     std::shared_ptr<FormBindingSet> bindings;
 
+    // True for a key name of this actor: its keyName, or the bank-0 name of an actor whose keyName
+    // is its bank-1 name (only bank-0 forms are stepped, so only they raise flags).
+    bool MatchesKeyName(const std::string& name) const;
+    // Disables the damage flags and sound keys ("Flag-dmg", "SndT-", "Snd-") of both main forms.
+    void MuteFlagKeys();
+    // True when a's "background_play" frame is later than b's.
+    static bool CompareBackgroundFrame(const DemoActor& a, const DemoActor& b) { return a.playKey.frame > b.playKey.frame; }
+
     // Makes the forms once the demo set file has loaded: 1 when done (or nothing pending), 0 while
     // the file loads.
     int32_t LoadForms();

@@ -71,9 +71,16 @@ public:
     virtual void DrawMainForms(Kestra::EmDrawContext& context, int32_t viewport);
     // The responses to the "next_demo", "post_ci" and "start_ci" form flags (key name: the flag's
     // second parameter).
-    virtual void OnNextDemo() {}
-    virtual void OnPostCi(const std::string& /*name*/) {}
+    // "next_demo": the next actor of the front cut takes over the sub forms (ignored while RushArmed or
+    // InsertMode is set and on the cut's last actor).
+    virtual void OnNextDemo();
+    // "post_ci": the named actors of the front cut switch their sub form (the last actor by the clash
+    // outcome) and restart it.
+    virtual void OnPostCi(const std::string& name);
+    // "start_ci": the clash responses; the clash itself is not part of this sequencer yet.
     virtual void OnStartCi(const std::string& /*name*/) {}
+    // 1 when the clash outcome favours the acting side.
+    static int32_t DidAttackerWinClash();
 
     // ---- queue ----
     // Ends everything queued: markers hidden, every request and rush scene cleared, pursuit objects

@@ -1,6 +1,7 @@
 #include "game/battle/demo/DemoSequencer.h"
 
 #include "game/battle/BattleManager.h"
+#include "game/battle/ClashManager.h"
 #include "game/battle/BattleTeam.h"
 #include "game/battle/BattleUnit.h"
 #include "game/battle/UnitPlate.h"
@@ -139,6 +140,85 @@ TEST_F(DemoSequencerQueueTest, FlowAccessorsOnTheFrontRequest) {
     EXPECT_EQ(1, sequencer.requests.front().damageFigure->side);
     EXPECT_EQ(0, sequencer.requests.front().damageFigure->finished);
     EXPECT_EQ(600, manager->GetTeam(1)->GetHpPlate()->armedAmount);
+}
+
+} // namespace
+} // namespace Vantor::Velk
+
+namespace Vantor::Velk {
+namespace {
+
+// A front cut of three actors named as the key-name pass names them (bank 0, request 0, cut 0).
+class DemoFlagResponseTest : public TestSupport::AbilityBattleFixture {
+protected:
+    void SetUp() override {
+        TestSupport::AbilityBattleFixture::SetUp();
+        DemoRequest request;
+        request.cuts.emplace_back();
+        for (int32_t actor = 0; actor < 3; ++actor) {
+            DemoActor& added = request.cuts.front().actors.emplace_back();
+            added.keyName = "key_name_0_0_0_" + std::to_string(actor);
+        }
+        request.cuts.front().actors.back().isLast = 1;
+        sequencer.requests.push_back(std::move(request));
+    }
+    void TearDown() override {
+        ClashManager::GetInstance().DeletePrompt();
+        TestSupport::AbilityBattleFixture::TearDown();
+    }
+    DemoCut& Cut() { return sequencer.requests.front().cuts.front(); }
+    DemoSequencer sequencer;
+};
+
+TEST_F(DemoFlagResponseTest, NextDemoAdvancesUpToTheLastActor) {
+    sequencer.flags = DemoFlag::InsertMode;
+    sequencer.OnNextDemo();
+    EXPECT_EQ(0, Cut().currentActor);
+    sequencer.flags = 0;
+    sequencer.OnNextDemo();
+    sequencer.OnNextDemo();
+    EXPECT_EQ(2, Cut().currentActor);
+    sequencer.OnNextDemo(); // on the last actor: nothing
+    EXPECT_EQ(2, Cut().currentActor);
+}
+
+TEST_F(DemoFlagResponseTest, PostCiChoosesTheSubFormByTheClashOutcome) {
+    manager->GetField()->orders[0].acting = 1;
+    struct Case {
+        int32_t winner; // prompt winner: 0 none (outcome 0), 1 player 1 (2), 2 player 2 (3), -1 no prompt (4)
+        int32_t lastSub;
+    };
+    for (const Case& c : {Case{1, 3}, Case{2, 5}, Case{0, 3}, Case{-1, 3}}) {
+        ClashManager& clash = ClashManager::GetInstance();
+        clash.DeletePrompt();
+        if (c.winner >= 0) {
+            clash.CreatePrompt()->winner = c.winner;
+        }
+        for (DemoActor& actor : Cut().actors) {
+            actor.subIndex = 1;
+        }
+        sequencer.OnPostCi("key_name_0_0_0_2");
+        sequencer.OnPostCi("key_name_0_0_0_0");
+        EXPECT_EQ(5, Cut().actors[0].subIndex) << c.winner;
+        EXPECT_EQ(1, Cut().actors[1].subIndex) << c.winner;
+        EXPECT_EQ(c.lastSub, Cut().actors[2].subIndex) << c.winner;
+    }
+    ClashManager::GetInstance().CreatePrompt()->winner = 1;
+    EXPECT_EQ(1, DemoSequencer::DidAttackerWinClash());
+    manager->GetField()->orders[0].acting = 0;
+    EXPECT_EQ(0, DemoSequencer::DidAttackerWinClash());
+}
+
+TEST_F(DemoFlagResponseTest, AnActorWithBankOneFormsAnswersToItsBankZeroName) {
+    DemoActor& actor = Cut().actors[1];
+    actor.keyName = "key_name_1_0_0_1";
+    EXPECT_FALSE(actor.MatchesKeyName("key_name_0_0_0_1")); // no bank-1 forms: only its own name
+    actor.forms[DemoActor::kSlotsPerBank] = std::make_unique<FormPlayer>();
+    EXPECT_TRUE(actor.MatchesKeyName("key_name_0_0_0_1"));
+    EXPECT_TRUE(actor.MatchesKeyName("key_name_1_0_0_1"));
+    EXPECT_FALSE(actor.MatchesKeyName("key_name_0_0_0_2"));
+    sequencer.OnPostCi("key_name_0_0_0_1");
+    EXPECT_EQ(5, actor.subIndex);
 }
 
 } // namespace

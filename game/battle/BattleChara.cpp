@@ -1011,6 +1011,10 @@ void BattleChara::RefreshUnitData() {
             unitValues[index] = cardInfo->moveKind->values[index];
         }
     }
+    specialMoveValues = {};
+    if (cardInfo && cardInfo->move != nullptr) {
+        specialMoveValues[0] = cardInfo->move->power;
+    }
 }
 
 void BattleChara::SetAbility(int32_t slot, std::unique_ptr<CardAbility> ability) {

@@ -144,6 +144,9 @@ public:
     std::array<int32_t, 3> avatarValues{};
     int32_t energyAttack = 0;
     std::array<int32_t, 3> unitValues{};
+    // The card's special-move record: value, stamina-damage high, stamina-damage low (the card data
+    // carries the value only; the bounds stay 0 until it does).
+    std::array<int32_t, 3> specialMoveValues{};
     std::array<float, 4> position{0.0f, 0.0f, 0.0f, 1.0f};
     std::array<float, 4> rotation{0.0f, 0.0f, 0.0f, 1.0f};
     std::array<float, 4> scale{1.0f, 1.0f, 1.0f, 1.0f};

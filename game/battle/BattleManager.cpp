@@ -14,6 +14,7 @@
 #include "game/battle/ability/AbilityNameTables.h"
 #include "game/battle/ability/CardAbility.h"
 #include "game/battle/demo/DemoPlayer.h"
+#include "game/battle/demo/DemoSequencerHolder.h"
 #include "game/data/CreationMissionWorkspace.h"
 #include "game/data/GameDataManager.h"
 #include "game/menu/town/HeroLaboMissionManager.h"
@@ -421,6 +422,10 @@ bool BattleManager::IsCancelPressed(int32_t which) {
         return false;
     }
     return GameInput::IsButtonTriggered(kCancelMask);
+}
+
+DemoSequencer* BattleManager::GetDemoSequencer() {
+    return m_state.demoSequencer ? m_state.demoSequencer->Get() : nullptr;
 }
 
 } // namespace Vantor::Velk

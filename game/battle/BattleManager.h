@@ -119,7 +119,7 @@ public:
     BattleStage* GetStage() { return m_state.stage.get(); }
     CountdownTimer* GetTimer() { return m_state.countdownTimer.get(); }
     FieldEffect* GetFieldEffect() { return m_state.fieldEffect.get(); }
-    DemoSequencer* GetDemoSequencer() { return m_state.demoSequencer.get(); }
+    DemoSequencer* GetDemoSequencer();
     BattleHintLayouts* GetHintLayouts() { return m_state.hintLayouts.get(); }
     EffectPlate* GetEffectPlate() { return &m_state.effectPlate; }
     UnitActivationRecord* GetTeamComboState() { return m_state.teamComboState.get(); }

@@ -21,7 +21,9 @@
 #include "game/battle/PowerPlates.h"
 #include "game/battle/ability/CardAbility.h"
 #include "game/battle/demo/DemoPlayer.h"
+#include "game/battle/ClashManager.h"
 #include "game/battle/demo/DemoSequencer.h"
+#include "game/battle/demo/DemoSequencerHolder.h"
 #include "game/data/CreationMissionWorkspace.h"
 #include "game/data/GameDataManager.h"
 #include "game/menu/tutorial/TutorialPhaseBattleBase.h"
@@ -472,21 +474,40 @@ TEST_F(BattleManagerTest, PresentationModesSwitchEachOther) {
     EXPECT_EQ(state.flags, BattleState::kStateFlag80);
 }
 
+// Counts the draw passes the battle state asks of the sequencer.
+class CountingSequencer : public DemoSequencer {
+public:
+    void DrawCompanionForms(Kestra::EmDrawContext& /*context*/, int32_t viewport) override {
+        companionDraws.push_back(viewport);
+    }
+    void DrawMainForms(Kestra::EmDrawContext& /*context*/, int32_t viewport) override { mainDraws.push_back(viewport); }
+    std::vector<int32_t> companionDraws;
+    std::vector<int32_t> mainDraws;
+};
+
 TEST_F(BattleManagerTest, SequencerModeDrawsTheSequencerAndNotTheDemoPlayer) {
     DemoPlayer demo;
     Run("A");
+    auto counting = std::make_unique<CountingSequencer>();
+    CountingSequencer& sequencer = *counting;
+    manager->GetState().demoSequencer.reset(); // the battle's holder ends the prompt with itself
+    EXPECT_EQ(nullptr, ClashManager::GetInstance().GetPrompt());
+    manager->GetState().demoSequencer = std::make_unique<DemoSequencerHolder>(std::move(counting));
+    EXPECT_EQ(&sequencer, manager->GetDemoSequencer());
+    ASSERT_NE(nullptr, ClashManager::GetInstance().GetPrompt());
+    EXPECT_EQ(3, ClashManager::GetInstance().GetPrompt()->mode);
     manager->SetDemoPlayerMode(1);
     manager->SetSequencerMode();
     Kestra::EmDrawContext context;
     manager->DrawPass1(&context);
     manager->DrawPass2(&context);
-    EXPECT_EQ(manager->GetDemoSequencer()->firstDraws, 1);
-    EXPECT_EQ(manager->GetDemoSequencer()->secondDraws, 1);
+    EXPECT_EQ((std::vector<int32_t>{0}), sequencer.companionDraws);
+    EXPECT_EQ((std::vector<int32_t>{0}), sequencer.mainDraws);
     EXPECT_EQ(demo.GetDrawCount(), 0);
     manager->SetDemoPlayerMode(1);
     manager->DrawPass2(&context);
     EXPECT_EQ(demo.GetDrawCount(), 1);
-    EXPECT_EQ(manager->GetDemoSequencer()->secondDraws, 1);
+    EXPECT_EQ(1u, sequencer.mainDraws.size());
     manager->Update(); // the demo player runs one step in its mode
     EXPECT_EQ(demo.GetStepCount(), 1);
 }

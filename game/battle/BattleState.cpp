@@ -19,6 +19,7 @@
 #include "game/battle/ability/CardAbility.h"
 #include "game/battle/demo/DemoPlayer.h"
 #include "game/battle/demo/DemoSequencer.h"
+#include "game/battle/demo/DemoSequencerHolder.h"
 #include "game/data/GameDataManager.h"
 #include "game/menu/town/HeroLaboMissionManager.h"
 #include "game/menu/tutorial/TutorialPhaseBattleBase.h"
@@ -146,7 +147,7 @@ void BattleState::CreateBattleObjects() {
     stage = std::make_unique<BattleStage>();
     countdownTimer = std::make_unique<CountdownTimer>(0);
     fieldEffect = std::make_unique<FieldEffect>();
-    demoSequencer = std::make_unique<DemoSequencer>();
+    demoSequencer = std::make_unique<DemoSequencerHolder>();
     hintLayouts = std::make_unique<BattleHintLayouts>();
     abilityBanner = std::make_unique<AbilityBanner>();
     effectPlate = EffectPlate();
@@ -334,9 +335,9 @@ void BattleState::Update(int32_t relayMode, int32_t* relayStarted) {
             prompt->Update();
         }
     }
-    // 12. The demo sequencer.
-    if (demoSequencer) {
-        demoSequencer->Update();
+    // 12. The demo sequencer's loading check.
+    if (demoSequencer && demoSequencer->Get() != nullptr) {
+        demoSequencer->Get()->CheckLoaded();
     }
 }
 
@@ -394,8 +395,8 @@ void BattleState::DrawPass1(Kestra::EmDrawContext* context) {
         return;
     }
     DrawScenes(context, &BattleScene::DrawPass1);
-    if ((flags & kInsertDemo) != 0 && demoSequencer) {
-        demoSequencer->DrawFirst(context);
+    if ((flags & kInsertDemo) != 0 && demoSequencer && demoSequencer->Get() != nullptr && context != nullptr) {
+        demoSequencer->Get()->DrawCompanionForms(*context, 0);
     }
 }
 
@@ -405,8 +406,8 @@ void BattleState::DrawPass2(Kestra::EmDrawContext* context) {
     }
     DrawScenes(context, &BattleScene::DrawPass2);
     if ((flags & kInsertDemo) != 0) {
-        if (demoSequencer) {
-            demoSequencer->DrawSecond(context);
+        if (demoSequencer && demoSequencer->Get() != nullptr && context != nullptr) {
+            demoSequencer->Get()->DrawMainForms(*context, 0);
         }
     } else if ((flags & kDemoRunning) != 0) {
         if (DemoPlayer* demo = DemoPlayer::GetInstance()) {

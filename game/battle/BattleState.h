@@ -32,7 +32,7 @@ class BattleTeamSet;
 class CardAbility;
 class CommonButtonPrompt;
 class CountdownTimer;
-class DemoSequencer;
+class DemoSequencerHolder;
 class FieldEffect;
 class FieldObjectSet;
 class FieldSystemEffects;
@@ -143,7 +143,7 @@ struct BattleState {
     std::unique_ptr<BattleStage> stage;
     std::unique_ptr<CountdownTimer> countdownTimer;
     std::unique_ptr<FieldEffect> fieldEffect;
-    std::unique_ptr<DemoSequencer> demoSequencer;
+    std::unique_ptr<DemoSequencerHolder> demoSequencer;
     std::unique_ptr<BattleHintLayouts> hintLayouts;
     std::unique_ptr<AbilityBanner> abilityBanner;
     EffectPlate effectPlate;
@@ -199,6 +199,10 @@ struct BattleState {
     // The unit whose attack is running and the unit it aims at (not owned).
     BattleUnit* currentAttacker = nullptr;
     BattleUnit* currentTarget = nullptr;
+    // The main targets of the attack phase so far, and the latch that keeps the main target across
+    // order entries (set by ability scenes, cleared when the attack phase ends).
+    std::vector<BattleUnit*> targetHistory;
+    int32_t targetLatch = 0;
     std::vector<BattleUnit*> selectedUnits;
     // Object list A: objects the scenes hand to the state.
     std::vector<std::unique_ptr<BattleOwnedObject>> ownedObjects;

@@ -802,6 +802,7 @@ void BattleTeam::ResetModifiers() {
     }
     if (hpPlate) {
         hpPlate->ResetDamage();
+        hpPlate->attackCap = -1;
     }
     const TeamModes modes = CurrentTeamModes();
     if (modes.playMode == kTeamOnlineMode && modes.subMode == kTeamBattleSubMode) {

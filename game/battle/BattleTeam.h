@@ -188,6 +188,8 @@ struct BattleTeam : public StatTarget {
     std::array<int32_t, 3> typeBonusLevel{};
     int32_t typeBonusSwitch = 0;
     int32_t specialLock = 0;
+    // First integer of the team's state record: non-zero gives the attack demo a finish cut.
+    int32_t stateRecord = 0;
     int32_t sideOneFlag = 0;
     // 0-3: the rule of ZoneFromStamina.
     int32_t tensionMode = 0;

@@ -23,6 +23,7 @@ class CardAreaMarker;
 class CardAreaPresenter;
 class UnitEffectController;
 class UnitPowerFigure;
+struct UnitPlate;
 struct BattleTeam;
 struct CardPanelEntry;
 struct UnitAreaAnchor;
@@ -204,6 +205,8 @@ struct BattleUnit {
     int32_t hiddenMark = 0;
     // 1 keeps the unit out of the other team's target lists (set by abilities, cleared each round).
     int32_t notTargetable = 0;
+    // The unit's charge level (0-2); 2 earns the attack a rush scene.
+    int32_t chargeLevel = 0;
     uint8_t modifierByte = 0;
     // The unit's assigned target in the other team (not owned), or null.
     BattleUnit* target = nullptr;
@@ -219,6 +222,8 @@ struct BattleUnit {
     // 0 normal, kExhaustedTint greyed; its low three bytes double as mark bytes.
     uint32_t tint = 0;
     UnitStamina stamina;
+    // The unit's plate (row mark of the attack being played); none until the HUD makes it.
+    std::shared_ptr<UnitPlate> unitPlate;
     // The card's ability records, one per ability slot (not owned; null none).
     std::array<const CardData::AbilityRecord*, BattleChara::kAbilitySlots> abilityRecords{};
     // Set while the unit holds a Quellan ball.

@@ -18,6 +18,8 @@ public:
     int32_t winner = 0;
     // The outcome code last returned by ClashManager::GetOutcome.
     int32_t outcome = 0;
+    // The prompt's mode value: 4 by default, 3 while the demo sequencer holder exists, 0 once cleared.
+    int32_t mode = 4;
 };
 
 class ClashManager {

@@ -53,6 +53,14 @@ public:
             m_storedHp[side] = value;
         }
     }
+    // The damage of the current attack that the HP plate reports in the team battle (damage and its
+    // keep-one flag); sending it to the peers belongs to the team battle's network side. Recorded.
+    void ReportDamage(int32_t damage, int32_t keepOne) {
+        ++m_damageReports;
+        m_lastReport = {damage, keepOne};
+    }
+    int32_t GetDamageReportCount() const { return m_damageReports; }
+    std::array<int32_t, 2> GetLastDamageReport() const { return m_lastReport; }
     // Clears the round's tree of damage reports (counted).
     void ClearRoundTree() { ++m_roundTreeClears; }
     int32_t GetRoundTreeClears() const { return m_roundTreeClears; }
@@ -65,6 +73,8 @@ private:
     int32_t m_resends = 0;
     bool m_created = false;
     int32_t m_storedHp[2] = {0, 0};
+    int32_t m_damageReports = 0;
+    std::array<int32_t, 2> m_lastReport{};
     int32_t m_roundTreeClears = 0;
 };
 

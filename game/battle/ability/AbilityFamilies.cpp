@@ -290,9 +290,7 @@ void RaiseTeamHp(int32_t team, int32_t amount) {
     const int32_t raise = IsOnlineTeamBattleRound() ? 0 : amount;
     plate.maxHp = SaturateToInt32(static_cast<int64_t>(plate.maxHp) + raise);
     plate.hp = std::min(plate.hp, plate.maxHp);
-    if (plate.showDigits != 0) {
-        plate.RefreshDigits();
-    }
+    plate.SetFigure(plate.hp);
     if (IsOnlineTeamBattleRound() && team == 0) {
         TeamBattleSystem::GetInstance().ResendTeamState(team);
     }

@@ -241,7 +241,7 @@ TEST_F(AbilityFamiliesTest, TeamHitPointsStaminaAndEnergy) {
     HpPlate& plate = state->hpPlates[0];
     plate.hp = 0;
     plate.maxHp = 1000;
-    plate.recoveryFactor = 0.5f;
+    plate.healFactor = 0.5f;
     AbilityFamily::HealTeam(0, 300);
     EXPECT_EQ(300, plate.hp); // at 0 hit points: AddHp, no recovery factor
     AbilityFamily::HealTeam(0, 300);
@@ -249,7 +249,6 @@ TEST_F(AbilityFamiliesTest, TeamHitPointsStaminaAndEnergy) {
     AbilityFamily::RaiseTeamHp(0, 200);
     EXPECT_EQ(1200, plate.maxHp);
     EXPECT_EQ(550, plate.hp);
-    EXPECT_EQ(1, plate.digitRefreshes);
     plate.hp = 1150;
     AbilityFamily::HealTeam(0, 400);
     EXPECT_EQ(1200, plate.hp);

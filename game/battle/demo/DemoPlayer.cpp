@@ -1,6 +1,7 @@
 #include "game/battle/demo/DemoPlayer.h"
 
 #include "engine/core/InstanceSlot.h"
+#include "game/battle/demo/DamageFigure.h"
 
 namespace Vantor::Velk {
 

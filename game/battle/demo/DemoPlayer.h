@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace Vantor::Kestra {
 class EmDrawContext;
@@ -14,6 +15,7 @@ namespace Vantor::Velk {
 
 class BattleChara;
 class BattleCharaModel;
+class DamageFigure;
 
 class DemoPlayer {
 public:
@@ -53,6 +55,8 @@ private:
 public:
     // The colour (ARGB) the battle clears its render target with.
     uint32_t clearColour = 0xFF000000u;
+    // The damage figure the HP plates show when an attack's damage ends; may hold none.
+    std::unique_ptr<DamageFigure> damageFigure;
 
 private:
     std::array<BattleCharaModel*, kActorCount> m_models{};

@@ -1,14 +1,7 @@
 #include "game/battle/load/RushDisplayHolder.h"
 
-#include "engine/graphics/SpriteRenderer.h"
+#include "game/battle/BattleSheetTestSupport.h"
 #include "game/battle/PerfectRushController.h"
-#include "game/resource/FileLoaderTestSupport.h"
-#include "game/resource/NamedResourceRegistry.h"
-#include "game/resource/layout/LayoutAnim.h"
-#include "game/resource/layout/LayoutAnimManager.h"
-#include "game/resource/layout/LayoutAnimPool.h"
-#include "tools/LayoutFileWriter.h"
-#include "tools/ShaderPackWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -21,47 +14,15 @@ namespace {
 
 // A battle sprite sheet of 32 layouts whose last (file 31) holds the ten rush scenes, and a layout
 // manager with its pool.
-class RushDisplayHolderTest : public TestSupport::ArchiveTest {
+class RushDisplayHolderTest : public TestSupport::BattleSheetTest {
 protected:
-    static constexpr int32_t kRushArchive = 8;
-
     void SetUp() override {
-        TestSupport::ArchiveTest::SetUp();
-        SpriteRenderer::GetInstance().Initialize(nullptr);
-        using ::Velk::Tools::BuildEmbContainer;
-        using ::Velk::Tools::MakeSimpleLayout;
-        using ::Velk::Tools::WriteLayoutFile;
-        const std::vector<uint8_t> images = BuildEmbContainer({{"", TestSupport::Bytes("image")}}, false);
-        std::vector<::Velk::Tools::EmbEntry> layouts;
-        std::vector<::Velk::Tools::EmbEntry> textures;
-        for (int32_t file = 0; file < 32; ++file) {
-            std::vector<std::string> scenes = {"Filler"};
-            if (file == PerfectRushController::kLayoutFile) {
-                scenes.clear();
-                for (int32_t scene = 0; scene < PerfectRushController::kAnimCount; ++scene) {
-                    scenes.push_back("Rush" + std::to_string(scene));
-                }
-            }
-            layouts.push_back({"", WriteLayoutFile(MakeSimpleLayout(scenes, 30))});
-            textures.push_back({"", images});
+        TestSupport::BattleSheetTest::SetUp();
+        std::vector<std::string> scenes;
+        for (int32_t scene = 0; scene < PerfectRushController::kAnimCount; ++scene) {
+            scenes.push_back("Rush" + std::to_string(scene));
         }
-        WriteArchive(kRushArchive, {
-                                       {"pack/battle.emb", BuildEmbContainer(layouts, false), false, ""},
-                                       {"pack/battle_tex.emb", BuildEmbContainer(textures, false), false, ""},
-                                   });
-        ASSERT_EQ(StartManager(), 1);
-        registry = std::make_unique<NamedResourceRegistry>();
-        registry->FixedId(NamedResourceRegistry::kBattleSprites) = registry->Acquire("mox7/pack/battle", 0, 0);
-        ASSERT_TRUE(registry->IsReady(registry->FixedId(NamedResourceRegistry::kBattleSprites)));
-        manager = std::make_unique<LayoutAnimManager>();
-        manager->AttachPool(std::make_unique<LayoutAnimPool>());
-    }
-
-    void TearDown() override {
-        manager.reset();
-        registry.reset();
-        SpriteRenderer::GetInstance().Finalize();
-        TestSupport::ArchiveTest::TearDown();
+        StartBattleSheet(32, {{PerfectRushController::kLayoutFile, scenes}});
     }
 
     // The display's animations that are made and not released.
@@ -73,9 +34,6 @@ protected:
         }
         return live;
     }
-
-    std::unique_ptr<NamedResourceRegistry> registry;
-    std::unique_ptr<LayoutAnimManager> manager;
 };
 
 TEST_F(RushDisplayHolderTest, PrepareTwiceMakesOneStateAndKeepsTenHiddenAnims) {

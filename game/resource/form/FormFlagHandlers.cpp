@@ -18,6 +18,7 @@
 #include "game/battle/PerfectRushController.h"
 #include "game/battle/demo/DemoPlayer.h"
 #include "game/battle/demo/DemoSequencer.h"
+#include "game/battle/demo/DemoSequencerHolder.h"
 #include "game/battle/load/RushDisplayHolder.h"
 #include "game/menu/storystep/StageBackgroundSet.h"
 #include "game/menu/title/AuraEffectOption.h"
@@ -174,20 +175,20 @@ public:
             return;
         }
         if (boost::iequals(command, "next_demo")) {
-            if (state.demoSequencer) {
-                state.demoSequencer->OnNextDemo();
+            if (state.demoSequencer && state.demoSequencer->Get() != nullptr) {
+                state.demoSequencer->Get()->OnNextDemo();
             }
         } else if (boost::iequals(command, "post_ci")) {
-            if (state.demoSequencer) {
-                state.demoSequencer->OnPostCi(params[1]);
+            if (state.demoSequencer && state.demoSequencer->Get() != nullptr) {
+                state.demoSequencer->Get()->OnPostCi(params[1]);
             }
         } else if (boost::iequals(command, "start_ci")) {
             if (boost::iequals(params[2], "slag")) {
                 // The boss's cut-in belongs to the boss final attack scene, which is not built here:
                 // without it running there is nothing to start.
                 LogPrint("Form", "Flag \"demo_control\" start_ci: no boss final attack scene is running");
-            } else if (state.demoSequencer) {
-                state.demoSequencer->OnStartCi(params[1]);
+            } else if (state.demoSequencer && state.demoSequencer->Get() != nullptr) {
+                state.demoSequencer->Get()->OnStartCi(params[1]);
             }
         } else if (boost::iequals(command, "start_pr")) {
             RushDisplayHolder* holder = RushDisplayHolder::GetInstance();

@@ -15,6 +15,7 @@
 #include "game/battle/HpPlate.h"
 #include "game/battle/demo/DemoPlayer.h"
 #include "game/battle/demo/DemoSequencer.h"
+#include "game/battle/demo/DemoSequencerHolder.h"
 #include "game/menu/title/AuraEffectOption.h"
 #include "game/resource/CharacterResourceSlots.h"
 
@@ -234,7 +235,7 @@ TEST_F(FormFlagHandlersTest, BattleHandlersReachTheSequencerAndThePlates) {
     BattleState& state = GetBattleManager()->GetState();
     auto sequencer = std::make_unique<RecordingSequencer>();
     RecordingSequencer& calls = *sequencer;
-    state.demoSequencer = std::move(sequencer);
+    state.demoSequencer = std::make_unique<DemoSequencerHolder>(std::move(sequencer));
     Act("demo_control", {"NEXT_DEMO", "", "", ""});
     Act("demo_control", {"post_ci", "cut_a", "", ""});
     Act("demo_control", {"start_ci", "cut_b", "", ""});

@@ -3,6 +3,7 @@
 #include "game/menu/widgets/MenuScene.h"
 #include "game/menu/widgets/MenuWidgetTestSupport.h"
 #include "game/menu/widgets/TextLabelRegistry.h"
+#include "engine/core/SystemHelpers.h"
 #include "game/resource/layout/LayoutTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,87 @@ TEST_F(MenuDrawLayersTest, LabelsGetFreshNamesColourComponentsAndFontParameters)
     EXPECT_EQ(layers.QueuedCount(2), 0u);
     layers.DrawLayer(recorder.context, 2);
     EXPECT_EQ(registry->GetCount(), 0u);
+}
+
+// The labels of a registry in name order (names are consecutive counter values).
+std::vector<const TextLabel*> LabelsInOrder(const TextLabelRegistry& registry) {
+    std::vector<const TextLabel*> labels;
+    int first = 0;
+    while (first < 1 << 20 && registry.Find(std::to_string(first)) == nullptr) {
+        ++first;
+    }
+    for (int name = first; labels.size() < registry.GetCount(); ++name) {
+        const TextLabel* label = registry.Find(std::to_string(name));
+        if (label == nullptr) {
+            break;
+        }
+        labels.push_back(label);
+    }
+    return labels;
+}
+
+TEST_F(MenuDrawLayersTest, TextsQueuedInLaterFramesCarryTheirOwnContents) {
+    MenuDrawLayers& layers = MenuDrawLayers::Instance();
+    struct Frame {
+        std::vector<std::string> texts;
+        float parameterB;
+        bool flag;
+    };
+    const Frame frames[] = {
+        {{"one", "two", "\xE3\x81\x82"}, 0.0f, true},
+        {{"two", "one"}, 12.0f, false},          // fewer texts, swapped
+        {{"one", "two", "three", "four"}, 0.0f, false}, // more than ever before
+        {{"", "\xE3\x81\x82" "b"}, 0.0f, true},
+    };
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.texts.size());
+        layers.ResetLayers();
+        float x = 0.0f;
+        for (const std::string& text : frame.texts) {
+            layers.QueueText(x, 2.0f * x, 80, text, 6, 0xFF000000u, 0.0f, frame.parameterB, frame.flag);
+            x += 1.0f;
+        }
+        EXPECT_EQ(layers.QueuedCount(6), frame.texts.size());
+        layers.DrawLayer(recorder.context, 6);
+        const std::vector<const TextLabel*> labels = LabelsInOrder(*layers.GetRegistry(6));
+        ASSERT_EQ(labels.size(), frame.texts.size());
+        for (size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_EQ(labels[i]->text, Vantor::Utf8ToWide(frame.texts[i])) << i;
+            EXPECT_FLOAT_EQ(labels[i]->rect[0], static_cast<float>(i));
+            EXPECT_FLOAT_EQ(labels[i]->rect[1], 2.0f * static_cast<float>(i));
+            EXPECT_EQ(labels[i]->fontParams[0], static_cast<uint16_t>(frame.parameterB));
+            EXPECT_EQ(labels[i]->drawFlags[0], frame.flag ? 1 : 0);
+        }
+    }
+}
+
+// A queued item of the caller's is owned by the queue: deleted by the reset, drawn in queue order
+// among the texts.
+TEST_F(MenuDrawLayersTest, ItemsOfTheCallerAreDeletedByTheResetAndDrawnInQueueOrder) {
+    struct CountingItem : DrawItem {
+        CountingItem(std::vector<std::string>& log, int& deleted) : log(log), deleted(deleted) {}
+        ~CountingItem() override { ++deleted; }
+        void Draw(Vantor::Kestra::EmDrawContext&, int32_t layer, int32_t) override {
+            log.push_back("item " + std::to_string(layer) + " labels " +
+                          std::to_string(MenuDrawLayers::Instance().GetRegistry(layer)->GetCount()));
+        }
+        std::vector<std::string>& log;
+        int& deleted;
+    };
+    MenuDrawLayers& layers = MenuDrawLayers::Instance();
+    std::vector<std::string> log;
+    int deleted = 0;
+    layers.QueueText(0.0f, 0.0f, 80, "before", 0x10004, 0xFFFFFFFFu, 0.0f, 0.0f, false);
+    layers.QueueItem(0x10004, new CountingItem(log, deleted));
+    layers.QueueText(0.0f, 0.0f, 80, "after", 0x10004, 0xFFFFFFFFu, 0.0f, 0.0f, false);
+    layers.QueueItem(9, new CountingItem(log, deleted)); // no such layer: deleted at once
+    EXPECT_EQ(deleted, 1);
+    layers.DrawLayer(recorder.context, 0x10004);
+    EXPECT_EQ(log, std::vector<std::string>{"item 65540 labels 1"});
+    EXPECT_EQ(layers.GetRegistry(0x10004)->GetCount(), 2u);
+    layers.ResetLayers();
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(layers.QueuedCount(0x10004), 0u);
 }
 
 TEST_F(MenuDrawLayersTest, ATextForAMissingLayerIsDropped) {

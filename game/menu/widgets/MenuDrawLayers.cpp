@@ -186,7 +186,9 @@ void MenuDrawLayers::AddLayerLabel(float x, float y, int32_t style, const std::u
                            static_cast<float>(colour & 0xFFu) * kColourScale};
     TextLabel& label = registry->SetLabelStyled(name, text, 0, position, style, rgba);
     if (parameterB > 0.0f) {
-        registry->SetFontParams(name, static_cast<uint16_t>(static_cast<int32_t>(parameterB)), 0);
+        // What SetFontParams (B, 0) does to the label of that name, which is the one just set.
+        label.fontParams[0] = static_cast<uint16_t>(static_cast<int32_t>(parameterB));
+        label.drawFlags[0] = 0;
     }
     if (parameterA > 0.0f) {
         label.fontParams[1] = static_cast<uint16_t>(static_cast<int32_t>(parameterA));

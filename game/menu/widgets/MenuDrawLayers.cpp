@@ -113,16 +113,16 @@ void MenuDrawLayers::QueueItem(int32_t layer, DrawItem* item) {
     }
 }
 
-void MenuDrawLayers::QueueText(float x, float y, int32_t style, std::string_view text, int32_t layer,
-                               uint32_t colour, float parameterA, float parameterB, bool flag) {
+void MenuDrawLayers::QueueText(float x, float y, int32_t style, std::string_view text, int32_t layer, uint32_t colour,
+                               float parameterA, float parameterB, bool flag) {
     const int32_t slot = SlotOf(layer);
     if (slot < 0) {
         QueueItem(layer, nullptr);
         return;
     }
     if (m_textsInUse == m_textPool.size()) {
-        m_textPool.push_back(std::make_unique<LayerTextItem>(this, 0.0f, 0.0f, 0, std::string(), 0u, 0.0f, 0.0f,
-                                                             false));
+        m_textPool.push_back(
+            std::make_unique<LayerTextItem>(this, 0.0f, 0.0f, 0, std::string(), 0u, 0.0f, 0.0f, false));
     }
     LayerTextItem& item = *m_textPool[m_textsInUse];
     item.x = x;

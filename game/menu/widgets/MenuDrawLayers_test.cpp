@@ -124,9 +124,9 @@ TEST_F(MenuDrawLayersTest, TextsQueuedInLaterFramesCarryTheirOwnContents) {
     };
     const Frame frames[] = {
         {{"one", "two", "\xE3\x81\x82"}, 0.0f, true},
-        {{"two", "one"}, 12.0f, false},          // fewer texts, swapped
+        {{"two", "one"}, 12.0f, false},                 // fewer texts, swapped
         {{"one", "two", "three", "four"}, 0.0f, false}, // more than ever before
-        {{"", "\xE3\x81\x82" "b"}, 0.0f, true},
+        {{"", "b\xE3\x81\x82"}, 0.0f, true},
     };
     for (const Frame& frame : frames) {
         SCOPED_TRACE(frame.texts.size());

@@ -266,12 +266,10 @@ TEST_F(FormFlagHandlersTest, DamageGoesToTheActingFlagsTeamOrTheOtherOneWhenReve
         int32_t keepAlive;
     };
     const Case cases[] = {
-        {0, "50", "", "", 0, 0},          {1, "50", "", "", 1, 0},
-        {0, "50", "", "reverse", 1, 0},   {1, "50", "", "REVERSE", 0, 0},
-        {5, "50", "", "", 0, 0},          {-1, "50", "", "reverse", 0, 0},
-        {1, "50", "No_Dead", "", 1, 1},   {1, "100.5", "", "", -1, 0},
-        {0, "0", "", "", -1, 0},          {1, "", "", "", -1, 0},
-        {1, "x", "", "", -1, 0},
+        {0, "50", "", "", 0, 0},        {1, "50", "", "", 1, 0},     {0, "50", "", "reverse", 1, 0},
+        {1, "50", "", "REVERSE", 0, 0}, {5, "50", "", "", 0, 0},     {-1, "50", "", "reverse", 0, 0},
+        {1, "50", "No_Dead", "", 1, 1}, {1, "100.5", "", "", -1, 0}, {0, "0", "", "", -1, 0},
+        {1, "", "", "", -1, 0},         {1, "x", "", "", -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.acting) + " " + c.percent + " " + c.reverse);
@@ -309,15 +307,15 @@ TEST_F(ChangeBgmFlagTest, PlaysOrStopsTheMusicOfTheSheetItNames) {
         std::vector<int32_t> started;
     };
     const Case cases[] = {
-        {{"play", "12", "0", ""}, 103, 12, {12}},
-        {{"play", "13", "1", "battle"}, 103, 13, {13}},
-        {{"stop", "", "", ""}, 103, 13, {}}, // an empty number does not read: nothing
-        {{"play", "7", "0", "menu"}, 0, 7, {7}},
-        {{"PLAY", "12", "0", ""}, 0, 7, {}},       // the words are exact
-        {{"play", "x", "0", ""}, 0, 7, {}},        // not a number: nothing
-        {{"play", "12", "later", ""}, 0, 7, {}},   // the second number is read first too
-        {{"Stop", "0", "0", ""}, 0, 7, {}},
-        {{"stop", "0", "0", ""}, -1, -1, {}},
+        {{"play", "12", "0", ""}, 103, 12, {12}},       // the battle sheet
+        {{"play", "13", "1", "battle"}, 103, 13, {13}}, // any other fourth word too
+        {{"stop", "", "", ""}, 103, 13, {}},            // an empty number does not read: nothing
+        {{"play", "7", "0", "menu"}, 0, 7, {7}},        // the menu sheet
+        {{"PLAY", "12", "0", ""}, 0, 7, {}},            // the words are exact
+        {{"play", "x", "0", ""}, 0, 7, {}},             // not a number: nothing
+        {{"play", "12", "later", ""}, 0, 7, {}},        // the second number is read first too
+        {{"Stop", "0", "0", ""}, 0, 7, {}},             // exact again
+        {{"stop", "0", "0", ""}, -1, -1, {}},           // stopped: no music
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.params[0] + " " + c.params[1] + " " + c.params[2] + " " + c.params[3]);

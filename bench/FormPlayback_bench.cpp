@@ -2,7 +2,7 @@
 // FadeInOut, Priority, TransformTarget and Movie, 20 keys per line) is advanced one frame and drawn
 // into a recording context. The baseline, per line, finds the key covering the frame with
 // FindKeyAt and pushes and pops the line's draw layer on the same kind of context.
-// Goal: the form frame at most 3 times the baseline.
+// Goal: the form frame at most 3 times the baseline (counter vs_baseline).
 
 #include "game/resource/form/FormDrawLayer.h"
 #include "game/resource/form/FormFlagRegistry.h"
@@ -18,12 +18,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace Vantor::Velk;
+using Clock = std::chrono::steady_clock;
+
+// Seconds per baseline frame, measured first in the same run.
+double g_baselineSeconds = 0.0;
 
 constexpr int kBenchKeys = 20;
 constexpr int kBenchKeyLength = 20;
@@ -71,32 +76,6 @@ public:
     int32_t Poll(FormResource&) override { return 1; }
 };
 
-void BM_FormPlaybackFrame(benchmark::State& state) {
-    FormTrackService tracks;
-    FormFlagHandlerService flags;
-    RegisterFormFlagHandlers();
-    FormDrawLayer layers;
-    BenchFormLoader loader;
-    FormPlayer player;
-    std::string label;
-    player.Load(label, "bench.frm", 0);
-    player.Rebind();
-    while (player.IsReady() == 0) {
-    }
-    player.SetLoop(0.0f, static_cast<float>(kBenchFrames));
-    Vantor::RecordingDrawContext recording(kBenchWords);
-    for (auto _ : state) {
-        recording.fixed->Reset();
-        layers.ResetState();
-        player.Advance(1);
-        player.Draw(recording.draw);
-        benchmark::DoNotOptimize(recording.packets.data());
-    }
-    state.SetItemsProcessed(state.iterations());
-    ClearFormFlagHandlers();
-}
-BENCHMARK(BM_FormPlaybackFrame);
-
 void BM_FormPlaybackBaseline(benchmark::State& state) {
     TimelineData data;
     FillBenchTimeline(data);
@@ -108,6 +87,7 @@ void BM_FormPlaybackBaseline(benchmark::State& state) {
     Vantor::RecordingDrawContext recording(kBenchWords);
     Vantor::RenderCommandContext& commands = recording.draw.commandContext;
     float frame = 0.0f;
+    const auto start = Clock::now();
     for (auto _ : state) {
         recording.fixed->Reset();
         frame = frame + 1.0f >= kBenchFrames ? 0.0f : frame + 1.0f;
@@ -122,8 +102,43 @@ void BM_FormPlaybackBaseline(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(recording.packets.data());
     }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (state.iterations() > 0) {
+        g_baselineSeconds = seconds / static_cast<double>(state.iterations());
+    }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FormPlaybackBaseline);
+
+void BM_FormPlaybackFrame(benchmark::State& state) {
+    FormTrackService tracks;
+    FormFlagHandlerService flags;
+    RegisterFormFlagHandlers();
+    FormDrawLayer layers;
+    BenchFormLoader loader;
+    FormPlayer player;
+    std::string label;
+    player.Load(label, "bench.frm", 0);
+    player.Rebind();
+    while (player.IsReady() == 0) {
+    }
+    player.SetLoop(0.0f, static_cast<float>(kBenchFrames));
+    Vantor::RecordingDrawContext recording(kBenchWords);
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        recording.fixed->Reset();
+        layers.ResetState();
+        player.Advance(1);
+        player.Draw(recording.draw);
+        benchmark::DoNotOptimize(recording.packets.data());
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (state.iterations() > 0 && g_baselineSeconds > 0.0) {
+        state.counters["vs_baseline"] = seconds / static_cast<double>(state.iterations()) / g_baselineSeconds;
+    }
+    state.SetItemsProcessed(state.iterations());
+    ClearFormFlagHandlers();
+}
+BENCHMARK(BM_FormPlaybackFrame);
 
 } // namespace

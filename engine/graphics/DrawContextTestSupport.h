@@ -3,12 +3,25 @@
 
 #include "engine/graphics/CommandWriter.h"
 #include "engine/graphics/DrawContext.h"
+#include "engine/graphics/RenderCommand.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace Vantor {
+
+// Drops the references the packets recorded in [begin, end) hold on GPU objects, as executing them
+// would; a recorder that throws its packets away unexecuted calls it first.
+inline void ReleaseRecordedPackets(const uint64_t* begin, const uint64_t* end) {
+    for (const uint64_t* at = begin; at < end;) {
+        const uint32_t words = PacketLengthOf(*at);
+        if (words != 0) {
+            ReleasePacketObjects(at);
+        }
+        at += words == 0 ? 1 : words;
+    }
+}
 
 class RecordingDrawContext {
 public:

@@ -4,8 +4,7 @@
 #include "engine/core/SystemHelpers.h"
 #include "game/menu/widgets/TextLabelRegistry.h"
 
-#include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <utility>
 
 namespace Vantor::Velk::Menu {
@@ -25,11 +24,9 @@ void LayerTextItem::Draw(Vantor::Kestra::EmDrawContext&, int32_t layer, int32_t)
 }
 
 MenuDrawLayers::MenuDrawLayers() : m_spare(std::make_unique<TextLabelRegistry>()) {
-    for (int32_t layer : kLayers) {
-        m_items[layer].clear();
-        auto registry = std::make_unique<TextLabelRegistry>();
+    for (std::unique_ptr<TextLabelRegistry>& registry : m_registries) {
+        registry = std::make_unique<TextLabelRegistry>();
         registry->Clear();
-        m_registries[layer] = std::move(registry);
     }
 }
 
@@ -42,35 +39,58 @@ MenuDrawLayers& MenuDrawLayers::Instance() {
     return instance;
 }
 
+int32_t MenuDrawLayers::SlotOf(int32_t layer) {
+    if (layer >= 0 && layer < kOrdinaryLayerCount) {
+        return layer;
+    }
+    for (size_t slot = kOrdinaryLayerCount; slot < kLayerCount; ++slot) {
+        if (kLayers[slot] == layer) {
+            return static_cast<int32_t>(slot);
+        }
+    }
+    return -1;
+}
+
 bool MenuDrawLayers::IsLayer(int32_t layer) {
-    return std::find(kLayers.begin(), kLayers.end(), layer) != kLayers.end();
+    return SlotOf(layer) >= 0;
 }
 
 void MenuDrawLayers::ResetLayers() {
-    for (int32_t layer : kLayers) {
-        m_items[layer].clear();
-        if (TextLabelRegistry* registry = GetRegistry(layer)) {
-            registry->Clear();
+    for (size_t slot = 0; slot < kLayerCount; ++slot) {
+        // Deleting an item may not queue another: take the list first.
+        std::vector<QueuedItem> items;
+        items.swap(m_items[slot]);
+        for (const QueuedItem& queued : items) {
+            if (!queued.pooled) {
+                delete queued.item;
+            }
         }
+        items.clear();
+        if (m_items[slot].empty()) {
+            m_items[slot].swap(items); // keep the list's storage for the next frame
+        }
+        m_registries[slot]->Clear();
     }
+    m_textsInUse = 0;
 }
 
 void MenuDrawLayers::DrawLayer(Vantor::Kestra::EmDrawContext& context, int32_t layer) {
-    auto found = m_items.find(layer);
-    if (found != m_items.end()) {
-        // Items may queue more items while they draw; walk by index.
-        for (size_t i = 0; i < found->second.size(); ++i) {
-            found->second[i]->Draw(context, layer, 0);
-        }
+    const int32_t slot = SlotOf(layer);
+    if (slot < 0) {
+        return;
     }
-    if (TextLabelRegistry* registry = GetRegistry(layer)) {
-        registry->Draw(context, 0, 1);
+    // Items may queue more items while they draw; walk by index.
+    std::vector<QueuedItem>& items = m_items[static_cast<size_t>(slot)];
+    for (size_t i = 0; i < items.size(); ++i) {
+        items[i].item->Draw(context, layer, 0);
     }
+    m_registries[static_cast<size_t>(slot)]->Draw(context, 0, 1);
 }
 
 void MenuDrawLayers::QueueItem(int32_t layer, DrawItem* item) {
     std::unique_ptr<DrawItem> owned(item);
-    if (!IsLayer(layer)) {
+    const int32_t slot = SlotOf(layer);
+    if (slot < 0) {
         static bool logged = false;
         if (!logged) {
             logged = true;
@@ -79,31 +99,57 @@ void MenuDrawLayers::QueueItem(int32_t layer, DrawItem* item) {
         return;
     }
     if (owned) {
-        m_items[layer].push_back(std::move(owned));
+        m_items[static_cast<size_t>(slot)].push_back(QueuedItem{owned.get(), false});
+        owned.release();
     }
 }
 
-void MenuDrawLayers::QueueText(float x, float y, int32_t style, std::string text, int32_t layer, uint32_t colour,
+void MenuDrawLayers::QueueText(float x, float y, int32_t style, std::string_view text, int32_t layer, uint32_t colour,
                                float parameterA, float parameterB, bool flag) {
-    if (!IsLayer(layer)) {
+    const int32_t slot = SlotOf(layer);
+    if (slot < 0) {
         QueueItem(layer, nullptr);
         return;
     }
-    QueueItem(layer, new LayerTextItem(this, x, y, style, std::move(text), colour, parameterA, parameterB, flag));
+    if (m_textsInUse == m_textPool.size()) {
+        m_textPool.push_back(
+            std::make_unique<LayerTextItem>(this, 0.0f, 0.0f, 0, std::string(), 0u, 0.0f, 0.0f, false));
+    }
+    LayerTextItem& item = *m_textPool[m_textsInUse];
+    item.x = x;
+    item.y = y;
+    item.style = style;
+    item.text.assign(text.data(), text.size());
+    item.colour = colour;
+    item.parameterA = parameterA;
+    item.parameterB = parameterB;
+    item.flag = flag;
+    m_items[static_cast<size_t>(slot)].push_back(QueuedItem{&item, true});
+    ++m_textsInUse;
 }
 
 float MenuDrawLayers::StyleAdjust(int32_t style) {
-    static const std::map<int32_t, float> adjust = {{80, 0.0f}, {81, 0.0f}, {85, 6.0f}, {26, 6.0f},
-                                                    {34, 4.0f}, {50, 4.0f}, {88, 6.0f}, {36, 4.0f},
-                                                    {86, 6.0f}, {27, 6.0f}, {35, 4.0f}, {47, 4.0f}};
-    const auto found = adjust.find(style);
-    return found != adjust.end() ? found->second : 0.0f;
+    switch (style) {
+    case 26:
+    case 27:
+    case 85:
+    case 86:
+    case 88:
+        return 6.0f;
+    case 34:
+    case 35:
+    case 36:
+    case 47:
+    case 50:
+        return 4.0f;
+    default:
+        return 0.0f; // 80 and 81 included
+    }
 }
 
-void MenuDrawLayers::DrawText(float x, float y, int32_t style, std::string text, int32_t layer, uint32_t colour,
+void MenuDrawLayers::DrawText(float x, float y, int32_t style, std::string_view text, int32_t layer, uint32_t colour,
                               float parameterA, float parameterB, bool flag) {
-    Instance().QueueText(x, y + StyleAdjust(style), style, std::move(text), layer, colour, parameterA, parameterB,
-                         flag);
+    Instance().QueueText(x, y + StyleAdjust(style), style, text, layer, colour, parameterA, parameterB, flag);
 }
 
 void MenuDrawLayers::AddLayerLabel(float x, float y, int32_t style, const std::string& text, int32_t layer,
@@ -112,8 +158,10 @@ void MenuDrawLayers::AddLayerLabel(float x, float y, int32_t style, const std::s
     if (registry == nullptr) {
         return;
     }
-    char name[256];
-    std::snprintf(name, sizeof(name), "%d", static_cast<int32_t>(++g_labelCounter));
+    char digits[16];
+    const std::to_chars_result written =
+        std::to_chars(digits, digits + sizeof(digits), static_cast<int32_t>(++g_labelCounter));
+    const std::string name(digits, written.ptr);
     const float position[4] = {x, y, 0.0f, 0.0f};
     const auto component = [colour](int shift) { return static_cast<float>((colour >> shift) & 0xFFu) * kColourScale; };
     registry->SetLabelStyled(name, text, 0, position, style, component(24), component(16), component(8),
@@ -130,13 +178,13 @@ void MenuDrawLayers::AddLayerLabel(float x, float y, int32_t style, const std::s
 }
 
 TextLabelRegistry* MenuDrawLayers::GetRegistry(int32_t layer) {
-    const auto found = m_registries.find(layer);
-    return found != m_registries.end() ? found->second.get() : nullptr;
+    const int32_t slot = SlotOf(layer);
+    return slot >= 0 ? m_registries[static_cast<size_t>(slot)].get() : nullptr;
 }
 
 size_t MenuDrawLayers::QueuedCount(int32_t layer) const {
-    const auto found = m_items.find(layer);
-    return found != m_items.end() ? found->second.size() : 0;
+    const int32_t slot = SlotOf(layer);
+    return slot >= 0 ? m_items[static_cast<size_t>(slot)].size() : 0;
 }
 
 } // namespace Vantor::Velk::Menu

@@ -9,9 +9,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Vantor::Kestra {
@@ -35,7 +35,8 @@ public:
 
 class MenuDrawLayers;
 
-// A text queued for one frame: drawn, it becomes a label of the layer it is drawn for.
+// A text queued for one frame: drawn, it becomes a label of the layer it is drawn for. The layers
+// keep the text items they make and reuse them frame after frame.
 class LayerTextItem : public DrawItem {
 public:
     LayerTextItem(MenuDrawLayers* owner, float x, float y, int32_t style, std::string text, uint32_t colour,
@@ -74,12 +75,12 @@ public:
     // Draws the layer's items in queue order, then its labels (screen 0).
     void DrawLayer(Vantor::Kestra::EmDrawContext& context, int32_t layer);
     // Appends a text item to the layer (a layer outside the twelve is dropped with a log line).
-    void QueueText(float x, float y, int32_t style, std::string text, int32_t layer, uint32_t colour,
+    void QueueText(float x, float y, int32_t style, std::string_view text, int32_t layer, uint32_t colour,
                    float parameterA, float parameterB, bool flag);
     // Appends an item to the layer; the queue owns it (deleted at once for a layer outside the twelve).
     void QueueItem(int32_t layer, DrawItem* item);
     // QueueText on the instance with the style's vertical adjustment added to y.
-    static void DrawText(float x, float y, int32_t style, std::string text, int32_t layer, uint32_t colour,
+    static void DrawText(float x, float y, int32_t style, std::string_view text, int32_t layer, uint32_t colour,
                          float parameterA, float parameterB, bool flag);
     // The vertical adjustment of a text style (0 for styles without one).
     static float StyleAdjust(int32_t style);
@@ -93,9 +94,21 @@ public:
     size_t QueuedCount(int32_t layer) const;
 
 private:
-    std::map<int32_t, std::vector<std::unique_ptr<DrawItem>>> m_items;
-    std::map<int32_t, std::unique_ptr<TextLabelRegistry>> m_registries;
+    // One queued item; text items from the pool are handed back at the reset, others deleted.
+    struct QueuedItem {
+        DrawItem* item;
+        bool pooled;
+    };
+
+    // Position of the layer in kLayers, or -1.
+    static int32_t SlotOf(int32_t layer);
+
+    std::array<std::vector<QueuedItem>, kLayerCount> m_items;
+    std::array<std::unique_ptr<TextLabelRegistry>, kLayerCount> m_registries;
     std::unique_ptr<TextLabelRegistry> m_spare;
+    // Text items made so far; the first m_textsInUse are queued this frame.
+    std::vector<std::unique_ptr<LayerTextItem>> m_textPool;
+    size_t m_textsInUse = 0;
 };
 
 } // namespace Vantor::Velk::Menu

@@ -3,6 +3,7 @@
 #include "game/menu/widgets/MenuScene.h"
 #include "game/menu/widgets/MenuWidgetTestSupport.h"
 #include "game/menu/widgets/TextLabelRegistry.h"
+#include "engine/core/SystemHelpers.h"
 #include "game/resource/layout/LayoutTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,90 @@ TEST_F(MenuDrawLayersTest, LabelsGetFreshNamesColourComponentsAndFontParameters)
     EXPECT_EQ(layers.QueuedCount(2), 0u);
     layers.DrawLayer(recorder.context, 2);
     EXPECT_EQ(registry->GetCount(), 0u);
+}
+
+// The labels of a registry in name order (names are consecutive counter values).
+std::vector<const TextLabelEntry*> LabelsInOrder(const TextLabelRegistry& registry) {
+    std::vector<const TextLabelEntry*> labels;
+    int first = 0;
+    while (first < 1 << 20 && registry.Find(std::to_string(first)) == nullptr) {
+        ++first;
+    }
+    for (int name = first; labels.size() < registry.GetCount(); ++name) {
+        const TextLabelEntry* label = registry.Find(std::to_string(name));
+        if (label == nullptr) {
+            break;
+        }
+        labels.push_back(label);
+    }
+    return labels;
+}
+
+TEST_F(MenuDrawLayersTest, TextsQueuedInLaterFramesCarryTheirOwnContents) {
+    MenuDrawLayers& layers = MenuDrawLayers::Instance();
+    struct Frame {
+        std::vector<std::string> texts;
+        float parameterB;
+        bool flag;
+    };
+    const Frame frames[] = {
+        {{"one", "two", "\xE3\x81\x82"}, 0.0f, true},
+        {{"two", "one"}, 12.0f, false},                 // fewer texts, swapped
+        {{"one", "two", "three", "four"}, 0.0f, false}, // more than ever before
+        {{"", "b\xE3\x81\x82"}, 0.0f, true},
+    };
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.texts.size());
+        layers.ResetLayers();
+        float x = 0.0f;
+        for (const std::string& text : frame.texts) {
+            layers.QueueText(x, 2.0f * x, 80, text, 6, 0xFF000000u, 0.0f, frame.parameterB, frame.flag);
+            x += 1.0f;
+        }
+        EXPECT_EQ(layers.QueuedCount(6), frame.texts.size());
+        layers.DrawLayer(recorder.context, 6);
+        const std::vector<const TextLabelEntry*> labels = LabelsInOrder(*layers.GetRegistry(6));
+        ASSERT_EQ(labels.size(), frame.texts.size());
+        for (size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_EQ(labels[i]->text, frame.texts[i]) << i;
+            const float given[4] = {static_cast<float>(i), 2.0f * static_cast<float>(i), 0.0f, 0.0f};
+            float placed[4];
+            ApplyTextStyleAlignment(given, 80, placed);
+            EXPECT_FLOAT_EQ(labels[i]->position[0], placed[0]);
+            EXPECT_FLOAT_EQ(labels[i]->position[1], placed[1]);
+            EXPECT_EQ(labels[i]->wrapWidth, static_cast<int16_t>(frame.parameterB));
+            EXPECT_EQ(labels[i]->plainFlag, frame.flag ? 1 : 0);
+        }
+    }
+}
+
+// A queued item of the caller's is owned by the queue: deleted by the reset, drawn in queue order
+// among the texts.
+TEST_F(MenuDrawLayersTest, ItemsOfTheCallerAreDeletedByTheResetAndDrawnInQueueOrder) {
+    struct CountingItem : DrawItem {
+        CountingItem(std::vector<std::string>& log, int& deleted) : log(log), deleted(deleted) {}
+        ~CountingItem() override { ++deleted; }
+        void Draw(Vantor::Kestra::EmDrawContext&, int32_t layer, int32_t) override {
+            log.push_back("item " + std::to_string(layer) + " labels " +
+                          std::to_string(MenuDrawLayers::Instance().GetRegistry(layer)->GetCount()));
+        }
+        std::vector<std::string>& log;
+        int& deleted;
+    };
+    MenuDrawLayers& layers = MenuDrawLayers::Instance();
+    std::vector<std::string> log;
+    int deleted = 0;
+    layers.QueueText(0.0f, 0.0f, 80, "before", 0x10004, 0xFFFFFFFFu, 0.0f, 0.0f, false);
+    layers.QueueItem(0x10004, new CountingItem(log, deleted));
+    layers.QueueText(0.0f, 0.0f, 80, "after", 0x10004, 0xFFFFFFFFu, 0.0f, 0.0f, false);
+    layers.QueueItem(9, new CountingItem(log, deleted)); // no such layer: deleted at once
+    EXPECT_EQ(deleted, 1);
+    layers.DrawLayer(recorder.context, 0x10004);
+    EXPECT_EQ(log, std::vector<std::string>{"item 65540 labels 1"});
+    EXPECT_EQ(layers.GetRegistry(0x10004)->GetCount(), 2u);
+    layers.ResetLayers();
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(layers.QueuedCount(0x10004), 0u);
 }
 
 TEST_F(MenuDrawLayersTest, ATextForAMissingLayerIsDropped) {

@@ -4,6 +4,7 @@
 // and a render fixture whose player-0 viewport records into a buffer. Shared by tests and benchmarks.
 
 #include "engine/graphics/CommandWriter.h"
+#include "engine/graphics/DrawContextTestSupport.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/NativeDeviceTestSupport.h"
 #include "engine/graphics/RenderCommand.h"
@@ -168,6 +169,10 @@ public:
         holder = std::make_unique<PlayerViewportHolder>();
     }
     ~RenderFixture() {
+        // A test that shut the manager down took the writer with it (it clears before that).
+        if (RenderManager::GetInstance().GetViewCount() > 0) {
+            Clear();
+        }
         holder.reset();
         RenderManager::GetInstance().Shutdown();
         device.Destroy();
@@ -176,7 +181,12 @@ public:
     const uint64_t* Begin() const { return packets.data(); }
     const uint64_t* End() const { return writer->PacketPosition(); }
     int Count(PacketOpcode opcode) const { return CountOpcode(Begin(), End(), opcode); }
-    void Clear() { writer->Reset(); }
+    // Throws the recorded packets away, dropping the references they hold on GPU objects as the
+    // executor would (nothing executes them here).
+    void Clear() {
+        ReleaseRecordedPackets(Begin(), End());
+        writer->Reset();
+    }
 
     PublishedTestDevice device;
     bool deviceReady = false;

@@ -458,6 +458,7 @@ TEST_F(ScrollListDrawTest, ARefusedViewportOrTargetLeavesTheImageDue) {
     // Without a render-target table the targets cannot be made: nothing is drawn, retried later.
     auto other = MakeList(3);
     other->Build();
+    render->Clear();
     RenderManager::GetInstance().Shutdown();
     other->Draw();
     EXPECT_EQ(other->colourTarget, -1);

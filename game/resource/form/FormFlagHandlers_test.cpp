@@ -18,6 +18,7 @@
 #include "game/battle/demo/DemoSequencerHolder.h"
 #include "game/menu/title/AuraEffectOption.h"
 #include "game/resource/CharacterResourceSlots.h"
+#include "game/resource/SoundTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -246,6 +247,83 @@ TEST_F(FormFlagHandlersTest, BattleHandlersReachTheSequencerAndThePlates) {
 
     for (const char* bad : {"abc", "", "0", "-5", "150"}) {
         Act("damage_add", {bad, "no_dead", "", ""}); // nothing, and the form plays on
+    }
+}
+
+TEST_F(FormFlagHandlersTest, DamageGoesToTheActingFlagsTeamOrTheOtherOneWhenReversed) {
+    TestSupport::SimpleBattleSession session;
+    session.BeginBattle();
+    BattleState& state = GetBattleManager()->GetState();
+    if (!state.field) {
+        state.CreateBattleObjects();
+    }
+    ASSERT_NE(nullptr, state.field);
+    struct Case {
+        int32_t acting;
+        const char* percent;
+        const char* kill;
+        const char* reverse;
+        int32_t team; // the plate that takes 50 % of its armed 400; -1 none
+        int32_t keepAlive;
+    };
+    const Case cases[] = {
+        {0, "50", "", "", 0, 0},        {1, "50", "", "", 1, 0},     {0, "50", "", "reverse", 1, 0},
+        {1, "50", "", "REVERSE", 0, 0}, {5, "50", "", "", 0, 0},     {-1, "50", "", "reverse", 0, 0},
+        {1, "50", "No_Dead", "", 1, 1}, {1, "100.5", "", "", -1, 0}, {0, "0", "", "", -1, 0},
+        {1, "", "", "", -1, 0},         {1, "x", "", "", -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.acting) + " " + c.percent + " " + c.reverse);
+        for (size_t side = 0; side < 2; ++side) {
+            state.hpPlates[side].SetHitPoints(1000, 1000);
+            state.hpPlates[side].keepAliveRequest = 0;
+            state.hpPlates[side].UpdateGauge(400, 0);
+        }
+        state.field->orders[0].acting = c.acting;
+        Act("damage_add", {c.percent, c.kill, c.reverse, ""});
+        for (int32_t side = 0; side < 2; ++side) {
+            const HpPlate& plate = state.hpPlates[static_cast<size_t>(side)];
+            EXPECT_EQ(side == c.team ? 800 : 1000, plate.hp) << "side " << side;
+            EXPECT_EQ(side == c.team ? c.keepAlive : 0, plate.keepAliveRequest) << "side " << side;
+        }
+    }
+}
+
+// "change_bgm" plays a cue of the battle sheet, or of the menu sheet for "menu", and stops the
+// music; both parameter numbers must read as unsigned before anything is done.
+class ChangeBgmFlagTest : public FormFlagHandlersTest {
+protected:
+    void SetUp() override { m_rig.Start(103, "resource/sound/test/CueSheet_BATTLE_BGM", {12, 13}, "bgm"); }
+    void TearDown() override { m_rig.Stop(); }
+
+    TestSupport::SoundCueRig m_rig;
+};
+
+TEST_F(ChangeBgmFlagTest, PlaysOrStopsTheMusicOfTheSheetItNames) {
+    SoundManager& sound = *SoundManager::GetInstance();
+    struct Case {
+        Params params;
+        int32_t sheet; // the current music afterwards
+        int32_t cue;
+        std::vector<int32_t> started;
+    };
+    const Case cases[] = {
+        {{"play", "12", "0", ""}, 103, 12, {12}},       // the battle sheet
+        {{"play", "13", "1", "battle"}, 103, 13, {13}}, // any other fourth word too
+        {{"stop", "", "", ""}, 103, 13, {}},            // an empty number does not read: nothing
+        {{"play", "7", "0", "menu"}, 0, 7, {7}},        // the menu sheet
+        {{"PLAY", "12", "0", ""}, 0, 7, {}},            // the words are exact
+        {{"play", "x", "0", ""}, 0, 7, {}},             // not a number: nothing
+        {{"play", "12", "later", ""}, 0, 7, {}},        // the second number is read first too
+        {{"Stop", "0", "0", ""}, 0, 7, {}},             // exact again
+        {{"stop", "0", "0", ""}, -1, -1, {}},           // stopped: no music
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.params[0] + " " + c.params[1] + " " + c.params[2] + " " + c.params[3]);
+        Act("change_bgm", c.params);
+        EXPECT_EQ(c.sheet, sound.GetCurrentBgmSheet());
+        EXPECT_EQ(c.cue, sound.GetCurrentBgmCue());
+        EXPECT_EQ(c.started, m_rig.StartedCues());
     }
 }
 

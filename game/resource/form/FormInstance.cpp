@@ -25,6 +25,10 @@ namespace Vantor::Velk {
 struct FormInstance::TrackSet : HeapObject {
     std::shared_ptr<FormResource> resource;
     std::vector<std::unique_ptr<TimelineTrack>> tracks; // by line index
+    // The line type of each slot, taken when the tracks are built from the resource.
+    std::vector<int32_t> lineTypes;
+    // Scratch of SetFrame and Draw: 1 for each slot whose line is active.
+    std::vector<uint8_t> active;
     LineStates lineStates;
     FormBindingSet bindings;
     FormPlacement placement;
@@ -106,6 +110,7 @@ FormInstance::~FormInstance() {
 void FormInstance::SetResource(std::shared_ptr<FormResource> resource) {
     if (m_set) {
         m_set->resource = std::move(resource);
+        m_set->lineTypes.clear();
     }
 }
 
@@ -137,16 +142,52 @@ void FormInstance::InitActiveLines(const FormResource& resource) {
     }
 }
 
+namespace {
+
+// The name a line index is looked up by in the line states: the line's name, empty outside the
+// resource's line list.
+const std::string& LineStateName(const FormResource* resource, int32_t lineIndex) {
+    static const std::string kNoLineName;
+    const TimelineData* data = resource != nullptr ? resource->GetData() : nullptr;
+    if (data == nullptr || lineIndex < 0 || static_cast<size_t>(lineIndex) >= data->GetLineNames().size()) {
+        return kNoLineName;
+    }
+    return data->GetLineNameAt(lineIndex);
+}
+
+} // namespace
+
 int32_t FormInstance::IsLineActive(int32_t lineIndex) const {
     if (!m_set) {
         return 0;
     }
-    std::string name;
-    if (m_set->resource) {
-        m_set->resource->GetLineName(lineIndex, name);
-    }
-    const auto found = m_set->lineStates.find(name);
+    const auto found = m_set->lineStates.find(LineStateName(m_set->resource.get(), lineIndex));
     return found == m_set->lineStates.end() || found->second.enabled != 0 ? 1 : 0;
+}
+
+// IsLineActive of every slot at once: only a line whose name has a disabled state is inactive, so
+// one walk over the states finds them, and nothing is looked up while every line is enabled.
+const std::vector<uint8_t>& FormInstance::CollectActiveLines() const {
+    std::vector<uint8_t>& active = m_set->active;
+    active.assign(m_set->tracks.size(), 1);
+    for (const auto& [name, state] : m_set->lineStates) {
+        if (state.enabled != 0) {
+            continue;
+        }
+        for (size_t index = 0; index < active.size(); ++index) {
+            if (LineStateName(m_set->resource.get(), static_cast<int32_t>(index)) == name) {
+                active[index] = 0;
+            }
+        }
+    }
+    return active;
+}
+
+int32_t FormInstance::LineTypeOf(int32_t lineIndex) const {
+    if (lineIndex >= 0 && static_cast<size_t>(lineIndex) < m_set->lineTypes.size()) {
+        return m_set->lineTypes[static_cast<size_t>(lineIndex)];
+    }
+    return m_set->resource->GetLineType(lineIndex);
 }
 
 void FormInstance::SetColor(int32_t red, int32_t green, int32_t blue) {
@@ -228,8 +269,16 @@ int32_t FormInstance::BuildTracks() {
     }
     const FormResource& resource = *m_set->resource;
     const int32_t lines = static_cast<int32_t>(resource.GetData()->GetLineNames().size());
+    const bool typesTaken = m_set->tracks.empty();
+    if (typesTaken) {
+        m_set->lineTypes.clear();
+    }
     for (int32_t line = 0; line < lines; ++line) {
-        m_set->tracks.push_back(CreateTrack(resource.GetLineType(line)));
+        const int32_t type = resource.GetLineType(line);
+        m_set->tracks.push_back(CreateTrack(type));
+        if (typesTaken) {
+            m_set->lineTypes.push_back(type);
+        }
     }
     for (size_t index = 0; index < m_set->tracks.size(); ++index) {
         if (m_set->tracks[index]) {
@@ -250,6 +299,7 @@ void FormInstance::ClearTracks() {
         }
     }
     m_set->tracks.clear();
+    m_set->lineTypes.clear();
 }
 
 int32_t FormInstance::IsReady() {
@@ -272,8 +322,9 @@ void FormInstance::SetFrame(FrameTime frame) {
     if (!m_set || !m_set->resource) {
         return;
     }
+    const std::vector<uint8_t>& active = CollectActiveLines();
     for (size_t index = 0; index < m_set->tracks.size(); ++index) {
-        if (m_set->tracks[index] && IsLineActive(static_cast<int32_t>(index)) != 0) {
+        if (m_set->tracks[index] && active[index] != 0) {
             m_set->tracks[index]->Update(m_set->resource.get(), frame, m_set->placement);
         }
     }
@@ -294,12 +345,13 @@ void FormInstance::Draw(Kestra::EmDrawContext& context) {
     if (!m_set || !m_set->resource || m_set->tracks.empty()) {
         return;
     }
+    const std::vector<uint8_t>& active = CollectActiveLines();
     for (size_t index = 0; index < m_set->tracks.size(); ++index) {
-        if (IsLineActive(static_cast<int32_t>(index)) == 0) {
+        if (active[index] == 0) {
             continue;
         }
         // Each line draws in its type's layer and depth mode, with the context's world kept.
-        const int32_t type = m_set->resource->GetLineType(static_cast<int32_t>(index));
+        const int32_t type = LineTypeOf(static_cast<int32_t>(index));
         FormDrawLayer::PushLine(&context, type);
         const Matrix44 world = context.viewState.world;
         if (m_set->tracks[index]) {

@@ -118,6 +118,11 @@ private:
     struct TrackSetDeleter {
         void operator()(TrackSet* set) const;
     };
+
+    // IsLineActive of every track slot, by slot index (valid until the next call).
+    const std::vector<uint8_t>& CollectActiveLines() const;
+    // The line type a slot draws with: the one taken when the tracks were built, else the resource's.
+    int32_t LineTypeOf(int32_t lineIndex) const;
     std::unique_ptr<TrackSet, TrackSetDeleter> m_set;
 };
 

@@ -118,21 +118,28 @@ void TimelineTrack::BindLine(int32_t index, const FormResource* resource) {
 }
 
 int32_t TimelineTrack::FindCurrentKey(const FormResource& resource) {
-    const float frame = m_frame.frames;
-    if (currentKey >= 0 && keyStart.frames <= frame && frame <= keyEnd.frames - 1.0f) {
+    if (HoldsCurrentKey()) {
+        return 0;
+    }
+    const TimelineData* data = resource.GetData();
+    return FindCurrentKey(data != nullptr ? data->FindLine(label) : nullptr);
+}
+
+int32_t TimelineTrack::FindCurrentKey(const TimelineLine* line) {
+    if (HoldsCurrentKey()) {
         return 0;
     }
     currentKey = -1;
     keyStart = FrameTime();
     keyEnd = FrameTime();
-    const TimelineData* data = resource.GetData();
-    if (data == nullptr) {
+    if (line == nullptr) {
         return 0;
     }
+    const float frame = m_frame.frames;
     for (int32_t key = 0; key < keyCount; ++key) {
         FrameTime start;
         FrameTime end;
-        if (data->GetKey(label, key, start, end) != 0) {
+        if (line->GetKey(key, start, end) != 0) {
             continue;
         }
         if (start.frames <= frame && frame <= end.frames - 1.0f) {
@@ -143,6 +150,11 @@ int32_t TimelineTrack::FindCurrentKey(const FormResource& resource) {
         }
     }
     return 0;
+}
+
+bool TimelineTrack::HoldsCurrentKey() const {
+    const float frame = m_frame.frames;
+    return currentKey >= 0 && keyStart.frames <= frame && frame <= keyEnd.frames - 1.0f;
 }
 
 float TimelineTrack::ComputeLocalTime(const FormResource& resource, const std::string& line,

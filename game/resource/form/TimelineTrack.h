@@ -26,6 +26,7 @@ class FormBindingSet;
 class FormInstance;
 class FormResource;
 class FormSet;
+class TimelineLine;
 
 // Where a form is placed: every track receives it with each update and draw.
 struct FormPlacement {
@@ -130,6 +131,8 @@ public:
     // (key start <= frame <= key end - 1); otherwise the first key of the line that covers the frame
     // becomes current (1), or none (-1, answer 0).
     int32_t FindCurrentKey(const FormResource& resource);
+    // The same on the track's line already found (null: no line).
+    int32_t FindCurrentKey(const TimelineLine* line);
     // The local time of a line at a frame: 0 below frame 1; restarting at the frame number itself
     // at every key boundary of the line, and advancing from there per frame by the speed line's
     // Speed where it has a key, by 1 elsewhere inside a key and by 0 where the line has no key.
@@ -164,6 +167,9 @@ public:
     int32_t trackSwitch = 0;
 
 protected:
+    // True while the stored frame lies in the current key.
+    bool HoldsCurrentKey() const;
+
     FrameTime m_frame;
 
 private:

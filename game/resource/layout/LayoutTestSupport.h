@@ -5,6 +5,7 @@
 
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/CommandWriter.h"
+#include "engine/graphics/DrawContextTestSupport.h"
 #include "engine/graphics/RenderCommand.h"
 #include "engine/graphics/SpriteRenderer.h"
 #include "game/resource/FileLoaderTestSupport.h"
@@ -67,8 +68,15 @@ public:
         writer = owned.get();
         context.commandContext.AttachWriter(std::move(owned));
     }
+    ~RecordingDrawContext() { Clear(); }
+    RecordingDrawContext(const RecordingDrawContext&) = delete;
+    RecordingDrawContext& operator=(const RecordingDrawContext&) = delete;
     int Count(PacketOpcode opcode) const { return CountPackets(packets.data(), writer->PacketPosition(), opcode); }
-    void Clear() { writer->Reset(); }
+    // Throws the recorded packets away (dropping the references they hold).
+    void Clear() {
+        ReleaseRecordedPackets(packets.data(), writer->PacketPosition());
+        writer->Reset();
+    }
 
     std::vector<uint64_t> packets;
     FixedCommandWriter* writer = nullptr;

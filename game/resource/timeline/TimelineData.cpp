@@ -185,6 +185,44 @@ int32_t TimelineLine::FindCoveringIndex(float frame) const {
     return kTimelineNothing;
 }
 
+int32_t TimelineLine::GetKey(int32_t n, FrameTime& start, FrameTime& end) const {
+    if (static_cast<uint32_t>(n) >= KeyCount()) {
+        return kTimelineNothing;
+    }
+    const Entry& entry = m_keys[static_cast<size_t>(n)];
+    start = FrameTime(static_cast<float>(entry.start));
+    end = EndsOneAfterStart(type) ? start + 1 : entry.key.endFrame;
+    return kTimelineFound;
+}
+
+int32_t TimelineLine::FindKeyAt(FrameTime frame, FrameTime& start, FrameTime& end) const {
+    const int32_t index = FindCoveringIndex(frame.frames);
+    if (index < 0) {
+        return kTimelineNothing;
+    }
+    const Entry& entry = m_keys[static_cast<size_t>(index)];
+    start = FrameTime(static_cast<float>(entry.start));
+    end = entry.key.endFrame.frames < 0.0f ? start + 1 : entry.key.endFrame;
+    return kTimelineFound;
+}
+
+int32_t TimelineLine::GetKeyInfo(FrameTime frame, std::shared_ptr<KeyInfo>& out, int32_t listIndex) const {
+    // FindKeyNode with the line's own type.
+    const Entry* entry = KeyCount() != 0 ? FindCoveringNode(frame.frames) : nullptr;
+    if (entry == nullptr || !LineType::IsSlot(type)) {
+        return kTimelineNoLine;
+    }
+    if (type == LineType::Lod) {
+        const std::vector<std::shared_ptr<LodInfo>>& list = entry->key.GetLodList();
+        if (static_cast<uint32_t>(listIndex) < list.size()) {
+            out = list[static_cast<size_t>(listIndex)];
+        }
+        return kTimelineFound;
+    }
+    out = entry->key.GetRecord(type);
+    return kTimelineFound;
+}
+
 // ---- TimelineData ----
 
 TimelineData::TimelineData() = default;
@@ -307,31 +345,12 @@ int32_t TimelineData::MoveFirstKey(std::string_view name, FrameTime start, Frame
 
 int32_t TimelineData::GetKey(std::string_view name, int32_t n, FrameTime& start, FrameTime& end) const {
     const TimelineLine* line = FindLine(name);
-    if (line == nullptr) {
-        return kTimelineNoLine;
-    }
-    if (static_cast<uint32_t>(n) >= line->KeyCount()) {
-        return kTimelineNothing;
-    }
-    const TimelineLine::Entry& entry = line->Keys()[static_cast<size_t>(n)];
-    start = FrameTime(static_cast<float>(entry.start));
-    end = EndsOneAfterStart(line->type) ? start + 1 : entry.key.endFrame;
-    return kTimelineFound;
+    return line != nullptr ? line->GetKey(n, start, end) : kTimelineNoLine;
 }
 
 int32_t TimelineData::FindKeyAt(std::string_view name, FrameTime frame, FrameTime& start, FrameTime& end) const {
     const TimelineLine* line = FindLine(name);
-    if (line == nullptr) {
-        return kTimelineNoLine;
-    }
-    const int32_t index = line->FindCoveringIndex(frame.frames);
-    if (index < 0) {
-        return kTimelineNothing;
-    }
-    const TimelineLine::Entry& entry = line->Keys()[static_cast<size_t>(index)];
-    start = FrameTime(static_cast<float>(entry.start));
-    end = entry.key.endFrame.frames < 0.0f ? start + 1 : entry.key.endFrame;
-    return kTimelineFound;
+    return line != nullptr ? line->FindKeyAt(frame, start, end) : kTimelineNoLine;
 }
 
 int32_t TimelineData::FindKeyIndex(std::string_view name, FrameTime frame) const {
@@ -362,27 +381,7 @@ int32_t TimelineData::FindKeyNode(const TimelineKey** out, TimelineLineType type
 int32_t TimelineData::GetLineKeyInfo(std::string_view name, FrameTime frame, std::shared_ptr<KeyInfo>& out,
                                      int32_t listIndex) const {
     const TimelineLine* line = FindLine(name);
-    if (line == nullptr) {
-        return kTimelineNoLine;
-    }
-    // FindKeyNode with the line's own type, on the line already found.
-    const TimelineLine::Entry* entry = line->KeyCount() != 0 ? line->FindCoveringNode(frame.frames) : nullptr;
-    if (entry == nullptr) {
-        return kTimelineNoLine;
-    }
-    const TimelineKey* key = &entry->key;
-    if (!LineType::IsSlot(line->type)) {
-        return kTimelineNoLine;
-    }
-    if (line->type == LineType::Lod) {
-        const std::vector<std::shared_ptr<LodInfo>>& list = key->GetLodList();
-        if (static_cast<uint32_t>(listIndex) < list.size()) {
-            out = list[static_cast<size_t>(listIndex)];
-        }
-        return kTimelineFound;
-    }
-    out = key->GetRecord(line->type);
-    return kTimelineFound;
+    return line != nullptr ? line->GetKeyInfo(frame, out, listIndex) : kTimelineNoLine;
 }
 
 int32_t TimelineData::GetLodCount(std::string_view name, FrameTime frame) const {

@@ -93,6 +93,13 @@ public:
     // below 0 covers only the start, an end e >= 0 covers start <= frame < e.
     int32_t FindCoveringIndex(float frame) const;
 
+    // What TimelineData's operations of the same names answer, on a line already found (no name
+    // lookup): start and end of key n, the key covering frame by the index rule, and the record of
+    // the line's own type in the key covering frame by the node rule.
+    int32_t GetKey(int32_t n, FrameTime& start, FrameTime& end) const;
+    int32_t FindKeyAt(FrameTime frame, FrameTime& start, FrameTime& end) const;
+    int32_t GetKeyInfo(FrameTime frame, std::shared_ptr<KeyInfo>& out, int32_t listIndex) const;
+
     TimelineLineType type = LineType::None;
 
 private:

@@ -25,14 +25,15 @@ void BlackOutTrack::Draw(Kestra::EmDrawContext& context, const FormResource* res
 
 void FadeInOutTrack::DrawFill(Kestra::EmDrawContext& context, const FormResource* resource, bool clearDepth) const {
     const TimelineData* data = resource != nullptr ? resource->GetData() : nullptr;
+    const TimelineLine* line = data != nullptr ? data->FindLine(label) : nullptr;
     FrameTime start;
     FrameTime end;
-    if (data == nullptr || data->FindKeyAt(label, m_frame, start, end) != 0 || !(start.frames <= m_frame.frames) ||
+    if (line == nullptr || line->FindKeyAt(m_frame, start, end) != 0 || !(start.frames <= m_frame.frames) ||
         !(m_frame.frames < end.frames)) {
         return;
     }
     std::shared_ptr<KeyInfo> record;
-    if (data->GetLineKeyInfo(label, m_frame, record, 0) != 0 || !record ||
+    if (line->GetKeyInfo(m_frame, record, 0) != 0 || !record ||
         (record->type != LineType::FadeInOut && record->type != LineType::BlackOut)) {
         return;
     }

@@ -9,36 +9,42 @@
 
 #include "game/resource/FormBinding.h"
 
+#include <algorithm>
+
 namespace Vantor::Velk {
 
 namespace {
 
 // The Flag record of the line's key covering frame, or null.
-std::shared_ptr<FlagInfo> FlagInfoAt(const FormResource& resource, const std::string& line, FrameTime frame) {
-    const TimelineData* data = resource.GetData();
+std::shared_ptr<FlagInfo> FlagInfoAt(const TimelineLine& line, FrameTime frame) {
     std::shared_ptr<KeyInfo> record;
-    if (data == nullptr || data->GetLineKeyInfo(line, frame, record, 0) != 0 || !record ||
-        record->type != LineType::Flag) {
+    if (line.GetKeyInfo(frame, record, 0) != 0 || !record || record->type != LineType::Flag) {
         return nullptr;
     }
     return std::static_pointer_cast<FlagInfo>(record);
+}
+
+// The track's line in the resource, or null.
+const TimelineLine* LineOf(const FormResource* resource, const std::string& label) {
+    const TimelineData* data = resource != nullptr ? resource->GetData() : nullptr;
+    return data != nullptr ? data->FindLine(label) : nullptr;
 }
 
 } // namespace
 
 int32_t FlagTrack::Bind(int32_t index, const std::shared_ptr<FormResource>& resource) {
     BindLine(index, resource.get());
-    const TimelineData* data = resource ? resource->GetData() : nullptr;
-    if (data == nullptr) {
+    const TimelineLine* line = LineOf(resource.get(), label);
+    if (line == nullptr) {
         return 1;
     }
     for (int32_t key = 0; key < keyCount; ++key) {
         FrameTime start;
         FrameTime end;
-        if (data->GetKey(label, key, start, end) != 0) {
+        if (line->GetKey(key, start, end) != 0) {
             continue;
         }
-        const std::shared_ptr<FlagInfo> info = FlagInfoAt(*resource, label, start);
+        const std::shared_ptr<FlagInfo> info = FlagInfoAt(*line, start);
         if (!info) {
             continue;
         }
@@ -54,12 +60,13 @@ int32_t FlagTrack::Bind(int32_t index, const std::shared_ptr<FormResource>& reso
 }
 
 void FlagTrack::Unbind(const std::shared_ptr<FormResource>& resource) {
+    const TimelineLine* line = LineOf(resource.get(), label);
     for (Entry& entry : m_entries) {
         if (!entry.bound) {
             continue;
         }
-        if (resource) {
-            if (const std::shared_ptr<FlagInfo> info = FlagInfoAt(*resource, label, entry.keyStart)) {
+        if (line != nullptr) {
+            if (const std::shared_ptr<FlagInfo> info = FlagInfoAt(*line, entry.keyStart)) {
                 DispatchUnbind(*info);
             }
         }
@@ -70,34 +77,52 @@ void FlagTrack::Unbind(const std::shared_ptr<FormResource>& resource) {
 
 void FlagTrack::Update(const FormResource* resource, FrameTime frame, const FormPlacement& /*placement*/) {
     m_frame = frame;
-    if (resource == nullptr || resource->GetData() == nullptr) {
+    const TimelineLine* line = LineOf(resource, label);
+    if (line == nullptr) {
         return;
     }
-    FindCurrentKey(*resource);
-    if (currentKey < 0 || static_cast<size_t>(currentKey) >= m_entries.size() ||
-        !m_entries[static_cast<size_t>(currentKey)].bound) {
+    FindCurrentKey(line);
+    const Entry* entry = EntryOfKey(currentKey);
+    if (entry == nullptr || !entry->bound) {
         return;
     }
-    const std::shared_ptr<FlagInfo> current = FlagInfoAt(*resource, label, keyStart);
+    const std::shared_ptr<FlagInfo> current = FlagInfoAt(*line, keyStart);
     if (!current) {
         return;
     }
-    const FlagInfo info = *current;
-    const TimelineData& data = *resource->GetData();
     FrameTime start;
     FrameTime end;
-    if (data.GetKey(label, data.FindKeyIndex(label, frame), start, end) != 0) {
+    if (line->GetKey(line->FindCoveringIndex(frame.frames), start, end) != 0) {
         return;
     }
     if (start.frames == frame.frames) {
-        Merge(*resource, info, start);
+        Merge(*resource, *current, start);
     }
     if (start.frames <= m_frame.frames && m_frame.frames < end.frames) {
-        if (const std::shared_ptr<FlagInfo> covering = FlagInfoAt(*resource, label, start)) {
+        // The covering key is nearly always the current one, whose record is at hand.
+        const std::shared_ptr<FlagInfo> covering = start.frames == keyStart.frames ? current : FlagInfoAt(*line, start);
+        if (covering) {
             DispatchUpdate(*covering, frame);
             DispatchFire(*covering);
         }
     }
+}
+
+const FlagTrack::Entry* FlagTrack::EntryOfKey(int32_t key) const {
+    // Entries are made in key order, so the entry of a key is never past its index.
+    if (key < 0) {
+        return nullptr;
+    }
+    const size_t last = std::min(m_entries.size(), static_cast<size_t>(key) + 1);
+    for (size_t index = last; index-- > 0;) {
+        if (m_entries[index].keyIndex == key) {
+            return &m_entries[index];
+        }
+        if (m_entries[index].keyIndex < key) {
+            break;
+        }
+    }
+    return nullptr;
 }
 
 void FlagTrack::Merge(const FormResource& resource, const FlagInfo& info, FrameTime keyStart) {
@@ -122,17 +147,22 @@ void FlagTrack::Merge(const FormResource& resource, const FlagInfo& info, FrameT
 }
 
 void FlagTrack::Draw(Kestra::EmDrawContext& context, const FormResource* resource, const FormPlacement& /*placement*/) {
-    if (resource == nullptr || resource->GetData() == nullptr) {
+    const TimelineLine* line = LineOf(resource, label);
+    if (line == nullptr) {
         return;
     }
     for (const Entry& entry : m_entries) {
         FrameTime start;
         FrameTime end;
-        if (!entry.bound || resource->GetData()->GetKey(label, entry.keyIndex, start, end) != 0) {
+        if (!entry.bound || line->GetKey(entry.keyIndex, start, end) != 0) {
             continue;
         }
-        if (start.frames <= m_frame.frames && m_frame.frames < end.frames) {
-            if (const std::shared_ptr<FlagInfo> info = FlagInfoAt(*resource, label, start)) {
+        // Entries follow the keys' ascending starts: none after this one covers the frame.
+        if (start.frames > m_frame.frames) {
+            break;
+        }
+        if (m_frame.frames < end.frames) {
+            if (const std::shared_ptr<FlagInfo> info = FlagInfoAt(*line, start)) {
                 DispatchDraw(context, *info);
             }
         }

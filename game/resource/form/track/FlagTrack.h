@@ -36,6 +36,8 @@ public:
     const std::vector<Entry>& GetEntries() const { return m_entries; }
 
 private:
+    // The entry made for key index key, or null when that key had no information at Bind.
+    const Entry* EntryOfKey(int32_t key) const;
     void Merge(const FormResource& resource, const FlagInfo& info, FrameTime keyStart);
 
     std::vector<Entry> m_entries;

@@ -7,6 +7,7 @@
 #include "game/resource/form/track/AnimationTrack.h"
 #include "game/resource/timeline/ControlInfo.h"
 #include "game/resource/timeline/FormResource.h"
+#include "game/resource/timeline/TimelineData.h"
 #include "game/resource/timeline/TimelineTestSupport.h"
 
 #include "game/resource/FormBinding.h"
@@ -134,6 +135,33 @@ TEST_F(FlagTrackTest, KeysWithoutAnEndOrAHandlerStayInert) {
     log.clear();
     later.instance.ClearTracks();
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(FlagTrackTest, AKeyAfterOneWithoutInformationStillFires) {
+    // The line's first key has no record, so only the second key has an entry.
+    FlagForm form(TimelineDocument(TimelineLineXml("F", "Flag", "")));
+    form.instance.ClearTracks();
+    TimelineData& data = *form.resource->GetData();
+    ASSERT_EQ(0, data.AddKey("F", FrameTime(0.0f), FrameTime(5.0f)));
+    ASSERT_EQ(0, data.AddKey("F", FrameTime(5.0f), FrameTime(8.0f)));
+    FlagInfo info;
+    info.Type = "test";
+    info.Params[0] = "late";
+    ASSERT_EQ(0, data.SetKeyInfo("F", FrameTime(5.0f), info));
+    form.instance.BuildTracks();
+    const std::vector<FlagTrack::Entry>& entries = form.Track(0).GetEntries();
+    ASSERT_EQ(1u, entries.size());
+    EXPECT_EQ(1, entries[0].keyIndex);
+    EXPECT_EQ((std::vector<std::string>{"update 5.000000", "fire late", "update 7.000000", "fire late"}),
+              Play(form, {1.0f, 5.0f, 7.0f, 8.0f}));
+    Kestra::EmDrawContext context;
+    log.clear();
+    form.instance.Draw(context);
+    EXPECT_TRUE(log.empty()); // frame 8 is past the key
+    form.instance.SetFrame(FrameTime(6.0f));
+    log.clear();
+    form.instance.Draw(context);
+    EXPECT_EQ((std::vector<std::string>{"draw late"}), log);
 }
 
 TEST_F(FlagTrackTest, MergeSaveKeepsTheAnimationLinesMotionOfTheKey) {

@@ -433,42 +433,70 @@ const ServiceResult* PlayerSession::TakeResult(const ServiceResult* result, size
     return result;
 }
 
-bool PlayerSession::QueryTakeOver() {
+bool PlayerSession::RunExchange(const std::function<bool()>& send, const std::function<void()>& finish) {
     if (SubSub() == 0) {
-        if (!m_holder->IsLoaded()) {
-            SetError(kSessionBadData);
-            SetSubSub(2);
-            return true;
-        }
-        ServiceQuery query;
-        const TerminalRecord* terminal = Devices().GetTerminalInfo(-1);
-        query.terminalWord = terminal != nullptr ? static_cast<uint32_t>(terminal->terminalWord) : 0;
-        query.idText = m_holder->IdText();
-        query.kind = kTakeOverKind;
-        query.mode = kTakeOverMode;
-        const int32_t terminalId = terminal != nullptr ? terminal->terminalId : -1;
-        if (Devices().Query(terminalId, query, 1)) {
+        if (send()) {
             SetSubSub(1);
-        } else {
+        } else if (m_error == 0) {
             Refuse();
+        } else {
+            SetSubSub(2);
         }
     } else if (SubSub() == 1) {
         if (PollService()) {
-            if (m_error == 0) {
-                if (const ServiceResult* result = TakeResult(Devices().GetQueryResult(), sizeof(int32_t))) {
-                    int32_t entries = 0;
-                    if (result->payload.size() >= sizeof(entries)) {
-                        std::memcpy(&entries, result->payload.data(), sizeof(entries));
-                    }
-                    if (entries > 0) {
-                        SetError(kSessionTakenOver);
-                    }
-                }
-            }
+            finish();
             SetSubSub(2);
         }
     }
     return SubDone();
+}
+
+ServiceQuery PlayerSession::MakeQuery(const std::string& idText, int32_t kind, int32_t mode,
+                                      int32_t* terminalId) const {
+    const TerminalRecord* terminal = Devices().GetTerminalInfo(-1);
+    ServiceQuery query;
+    query.terminalWord = terminal != nullptr ? static_cast<uint32_t>(terminal->terminalWord) : 0;
+    query.idText = idText;
+    query.kind = kind;
+    query.mode = mode;
+    *terminalId = terminal != nullptr ? terminal->terminalId : -1;
+    return query;
+}
+
+ServiceAuthRequest PlayerSession::MakeAuthRequest(int32_t* terminalId) const {
+    const TerminalRecord* terminal = Devices().GetTerminalInfo(-1);
+    ServiceAuthRequest request;
+    request.terminalWord = terminal != nullptr ? static_cast<uint32_t>(terminal->terminalWord) : 0;
+    request.auth = m_auth;
+    *terminalId = terminal != nullptr ? terminal->terminalId : -1;
+    return request;
+}
+
+bool PlayerSession::QueryTakeOver() {
+    const auto send = [this] {
+        if (!m_holder->IsLoaded()) {
+            SetError(kSessionBadData);
+            return false;
+        }
+        int32_t terminalId = -1;
+        const ServiceQuery query = MakeQuery(m_holder->IdText(), kTakeOverKind, kTakeOverMode, &terminalId);
+        return Devices().Query(terminalId, query, 1);
+    };
+    const auto finish = [this] {
+        if (m_error != 0) {
+            return;
+        }
+        if (const ServiceResult* result = TakeResult(Devices().GetQueryResult(), sizeof(int32_t))) {
+            int32_t entries = 0;
+            if (result->payload.size() >= sizeof(entries)) {
+                std::memcpy(&entries, result->payload.data(), sizeof(entries));
+            }
+            if (entries > 0) {
+                SetError(kSessionTakenOver);
+            }
+        }
+    };
+    return RunExchange(send, finish);
 }
 
 // --- Top states of the card --------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -199,6 +200,14 @@ private:
     ServiceRequest BuildUploadRequest();
     ServiceRequest BuildCardRecordRequest() const;
     void AddTerminalFields(ServiceRequest& request, uint32_t* terminalId);
+    // One exchange with the service on the sub-sub-state: step 0 runs send (accepted -> 1, refused ->
+    // error 9; an error send sets itself ends the exchange), step 1 polls the service and, once it is
+    // done, runs finish (which sees any error) -> 2. Returns done.
+    bool RunExchange(const std::function<bool()>& send, const std::function<void()>& finish);
+    // A query with the terminal word; *terminalId the terminal's id (-1 without a terminal record).
+    ServiceQuery MakeQuery(const std::string& idText, int32_t kind, int32_t mode, int32_t* terminalId) const;
+    // A register or download request; *terminalId as above.
+    ServiceAuthRequest MakeAuthRequest(int32_t* terminalId) const;
     // A result record of the given kind; a missing one (or one whose payload is too short for
     // what is read of it) is error 9.
     const ServiceResult* TakeResult(const ServiceResult* result, size_t payloadNeeded);

@@ -89,94 +89,72 @@ void StampRequest(ServiceRequest& request, uint32_t slot, uint32_t level) {
 // --- Sub-step machines ------------------------------------------------------------------------------
 
 bool PlayerSession::RegisterUser() {
-    if (SubSub() == 0) {
-        ServiceAuthRequest request;
-        const TerminalRecord* terminal = Devices().GetTerminalInfo(-1);
-        request.terminalWord = terminal != nullptr ? static_cast<uint32_t>(terminal->terminalWord) : 0;
-        request.auth = m_auth;
-        if (Devices().RequestRegister(terminal != nullptr ? terminal->terminalId : -1, request, 1)) {
-            SetSubSub(1);
-        } else {
-            Refuse();
-        }
-    } else if (SubSub() == 1) {
-        if (PollService()) {
-            if (m_error != 0) {
-                SetError(kSessionRegisterError);
-            } else if (const ServiceResult* result =
-                           TakeResult(Devices().GetRegisterResult(), kAccountPayloadAt + AccountBlock::kSize)) {
+    const auto send = [this] {
+        int32_t terminalId = -1;
+        const ServiceAuthRequest request = MakeAuthRequest(&terminalId);
+        return Devices().RequestRegister(terminalId, request, 1);
+    };
+    const auto finish = [this] {
+        if (m_error == 0) {
+            if (const ServiceResult* result =
+                    TakeResult(Devices().GetRegisterResult(), kAccountPayloadAt + AccountBlock::kSize)) {
                 CopyAccount(m_account, *result);
                 m_account.SetValue(0, kRegisteredYear);
                 m_account.SetValue(1, 1);
                 m_account.SetValue(2, 1);
                 m_accountFlag = false;
             }
-            if (m_error != 0) {
-                SetError(kSessionRegisterError);
-            }
-            SetSubSub(2);
         }
-    }
-    return SubDone();
+        // Any error while waiting reads as a registration error.
+        if (m_error != 0) {
+            SetError(kSessionRegisterError);
+        }
+    };
+    return RunExchange(send, finish);
 }
 
 bool PlayerSession::DownloadPlayerData() {
-    if (SubSub() == 0) {
+    const auto send = [this] {
         m_account = {};
-        ServiceAuthRequest request;
-        const TerminalRecord* terminal = Devices().GetTerminalInfo(-1);
-        request.terminalWord = terminal != nullptr ? static_cast<uint32_t>(terminal->terminalWord) : 0;
-        request.auth = m_auth;
-        if (Devices().RequestDownload(terminal != nullptr ? terminal->terminalId : -1, request, 1)) {
-            SetSubSub(1);
-        } else {
-            Refuse();
+        int32_t terminalId = -1;
+        const ServiceAuthRequest request = MakeAuthRequest(&terminalId);
+        return Devices().RequestDownload(terminalId, request, 1);
+    };
+    const auto finish = [this] {
+        m_accountFlag = m_serviceStatus == -41;
+        if (m_error != 0 || m_accountFlag) {
+            return;
         }
-    } else if (SubSub() == 1) {
-        if (PollService()) {
-            m_accountFlag = m_serviceStatus == -41;
-            if (m_error == 0 && !m_accountFlag) {
-                if (const ServiceResult* result =
-                        TakeResult(Devices().GetDownloadResult(), kAccountPayloadAt + AccountBlock::kSize)) {
-                    if (result->status == 1) {
-                        CopyAccount(m_account, *result);
-                        ApplyPlayerData(result->data.empty() ? nullptr : result->data.data(),
-                                        static_cast<uint32_t>(result->data.size()));
-                    } else {
-                        SetError(kSessionServiceError);
-                    }
-                }
+        if (const ServiceResult* result =
+                TakeResult(Devices().GetDownloadResult(), kAccountPayloadAt + AccountBlock::kSize)) {
+            if (result->status == 1) {
+                CopyAccount(m_account, *result);
+                ApplyPlayerData(result->data.empty() ? nullptr : result->data.data(),
+                                static_cast<uint32_t>(result->data.size()));
+            } else {
+                SetError(kSessionServiceError);
             }
-            SetSubSub(2);
         }
-    }
-    return SubDone();
+    };
+    return RunExchange(send, finish);
 }
 
 bool PlayerSession::RefreshAccessCode() {
-    if (SubSub() == 0) {
-        if (Devices().RequestAccessCode(m_touch, 1)) {
-            SetSubSub(1);
-        } else {
-            Refuse();
+    const auto send = [this] { return Devices().RequestAccessCode(m_touch, 1); };
+    const auto finish = [this] {
+        if (m_error != 0) {
+            return;
         }
-    } else if (SubSub() == 1) {
-        if (PollService()) {
-            if (m_error == 0) {
-                if (const ServiceResult* result =
-                        TakeResult(Devices().GetAccessCodeResult(), CardTouchInfo::kAccessCodeSize)) {
-                    if (result->status == 1) {
-                        std::memcpy(m_touch.bytes.data() + CardTouchInfo::kAccessCodeAt, result->payload.data(),
-                                    CardTouchInfo::kAccessCodeSize);
-                    } else {
-                        SetError(kSessionServiceError);
-                    }
-                }
+        if (const ServiceResult* result = TakeResult(Devices().GetAccessCodeResult(), CardTouchInfo::kAccessCodeSize)) {
+            if (result->status == 1) {
+                std::memcpy(m_touch.bytes.data() + CardTouchInfo::kAccessCodeAt, result->payload.data(),
+                            CardTouchInfo::kAccessCodeSize);
+            } else {
+                SetError(kSessionServiceError);
             }
-            SetSubSub(2);
         }
-    }
-    return SubDone();
+    };
+    return RunExchange(send, finish);
 }
 
 bool PlayerSession::TransferUrl() {
@@ -232,42 +210,31 @@ bool PlayerSession::PackCurrentSlot() {
 }
 
 bool PlayerSession::SyncSlot(bool sendOnly) {
-    if (SubSub() == 0) {
+    const auto send = [this] {
         const int32_t slot = m_pending != nullptr ? m_pending->Slot() : 0;
         m_subAccountId = SubAccountId(slot, GetUserIdNumber());
-        ServiceQuery query;
-        const TerminalRecord* terminal = Devices().GetTerminalInfo(-1);
-        query.terminalWord = terminal != nullptr ? static_cast<uint32_t>(terminal->terminalWord) : 0;
-        query.idText = m_subAccountId;
-        query.kind = kSlotKind;
-        query.mode = 1;
-        if (Devices().Query(terminal != nullptr ? terminal->terminalId : -1, query, 1)) {
-            SetSubSub(1);
-        } else {
-            Refuse();
+        int32_t terminalId = -1;
+        const ServiceQuery query = MakeQuery(m_subAccountId, kSlotKind, 1, &terminalId);
+        return Devices().Query(terminalId, query, 1);
+    };
+    const auto finish = [this, sendOnly] {
+        if (m_error != 0) {
+            return;
         }
-    } else if (SubSub() == 1) {
-        if (PollService()) {
-            if (m_error == 0) {
-                if (const ServiceResult* result =
-                        TakeResult(Devices().GetQueryResult(), kSlotDatePayloadAt + kDateSize)) {
-                    if (result->status == 1 && m_pending != nullptr) {
-                        std::memcpy(m_pending->Date().data(), result->payload.data() + kSlotDatePayloadAt, kDateSize);
-                        if (!sendOnly) {
-                            const int32_t code = m_pending->LoadRecord(
-                                result->data.empty() ? nullptr : result->data.data(),
-                                static_cast<uint32_t>(result->data.size()));
-                            if (code != 0) {
-                                SetError(code);
-                            }
-                        }
-                    }
-                }
+        const ServiceResult* result = TakeResult(Devices().GetQueryResult(), kSlotDatePayloadAt + kDateSize);
+        if (result == nullptr || result->status != 1 || m_pending == nullptr) {
+            return;
+        }
+        std::memcpy(m_pending->Date().data(), result->payload.data() + kSlotDatePayloadAt, kDateSize);
+        if (!sendOnly) {
+            const int32_t code = m_pending->LoadRecord(result->data.empty() ? nullptr : result->data.data(),
+                                                       static_cast<uint32_t>(result->data.size()));
+            if (code != 0) {
+                SetError(code);
             }
-            SetSubSub(2);
         }
-    }
-    return SubDone();
+    };
+    return RunExchange(send, finish);
 }
 
 void PlayerSession::AddTerminalFields(ServiceRequest& request, uint32_t* terminalId) {
@@ -278,10 +245,10 @@ void PlayerSession::AddTerminalFields(ServiceRequest& request, uint32_t* termina
 }
 
 bool PlayerSession::UploadSlot() {
-    if (SubSub() == 0) {
+    const auto send = [this] {
         if (m_pending == nullptr || m_pending->Record() == nullptr) {
             SetError(kSessionNoCard);
-            return true;
+            return false;
         }
         PlayerRecord::StoreChecksum(m_pending->Record(), PlayerRecord::kProgressSize);
         ServiceRequest request = BuildUploadRequest();
@@ -296,17 +263,9 @@ bool PlayerSession::UploadSlot() {
         const int32_t leading = license != nullptr ? PlayerRecord::GetLeadingSlot(license) : 0;
         StampRequest(request, static_cast<uint32_t>(leading),
                      license != nullptr ? static_cast<uint32_t>(PlayerRecord::GetSlotLevel(license, leading)) : 0);
-        if (Devices().Upload(static_cast<int32_t>(terminalId), &request, 1)) {
-            SetSubSub(1);
-        } else {
-            Refuse();
-        }
-    } else if (SubSub() == 1) {
-        if (PollService()) {
-            SetSubSub(2);
-        }
-    }
-    const bool done = SubDone();
+        return Devices().Upload(static_cast<int32_t>(terminalId), &request, 1);
+    };
+    const bool done = RunExchange(send, [] {});
     if (done) {
         m_pending.reset();
     }
@@ -328,11 +287,11 @@ bool PlayerSession::ApplySlot() {
 }
 
 bool PlayerSession::UploadPlayerData() {
-    if (SubSub() == 0) {
+    const auto send = [this] {
         uint8_t* arcade = ArcadeImage();
         if (arcade == nullptr) {
             SetError(kSessionBadData);
-            return true;
+            return false;
         }
         uint8_t* license = arcade + PlayerRecord::kImageLicenseAt;
         PlayerRecord::StoreChecksum(license, PlayerRecord::kLicenseSize);
@@ -345,20 +304,15 @@ bool PlayerSession::UploadPlayerData() {
         const uint32_t level = (PlayerRecord::GetSlotWord(license, slot) >> 6) & 0x7F;
         StampRequest(requests[0], static_cast<uint32_t>(slot), level);
         StampRequest(requests[1], static_cast<uint32_t>(slot), level);
-        if (Devices().Upload(static_cast<int32_t>(terminalId), requests, 2)) {
-            std::array<uint8_t, kDateSize> date{};
-            SetDateOf(date, requests[0].date);
-            std::memcpy(m_account.bytes.data(), date.data(), kDateSize);
-            SetSubSub(1);
-        } else {
-            Refuse();
+        if (!Devices().Upload(static_cast<int32_t>(terminalId), requests, 2)) {
+            return false;
         }
-    } else if (SubSub() == 1) {
-        if (PollService()) {
-            SetSubSub(2);
-        }
-    }
-    return SubDone();
+        std::array<uint8_t, kDateSize> date{};
+        SetDateOf(date, requests[0].date);
+        std::memcpy(m_account.bytes.data(), date.data(), kDateSize);
+        return true;
+    };
+    return RunExchange(send, [] {});
 }
 
 ServiceRequest PlayerSession::BuildUploadRequest() {

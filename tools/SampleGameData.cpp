@@ -202,6 +202,18 @@ void AddTimeline(GameDataWriter* writer) {
     writer->Set("Timeline", "SoundCategory.21", "SAMPLE_AMBIENT");
 }
 
+// Section "PlayerSession" (keys in game/data/PlayerSession.h): an invented registration page of the
+// card service; the session appends the card's access code.
+void AddPlayerSession(GameDataWriter* writer) {
+    writer->Set("PlayerSession", "RegistrationPage", "https://cards.example.invalid/regist?id=045&ac=");
+}
+
+// Section "StartupTables" (keys in game/data/StartupTables.h): the character whose card
+// registration form closes the menu motion paths (one of the sample database's codes).
+void AddStartupTables(GameDataWriter* writer) {
+    writer->Set("StartupTables", "CardRegistCharacterCode", "QHA");
+}
+
 void AddSampleGameData(GameDataWriter* writer) {
     AddHeroAvatar(writer);
     AddSpecialCardCodes(writer);
@@ -215,6 +227,8 @@ void AddSampleGameData(GameDataWriter* writer) {
     AddCharaTableSections(MakeSampleCharaData(SampleAvatarRaceLabels()), writer);
     AddTimeline(writer);
     AddComboUnitSections(writer);
+    AddPlayerSession(writer);
+    AddStartupTables(writer);
 }
 
 bool WriteSampleGameData(const std::filesystem::path& resourceRoot, std::string* error) {

@@ -481,7 +481,7 @@ void AccessoryCards::BuildSide(int32_t side) {
         const int32_t deckId = database->GetCardId(deckCard);
         if (database->IsAvatarCard(deckCard) && !CardDatabase::IsSpecialCardId(deckId)) {
             if (side == 0) {
-                const AvatarStatus::SideStatus* avatar = AvatarStatus::GetInstance().GetSide(side);
+                const AvatarStatus::SideStatus* avatar = AvatarSide(side);
                 card = avatar != nullptr ? avatar->avatarCard : -1;
             } else if (IsAccessoryMissionPlay()) {
                 card = MissionOpponentAvatarCard(*database);
@@ -531,7 +531,7 @@ void AccessoryCards::BuildSide(int32_t side) {
         // ability accessory.
         std::vector<std::string>& abilities = tables->abilityLists[virtualCard];
         abilities.clear();
-        const AvatarStatus::SideStatus* avatar = AvatarStatus::GetInstance().GetSide(side);
+        const AvatarStatus::SideStatus* avatar = AvatarSide(side);
         const bool avatarCard = database->IsAvatarCard(card) && !CardDatabase::IsSpecialCardId(record.id);
         for (int32_t j = 0; j < 7; ++j) {
             std::string name;

@@ -139,7 +139,6 @@ protected:
         AccessoryCards::Destroy();
         AccessoryCards::GetSide(0)->Reset();
         AccessoryCards::GetSide(1)->Reset();
-        AvatarStatus::GetInstance().ClearSides();
         CardDatabase::Shutdown();
         GameData::Install(GameDataFile());
         CardRules::Reload();
@@ -149,6 +148,7 @@ protected:
 
     AccessoryTables items;
     TestSupport::SimpleBattleSession session;
+    AvatarStatus avatarStatus; // the avatar status the game system owns in the product
 };
 
 TEST_F(AccessoryCardsTest, ASideIsActiveWithAFittingItemAPlayerMadeCardOrInMissionPlay) {
@@ -180,7 +180,7 @@ TEST_F(AccessoryCardsTest, BuildSideMovesTheAvatarFirstAndWritesTheVirtualCards)
     AvatarStatus::SideStatus avatar;
     avatar.present = true;
     avatar.avatarCard = 5;
-    AvatarStatus::GetInstance().SetSide(0, avatar);
+    avatarStatus.SetSide(0, avatar);
     for (int32_t card : {1, 2, 3, 4}) {
         session.decks[0]->Append(card);
     }

@@ -460,10 +460,10 @@ int32_t BattleChara::Setup(int32_t newSide, int32_t unitSlot, int32_t card, Batt
         }
     }
     unit = newUnit;
-    const AvatarStatus::SideStatus* avatar = AvatarStatus::GetInstance().GetSide(side);
+    const AvatarStatus::SideStatus* avatar = AvatarSide(side);
     if (isAvatar != 0 && avatar != nullptr) {
         for (int32_t index = 0; index < 3; ++index) {
-            avatarValues[static_cast<size_t>(index)] = AvatarStatus::GetInstance().GetCardParameter(side, index);
+            avatarValues[static_cast<size_t>(index)] = AvatarStatus::GetInstance()->GetCardParameter(side, index);
         }
         avatarPower = avatarValues[1];
         avatarGuard = avatarValues[2];
@@ -810,7 +810,7 @@ void BattleChara::ApplyAttachments() {
     if (isAvatar == 0) {
         return;
     }
-    const AvatarStatus::SideStatus* avatar = AvatarStatus::GetInstance().GetSide(side);
+    const AvatarStatus::SideStatus* avatar = AvatarSide(side);
     CharacterResourceSlots* slots = CharacterResourceSlots::GetInstance();
     if (avatar != nullptr && avatar->partSet != 0) {
         if (slots != nullptr) {
@@ -961,7 +961,7 @@ std::string BattleChara::GetSpecialMoveName() const {
         AccessoryCards::GetSide(side)->overrideList.count(cardIndex) != 0) {
         return database->GetSpecialMoveName(cardIndex);
     }
-    const AvatarStatus::SideStatus* avatar = AvatarStatus::GetInstance().GetSide(side);
+    const AvatarStatus::SideStatus* avatar = AvatarSide(side);
     const int32_t id = database->GetCardId(cardIndex);
     if (isAvatar != 0 && !CardDatabase::IsSpecialCardId(id) && avatar != nullptr) {
         return avatar->specialMoveName;

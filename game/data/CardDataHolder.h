@@ -14,6 +14,7 @@ class CardDataHolder {
 public:
     static constexpr uint32_t kSize = 800;
     static constexpr uint32_t kRecordAt = 32;
+    static constexpr uint32_t kRecordSize = 704;
     static constexpr uint32_t kSecondNumberAt = 24;
 
     // Clears the flags and id texts, then stores the first 800 bytes of source and the id texts: the card
@@ -21,6 +22,14 @@ public:
     // number in decimal. A source of fewer than 800 bytes is refused with a log line and leaves the
     // holder unloaded.
     void Load(const uint8_t* source, uint32_t length);
+
+    // Clears the flags and empties the id texts (the bytes stay).
+    void Clear() {
+        m_loaded = 0;
+        m_migrated = 0;
+        m_idText.clear();
+        m_secondIdText.clear();
+    }
 
     bool IsLoaded() const { return m_loaded != 0; }
     bool IsMigrated() const { return m_migrated != 0; }

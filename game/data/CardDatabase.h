@@ -232,6 +232,11 @@ public:
     int32_t GetLevelGain2(int32_t race, int32_t row, int32_t boosted) const;
     int32_t GetLevelGain3(int32_t race, int32_t row, int32_t boosted) const;
     int32_t GetTable11Count() const;
+    // Value 0 of row 1 of the level table (the level-1 base stat); 0 without that row.
+    int32_t GetLevelBase() const;
+    // The level title of a race (0..7) and body column (0..2) in row `level` of the level table; an
+    // empty text out of range.
+    const char* GetLevelTitle(int32_t level, int32_t race, int32_t column) const;
     // The points threshold of a level: the first 32-bit value of row `level` of the level table (table 7,
     // 24-byte rows); 0 out of range.
     uint32_t GetLevelThreshold(int32_t level) const;

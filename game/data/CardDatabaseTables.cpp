@@ -344,6 +344,19 @@ int32_t CardDatabase::LevelGain(size_t base, int32_t race, int32_t row, int32_t 
     return boosted != 0 ? static_cast<int32_t>(static_cast<float>(gain) * 1.5f) : gain;
 }
 
+int32_t CardDatabase::GetLevelBase() const {
+    const uint8_t* record = Record(Table::LevelGains, 1);
+    return record != nullptr ? Read<int32_t>(record, 0) : 0;
+}
+
+const char* CardDatabase::GetLevelTitle(int32_t level, int32_t race, int32_t column) const {
+    const uint8_t* record = Record(Table::LevelGains, level);
+    if (record == nullptr || race < 0 || race > 7 || column < 0 || column > 2) {
+        return kEmptyTableText;
+    }
+    return ReadString(record, 0x68 + 24 * static_cast<size_t>(race) + 8 * static_cast<size_t>(column));
+}
+
 int32_t CardDatabase::GetLevelGain1(int32_t race, int32_t row, int32_t boosted) const {
     return LevelGain(0x04, race, row, boosted);
 }

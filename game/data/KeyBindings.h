@@ -1,11 +1,18 @@
 #pragma once
-// Keyboard and pad action bindings of the game (two keyboard sets of 18 actions, 18 pad actions) and
-// the input icon sprites that show them. Created by the game root, which starts loading the icon
-// sprites after creation. Main thread only.
+// The key bindings: the game's input actions (64-bit masks: the 18 game actions with bit 60, the 16
+// fixed panel actions without it) bound to keyboard keys (KeyboardBindingTable) and pad buttons
+// (PadBindings); the fixed button map of the screens; which device was used last; the input icon
+// sprites. The bindings are stored in the block "save_steam_config_data". Created by the game root
+// (the constructor makes it the instance); the start-up task loads the stored bindings. Main thread
+// only.
 
-#include <array>
+#include "game/data/KeyboardBindingTable.h"
+#include "game/data/PadBindings.h"
+
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
 
 namespace Vantor {
 class KeyboardDeviceBase;
@@ -20,10 +27,11 @@ class InputIconSprites;
 
 class KeyBindings {
 public:
-    static constexpr int32_t kActionCount = 18;
+    static constexpr int32_t kActionCount = kGameActionCount;
     static constexpr int32_t kKeyboardSets = 2;
-
-    using KeySet = std::array<int32_t, kActionCount>;
+    // Stored form: three areas of 60 entries of 16 bytes {64-bit action, 32-bit value, 4 bytes}.
+    static constexpr int32_t kStoredEntries = 60;
+    static constexpr size_t kEntrySize = 16;
 
     // Creates the (unloaded) input icon sprites and takes the default bindings.
     KeyBindings();
@@ -33,20 +41,24 @@ public:
 
     static KeyBindings* GetInstance();
 
-    // The default keyboard set (0 or 1) and pad set.
-    static const KeySet& DefaultKeyboard(int32_t set);
-    static const KeySet& DefaultPad();
+    KeyboardBindingTable& Keyboard() { return m_keyboard; }
+    const KeyboardBindingTable& Keyboard() const { return m_keyboard; }
+    PadBindings& Pad() { return m_pad; }
+    const PadBindings& Pad() const { return m_pad; }
 
-    // Applies saved bindings: each set given (non-null) replaces the current one, a null set takes the
-    // defaults.
-    void Apply(const KeySet* keyboard0, const KeySet* keyboard1, const KeySet* pad);
-    // The key of an action in a keyboard set, the pad button of an action; -1 outside the ranges.
-    int32_t KeyboardKey(int32_t set, int32_t action) const;
-    int32_t PadButton(int32_t action) const;
+    // A key bound to an action of the mask is down on the process-wide keyboard (or the given one).
+    bool IsActionDown(uint64_t mask) const;
+    bool IsActionDown(uint64_t mask, const KeyboardDeviceBase& keyboard) const;
 
-    // Action-down queries against the given key / button state tables (indexed by key code / button).
-    bool IsKeyboardActionDown(int32_t action, const bool* keysDown, size_t keyCount) const;
-    bool IsPadActionDown(int32_t action, uint32_t buttonsDown) const;
+    // Binds the stored areas of "save_steam_config_data" over the current bindings; an area not
+    // stored gives the defaults. A stored scan code outside 0..255 or button outside -1..31 unbinds
+    // that action (logged).
+    void LoadFromSave();
+    // Writes the 18 entries of each area from the current bindings; the caller requests the save.
+    void StoreToSave() const;
+
+    // The game action of a (group, item) of the button map; 0 when the pair is not in it.
+    uint64_t FindButtonMapAction(int32_t group, int32_t item) const;
 
     Menu::InputIconSprites& IconSprites() { return *m_iconSprites; }
 
@@ -58,10 +70,11 @@ public:
     int32_t GetLastDevice() const { return m_lastDevice; }
 
 private:
-    KeySet m_keyboard[kKeyboardSets];
-    KeySet m_pad;
-    std::unique_ptr<Menu::InputIconSprites> m_iconSprites;
+    KeyboardBindingTable m_keyboard;
+    PadBindings m_pad;
+    std::map<std::pair<int32_t, int32_t>, uint64_t> m_buttonMap;
     int32_t m_lastDevice = 1;
+    std::unique_ptr<Menu::InputIconSprites> m_iconSprites;
 };
 
 } // namespace Vantor::Velk

@@ -106,6 +106,14 @@ void PlayerRecord::SetLicenseField36Bit(uint8_t* license, int32_t bit, bool on) 
     WriteLicense(license, 36, on ? value | mask : value & ~mask);
 }
 
+uint32_t PlayerRecord::GetValue7A(const uint8_t* license) {
+    return ReadLicense(license, 45);
+}
+
+uint32_t PlayerRecord::GetValue7B(const uint8_t* license) {
+    return ReadLicense(license, 46);
+}
+
 void PlayerRecord::SetLicenseField38(uint8_t* license) {
     WriteLicense(license, 38, 1);
 }

@@ -102,10 +102,6 @@ public:
     // ClearAvatarSlot on the arcade save block's progress record.
     static void ClearAvatarSlot(int32_t slot);
 
-    // The progress state of a growth entry for the current avatar: 0 while its flag is clear, 1 once it
-    // is set, 2 when complete. The growth flags and levels are not read here yet: every entry is 0.
-    static int32_t GetProgressState(int32_t entry);
-
     // --- Licence fields, layout 9 (PlayerRecord.cpp) -----------------------------------------------------
 
     static uint8_t ReadLicenseField(const uint8_t* license, size_t n);
@@ -117,6 +113,9 @@ public:
 
     // Field 0, or w + (w & 0xFF) * 65536 with w the 32-bit value at byte 216 while it is 0.
     static uint32_t GetSeed(const uint8_t* license);
+    // Two 7-bit values of the player that the card service requests carry: fields 45 and 46.
+    static uint32_t GetValue7A(const uint8_t* license);
+    static uint32_t GetValue7B(const uint8_t* license);
     // Field n read as a flag (non-zero).
     static bool TestLicenseFlag(const uint8_t* license, size_t n);
     // Fields 39 (low) and 40 (high) as one value.

@@ -281,8 +281,4 @@ void PlayerRecord::ClearAvatarSlot(int32_t slot) {
     }
 }
 
-int32_t PlayerRecord::GetProgressState(int32_t /*entry*/) {
-    return 0;
-}
-
 } // namespace Vantor::Velk

@@ -318,6 +318,7 @@ bool SaveDataManager::BlockFilesExist(uint32_t mask) {
         }
         const std::u16string path = MakeFilePath(block->GetName());
         if (path.empty() || !Platform::Os::CanOpenForReading(Platform::Os::ToSystemPath(path))) {
+            LogPrint(kSaveLogChannel, "save file missing: %s_0.dat", block->GetName());
             return false;
         }
     }

@@ -145,6 +145,12 @@ TEST_F(SaveDataManagerTest, SavesEveryBlockInOrderAndLoadsItBackByteForByte) {
     }
     EXPECT_TRUE(fresh.BlockFilesExist(SaveDataManager::kAllBlocks));
     EXPECT_TRUE(Testing::LogHas("Save", "save blocks 0x2003FFE loaded"));
+
+    // A missing file stops the check and is named in the log.
+    fs::remove(FileOf("save_story_data"));
+    const int before = Testing::LogCount("Save", "save file missing: save_story_data_0.dat");
+    EXPECT_FALSE(fresh.BlockFilesExist(SaveDataManager::kAllBlocks));
+    EXPECT_EQ(Testing::LogCount("Save", "save file missing: save_story_data_0.dat"), before + 1);
 }
 
 TEST_F(SaveDataManagerTest, RefusesBadFilesAndLeavesTheDestinationUntouched) {

@@ -7,12 +7,12 @@ SessionSelection& SessionSelection::GetInstance() {
     return selection;
 }
 
-uint32_t ResetSessionSelection() {
-    SessionSelection& selection = SessionSelection::GetInstance();
-    const uint32_t serial = selection.serial + 1;
-    selection = SessionSelection{};
-    selection.serial = serial;
-    return serial;
+uint32_t PlayRecord::Reset() {
+    SessionSelection& record = SessionSelection::GetInstance();
+    const uint32_t playNumber = record.playNumber + 1;
+    record = SessionSelection{};
+    record.playNumber = playNumber;
+    return playNumber;
 }
 
 } // namespace Vantor::Velk

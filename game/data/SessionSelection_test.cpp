@@ -6,15 +6,31 @@
 namespace Vantor::Velk {
 namespace {
 
-TEST(ResetSessionSelection, ClearsTheRecordAndCountsTheSerialOn) {
-    SessionSelection& selection = SessionSelection::GetInstance();
-    const uint32_t before = selection.serial;
-    selection.deckId = 4;
-    selection.battles = 3;
-    EXPECT_EQ(ResetSessionSelection(), before + 1);
-    EXPECT_EQ(selection.deckId, -1);
-    EXPECT_EQ(selection.battles, 0);
-    EXPECT_EQ(ResetSessionSelection(), before + 2);
+TEST(PlayRecord, ResetOverwritesTheRecordAndRaisesThePlayNumber) {
+    SessionSelection& record = SessionSelection::GetInstance();
+    const uint32_t before = record.playNumber;
+    record.deckCards[3] = 4;
+    record.values[6] = 9;
+    record.total = 3;
+    record.entries[7] = {77, 5};
+    record.extra = 2;
+    record.tail[0] = 8;
+    EXPECT_EQ(PlayRecord::Reset(), before + 1);
+    EXPECT_EQ(record.playNumber, before + 1);
+    for (int32_t card : record.deckCards) {
+        EXPECT_EQ(card, -1);
+    }
+    for (int32_t value : record.values) {
+        EXPECT_EQ(value, -1);
+    }
+    EXPECT_EQ(record.total, 0);
+    EXPECT_EQ(record.entries[7].value, 0);
+    EXPECT_EQ(record.entries[7].count, 0);
+    EXPECT_EQ(record.extra, 0);
+    for (int32_t value : record.tail) {
+        EXPECT_EQ(value, -1);
+    }
+    EXPECT_EQ(PlayRecord::Reset(), before + 2);
 }
 
 TEST(SideCardSelector, ReadsTheCardIdOfTheSideInUse) {

@@ -3,6 +3,7 @@
 #include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "game/data/CardDatabase.h"
+#include "game/data/CharacterProgress.h"
 #include "game/data/CreationMissionWorkspace.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/PlayDataFront.h"
@@ -157,7 +158,7 @@ bool FindTitleGoal(const SaveTitreData& block, int32_t title, bool forWonBattle,
         const int32_t entries = database != nullptr ? database->GetGrowthCount() : 0;
         int64_t complete = 0;
         for (int32_t entry = 0; entry < entries; ++entry) {
-            complete += PlayerRecord::GetProgressState(entry) == kTitleGrowthComplete ? 1 : 0;
+            complete += CharacterProgress::GetLevelState(entry) == kTitleGrowthComplete ? 1 : 0;
         }
         return pick(10, {10, 50, 100}, complete);
     }
@@ -166,9 +167,9 @@ bool FindTitleGoal(const SaveTitreData& block, int32_t title, bool forWonBattle,
     }
     if (title >= 108 && title <= 135) {
         const int32_t entry = kTitleGrowthEntries[title - 108];
-        int64_t value = PlayerRecord::GetProgressState(entry) == kTitleGrowthComplete ? 1 : 0;
+        int64_t value = CharacterProgress::GetLevelState(entry) == kTitleGrowthComplete ? 1 : 0;
         if (title == kTitleWithSecondEntry) {
-            value += PlayerRecord::GetProgressState(kTitleSecondEntry) == kTitleGrowthComplete ? 1 : 0;
+            value += CharacterProgress::GetLevelState(kTitleSecondEntry) == kTitleGrowthComplete ? 1 : 0;
             out->value = value;
             out->goal = 2;
             return true;

@@ -26,7 +26,8 @@
 // (game/resource/HeroAvatar.h), "CardRules" (game/data/CardRules.h), "Stadium"
 // (game/menu/stadium/BattleStadiumManager.h), "Timeline" (game/resource/timeline/SoundInfo.h),
 // "CharaReadings", "CharaNames", "CharaExclusions", "CharaFormPairs" and "MissionRuleExcludedCharas"
-// (game/menu/character/CharaTables.h).
+// (game/menu/character/CharaTables.h), "PlayerSession" (game/data/PlayerSession.h),
+// "AvatarTitles" (game/data/AvatarStatus.h), "StartupTables" (game/data/StartupTables.h).
 
 #include <cstdint>
 #include <map>

@@ -5,6 +5,7 @@
 // their meaning. Main thread only.
 
 #include "game/spine/CabinetDevice.h"
+#include "game/spine/CardSessionDevices.h"
 
 #include <cstdint>
 #include <string>
@@ -21,6 +22,18 @@ class CabinetCardService final : public CabinetFixedDevice {
 public:
     int32_t Answer(int32_t query) const override;
     int32_t GetQueryCount() const override;
+
+    // The player session's requests: every one is accepted and kept nowhere; authentication writes
+    // nothing; the service status is 1 (finished with success) and no result record is given.
+    bool Authenticate(const CardTouchInfo&, CardAuthInfo&) const { return true; }
+    void Reset(int32_t) const {}
+    bool Query(int32_t, const ServiceQuery&, int32_t) const { return true; }
+    bool RequestDownload(int32_t, const ServiceAuthRequest&, int32_t) const { return true; }
+    bool RequestRegister(int32_t, const ServiceAuthRequest&, int32_t) const { return true; }
+    bool Upload(int32_t, const ServiceRequest*, int32_t) const { return true; }
+    bool RequestAccessCode(const CardTouchInfo&, int32_t) const { return true; }
+    int32_t GetServiceStatus() const { return 1; }
+    const ServiceResult* GetResult() const { return nullptr; }
 };
 
 class CabinetCardDispenser final : public CabinetFixedDevice {
@@ -78,6 +91,14 @@ public:
 
     // Reads cards: status kCardReadNoCard; *count (when given) becomes 0.
     int32_t ReadCards(int32_t* count) const;
+
+    // The player session's card reads: a read starts but never finishes (the status stays
+    // kCardReadNoCard), so no read record or card data is ever given; sending a URL succeeds.
+    bool StartRead() const { return true; }
+    CardBytes GetReadRecord() const { return {}; }
+    CardBytes GetCardData(CardBytes) const { return {}; }
+    bool SendUrl(const CardTouchInfo&, const std::string&, const std::u16string&) const { return true; }
+    void Stop() const {}
 
 private:
     int32_t m_channel = 0;

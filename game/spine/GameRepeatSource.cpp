@@ -29,22 +29,20 @@ GameRepeatSource::GameRepeatSource(const KeyBindings& bindings, const InputManag
     : m_bindings(bindings), m_input(input) {}
 
 bool GameRepeatSource::AnyBoundKey(uint64_t id, KeyTest test) const {
-    return ForEachBoundAction(id, [&](int32_t action) {
-        for (int32_t set = 0; set < KeyBindings::kKeyboardSets; ++set) {
-            const int32_t key = m_bindings.KeyboardKey(set, action);
-            if (key > 0 && test(m_input, key) != 0) {
-                return true;
-            }
+    // The bindings hold scan codes; the keyboard device takes the virtual keys they resolve to.
+    for (int32_t key : m_bindings.Keyboard().CollectKeys(id)) {
+        if (key != 0 && test(m_input, key) != 0) {
+            return true;
         }
-        return false;
-    });
+    }
+    return false;
 }
 
 bool GameRepeatSource::AnyBoundButton(uint64_t id, uint32_t buttons) const {
     if (!IsControllerAvailable()) {
         return false;
     }
-    return ForEachBoundAction(id, [&](int32_t action) { return m_bindings.IsPadActionDown(action, buttons); });
+    return (m_bindings.Pad().CollectButtons(id) & buttons) != 0;
 }
 
 bool GameRepeatSource::IsInputLocked() const {

@@ -1,10 +1,11 @@
 #pragma once
 // The game's answers to the input queries: the game input lock, and which keys and active-pad buttons
 // bound to the actions of an id are held, went down or went up in this update. Every query and the
-// auto-repeat counters resolve an id the same way (ForEachBoundAction): an id with bit 60 names the
-// configurable actions of its bits 0..17, answered by the keys of either keyboard set and the pad
-// buttons of the bindings; the fixed binding tables bind no key or button yet, so an id without bit 60
-// is never held. The game root installs the source once the key bindings exist. Main thread only.
+// auto-repeat counters resolve an id through the key bindings' queries: an id with bit 60 names the
+// configurable actions of its bits 0..17 (the keys of either keyboard set, the pad buttons of the game
+// map), an id without it the fixed panel actions. The keys are looked up by the virtual keys their
+// scan codes resolve to. The game root installs the source once the key bindings exist. Main thread
+// only.
 
 #include "game/data/ControllerKeyMap.h"
 #include "game/resource/layout/GameInput.h"
@@ -25,10 +26,6 @@ public:
     // Reads the bindings and the keyboard of the given objects; both are used, not owned, and must
     // outlive the source while it is installed.
     GameRepeatSource(const KeyBindings& bindings, const InputManager& input);
-
-    // Calls visit with each binding action index (0..17) that the id names, in ascending order, until
-    // it answers true; returns whether one did.
-    template <class Visitor> static bool ForEachBoundAction(uint64_t id, Visitor&& visit);
 
     bool IsInputLocked() const override;
     // Down when a key of either keyboard set bound to an action of the id is down.
@@ -58,17 +55,5 @@ private:
     const KeyBindings& m_bindings;
     const InputManager& m_input;
 };
-
-template <class Visitor> bool GameRepeatSource::ForEachBoundAction(uint64_t id, Visitor&& visit) {
-    if ((id & GameInput::kConfigurable) == 0) {
-        return false; // the fixed binding tables bind nothing yet
-    }
-    for (int32_t action = 0; action < GameInput::kConfigurableActions; ++action) {
-        if ((id & (uint64_t{1} << action)) != 0 && visit(action)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 } // namespace Vantor::Velk

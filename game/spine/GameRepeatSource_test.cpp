@@ -39,6 +39,12 @@ protected:
         return repeats;
     }
 
+    // The virtual key the keyboard device sees for an action's key of a set, and the pad button.
+    int32_t KeyOf(int32_t set, int32_t action) const {
+        return ScanCodeToVirtualKey(bindings.Keyboard().GetKey(set, GameAction(action)));
+    }
+    int32_t ButtonOf(int32_t action) const { return bindings.Pad().GetButton(GameAction(action)); }
+
     KeyBindings bindings;
     std::unique_ptr<GameRepeatSource> source;
 };
@@ -53,20 +59,21 @@ TEST_F(GameRepeatSourceTest, AHeldKeyOfEitherKeyboardSetRepeatsOnFrames30_41And5
     for (int32_t set = 0; set < KeyBindings::kKeyboardSets; ++set) {
         Input::ResetRepeatCounts();
         keyboard->down.fill(false);
-        keyboard->down[bindings.KeyboardKey(set, action)] = true;
+        keyboard->down[KeyOf(set, action)] = true;
         EXPECT_EQ(KeyRepeatFrames(ActionId(action), 52), (std::vector<int>{30, 41, 52})) << "set " << set;
     }
 }
 
 TEST_F(GameRepeatSourceTest, LockUnboundIdsAndReleasedKeysNeverRepeat) {
-    keyboard->down[bindings.KeyboardKey(0, 2)] = true;
+    keyboard->down[KeyOf(0, 2)] = true;
     GameInputLock = 1;
     EXPECT_TRUE(KeyRepeatFrames(ActionId(2), 60).empty());
     GameInputLock = 0;
-    // Whatever keys are held: a bare action index and the fixed ids bind nothing, and a configurable
-    // id names no action beyond bit 17.
+    // Whatever keys are held: an id without a panel or game action binds nothing, and a configurable
+    // id names no action beyond bit 17; the panel ids have their fixed keys.
     keyboard->down.fill(true);
-    EXPECT_TRUE(KeyRepeatFrames(2, 60).empty());
+    EXPECT_EQ(KeyRepeatFrames(2, 52), (std::vector<int>{30, 41, 52})) << "panel action 0x2: Enter";
+    Input::ResetRepeatCounts();
     EXPECT_TRUE(KeyRepeatFrames(uint64_t{1} << 40, 60).empty());
     EXPECT_TRUE(KeyRepeatFrames(GameInput::kConfigurable | (uint64_t{1} << KeyBindings::kActionCount), 60).empty());
     EXPECT_FALSE(KeyRepeatFrames(ActionId(13), 60).empty()); // the last action bound to keys
@@ -74,7 +81,7 @@ TEST_F(GameRepeatSourceTest, LockUnboundIdsAndReleasedKeysNeverRepeat) {
 
 TEST_F(GameRepeatSourceTest, PadRepeatReadsTheBoundButtonOfTheActivePad) {
     const int32_t action = 0;
-    const int32_t button = bindings.PadButton(action);
+    const int32_t button = ButtonOf(action);
     ASSERT_GE(button, 0);
     pad->states[0].buttons = 1u << button;
     // No active pad yet: nothing is held.
@@ -84,7 +91,8 @@ TEST_F(GameRepeatSourceTest, PadRepeatReadsTheBoundButtonOfTheActivePad) {
     EXPECT_TRUE(source->IsPadActionDown(ActionId(action)));
     EXPECT_TRUE(source->IsPadActionDown(ActionId(action) | ActionId(action + 1)));
     EXPECT_FALSE(source->IsPadActionDown(ActionId(action + 1)));
-    EXPECT_FALSE(source->IsPadActionDown(uint64_t{1} << action)); // the fixed id of the same bit
+    EXPECT_TRUE(source->IsPadActionDown(uint64_t{1} << action)) << "panel action 0x1 has button 16 too";
+    EXPECT_FALSE(source->IsPadActionDown(uint64_t{1} << 1)) << "panel action 0x2: button 17";
     EXPECT_FALSE(source->IsPadGuarded());
 }
 
@@ -105,9 +113,9 @@ protected:
 };
 
 TEST_F(GameInputScriptTest, QueriesFollowTheScriptedUpdates) {
-    const int32_t enter = bindings.KeyboardKey(0, 0); // action 0
-    const int32_t rKey = bindings.KeyboardKey(0, 2);  // action 2
-    const uint32_t cancelButton = 1u << bindings.PadButton(1);
+    const int32_t enter = KeyOf(0, 0); // action 0
+    const int32_t rKey = KeyOf(0, 2);  // action 2
+    const uint32_t cancelButton = 1u << ButtonOf(1);
     const uint64_t decide = ActionId(0);
     const uint64_t cancel = ActionId(1);
     const uint64_t third = ActionId(2);

@@ -26,6 +26,7 @@
 #include "game/data/PlayerSession.h"
 #include "game/data/SaveCommonData.h"
 #include "game/data/SaveDataManager.h"
+#include "game/data/SeriesProgress.h"
 #include "game/spine/GameRootSaveLinks.h"
 #include "game/menu/cardedit/CardEditScenes.h"
 #include "game/menu/character/CharaTables.h"
@@ -63,7 +64,7 @@
 #include "game/resource/MessageWindow.h"
 #include "game/resource/MoviePlayer.h"
 #include "game/resource/NamedResourceRegistry.h"
-#include "game/resource/PlayStats.h"
+#include "game/resource/CurrentPlayRecord.h"
 #include "game/resource/RouletteCarryover.h"
 #include "game/resource/SharedEffectGroup.h"
 #include "game/resource/layout/GameInput.h"
@@ -230,7 +231,7 @@ GameRoot::~GameRoot() {
     Delete(textureCache, "textureCache");
     Delete(drawResources2, "drawResources2");
     Delete(drawResources, "drawResources");
-    Delete(playStats, "playStats");
+    Delete(currentPlay, "currentPlay");
     Delete(moviePlayer, "moviePlayer");
     Delete(battleLoadState, "battleLoadState");
     Delete(battleLayout, "battleLayout");
@@ -243,6 +244,7 @@ GameRoot::~GameRoot() {
     Delete(gameSystem, "gameSystem");
     Delete(soundState, "soundState");
     Delete(chatStamps, "chatStamps");
+    Delete(seriesProgress, "seriesProgress");
     Delete(phaseState, "phaseState");
     Delete(cardPlayerTable, "cardPlayerTable");
     Delete(formTracks, "formTracks");
@@ -385,6 +387,9 @@ int32_t GameRoot::Initialize() {
     delete phaseState;
     phaseState = new MissionPhaseState();
     Created(phaseState, "phaseState");
+    delete seriesProgress;
+    seriesProgress = new SeriesProgress();
+    Created(seriesProgress, "seriesProgress");
     chatStamps = new ChatStampService();
     Created(chatStamps, "chatStamps");
 
@@ -424,8 +429,8 @@ int32_t GameRoot::CreateManagers() {
     Created(battleLoadState, "battleLoadState");
     moviePlayer = new MoviePlayer();
     Created(moviePlayer, "moviePlayer");
-    playStats = new PlayStats();
-    Created(playStats, "playStats");
+    currentPlay = new CurrentPlayRecord();
+    Created(currentPlay, "currentPlay");
     drawResources = new DrawResourceServices();
     Created(drawResources, "drawResources");
     if (drawResources != nullptr) {
@@ -541,7 +546,9 @@ int32_t GameRoot::CreateManagers() {
         }
     }
 
-    AvatarStatus::GetInstance().Rebuild();
+    if (AvatarStatus* avatar = AvatarStatus::GetInstance()) {
+        avatar->Rebuild();
+    }
     if (gameSystem != nullptr) {
         gameSystem->SeedRandom();
     }
@@ -656,7 +663,9 @@ void GameRoot::DestroyManagers() {
         gameSystem->Stop();
     }
 
-    AvatarStatus::GetInstance().Release();
+    if (AvatarStatus* avatar = AvatarStatus::GetInstance()) {
+        avatar->Release();
+    }
     DemoCommandTable::Clear();
     delete m_battleTable;
     m_battleTable = nullptr;
@@ -709,7 +718,7 @@ void GameRoot::DestroyManagers() {
     Delete(playerSession, "playerSession");
     Delete(gameSystem, "gameSystem");
     Delete(soundState, "soundState");
-    Delete(playStats, "playStats");
+    Delete(currentPlay, "currentPlay");
     Delete(drawResources, "drawResources");
     Delete(drawResources2, "drawResources2");
     Delete(characterSlots, "characterSlots");
@@ -728,6 +737,7 @@ void GameRoot::Finalize() {
     Hardware::SetSeriesSelectorReader(nullptr);
     Delete(rootHelper, "rootHelper");
     Delete(chatStamps, "chatStamps");
+    Delete(seriesProgress, "seriesProgress");
     Delete(phaseState, "phaseState");
     Delete(cardPlayerTable, "cardPlayerTable");
     CardDatabase::Shutdown();

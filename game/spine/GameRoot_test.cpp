@@ -166,11 +166,11 @@ protected:
 // The two creation lists of the root, in order.
 const std::vector<std::string> kFirstHalf = {"saveManager",     "addOnManager",  "postEffects",
                                              "formDrawLayer",   "formResources", "formTracks",
-                                             "cardPlayerTable", "phaseState",    "chatStamps",
+                                             "cardPlayerTable", "phaseState",    "seriesProgress", "chatStamps",
                                              "rootHelper"};
 const std::vector<std::string> kSecondHalf = {
     "soundState",    "gameSystem",       "playerSession",   "menuParts",       "resourceRegistry", "layoutAnims",
-    "soundManager",  "battleResources",  "battleLayout",    "battleLoadState", "moviePlayer",      "playStats",
+    "soundManager",  "battleResources",  "battleLayout",    "battleLoadState", "moviePlayer",      "currentPlay",
     "drawResources", "drawResources2",   "textureCache",    "itemIcons",       "characterSlots",   "shaderPack",
     "battleFiles",   "battleHudState",   "battleHud",       "characterParts",  "avatarTextures",   "screenFade",
     "modelLoader",   "viewports",        "viewportBinding", "layoutNames",     "defaultCamera",    "menuCharacters",
@@ -183,9 +183,9 @@ const std::vector<std::string> kTeardown = {
     "defaultCamera", "layoutNames", "viewportBinding", "viewports", "modelLoader", "avatarTextures", "characterParts",
     "battleHud", "battleHudState", "battleFiles", "moviePlayer", "battleLoadState", "battleResources", "battleLayout",
     "soundManager", "layoutAnims", "resourceRegistry", "menuParts", "playerSession", "gameSystem", "soundState",
-    "playStats", "drawResources", "drawResources2", "characterSlots", "textureCache", "itemIcons", "bgmSettings",
+    "currentPlay", "drawResources", "drawResources2", "characterSlots", "textureCache", "itemIcons", "bgmSettings",
     // Finalize
-    "rootHelper", "chatStamps", "phaseState", "cardPlayerTable", "formTracks", "formDrawLayer", "formResources",
+    "rootHelper", "chatStamps", "seriesProgress", "phaseState", "cardPlayerTable", "formTracks", "formDrawLayer", "formResources",
     "postEffects"};
 
 TEST_F(GameStartTest, ServicesAreCreatedAndDeletedInTheOrderOfTheTables) {

@@ -64,7 +64,7 @@ GameSystem::GameSystem(uint32_t clockSeed) : m_clockSeed(clockSeed) {
     sessionRecord = std::make_shared<SessionRecord>();
     rewardModel = std::make_unique<RewardItemModel>();
     smallTable = std::make_unique<Menu::BonusDraw>();
-    avatarStatus = &AvatarStatus::GetInstance();
+    avatarStatus = std::make_unique<AvatarStatus>();
     tournament = std::make_unique<Menu::Vexil::VexilManager>();
     phaseHelper = std::make_unique<MissionPhaseHelper>();
     stadium = std::make_unique<Menu::BattleStadium::BattleStadiumManager>();
@@ -90,10 +90,7 @@ GameSystem::~GameSystem() {
     stadium.reset();
     phaseHelper.reset();
     tournament.reset();
-    if (avatarStatus != nullptr) {
-        avatarStatus->Release();
-        avatarStatus = nullptr;
-    }
+    avatarStatus.reset();
     smallTable.reset();
     rewardModel.reset();
     sessionRecord.reset();
@@ -395,7 +392,7 @@ bool GameSystem::CheckSelectedRecordUnits() const {
 
 void GameSystem::FillTournamentEntry() {
     const PlayerSession* session = PlayerSession::GetInstance();
-    if (!IsNormalPlay() || session == nullptr || !session->IsLoggedIn() || !battle ||
+    if (!IsNormalPlay() || session == nullptr || !battle ||
         !battle->HasFlag(kBattleFlagOver)) {
         return;
     }
@@ -414,11 +411,22 @@ void GameSystem::FillTournamentEntry() {
 }
 
 void GameSystem::SeedRandom() {
-    // No player session exists in this build: the game generator follows the clock generator.
-    randomGame.SetSeed(randomClock.NextUInt());
+    if (PlayerSession::GetInstance() == nullptr) {
+        randomGame.SetSeed(randomClock.NextUInt());
+        return;
+    }
+    // A player's sequence continues from the seed the last session left in the licence record.
+    if (const uint8_t* license = PlayerRecord::GetLicenseRecord()) {
+        randomGame.SetSeed(PlayerRecord::GetSeed(license));
+    }
 }
 
 uint32_t GameSystem::Random() {
+    if (PlayerSession::GetInstance() != nullptr) {
+        if (uint8_t* license = PlayerRecord::GetLicenseRecord()) {
+            PlayerRecord::WriteCommonField(license, randomClock.NextUInt(), 0);
+        }
+    }
     return randomGame.NextUInt();
 }
 

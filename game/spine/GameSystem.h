@@ -143,9 +143,11 @@ public:
     // and the item box summary into the tournament manager's entry record. Nothing otherwise.
     void FillTournamentEntry();
     bool IsNormalPlay() const { return playMode == 1 && playSubMode == 1; }
-    // Seeds randomGame from randomClock (no player session on this build).
+    // With a player session: seeds randomGame from the licence record's seed (nothing without the
+    // record); without one: from the next draw of randomClock.
     void SeedRandom();
-    // The next draw of randomGame.
+    // The next draw of randomGame; with a player session and its licence record the next draw of
+    // randomClock is first stored as the record's seed.
     uint32_t Random();
     // Stores the flag as storyAdvanceBlocked; in hardware event type 3 a set flag also raises the
     // player's event level and a cleared one resets the licence record's current level.
@@ -179,7 +181,7 @@ public:
     std::unique_ptr<RewardItemModel> rewardModel;
     std::unique_ptr<Menu::BattleBonusList> characterValues; // null until Start
     std::unique_ptr<Menu::BonusDraw> smallTable;
-    AvatarStatus* avatarStatus = nullptr; // the process-wide avatar status (not owned)
+    std::unique_ptr<AvatarStatus> avatarStatus; // the avatar status (AvatarStatus::GetInstance while it lives)
     std::unique_ptr<Menu::Vexil::VexilManager> tournament;
     std::unique_ptr<MissionPhaseHelper> phaseHelper;
     std::unique_ptr<Menu::BattleStadium::BattleStadiumManager> stadium;
@@ -210,6 +212,15 @@ public:
     RandomGenerator randomClock;
     RandomGenerator randomSpare;
     int32_t firstClockDraw = 0;
+    // The mission board: its generator and the seed the mission select reseeds it with.
+    RandomGenerator randomMissionBoard;
+    uint32_t missionBoardSeed = 0;
+    // Set by the battle result, read when a mission is marked cleared.
+    uint8_t missionCleared = 0;
+    uint8_t missionTopGrade = 0;
+    uint8_t missionFlagCondition = 0;
+    // The auxiliary state value the stadium missions (series 103) need non-zero.
+    int32_t auxiliaryValue = 0;
     // The collectible rule of the next battle.
     StarorbState starorb;
 

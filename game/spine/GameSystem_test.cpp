@@ -38,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -456,7 +458,7 @@ TEST(GameSystemServicesTest, ConstructionMakesTheServicesAndDestructionRemovesTh
         EXPECT_NE(system.rewardModel, nullptr);
         ASSERT_NE(system.smallTable, nullptr);
         EXPECT_FALSE(system.smallTable->IsDrawn());
-        EXPECT_EQ(system.avatarStatus, &AvatarStatus::GetInstance());
+        EXPECT_EQ(system.avatarStatus.get(), AvatarStatus::GetInstance());
         EXPECT_EQ(VexilManager::GetInstance(), system.tournament.get());
         EXPECT_EQ(system.tournament->tournament.mode, 1);
         EXPECT_EQ(system.tournament->locationId, 48);
@@ -477,8 +479,7 @@ TEST(GameSystemServicesTest, ConstructionMakesTheServicesAndDestructionRemovesTh
     EXPECT_EQ(BattleStadiumManager::Instance(), nullptr);
     EXPECT_EQ(StampMasterTable::GetInstance(), nullptr);
     EXPECT_EQ(LevelUpReward::GetInstance(), nullptr);
-    EXPECT_FALSE(AvatarStatus::GetInstance().built);
-    EXPECT_EQ(AvatarStatus::GetInstance().race, -1);
+    EXPECT_EQ(AvatarStatus::GetInstance(), nullptr);
 }
 
 TEST(GameSystemServicesTest, StartAndStopAreSymmetric) {
@@ -804,7 +805,7 @@ TEST(GameSystemServicesTest, LicenceValuesFallBackToZeroWithoutARecord) {
 }
 
 TEST(GameSystemServicesTest, TournamentEntryIsFilledOnlyAfterANormalPlayBattleOfAPlayer) {
-    PlayerSession session;
+    std::optional<PlayerSession> session(std::in_place);
     GameSystem system(1);
     system.Start({});
     system.avatarStatus->race = 2;
@@ -815,7 +816,6 @@ TEST(GameSystemServicesTest, TournamentEntryIsFilledOnlyAfterANormalPlayBattleOf
     system.itemBox->counterA = 6;
     system.playMode = 1;
     system.playSubMode = 1;
-    session.LogIn("p");
     system.BeginBattle();
     system.FillTournamentEntry(); // the battle is not over
     EXPECT_FALSE(system.tournament->entry.filled);
@@ -824,10 +824,10 @@ TEST(GameSystemServicesTest, TournamentEntryIsFilledOnlyAfterANormalPlayBattleOf
     system.FillTournamentEntry(); // not normal play
     EXPECT_FALSE(system.tournament->entry.filled);
     system.playSubMode = 1;
-    session.LogOut();
-    system.FillTournamentEntry(); // nobody logged in
+    session.reset();
+    system.FillTournamentEntry(); // no player session
     EXPECT_FALSE(system.tournament->entry.filled);
-    session.LogIn("p");
+    session.emplace();
     system.FillTournamentEntry();
     const Menu::Vexil::VexilEntryRecord& entry = system.tournament->entry;
     EXPECT_TRUE(entry.filled);

@@ -9,6 +9,7 @@
 #include "game/spine/CabinetOutputPatternPlayer.h"
 #include "game/spine/CabinetRequestTimer.h"
 #include "game/spine/CabinetSystemBoard.h"
+#include "game/spine/CardSessionDevices.h"
 
 #include <algorithm>
 #include <array>
@@ -57,6 +58,16 @@ HardwareNoticeSet::Notice HardwareNoticeSet::Get(int32_t code) const {
 HardwareInput& HardwareInput::GetInstance() {
     static HardwareInput instance(InputManager::GetInstance());
     return instance;
+}
+
+CardSessionDevices& HardwareInput::GetSessionDevices() {
+    if (m_sessionOverride != nullptr) {
+        return *m_sessionOverride;
+    }
+    if (!m_sessionDevices) {
+        m_sessionDevices = MakeCabinetSessionDevices(*this);
+    }
+    return *m_sessionDevices;
 }
 
 int32_t HardwareInput::Initialize() {

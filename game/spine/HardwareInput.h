@@ -30,6 +30,7 @@ class CabinetIoBoard;
 class CabinetOutputPatternPlayer;
 class CabinetRequestTimer;
 class CabinetSystemBoard;
+class CardSessionDevices;
 
 // Number of cabinet devices.
 constexpr int32_t kCabinetDeviceCount = 13;
@@ -103,6 +104,12 @@ public:
 
     HardwareNoticeSet& GetNotices() { return m_notices; }
 
+    // What the player session uses of the card reader, card service, terminal and clock: the
+    // installed devices, else the cabinet's own.
+    CardSessionDevices& GetSessionDevices();
+    // Installs other devices (null: the cabinet's own again); used, not owned.
+    void SetSessionDevices(CardSessionDevices* devices) { m_sessionOverride = devices; }
+
     uint8_t GetTestModeFlag() const { return m_testMode; }
     // Written by the root event's interrupt check.
     uint8_t GetInterruptFlag() const { return m_interrupt; }
@@ -127,6 +134,8 @@ private:
     uint8_t m_testMode = 0;
     uint8_t m_interrupt = 0;
     HardwareNoticeSet m_notices;
+    std::unique_ptr<CardSessionDevices> m_sessionDevices;
+    CardSessionDevices* m_sessionOverride = nullptr;
 };
 
 // For each mask bit switches the mapped lamp output of the process-wide I/O board (nothing

@@ -108,8 +108,8 @@ void UserTask(void* context, TaskHolder* task) {
         if (icons.IsLoaded()) {
             icons.AcquireTextureSet();
         }
-        // No saved bindings are kept in this build's save data: the defaults apply.
-        root.inputBindings->Apply(nullptr, nullptr, nullptr);
+        // The save data is loaded by now.
+        root.inputBindings->LoadFromSave();
     }
 
     ApplyGraphicsQualitySettings(root.postEffects);

@@ -65,6 +65,43 @@ int32_t ScanCodeToVirtualKey(int32_t scanCode) {
     return scanCode >= 0 && scanCode < 256 ? kScanCodeVirtualKeys.keys[scanCode] : 0;
 }
 
+std::string GetKeyNameText(int32_t scanCode) {
+    static const char* const kNames[] = {
+        "",       "Esc",  "1",           "2",           "3",      "4",      "5",          "6",
+        "7",      "8",    "9",           "0",           "-",      "=",      "Backspace",  "Tab",
+        "Q",      "W",    "E",           "R",           "T",      "Y",      "U",          "I",
+        "O",      "P",    "[",           "]",           "Enter",  "Ctrl",   "A",          "S",
+        "D",      "F",    "G",           "H",           "J",      "K",      "L",          ";",
+        "'",      "`",    "Shift",       "\\",          "Z",      "X",      "C",          "V",
+        "B",      "N",    "M",           ",",           ".",      "/",      "Right Shift", "Num *",
+        "Alt",    "Space", "Caps Lock",  "F1",          "F2",     "F3",     "F4",         "F5",
+        "F6",     "F7",   "F8",          "F9",          "F10",    "Pause",  "Scroll Lock", "Num 7",
+        "Num 8",  "Num 9", "Num -",      "Num 4",       "Num 5",  "Num 6",  "Num +",      "Num 1",
+        "Num 2",  "Num 3", "Num 0",      "Num Del",     "",       "",       "\\",         "F11",
+        "F12"};
+    if (scanCode >= 0 && scanCode < static_cast<int32_t>(sizeof(kNames) / sizeof(kNames[0]))) {
+        return kNames[scanCode];
+    }
+    switch (scanCode) {
+    case 156: return "Num Enter";
+    case 157: return "Right Ctrl";
+    case 181: return "Num /";
+    case 184: return "Right Alt";
+    case 197: return "Num Lock";
+    case 199: return "Home";
+    case 200: return "Up";
+    case 201: return "Page Up";
+    case 203: return "Left";
+    case 205: return "Right";
+    case 207: return "End";
+    case 208: return "Down";
+    case 209: return "Page Down";
+    case 210: return "Insert";
+    case 211: return "Delete";
+    default: return "";
+    }
+}
+
 int16_t GetAsyncKeyState(int32_t virtualKey) {
     if (virtualKey < 0 || virtualKey > 255) {
         return 0;

@@ -5,6 +5,7 @@
 #include "platform/window/WindowTypes.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Platform::Window {
 
@@ -43,6 +44,10 @@ int16_t GetAsyncKeyState(int32_t virtualKey);
 // game's key bindings) on the US layout; left and right Shift, Control and Alt give the shared codes.
 // 0 for a code without a key.
 int32_t ScanCodeToVirtualKey(int32_t scanCode);
+
+// The US English name of the key of a scan code (same numbering), such as "Esc", "A", "=", "Num 7"
+// or "Page Up"; empty for a code without a key.
+std::string GetKeyNameText(int32_t scanCode);
 
 // The key's state as of the last key message the calling thread removed from its queue: bit 15
 // while down, bit 0 toggled by every press (the lock state of Caps Lock and the like).

@@ -179,5 +179,18 @@ TEST_F(KeyboardTest, OnlyDesktopWideLowLevelKeyboardHooksAreAvailable) {
     EXPECT_TRUE(Harness::Hooks().empty());
 }
 
+TEST(KeyNameText, NamesKeysByScanCodeInUsEnglish) {
+    const struct {
+        int32_t scanCode;
+        const char* name;
+    } cases[] = {{1, "Esc"},     {2, "1"},          {13, "="},        {16, "Q"},        {28, "Enter"},
+                 {41, "`"},      {43, "\\"},       {54, "Right Shift"}, {57, "Space"}, {71, "Num 7"},
+                 {88, "F12"},    {156, "Num Enter"}, {200, "Up"},     {211, "Delete"}, {0, ""},
+                 {84, ""},       {89, ""},          {255, ""},        {-1, ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetKeyNameText(c.scanCode), c.name) << c.scanCode;
+    }
+}
+
 } // namespace
 } // namespace Platform::Window

@@ -10,6 +10,7 @@
 #include "game/battle/ability/AbilityTeamScan.h"
 #include "game/battle/ability/AbilityTiming.h"
 #include "game/data/CardDatabase.h"
+#include "game/data/PlayerRecord.h"
 #include "game/data/PlayerSession.h"
 #include "game/menu/town/TownScenes.h"
 #include "game/resource/LanguageText.h"
@@ -134,8 +135,9 @@ void BonusSteps2To9(BattleManager& manager, BattleUnit* owner, std::vector<CardA
     }
     // 8: the blessing of the current avatar slot.
     const PlayerSession* session = PlayerSession::GetInstance();
-    if (session != nullptr && session->IsLoggedIn()) {
-        const int32_t blessing = session->arcade.GetCurrentBlessing();
+    const uint8_t* progress = PlayerRecord::GetProgressRecord();
+    if (session != nullptr && progress != nullptr) {
+        const int32_t blessing = PlayerRecord::GetCounter(progress);
         for (const BlessingRow& row : kBlessingRows) {
             if (blessing >= row.from) {
                 const std::string level =
@@ -148,8 +150,8 @@ void BonusSteps2To9(BattleManager& manager, BattleUnit* owner, std::vector<CardA
         }
     }
     // 9: the level-99 avatar.
-    if (owner->chara.isAvatar != 0 && session != nullptr && session->IsLoggedIn() &&
-        std::max(manager.GetState().settings.avatarLevel, session->arcade.avatarLevel) > kAvatarLevelAbove) {
+    if (owner->chara.isAvatar != 0 && session != nullptr &&
+        std::max(manager.GetState().settings.avatarLevel, PlayerRecord::GetSlotLevel(-1)) > kAvatarLevelAbove) {
         BonusAdd(manager, list, MakeCardAbility<AbilityAvatarBonus>(owner, BonusRecord(names.avatarLevelName)));
     }
 }

@@ -2,7 +2,9 @@
 
 #include "game/battle/ability/AbilityNameTables.h"
 #include "game/battle/ability/AbilityTestSupport.h"
+#include "game/data/PlayerRecord.h"
 #include "game/data/PlayerSession.h"
+#include "game/data/SaveArcadeData.h"
 #include "game/menu/town/TownScenes.h"
 #include "game/resource/GameData.h"
 #include "game/resource/GameDataFile.h"
@@ -87,21 +89,24 @@ TEST_F(AbilitySystemBonusTest, CounterBonusesNameTheirRecordsByCountAndAddTheirV
 }
 
 TEST_F(AbilitySystemBonusTest, BlessingsFollowTheTable) {
+    // The blessing is the current avatar slot's counter (0..250) in the progress record.
+    SaveArcadeData arcade;
     PlayerSession session;
-    session.LogIn("player");
-    session.arcade.blessings = {9, 10, 99, 250};
+    uint8_t* progress = PlayerRecord::GetProgressRecord();
+    ASSERT_NE(progress, nullptr);
     struct Case {
-        int32_t slot;
+        int32_t counter;
         const char* name;
         int32_t hitPoints;
         int32_t stat;
     };
-    const Case cases[] = {{1, "BLS１", 1000, 0}, {2, "BLS５", 5000, 0}, {3, "BLSＭＡＸ", 5000, 5}};
-    session.arcade.currentAvatarSlot = 0;
+    const Case cases[] = {{10, "BLS１", 1000, 0}, {99, "BLS５", 5000, 0}, {250, "BLSＭＡＸ", 5000, 5}};
+    PlayerRecord::AddCounter(progress, 9);
     EXPECT_TRUE(Bonuses().empty());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        session.arcade.currentAvatarSlot = c.slot;
+        PlayerRecord::AddCounter(progress, c.counter - PlayerRecord::GetCounter(progress));
+        ASSERT_EQ(PlayerRecord::GetCounter(progress), c.counter);
         const std::vector<CardAbility*> list = Bonuses();
         ASSERT_EQ(1u, list.size());
         const auto* bonus = static_cast<AbilitySystemBonus*>(list[0]);
@@ -113,10 +118,11 @@ TEST_F(AbilitySystemBonusTest, BlessingsFollowTheTable) {
 }
 
 TEST_F(AbilitySystemBonusTest, TheAvatarBonusNeedsAnEditedCardAndLevelNinetyNine) {
+    SaveArcadeData arcade;
     PlayerSession session;
-    session.LogIn("player");
     owner->chara.isAvatar = 1;
-    session.arcade.avatarLevel = 98;
+    PlayerRecord::SetSlotWord(0, 98u << 6);
+    ASSERT_EQ(PlayerRecord::GetSlotLevel(-1), 98);
     EXPECT_TRUE(Bonuses().empty());
     state->settings.avatarLevel = 99;
     std::vector<CardAbility*> list = Bonuses();

@@ -52,7 +52,7 @@ std::unique_ptr<CardAbility> CreateForUnitSlot(int32_t slot, BattleUnit* owner) 
     }
     const CardDatabase* database = CardDatabase::GetInstance();
     if (owner->chara.isAvatar != 0) {
-        const AvatarStatus::SideStatus* side = AvatarStatus::GetInstance().GetSide(owner->teamIndex);
+        const AvatarStatus::SideStatus* side = AvatarSide(owner->teamIndex);
         if (side != nullptr && side->present) {
             const std::string& name = side->abilityNames[static_cast<size_t>(slot)];
             const CardData::AbilityRecord* record =

@@ -108,7 +108,6 @@ protected:
     void TearDown() override {
         TestSupport::AbilityBattleFixture::TearDown();
         AbilityRecipeRegistry::GetInstance().Clear();
-        AvatarStatus::GetInstance().ClearSides();
         gameData.reset();
     }
 
@@ -146,6 +145,7 @@ protected:
         record.seriesType = series;
         return record;
     }
+    AvatarStatus avatarStatus; // the avatar status the game system owns in the product
 };
 
 TEST_F(CardAbilityFactoryTest, TheRecordsSeriesPicksTheListAndItsFirstEqualNameTheBuilder) {
@@ -238,7 +238,7 @@ TEST_F(CardAbilityFactoryTest, UnitSlotsTakeTheirNamesFromTheCardTheAvatarInstan
     AvatarStatus::SideStatus side;
     side.present = true;
     side.abilityNames[5] = "Link Heal";
-    AvatarStatus::GetInstance().SetSide(0, side);
+    avatarStatus.SetSide(0, side);
     ordinary->chara.isAvatar = 1;
     std::unique_ptr<CardAbility> edited = CardAbilityFactory::CreateForUnitSlot(5, ordinary);
     ASSERT_NE(nullptr, edited);

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/network/NetworkManager.h"
-#include "game/resource/PlayStats.h"
+#include "game/resource/CurrentPlayRecord.h"
 #include "game/resource/form/FormSet.h"
 #include "game/resource/layout/LayoutAnimManager.h"
 #include "game/resource/layout/LayoutAnimPool.h"
@@ -139,7 +139,7 @@ EventByeBye::~EventByeBye() = default;
 
 void EventByeBye::Enter() {
     // The play ends here for the play statistics.
-    if (Vantor::Velk::PlayStats* stats = Vantor::Velk::PlayStats::GetInstance(); stats != nullptr && stats->active != 0) {
+    if (Vantor::Velk::CurrentPlayRecord* stats = Vantor::Velk::CurrentPlayRecord::GetInstance(); stats != nullptr && stats->active != 0) {
         stats->active = 0;
     }
     if (!holder) {

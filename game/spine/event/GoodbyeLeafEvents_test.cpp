@@ -3,7 +3,7 @@
 #include "game/data/SessionSelection.h"
 #include "game/network/NetworkManager.h"
 #include "game/network/peer/PeerTestSupport.h"
-#include "game/resource/PlayStats.h"
+#include "game/resource/CurrentPlayRecord.h"
 #include "game/resource/form/FormSet.h"
 #include "game/resource/timeline/FormResource.h"
 #include "game/resource/timeline/TimelineTestSupport.h"
@@ -65,7 +65,7 @@ bool GoodbyeBecomesReady(Event& leaf) {
 
 TEST(GoodbyeLeafEventsTest, ByeByeLoadsFourFormsThenRunsItsSceneAndItsOutro) {
     GoodbyeTestLoader loader;
-    Vantor::Velk::PlayStats stats;
+    Vantor::Velk::CurrentPlayRecord stats;
     stats.Begin(0);
     EventByeBye leaf;
     RecordingListener parent;
@@ -141,7 +141,7 @@ TEST(GoodbyeLeafEventsTest, AfterBonusBeginsANewPlayThenSendsTheNextScreenOnce) 
         system.licenceValueA = 11;
         system.licenceValueB = 12;
         Vantor::Velk::SessionSelection& selection = Vantor::Velk::SessionSelection::GetInstance();
-        const uint32_t serial = selection.serial;
+        const uint32_t serial = selection.playNumber;
 
         EventByeByeAfterBonus leaf;
         RecordingListener parent;
@@ -156,7 +156,7 @@ TEST(GoodbyeLeafEventsTest, AfterBonusBeginsANewPlayThenSendsTheNextScreenOnce) 
         EXPECT_EQ(system.heroLotteryId, -1) << "the session state was reset";
         EXPECT_EQ(system.licenceValueA, 11);
         EXPECT_EQ(system.licenceValueB, 12);
-        EXPECT_EQ(selection.serial, serial + 1);
+        EXPECT_EQ(selection.playNumber, serial + 1);
         leaf.Terminate();
         EXPECT_EQ(leaf.GetScene(), nullptr);
         leaf.Enter();

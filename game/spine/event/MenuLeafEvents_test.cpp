@@ -2,7 +2,7 @@
 
 #include "game/resource/layout/LayoutAnimManager.h"
 #include "game/resource/layout/LayoutAnimPool.h"
-#include "game/resource/PlayStats.h"
+#include "game/resource/CurrentPlayRecord.h"
 #include "game/resource/layout/ScreenFade.h"
 #include "game/spine/event/EventTestSupport.h"
 #include "game/spine/event/GoodbyeLeafEvents.h"

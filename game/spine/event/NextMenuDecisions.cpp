@@ -182,7 +182,7 @@ void BeginNewPlay() {
     Vantor::Velk::GameSystem* game = Vantor::Velk::GameSystem::GetInstance();
     const int32_t licenceA = game != nullptr ? game->licenceValueA : 0;
     const int32_t licenceB = game != nullptr ? game->licenceValueB : 0;
-    Vantor::Velk::ResetSessionSelection();
+    Vantor::Velk::PlayRecord::Reset();
     if (game != nullptr) {
         game->ResetSession();
         game->licenceValueA = licenceA;

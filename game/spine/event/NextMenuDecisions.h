@@ -25,7 +25,7 @@ int32_t SelectMenuAfterBattleReset();
 int32_t SelectFlowMenuRequest();
 
 // A new play begins (the root's reset path and the end of the goodbye screen): the process-wide
-// record of the current play is reset (ResetSessionSelection) and the game system's session state too,
+// record of the current play is reset (PlayRecord::Reset) and the game system's session state too,
 // keeping its two licence values, which belong to the credit rather than to the play.
 void BeginNewPlay();
 

@@ -219,7 +219,7 @@ TEST_F(NextMenuDecisionsTest, FlowRequestByPlayModeAndCabinet) {
         if (c.session) {
             session.emplace();
             if (c.sessionMark != 0) {
-                session->LogIn("player");
+                session->SetSessionMark(1);
             }
         }
         system.playMode = c.playMode;

@@ -6,7 +6,7 @@
 #include "game/data/HeroAvatarData.h"
 #include "game/data/PlayerSession.h"
 #include "game/menu/missionphase/MissionPhaseState.h"
-#include "game/resource/PlayStats.h"
+#include "game/resource/CurrentPlayRecord.h"
 #include "game/resource/SoundManager.h"
 #include "game/spine/CabinetSystemBoard.h"
 #include "game/spine/GameSystem.h"
@@ -23,7 +23,7 @@ namespace {
 
 // The play begins for the play statistics unless one is running.
 void PlayFlowBeginPlay() {
-    Vantor::Velk::PlayStats* stats = Vantor::Velk::PlayStats::GetInstance();
+    Vantor::Velk::CurrentPlayRecord* stats = Vantor::Velk::CurrentPlayRecord::GetInstance();
     if (stats != nullptr && stats->active == 0) {
         stats->Begin(Vantor::Velk::SeriesIndex());
     }
@@ -73,7 +73,7 @@ std::optional<int32_t> EventMenuBattleBonus::Decide() {
 
 std::optional<int32_t> EventMenuHeroLicense::Decide() {
     const int32_t result = scene->Result();
-    Vantor::Velk::PlayStats* stats = Vantor::Velk::PlayStats::GetInstance();
+    Vantor::Velk::CurrentPlayRecord* stats = Vantor::Velk::CurrentPlayRecord::GetInstance();
     if (result != 2 && stats != nullptr && stats->active != 0) {
         stats->active = 0; // the play ends here
     }

@@ -10,7 +10,7 @@
 #include "game/menu/missionphase/MissionPhaseState.h"
 #include "game/network/NetworkManager.h"
 #include "game/network/peer/PeerTestSupport.h"
-#include "game/resource/PlayStats.h"
+#include "game/resource/CurrentPlayRecord.h"
 #include "game/spine/GameSystem.h"
 #include "game/spine/HardwareSettings.h"
 #include "game/spine/event/EventTestSupport.h"
@@ -93,7 +93,7 @@ TEST_F(PlayFlowLeavesTest, LicenceViewDecidesByResultAndOpenEvent) {
         SCOPED_TRACE(testing::Message() << "result " << c.result << " event " << c.eventMode << "/" << c.eventType);
         SetHw("$HW/EVENT_MODE_OPEN", c.eventMode);
         SetHw("$HW/EVENT_TYPE", c.eventType);
-        Vantor::Velk::PlayStats stats;
+        Vantor::Velk::CurrentPlayRecord stats;
         stats.active = c.activeBefore ? 1 : 0;
         system.playMode = 0;
         EventMenuHeroLicense leaf;
@@ -115,7 +115,7 @@ TEST_F(PlayFlowLeavesTest, CardLogInLeavesDecideByTheLogInOutcome) {
                           {true, 1, 6},  {true, 2, 7},  {true, 3, 3},  {true, 0, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "title " << c.fromTitle << " result " << c.result);
-        Vantor::Velk::PlayStats stats;
+        Vantor::Velk::CurrentPlayRecord stats;
         EventMenuOrvicardLoad menu;
         EventMenuTitleOrvicardLoad title;
         const std::vector<int32_t> codes = c.fromTitle ? Visit(title, c.result) : Visit(menu, c.result);

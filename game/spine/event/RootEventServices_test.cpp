@@ -28,11 +28,11 @@ TEST(StandardRootEventServices, ReleasesTheThreeMenuPackagesOnly) {
 
 TEST(StandardRootEventServices, ANewPlayResetsTheSessionSelection) {
     Velk::SessionSelection& selection = Velk::SessionSelection::GetInstance();
-    selection.deckId = 7;
-    const uint32_t serial = selection.serial;
+    selection.deckCards[0] = 7;
+    const uint32_t playNumber = selection.playNumber;
     StandardRootEventServices().BeginNewPlay();
-    EXPECT_EQ(selection.deckId, -1);
-    EXPECT_EQ(selection.serial, serial + 1);
+    EXPECT_EQ(selection.deckCards[0], -1);
+    EXPECT_EQ(selection.playNumber, playNumber + 1);
 }
 
 TEST(StandardRootEventServices, RequestsAfterBattleAskTheNextMenuDecisions) {

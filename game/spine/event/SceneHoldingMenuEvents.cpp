@@ -1,7 +1,7 @@
 #include "game/spine/event/SceneHoldingMenuEvents.h"
 
 #include "game/data/PlayerSession.h"
-#include "game/resource/PlayStats.h"
+#include "game/resource/CurrentPlayRecord.h"
 #include "game/spine/GameSystem.h"
 #include "game/spine/HardwareSettings.h"
 #include "game/spine/event/MenuFlow.h"
@@ -67,7 +67,7 @@ void EventMenuBattleStadiumMatching::OnSceneFinished() {
         Broadcast(SelectFlowMenuRequest());
         break;
     case 4:
-        if (Vantor::Velk::PlayStats* stats = Vantor::Velk::PlayStats::GetInstance(); stats != nullptr && stats->active != 0) {
+        if (Vantor::Velk::CurrentPlayRecord* stats = Vantor::Velk::CurrentPlayRecord::GetInstance(); stats != nullptr && stats->active != 0) {
             stats->active = 0;
         }
         Broadcast(kHoldingGoodbye);

@@ -2,7 +2,7 @@
 
 #include "engine/core/Profile.h"
 #include "game/data/PlayerSession.h"
-#include "game/resource/PlayStats.h"
+#include "game/resource/CurrentPlayRecord.h"
 #include "game/spine/GameSystem.h"
 #include "game/spine/HardwareSettings.h"
 #include "game/spine/event/EventTestSupport.h"
@@ -98,7 +98,7 @@ TEST_F(SceneHoldingLeavesTest, MatchingDecidesByResultAndAnUnknownResultLeavesTh
         {2, {28, 81}, 0, true}, {3, {15, 81}, 1, true}, {4, {5, 81}, 0, false}, {9, {81}, 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "result " << c.result);
-        Vantor::Velk::PlayStats stats;
+        Vantor::Velk::CurrentPlayRecord stats;
         stats.active = 1;
         system.playMode = 0;
         EventMenuBattleStadiumMatching leaf;

@@ -68,7 +68,7 @@ EventMenuAdvertiseMenu::EventMenuAdvertiseMenu(std::string name)
     : MenuSceneWrapper(std::move(name), {EnterMode::Keep, Ready::Scene, false}) {}
 
 void EventMenuAdvertiseMenu::OnActivate() {
-    Vantor::Velk::ResetSessionSelection();
+    Vantor::Velk::PlayRecord::Reset();
     if (Vantor::Velk::GameSystem* system = Vantor::Velk::GameSystem::GetInstance()) {
         system->ResetSession();
     }

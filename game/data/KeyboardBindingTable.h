@@ -1,0 +1,66 @@
+#pragma once
+// The keyboard side of the key bindings: the fixed panel map and two sets of game-action keys, each
+// key kept as its scan code (set 1) and translated to a virtual key at query time, so that a layout
+// change takes effect at once; plus the registry of every key ever bound. Main thread only.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace Vantor {
+class KeyboardDeviceBase;
+} // namespace Vantor
+
+namespace Vantor::Velk {
+
+// The game action family: bit 60 and one of 18 low bits.
+constexpr uint64_t kGameActionBit = uint64_t{1} << 60;
+constexpr int32_t kGameActionCount = 18;
+constexpr int32_t kPanelActionCount = 16;
+// The game action of stored position i (0..17).
+constexpr uint64_t GameAction(int32_t i) {
+    return kGameActionBit | (uint64_t{1} << i);
+}
+
+// The virtual key of a scan code: fixed answers for 31 codes, else the keyboard layout's mapping.
+int32_t ScanCodeToVirtualKey(int32_t scanCode);
+
+class KeyboardBindingTable {
+public:
+    struct KeyRecord {
+        int32_t scanCode = 0;
+        int32_t virtualKey = 0; // at binding time
+        int32_t reserved = -1;
+    };
+
+    KeyboardBindingTable() { SetDefaults(); }
+
+    // The default sets and the panel map.
+    void SetDefaults();
+    // Scan code 0 removes the action from the set; else the action gets RegisterKey (scanCode).
+    // A set other than 0 and 1 changes nothing.
+    void Bind(int32_t set, uint64_t action, int32_t scanCode);
+    KeyRecord RegisterKey(int32_t scanCode);
+    // The scan code bound, or 0.
+    int32_t GetKey(int32_t set, uint64_t action) const;
+    // The first binding of set 0, then set 1, with that scan code; false when none.
+    bool FindActionByKey(int32_t scanCode, int32_t* set, uint64_t* action) const;
+    // The virtual keys bound to the mask: with bit 60 every key of both sets whose action shares a
+    // bit with the mask, without it the panel map's keys.
+    std::vector<int32_t> CollectKeys(uint64_t mask) const;
+    bool IsActionDown(uint64_t mask, const KeyboardDeviceBase& keyboard) const;
+    bool IsActionPressed(uint64_t mask, const KeyboardDeviceBase& keyboard) const;
+    bool IsActionReleased(uint64_t mask, const KeyboardDeviceBase& keyboard) const;
+    // The icon of the key bound to the action: its position in the key icon list, 102 + the position
+    // of a special first character of the key's name instead, or -1.
+    int32_t GetKeyIconIndex(int32_t set, uint64_t action) const;
+
+    const std::map<int32_t, int32_t>& Registry() const { return m_registry; }
+
+private:
+    std::map<uint64_t, KeyRecord> m_panel;
+    std::map<uint64_t, KeyRecord> m_sets[2];
+    std::map<int32_t, int32_t> m_registry;
+};
+
+} // namespace Vantor::Velk

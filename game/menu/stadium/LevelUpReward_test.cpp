@@ -164,12 +164,13 @@ TEST_F(LevelUpRaiseTest, ALevelNotAboveTheHighestKeepsTheEarlierFlag) {
 
 TEST_F(LevelUpRaiseTest, WithoutAPlayerSessionNothingChanges) {
     SetLevels(10, 10);
+    // The record stays in the arcade block; a new session would reset it, so read it in place.
+    const uint8_t* license = License();
     session.reset();
     EXPECT_EQ(reward.RaiseLevel(), 0);
-    session.emplace();
-    EXPECT_EQ(Field(46), 10);
-    EXPECT_EQ(Field(45), 10);
-    EXPECT_EQ(Field(47), 0);
+    EXPECT_EQ(PlayerRecord::ReadLicenseField(license, 46), 10);
+    EXPECT_EQ(PlayerRecord::ReadLicenseField(license, 45), 10);
+    EXPECT_EQ(PlayerRecord::ReadLicenseField(license, 47), 0);
     EXPECT_EQ(reward.Checker().GrantedCount(), 0);
 }
 

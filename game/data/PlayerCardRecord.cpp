@@ -154,6 +154,20 @@ const FamilyLayout& LayoutOf(PlayerCardRecord::Family family) {
     return layouts[static_cast<int32_t>(family)];
 }
 
+// Field numbers of the grouped flags; an index outside a group reads false and writes nothing.
+constexpr size_t kFlagGroup1[4] = {16, 17, 18, 19};
+constexpr size_t kFlagGroup2D[4] = {20, 78, 79, 80};
+constexpr size_t kFlagGroup2E[5] = {20, 77, 78, 79, 110};
+constexpr size_t kBonusFlagsD[9] = {45, 46, 47, 48, 49, 63, 64, 65, 66};
+constexpr size_t kBonusFlagsE[9] = {44, 45, 46, 47, 48, 62, 63, 64, 65};
+// The highest rank of family E; every class has the same limit.
+constexpr int32_t kRankLimitE = 10;
+
+template <size_t N>
+bool IsInGroup(const size_t (&)[N], int32_t index) {
+    return index >= 0 && static_cast<size_t>(index) < N;
+}
+
 // Clears clear-state indices 585..599.
 void ClearLateStates(uint8_t* image, void (*clear)(uint8_t*, uint32_t)) {
     for (uint32_t n = 585; n <= 599; ++n) {
@@ -272,13 +286,60 @@ uint8_t PlayerCardRecord::GetClearStateE(const uint8_t* image, uint32_t n) {
     return TritArray::Get(image + kCardClearStatesAt, n);
 }
 
+bool PlayerCardRecord::GetFlagGroup1D(const uint8_t* image, int32_t index) {
+    return IsInGroup(kFlagGroup1, index) && ReadFieldD(image, kFlagGroup1[index]) != 0;
+}
+
+bool PlayerCardRecord::GetFlagGroup2D(const uint8_t* image, int32_t index) {
+    return IsInGroup(kFlagGroup2D, index) && ReadFieldD(image, kFlagGroup2D[index]) != 0;
+}
+
+int32_t PlayerCardRecord::GetStageD(const uint8_t* image) {
+    if (ReadFieldD(image, 26) != 0) {
+        return 2;
+    }
+    return ReadFieldD(image, 25) != 0 ? 1 : 0;
+}
+
+bool PlayerCardRecord::GetBonusFlagD(const uint8_t* image, int32_t index) {
+    return IsInGroup(kBonusFlagsD, index) && ReadFieldD(image, kBonusFlagsD[index]) != 0;
+}
+
+void PlayerCardRecord::SetBonusFlagD(uint8_t* image, int32_t index, uint32_t value) {
+    if (IsInGroup(kBonusFlagsD, index)) {
+        WriteFieldD(image, kBonusFlagsD[index], value);
+    }
+}
+
+void PlayerCardRecord::SetField40BitD(uint8_t* image, uint32_t mask, bool flag) {
+    const uint32_t bits = ReadFieldD(image, 40);
+    WriteFieldD(image, 40, flag ? bits | mask : bits & ~mask);
+}
+
+void PlayerCardRecord::ClearStep24FieldsD(uint8_t* image) {
+    for (const size_t n : {72, 73, 74, 75, 76, 81, 82, 77, 83}) {
+        WriteFieldD(image, n, 0);
+    }
+}
+
 bool PlayerCardRecord::GetFlagGroup1E(const uint8_t* image, int32_t index) {
-    return index >= 0 && index <= 3 && ReadFieldE(image, 16 + static_cast<size_t>(index)) != 0;
+    return IsInGroup(kFlagGroup1, index) && ReadFieldE(image, kFlagGroup1[index]) != 0;
+}
+
+void PlayerCardRecord::SetFlagGroup1E(uint8_t* image, int32_t index, uint32_t value) {
+    if (IsInGroup(kFlagGroup1, index)) {
+        WriteFieldE(image, kFlagGroup1[index], value);
+    }
 }
 
 bool PlayerCardRecord::GetFlagGroup2E(const uint8_t* image, int32_t index) {
-    static constexpr size_t kFields[5] = {20, 77, 78, 79, 110};
-    return index >= 0 && index <= 4 && ReadFieldE(image, kFields[index]) != 0;
+    return IsInGroup(kFlagGroup2E, index) && ReadFieldE(image, kFlagGroup2E[index]) != 0;
+}
+
+void PlayerCardRecord::SetFlagGroup2E(uint8_t* image, int32_t index, uint32_t value) {
+    if (IsInGroup(kFlagGroup2E, index)) {
+        WriteFieldE(image, kFlagGroup2E[index], value);
+    }
 }
 
 int32_t PlayerCardRecord::GetStageE(const uint8_t* image) {
@@ -298,10 +359,13 @@ void PlayerCardRecord::SetStageE(uint8_t* image, int32_t stage) {
 }
 
 void PlayerCardRecord::SetBonusFlagE(uint8_t* image, int32_t index, uint32_t value) {
-    static constexpr size_t kFields[9] = {44, 45, 46, 47, 48, 62, 63, 64, 65};
-    if (index >= 0 && index <= 8) {
-        WriteFieldE(image, kFields[index], value);
+    if (IsInGroup(kBonusFlagsE, index)) {
+        WriteFieldE(image, kBonusFlagsE[index], value);
     }
+}
+
+void PlayerCardRecord::SetRankE(uint8_t* image, int32_t rank) {
+    WriteFieldE(image, 49, static_cast<uint32_t>(std::clamp(rank, 0, kRankLimitE)));
 }
 
 // --- Version steps -----------------------------------------------------------------------------------------------------
@@ -368,9 +432,7 @@ void PlayerCardRecord::Step(uint8_t* image, const std::string& idText) {
         Store<uint32_t>(image, 228, 0);
         ClearLateStates(image, &ClearStateD);
         Store<uint64_t>(image, 640, 0);
-        for (const size_t n : {72, 73, 74, 75, 76, 81, 82, 77, 83}) {
-            WriteFieldD(image, n, 0);
-        }
+        ClearStep24FieldsD(image);
         break;
     case 26:
         ConvertDToE(image, old.data());

@@ -48,14 +48,31 @@ public:
     // The clear state of index n of a family E image (0 for indices of 750 and more).
     static uint8_t GetClearStateE(const uint8_t* image, uint32_t n);
 
+    // Family D groups: flag group 1 (fields 16..19, 0..3), flag group 2 (fields 20, 78, 79, 80, 0..3),
+    // stage (2 with field 26, 1 with 25, else 0), bonus flags (fields 45..49, 63..66, 0..8). A flag is
+    // set when any bit of its field is. Arguments outside the range read false and write nothing.
+    static bool GetFlagGroup1D(const uint8_t* image, int32_t index);
+    static bool GetFlagGroup2D(const uint8_t* image, int32_t index);
+    static int32_t GetStageD(const uint8_t* image);
+    static bool GetBonusFlagD(const uint8_t* image, int32_t index);
+    static void SetBonusFlagD(uint8_t* image, int32_t index, uint32_t value);
+    // Sets (flag true) or clears the mask's bits of field 40; bits outside the field's four are ignored.
+    static void SetField40BitD(uint8_t* image, uint32_t mask, bool flag);
+    // Zeroes the fields that step 24 clears: 72, 73, 74, 75, 76, 81, 82, 77 and 83, in that order.
+    static void ClearStep24FieldsD(uint8_t* image);
+
     // Family E groups: flag group 1 (fields 16..19, 0..3), flag group 2 (fields 20, 77, 78, 79, 110, 0..4),
     // stage (3 with field 103, 2 with 26, 1 with 25, else 0), bonus flags (fields 44..48, 62..65, 0..8).
-    // Arguments outside the range read 0 and write nothing.
+    // Arguments outside the range read false and write nothing. Writes store the value's low bits.
     static bool GetFlagGroup1E(const uint8_t* image, int32_t index);
+    static void SetFlagGroup1E(uint8_t* image, int32_t index, uint32_t value);
     static bool GetFlagGroup2E(const uint8_t* image, int32_t index);
+    static void SetFlagGroup2E(uint8_t* image, int32_t index, uint32_t value);
     static int32_t GetStageE(const uint8_t* image);
     static void SetStageE(uint8_t* image, int32_t stage);
     static void SetBonusFlagE(uint8_t* image, int32_t index, uint32_t value);
+    // Rank (field 49) := the value kept to 0..10, the limit of every class (field 50).
+    static void SetRankE(uint8_t* image, int32_t rank);
 
     // --- Version steps and layout conversions --------------------------------------------------------
 

@@ -188,7 +188,9 @@ void PlayerCardRecord::ConvertCToD(uint8_t* image, const uint8_t* old) {
     set(37, c[350]);
     set(38, Bit(b12, 4));
     set(39, Bit(b12, 5));
-    set(40, c[352] & 15u);
+    for (uint32_t i = 0; i < 4; ++i) {
+        SetField40BitD(image, 1u << i, Bit(c[352], i) != 0);
+    }
     WriteDate(image, 41, Load<uint16_t>(c.data(), 353));
     set(44, c[447]);
     for (uint32_t i = 0; i < 5; ++i) {
@@ -242,19 +244,14 @@ void PlayerCardRecord::ConvertDToE(uint8_t* image, const uint8_t* old) {
     set(13, get(13) & 0xFFFFu);
     set(14, get(14));
     set(15, get(15));
-    for (size_t n = 16; n <= 19; ++n) {
-        set(n, flag(n));
+    for (int32_t i = 0; i < 4; ++i) {
+        SetFlagGroup1E(image, i, GetFlagGroup1D(from, i) ? 1 : 0);
+        SetFlagGroup2E(image, i, GetFlagGroup2D(from, i) ? 1 : 0);
     }
-    set(20, flag(20));
-    set(77, flag(78));
-    set(78, flag(79));
-    set(79, flag(80));
     for (size_t n = 21; n <= 24; ++n) {
         set(n, get(n) & 0xFFFFu);
     }
-    set(25, get(25) | get(26));
-    set(26, get(26));
-    set(103, 0);
+    SetStageE(image, GetStageD(from));
     set(27, get(27));
     set(28, get(28) & 0x7Fu);
     for (size_t i = 0; i < 5; ++i) {
@@ -270,11 +267,11 @@ void PlayerCardRecord::ConvertDToE(uint8_t* image, const uint8_t* old) {
     set(41, get(42));
     set(42, get(43));
     set(43, get(44));
-    for (size_t i = 0; i < 5; ++i) {
-        set(44 + i, get(45 + i));
+    for (int32_t i = 0; i < 9; ++i) {
+        SetBonusFlagE(image, i, GetBonusFlagD(from, i) ? 1 : 0);
     }
-    set(49, std::min<uint32_t>(get(50), 10));
     set(50, get(51));
+    SetRankE(image, static_cast<int32_t>(get(50)));
     set(51, get(52));
     set(52, NonNegative8(get(53)));
     set(53, get(54));
@@ -286,9 +283,6 @@ void PlayerCardRecord::ConvertDToE(uint8_t* image, const uint8_t* old) {
     set(59, flag(60));
     set(60, get(61) & 0x1FFu);
     set(61, get(62));
-    for (size_t i = 0; i < 4; ++i) {
-        set(62 + i, get(63 + i));
-    }
     set(66, get(67));
     set(67, get(68));
     set(68, flag(69));

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -99,6 +101,203 @@ TEST(PlayerCardRecordTest, FieldAreasAreLeastSignificantBitFirst) {
     EXPECT_EQ(PlayerCardRecord::ReadFieldD(image.data(), 0), 0x2Du);
     PlayerCardRecord::WriteFieldE(image.data(), 80, 0xCAFEBABE);
     EXPECT_EQ(PlayerCardRecord::ReadFieldE(image.data(), 80), 0xCAFEBABEu);
+}
+
+// Field widths worked out from the positions (the last field runs to the table's bit count).
+uint32_t FieldWidth(bool familyD, size_t n) {
+    const uint32_t count = familyD ? PlayerCardRecord::FieldCountD() : PlayerCardRecord::FieldCountE();
+    const auto position = familyD ? &PlayerCardRecord::FieldPositionD : &PlayerCardRecord::FieldPositionE;
+    const uint32_t end = n + 1 < count ? position(n + 1) : (familyD ? 446u : 648u);
+    return end - position(n);
+}
+
+uint32_t ReadField(bool familyD, const std::vector<uint8_t>& image, size_t n) {
+    return familyD ? PlayerCardRecord::ReadFieldD(image.data(), n) : PlayerCardRecord::ReadFieldE(image.data(), n);
+}
+
+// The fields of a family that hold a non-zero value.
+std::vector<size_t> SetFields(bool familyD, const std::vector<uint8_t>& image) {
+    std::vector<size_t> set;
+    const uint32_t count = familyD ? PlayerCardRecord::FieldCountD() : PlayerCardRecord::FieldCountE();
+    for (size_t n = 0; n < count; ++n) {
+        if (ReadField(familyD, image, n) != 0) {
+            set.push_back(n);
+        }
+    }
+    return set;
+}
+
+TEST(PlayerCardRecordTest, GroupedFlagsMapTheirIndicesToTheirFields) {
+    using Getter = bool (*)(const uint8_t*, int32_t);
+    using Setter = void (*)(uint8_t*, int32_t, uint32_t);
+    struct Group {
+        const char* name;
+        bool familyD;
+        Getter get;
+        Setter set; // null for the read-only groups
+        std::vector<size_t> fields;
+    };
+    const Group groups[] = {
+        {"D flag group 1", true, &PlayerCardRecord::GetFlagGroup1D, nullptr, {16, 17, 18, 19}},
+        {"D flag group 2", true, &PlayerCardRecord::GetFlagGroup2D, nullptr, {20, 78, 79, 80}},
+        {"D bonus flags", true, &PlayerCardRecord::GetBonusFlagD, &PlayerCardRecord::SetBonusFlagD,
+         {45, 46, 47, 48, 49, 63, 64, 65, 66}},
+        {"E flag group 1", false, &PlayerCardRecord::GetFlagGroup1E, &PlayerCardRecord::SetFlagGroup1E, {16, 17, 18, 19}},
+        {"E flag group 2", false, &PlayerCardRecord::GetFlagGroup2E, &PlayerCardRecord::SetFlagGroup2E,
+         {20, 77, 78, 79, 110}},
+    };
+    for (const Group& group : groups) {
+        SCOPED_TRACE(group.name);
+        const int32_t size = static_cast<int32_t>(group.fields.size());
+        for (int32_t index = 0; index < size; ++index) {
+            SCOPED_TRACE(index);
+            const size_t field = group.fields[static_cast<size_t>(index)];
+            std::vector<uint8_t> image = CardImage(group.familyD ? 21 : 27);
+            if (group.familyD) {
+                PlayerCardRecord::WriteFieldD(image.data(), field, 1);
+            } else {
+                PlayerCardRecord::WriteFieldE(image.data(), field, 1);
+            }
+            for (int32_t other = 0; other < size; ++other) {
+                EXPECT_EQ(group.get(image.data(), other), other == index) << "index " << other;
+            }
+            if (group.set == nullptr) {
+                continue;
+            }
+            std::vector<uint8_t> written = CardImage(group.familyD ? 21 : 27);
+            group.set(written.data(), index, 1);
+            EXPECT_EQ(written, image) << "the write sets its own field alone";
+            group.set(written.data(), index, 0);
+            EXPECT_TRUE(SetFields(group.familyD, written).empty());
+        }
+
+        // Indices outside the group read false even with every bit set, and write nothing.
+        std::vector<uint8_t> full = CardImage(group.familyD ? 21 : 27);
+        std::fill(full.begin() + 12, full.begin() + 96, 0xFF);
+        std::vector<uint8_t> empty = CardImage(group.familyD ? 21 : 27);
+        for (const int32_t index : {-1, size, 100}) {
+            EXPECT_FALSE(group.get(full.data(), index)) << "index " << index;
+            if (group.set != nullptr) {
+                group.set(empty.data(), index, 1);
+                group.set(full.data(), index, 0);
+            }
+        }
+        EXPECT_EQ(empty, CardImage(group.familyD ? 21 : 27));
+        EXPECT_TRUE(std::all_of(full.begin() + 12, full.begin() + 96, [](uint8_t b) { return b == 0xFF; }));
+    }
+}
+
+TEST(PlayerCardRecordTest, StagesOfFamiliesDAndE) {
+    struct ReadCase {
+        bool f25, f26, f103;
+        int32_t stageD, stageE;
+    };
+    const ReadCase reads[] = {
+        {false, false, false, 0, 0}, {true, false, false, 1, 1}, {false, true, false, 2, 2},
+        {true, true, false, 2, 2},   {false, false, true, 0, 3}, {true, true, true, 2, 3},
+    };
+    for (const ReadCase& c : reads) {
+        SCOPED_TRACE(testing::Message() << c.f25 << c.f26 << c.f103);
+        std::vector<uint8_t> d = CardImage(21);
+        PlayerCardRecord::WriteFieldD(d.data(), 25, c.f25);
+        PlayerCardRecord::WriteFieldD(d.data(), 26, c.f26);
+        EXPECT_EQ(PlayerCardRecord::GetStageD(d.data()), c.stageD);
+        std::vector<uint8_t> e = CardImage(27);
+        PlayerCardRecord::WriteFieldE(e.data(), 25, c.f25);
+        PlayerCardRecord::WriteFieldE(e.data(), 26, c.f26);
+        PlayerCardRecord::WriteFieldE(e.data(), 103, c.f103);
+        EXPECT_EQ(PlayerCardRecord::GetStageE(e.data()), c.stageE);
+    }
+
+    // A write first clears all three fields, then sets those the stage reaches.
+    struct WriteCase {
+        int32_t stage;
+        uint32_t f25, f26, f103;
+        int32_t readBack;
+    };
+    const WriteCase writes[] = {{-1, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {1, 1, 0, 0, 1},
+                                {2, 1, 1, 0, 2},  {3, 1, 1, 1, 3}, {7, 1, 1, 1, 3}};
+    for (const WriteCase& c : writes) {
+        SCOPED_TRACE(c.stage);
+        std::vector<uint8_t> e = CardImage(27);
+        for (const size_t n : {25, 26, 103}) {
+            PlayerCardRecord::WriteFieldE(e.data(), n, 1);
+        }
+        PlayerCardRecord::SetStageE(e.data(), c.stage);
+        EXPECT_EQ(PlayerCardRecord::ReadFieldE(e.data(), 25), c.f25);
+        EXPECT_EQ(PlayerCardRecord::ReadFieldE(e.data(), 26), c.f26);
+        EXPECT_EQ(PlayerCardRecord::ReadFieldE(e.data(), 103), c.f103);
+        EXPECT_EQ(PlayerCardRecord::GetStageE(e.data()), c.readBack);
+    }
+}
+
+TEST(PlayerCardRecordTest, Field40BitsAreSetAndClearedWithinTheField) {
+    struct Case {
+        uint32_t before;
+        uint32_t mask;
+        bool flag;
+        uint32_t after;
+    };
+    const Case cases[] = {
+        {0b1010, 0b0101, true, 0b1111}, {0b1010, 0b0011, false, 0b1000}, {0b0000, 0b1000, true, 0b1000},
+        {0b1111, 0b1111, false, 0b0000}, {0b0110, 0, true, 0b0110},       {0b0110, 0xFFFFFFF0u, true, 0b0110},
+        {0b0110, 0xFFFFFFF0u, false, 0b0110},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << " mask " << c.mask << " flag " << c.flag);
+        std::vector<uint8_t> image = CardImage(21);
+        std::fill(image.begin() + 12, image.begin() + 96, 0xFF);
+        PlayerCardRecord::WriteFieldD(image.data(), 40, c.before);
+        const std::vector<uint8_t> start = image;
+        PlayerCardRecord::SetField40BitD(image.data(), c.mask, c.flag);
+        EXPECT_EQ(PlayerCardRecord::ReadFieldD(image.data(), 40), c.after);
+        PlayerCardRecord::WriteFieldD(image.data(), 40, c.before);
+        EXPECT_EQ(image, start) << "no bit outside field 40 changed";
+    }
+}
+
+TEST(PlayerCardRecordTest, Step24ClearZeroesItsNineFieldsOnly) {
+    std::vector<uint8_t> image = CardImage(24);
+    std::fill(image.begin() + 12, image.end(), 0xFF);
+    image[1] = 24;
+    const std::vector<uint8_t> start = image;
+    PlayerCardRecord::ClearStep24FieldsD(image.data());
+    const std::vector<size_t> cleared = {72, 73, 74, 75, 76, 77, 81, 82, 83};
+    for (size_t n = 0; n < PlayerCardRecord::FieldCountD(); ++n) {
+        const bool isCleared = std::find(cleared.begin(), cleared.end(), n) != cleared.end();
+        const uint32_t width = FieldWidth(true, n);
+        const uint32_t full = width == 32 ? 0xFFFFFFFFu : (1u << width) - 1;
+        EXPECT_EQ(PlayerCardRecord::ReadFieldD(image.data(), n), isCleared ? 0u : full) << "field " << n;
+    }
+    EXPECT_TRUE(std::equal(image.begin() + 96, image.end(), start.begin() + 96)) << "nothing past the field area";
+    EXPECT_TRUE(std::equal(image.begin(), image.begin() + 12, start.begin()));
+    const uint32_t lastBit = 446; // bits past the table stay as they were
+    for (uint32_t bit = lastBit; bit < 672; ++bit) {
+        ASSERT_NE(image[12 + bit / 8] >> (bit % 8) & 1, 0) << "bit " << bit;
+    }
+}
+
+TEST(PlayerCardRecordTest, RankWriteKeepsTheValueWithinTheLimit) {
+    struct Case {
+        int32_t value;
+        uint32_t rankClass;
+        uint32_t stored;
+    };
+    const Case cases[] = {
+        {-5, 0, 0},  {0, 0, 0},   {7, 0, 7},   {10, 0, 10}, {11, 0, 10},          {31, 4, 10},
+        {9, 8, 9},   {12, 8, 10}, {-1, 8, 0},  {12, 9, 10}, {INT32_MAX, 31, 10}, {INT32_MIN, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " class " << c.rankClass);
+        std::vector<uint8_t> image = CardImage(35);
+        PlayerCardRecord::WriteFieldE(image.data(), 48, 1);
+        PlayerCardRecord::WriteFieldE(image.data(), 50, c.rankClass);
+        PlayerCardRecord::WriteFieldE(image.data(), 49, 31);
+        PlayerCardRecord::SetRankE(image.data(), c.value);
+        EXPECT_EQ(PlayerCardRecord::ReadFieldE(image.data(), 49), c.stored);
+        EXPECT_EQ(PlayerCardRecord::ReadFieldE(image.data(), 50), c.rankClass);
+        EXPECT_EQ(PlayerCardRecord::ReadFieldE(image.data(), 48), 1u);
+    }
 }
 
 TEST(PlayerCardRecordTest, LayoutConversionCases) {

@@ -142,7 +142,8 @@ TEST(PlayerCardRecordTest, GroupedFlagsMapTheirIndicesToTheirFields) {
         {"D flag group 2", true, &PlayerCardRecord::GetFlagGroup2D, nullptr, {20, 78, 79, 80}},
         {"D bonus flags", true, &PlayerCardRecord::GetBonusFlagD, &PlayerCardRecord::SetBonusFlagD,
          {45, 46, 47, 48, 49, 63, 64, 65, 66}},
-        {"E flag group 1", false, &PlayerCardRecord::GetFlagGroup1E, &PlayerCardRecord::SetFlagGroup1E, {16, 17, 18, 19}},
+        {"E flag group 1", false, &PlayerCardRecord::GetFlagGroup1E, &PlayerCardRecord::SetFlagGroup1E,
+         {16, 17, 18, 19}},
         {"E flag group 2", false, &PlayerCardRecord::GetFlagGroup2E, &PlayerCardRecord::SetFlagGroup2E,
          {20, 77, 78, 79, 110}},
     };

@@ -6,6 +6,7 @@
 #include "game/resource/TextStyle.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Vantor::Velk::Menu {
 
@@ -26,14 +27,9 @@ TextLabelEntry* TextLabelRegistry::SetLabel(const std::string& name, std::string
                                             int32_t alignment, const float position[4], const float glyphSize[4],
                                             float advance, const float rubySize[4], float rubyOffset,
                                             float linePitch, const float colour[4]) {
-    TextLabelEntry* entry = FindMutable(name);
+    TextLabelEntry* entry = FindOrCreate(name);
     if (entry == nullptr) {
-        std::unique_ptr<TextLabelEntry> created(new TextLabelEntry());
-        if (created == nullptr) {
-            return nullptr;
-        }
-        entry = created.get();
-        m_entries.emplace(name, std::move(created));
+        return nullptr;
     }
     entry->text.assign(text);
     entry->screen = screen;
@@ -99,7 +95,10 @@ bool TextLabelRegistry::Remove(const std::string& name) {
 }
 
 void TextLabelRegistry::Clear() {
-    m_entries.clear();
+    m_spareNodes.reserve(m_spareNodes.size() + m_entries.size());
+    while (!m_entries.empty()) {
+        m_spareNodes.push_back(m_entries.extract(m_entries.begin()));
+    }
 }
 
 void TextLabelRegistry::SetAnchor(const std::string& name, const float* anchor) {
@@ -213,6 +212,33 @@ const TextLabelEntry* TextLabelRegistry::Find(const std::string& name) const {
 TextLabelEntry* TextLabelRegistry::FindMutable(const std::string& name) {
     const auto found = m_entries.find(name);
     return found != m_entries.end() ? found->second.get() : nullptr;
+}
+
+TextLabelEntry* TextLabelRegistry::FindOrCreate(const std::string& name) {
+    // Names made in rising order go last: no search then.
+    auto place = m_entries.end();
+    if (!m_entries.empty() && !(std::prev(place)->first < name)) {
+        place = m_entries.lower_bound(name);
+        if (place != m_entries.end() && place->first == name) {
+            return place->second.get();
+        }
+    }
+    if (!m_spareNodes.empty()) {
+        EntryMap::node_type node = std::move(m_spareNodes.back());
+        m_spareNodes.pop_back();
+        node.key().assign(name);
+        // A fresh entry, keeping the text's storage.
+        TextLabelEntry& entry = *node.mapped();
+        std::string text = std::move(entry.text);
+        entry = TextLabelEntry();
+        entry.text = std::move(text);
+        return m_entries.insert(place, std::move(node))->second.get();
+    }
+    std::unique_ptr<TextLabelEntry> created(new TextLabelEntry());
+    if (created == nullptr) {
+        return nullptr;
+    }
+    return m_entries.emplace_hint(place, name, std::move(created))->second.get();
 }
 
 void ApplyTextStyleAlignment(const float position[4], int32_t styleIndex, float out[4]) {

@@ -227,11 +227,17 @@ TextLabelEntry* TextLabelRegistry::FindOrCreate(const std::string& name) {
         EntryMap::node_type node = std::move(m_spareNodes.back());
         m_spareNodes.pop_back();
         node.key().assign(name);
-        // A fresh entry, keeping the text's storage.
+        // SetLabel writes the rest; what an overwrite keeps goes back to a new entry's values.
         TextLabelEntry& entry = *node.mapped();
-        std::string text = std::move(entry.text);
-        entry = TextLabelEntry();
-        entry.text = std::move(text);
+        entry.anchor = nullptr;
+        entry.offset = nullptr;
+        entry.byteColour = nullptr;
+        entry.styleIndex = -1;
+        entry.wrapWidth = 0;
+        entry.maxWidth = 0;
+        entry.plainFlag = 0;
+        entry.markupFlag = 0;
+        entry.flattenLineBreaks = 0;
         return m_entries.insert(place, std::move(node))->second.get();
     }
     std::unique_ptr<TextLabelEntry> created(new TextLabelEntry());

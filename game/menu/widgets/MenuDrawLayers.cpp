@@ -164,16 +164,20 @@ void MenuDrawLayers::AddLayerLabel(float x, float y, int32_t style, const std::s
     const std::string name(digits, written.ptr);
     const float position[4] = {x, y, 0.0f, 0.0f};
     const auto component = [colour](int shift) { return static_cast<float>((colour >> shift) & 0xFFu) * kColourScale; };
-    registry->SetLabelStyled(name, text, 0, position, style, component(24), component(16), component(8),
-                             component(0));
+    TextLabelEntry* entry = registry->SetLabelStyled(name, text, 0, position, style, component(24), component(16),
+                                                     component(8), component(0));
+    if (entry == nullptr) {
+        return;
+    }
     if (parameterB > 0.0f) {
-        registry->SetFontParams(name, static_cast<int16_t>(static_cast<int32_t>(parameterB)), false);
+        entry->wrapWidth = static_cast<int16_t>(static_cast<int32_t>(parameterB));
+        entry->flattenLineBreaks = 0;
     }
     if (parameterA > 0.0f) {
-        registry->SetMaxWidth(name, static_cast<int16_t>(static_cast<int32_t>(parameterA)));
+        entry->maxWidth = static_cast<int16_t>(static_cast<int32_t>(parameterA));
     }
     if (flag) {
-        registry->SetDrawFlag(name, true);
+        entry->plainFlag = 1;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "game/resource/TextStyle.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Vantor::Velk::Menu {
 
@@ -26,14 +27,9 @@ TextLabelEntry* TextLabelRegistry::SetLabel(const std::string& name, std::string
                                             int32_t alignment, const float position[4], const float glyphSize[4],
                                             float advance, const float rubySize[4], float rubyOffset,
                                             float linePitch, const float colour[4]) {
-    TextLabelEntry* entry = FindMutable(name);
+    TextLabelEntry* entry = FindOrCreate(name);
     if (entry == nullptr) {
-        std::unique_ptr<TextLabelEntry> created(new TextLabelEntry());
-        if (created == nullptr) {
-            return nullptr;
-        }
-        entry = created.get();
-        m_entries.emplace(name, std::move(created));
+        return nullptr;
     }
     entry->text.assign(text);
     entry->screen = screen;
@@ -99,7 +95,10 @@ bool TextLabelRegistry::Remove(const std::string& name) {
 }
 
 void TextLabelRegistry::Clear() {
-    m_entries.clear();
+    m_spareNodes.reserve(m_spareNodes.size() + m_entries.size());
+    while (!m_entries.empty()) {
+        m_spareNodes.push_back(m_entries.extract(m_entries.begin()));
+    }
 }
 
 void TextLabelRegistry::SetAnchor(const std::string& name, const float* anchor) {
@@ -213,6 +212,39 @@ const TextLabelEntry* TextLabelRegistry::Find(const std::string& name) const {
 TextLabelEntry* TextLabelRegistry::FindMutable(const std::string& name) {
     const auto found = m_entries.find(name);
     return found != m_entries.end() ? found->second.get() : nullptr;
+}
+
+TextLabelEntry* TextLabelRegistry::FindOrCreate(const std::string& name) {
+    // Names made in rising order go last: no search then.
+    auto place = m_entries.end();
+    if (!m_entries.empty() && !(std::prev(place)->first < name)) {
+        place = m_entries.lower_bound(name);
+        if (place != m_entries.end() && place->first == name) {
+            return place->second.get();
+        }
+    }
+    if (!m_spareNodes.empty()) {
+        EntryMap::node_type node = std::move(m_spareNodes.back());
+        m_spareNodes.pop_back();
+        node.key().assign(name);
+        // SetLabel writes the rest; what an overwrite keeps goes back to a new entry's values.
+        TextLabelEntry& entry = *node.mapped();
+        entry.anchor = nullptr;
+        entry.offset = nullptr;
+        entry.byteColour = nullptr;
+        entry.styleIndex = -1;
+        entry.wrapWidth = 0;
+        entry.maxWidth = 0;
+        entry.plainFlag = 0;
+        entry.markupFlag = 0;
+        entry.flattenLineBreaks = 0;
+        return m_entries.insert(place, std::move(node))->second.get();
+    }
+    std::unique_ptr<TextLabelEntry> created(new TextLabelEntry());
+    if (created == nullptr) {
+        return nullptr;
+    }
+    return m_entries.emplace_hint(place, name, std::move(created))->second.get();
 }
 
 void ApplyTextStyleAlignment(const float position[4], int32_t styleIndex, float out[4]) {

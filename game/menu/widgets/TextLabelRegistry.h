@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Vantor::Kestra {
 class EmDrawContext;
@@ -72,6 +73,7 @@ public:
     // The per-name setters do nothing for an unknown name.
     void SetText(const std::string& name, std::string_view text);
     bool Remove(const std::string& name);
+    // Empties the registry; the entries are kept for the labels made after it.
     void Clear();
     void SetAnchor(const std::string& name, const float* anchor);
     void SetOffsetSource(const std::string& name, const float* offset);
@@ -93,9 +95,16 @@ public:
     bool IsEmpty() const { return m_entries.empty(); }
 
 private:
-    TextLabelEntry* FindMutable(const std::string& name);
+    using EntryMap = std::map<std::string, std::unique_ptr<TextLabelEntry>, std::less<>>;
 
-    std::map<std::string, std::unique_ptr<TextLabelEntry>, std::less<>> m_entries;
+    TextLabelEntry* FindMutable(const std::string& name);
+    // The entry of the name, made (reused from the spare nodes when there are some) when unknown; null
+    // when the engine heap has no room for a new one.
+    TextLabelEntry* FindOrCreate(const std::string& name);
+
+    EntryMap m_entries;
+    // Nodes emptied by Clear, each with its entry, reused by the labels made next.
+    std::vector<EntryMap::node_type> m_spareNodes;
 };
 
 // The style placement: codes 0 and 3 move x left by half the glyph width, code 2 right; codes 3 and 4

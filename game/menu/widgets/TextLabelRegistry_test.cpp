@@ -134,6 +134,49 @@ TEST(TextLabelRegistryTest, AnOverwriteKeepsItsSourcesStyleWidthsAndFlags) {
     EXPECT_TRUE(labels.IsEmpty());
 }
 
+TEST(TextLabelRegistryTest, LabelsMadeAfterAClearStartFresh) {
+    TextLabelRegistry labels;
+    const float at[4] = {1.0f, 2.0f, 0.0f, 0.0f};
+    const float anchor[4] = {5.0f, 6.0f, 0.0f, 0.0f};
+    const uint8_t bytes[4] = {1, 2, 3, 4};
+    for (const char* name : {"10", "11", "12"}) {
+        ASSERT_NE(labels.SetLabelStyled(name, "old", 0, at, 4, 1.0f, 1.0f, 1.0f, 1.0f), nullptr);
+        labels.SetAnchor(name, anchor);
+        labels.SetOffsetSource(name, anchor);
+        labels.SetColourSource(name, bytes);
+        labels.SetDrawFlag(name, true);
+        labels.SetMarkupFlag(name, true);
+        labels.SetFontParams(name, 300, true);
+        labels.SetMaxWidth(name, 200);
+    }
+    labels.Clear();
+    EXPECT_TRUE(labels.IsEmpty());
+    EXPECT_EQ(labels.Find("10"), nullptr);
+    EXPECT_EQ(labels.GetText("11"), "");
+
+    // Names out of order, an old name among them, one set twice; more labels than were cleared.
+    const float glyph[4] = {10.0f, 11.0f, 0.0f, 1.0f};
+    const std::vector<std::string> names = {"5", "12", "3", "40", "3", "20"};
+    for (const std::string& name : names) {
+        ASSERT_NE(labels.SetLabel(name, "new " + name, 1, 2, at, glyph, 9.0f, glyph, 3.0f, 4.0f, kWhite), nullptr);
+    }
+    ASSERT_EQ(labels.GetCount(), 5u);
+    for (const char* name : {"12", "20", "3", "40", "5"}) {
+        const TextLabelEntry* entry = labels.Find(name);
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_EQ(entry->text, std::string("new ") + name);
+        EXPECT_EQ(entry->anchor, nullptr) << name;
+        EXPECT_EQ(entry->offset, nullptr) << name;
+        EXPECT_EQ(entry->byteColour, nullptr) << name;
+        EXPECT_EQ(entry->styleIndex, -1) << name;
+        EXPECT_EQ(entry->wrapWidth, 0) << name;
+        EXPECT_EQ(entry->maxWidth, 0) << name;
+        EXPECT_EQ(entry->plainFlag, 0) << name;
+        EXPECT_EQ(entry->markupFlag, 0) << name;
+        EXPECT_EQ(entry->flattenLineBreaks, 0) << name;
+    }
+}
+
 TEST(TextLabelRegistryTest, ANewEntryTheHeapCannotHoldIsNotMade) {
     TextLabelRegistry labels;
     const float at[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -219,6 +262,15 @@ TEST_F(TextLabelDrawTest, LabelsDrawInNameOrderOnTheirScreensAndEmptyTextsAreSki
     ExpectSame(Draw(0), expected); // A::b under B::a although B::a came first; no empty text, no screen 1
     EXPECT_EQ(Draw(1).size(), expected.size() + 12u); // screen 2 labels and the screen 1 label
     EXPECT_EQ(labels.GetCount(), 4u);                  // the empty label keeps its entry
+
+    // Cleared entries reused under other names still draw in name order.
+    labels.Clear();
+    EXPECT_TRUE(Draw(0).empty());
+    labels.SetLabelStyled("Z", "B", 2, right, 4, 1.0f, 1.0f, 1.0f, 1.0f);
+    labels.SetLabelStyled("Y", "A", 0, left, 4, 1.0f, 1.0f, 1.0f, 1.0f);
+    labels.SetLabelStyled("X", "", 0, left, 4, 1.0f, 1.0f, 1.0f, 1.0f);
+    ExpectSame(Draw(0), expected);
+    EXPECT_EQ(Draw(1).size(), second.size());
 
     // Nothing without a ready shader pack.
     shaders.reset();

@@ -128,7 +128,9 @@ void ReadComboUnitNames(const GameDataFile& data, ComboUnitNameData* read) {
             break;
         }
         ComboUnitNameData::Excluded excluded{*name, {}};
-        for (std::string_view text : SplitBattleDataList(SectionText(data, kMembers, key + ".Variants"))) {
+        // The views point into this text, so it must outlive the loop.
+        const std::string variants = SectionText(data, kMembers, key + ".Variants");
+        for (std::string_view text : SplitBattleDataList(variants)) {
             int32_t variant = 0;
             if (ParseBattleDataInt(text, &variant)) {
                 excluded.variants.push_back(variant);

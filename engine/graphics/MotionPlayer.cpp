@@ -264,11 +264,10 @@ void StoreQuaternion(float* out, const Quaternion& q) {
     out[3] = q.w;
 }
 
-template <uint8_t Format, bool Mirror>
-void EvaluateSkeletal(const uint8_t* record, KeyChoice choice, float frame, int32_t nodes, int32_t* masks,
-                      MotionVector* values, const uint8_t* mirrorTable) {
-    using Reader = ValueReader<Format>;
-    const uint8_t width = record[2];
+// Clears the node masks, then hands each track of a motion record to `visit` (node, track, channel
+// count, channel offsets).
+template <class Visit>
+void ForEachTrack(const uint8_t* record, int32_t nodes, int32_t* masks, Visit&& visit) {
     const uint32_t trackCount = ReadAt<uint32_t>(record + 8);
     const uint8_t* tracks = record + ReadAt<uint32_t>(record + 12);
     for (int32_t n = 0; n < nodes; ++n) {
@@ -276,14 +275,37 @@ void EvaluateSkeletal(const uint8_t* record, KeyChoice choice, float frame, int3
     }
     for (uint32_t t = 0; t < trackCount; ++t) {
         const uint8_t* track = record + ReadAt<uint32_t>(tracks + 4 * uint64_t{t});
-        const uint16_t node = ReadAt<uint16_t>(track);
-        const uint16_t channelCount = ReadAt<uint16_t>(track + 2);
-        const uint8_t* channels = track + ReadAt<uint32_t>(track + 4);
+        visit(ReadAt<uint16_t>(track), track, ReadAt<uint16_t>(track + 2), track + ReadAt<uint32_t>(track + 4));
+    }
+}
+
+// Writes a four-lane channel value at the key spot: key `a` itself, or `a` blended linearly toward the
+// next key.
+template <class Reader>
+void StoreLinear(const ChannelView& channel, const KeySpot& spot, const float (&a)[4], float* slot) {
+    if (spot.blend) {
+        float b[4];
+        Reader::Read(channel.values, spot.key + 1, b);
+        for (int lane = 0; lane < 4; ++lane) {
+            slot[lane] = a[lane] + (b[lane] - a[lane]) * spot.u;
+        }
+    } else {
+        std::memcpy(slot, a, 16);
+    }
+}
+
+template <uint8_t Format, bool Mirror>
+void EvaluateSkeletal(const uint8_t* record, KeyChoice choice, float frame, int32_t nodes, int32_t* masks,
+                      MotionVector* values, const uint8_t* mirrorTable) {
+    using Reader = ValueReader<Format>;
+    const uint8_t width = record[2];
+    ForEachTrack(record, nodes, masks, [&](uint16_t node, const uint8_t* track, uint16_t channelCount,
+                                           const uint8_t* channels) {
         int32_t target = node;
         uint32_t mirrorFlags = 0;
         if constexpr (Mirror) {
             if (node >= nodes) {
-                continue;
+                return;
             }
             mirrorFlags = ReadAt<uint32_t>(mirrorTable + 8 * uint64_t{node});
             const int16_t mirrored = ReadAt<int16_t>(mirrorTable + 8 * uint64_t{node} + 4);
@@ -292,7 +314,7 @@ void EvaluateSkeletal(const uint8_t* record, KeyChoice choice, float frame, int3
             }
         }
         if (target >= nodes) {
-            continue;
+            return;
         }
         MotionVector* out = values + static_cast<int64_t>(target) * 3;
         for (uint32_t c = 0; c < channelCount; ++c) {
@@ -305,15 +327,7 @@ void EvaluateSkeletal(const uint8_t* record, KeyChoice choice, float frame, int3
             case 0:
             case 2: {
                 float* slot = out[channel.type == 0 ? 0 : 2].v;
-                if (spot.blend) {
-                    float b[4];
-                    Reader::Read(channel.values, spot.key + 1, b);
-                    for (int lane = 0; lane < 4; ++lane) {
-                        slot[lane] = a[lane] + (b[lane] - a[lane]) * spot.u;
-                    }
-                } else {
-                    std::memcpy(slot, a, 16);
-                }
+                StoreLinear<Reader>(channel, spot, a, slot);
                 if (Mirror && channel.type == 0) {
                     for (int axis = 0; axis < 3; ++axis) {
                         if (((mirrorFlags >> (5 * axis)) & 31u) != 0) {
@@ -363,7 +377,7 @@ void EvaluateSkeletal(const uint8_t* record, KeyChoice choice, float frame, int3
                 break;
             }
         }
-    }
+    });
 }
 
 template <uint8_t Format>
@@ -371,18 +385,10 @@ void EvaluateGeneric(const uint8_t* record, KeyChoice choice, float frame, int32
                      int32_t nodes, int32_t* masks, MotionVector* values) {
     using Reader = ValueReader<Format>;
     const uint8_t width = record[2];
-    const uint32_t trackCount = ReadAt<uint32_t>(record + 8);
-    const uint8_t* tracks = record + ReadAt<uint32_t>(record + 12);
-    for (int32_t n = 0; n < nodes; ++n) {
-        masks[n] = 0;
-    }
-    for (uint32_t t = 0; t < trackCount; ++t) {
-        const uint8_t* track = record + ReadAt<uint32_t>(tracks + 4 * uint64_t{t});
-        const uint16_t node = ReadAt<uint16_t>(track);
-        const uint16_t channelCount = ReadAt<uint16_t>(track + 2);
-        const uint8_t* channels = track + ReadAt<uint32_t>(track + 4);
+    ForEachTrack(record, nodes, masks, [&](uint16_t node, const uint8_t* track, uint16_t channelCount,
+                                           const uint8_t* channels) {
         if (node >= nodes) {
-            continue;
+            return;
         }
         for (uint32_t c = 0; c < channelCount; ++c) {
             const ChannelView channel = ReadChannel(track + ReadAt<uint32_t>(channels + 4 * uint64_t{c}));
@@ -391,20 +397,11 @@ void EvaluateGeneric(const uint8_t* record, KeyChoice choice, float frame, int32
                 continue;
             }
             const KeySpot spot = LocateKey(choice, width, channel, frame);
-            float* slot = values[static_cast<int64_t>(node) * vectorsPerNode + channel.type].v;
             float a[4];
             Reader::Read(channel.values, spot.key, a);
-            if (spot.blend) {
-                float b[4];
-                Reader::Read(channel.values, spot.key + 1, b);
-                for (int lane = 0; lane < 4; ++lane) {
-                    slot[lane] = a[lane] + (b[lane] - a[lane]) * spot.u;
-                }
-            } else {
-                std::memcpy(slot, a, 16);
-            }
+            StoreLinear<Reader>(channel, spot, a, values[static_cast<int64_t>(node) * vectorsPerNode + channel.type].v);
         }
-    }
+    });
 }
 
 template <bool Mirror>

@@ -68,12 +68,6 @@ void SetDateOf(std::array<uint8_t, kDateSize>& date, const CabinetDateTime& time
     std::memcpy(date.data(), values, kDateSize);
 }
 
-CabinetDateTime DateFromBytes(const uint8_t* bytes) {
-    int32_t v[6];
-    std::memcpy(v, bytes, sizeof(v));
-    return {v[0], v[1], v[2], v[3], v[4], v[5]};
-}
-
 void StampRequest(ServiceRequest& request, uint32_t slot, uint32_t level) {
     if (CurrentPlayRecord* play = CurrentPlayRecord::GetInstance()) {
         play->FillRequestFields(request.stamp, slot, level);

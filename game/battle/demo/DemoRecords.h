@@ -25,6 +25,14 @@ struct DemoKeyFrame {
     float frame = 0.0f;
 };
 
+// Deletes every form player of a record's slots (the slots stay, empty).
+template <size_t Count>
+void DeleteFormPlayers(std::array<std::unique_ptr<FormPlayer>, Count>& forms) {
+    for (std::unique_ptr<FormPlayer>& form : forms) {
+        form.reset();
+    }
+}
+
 struct DemoActor {
     static constexpr int32_t kFormSlots = 12;
     static constexpr int32_t kSlotsPerBank = 6;
@@ -62,11 +70,7 @@ struct DemoActor {
         const int32_t slot = bank * kSlotsPerBank + index;
         return slot >= 0 && slot < kFormSlots ? forms[static_cast<size_t>(slot)].get() : nullptr;
     }
-    void DeleteForms() {
-        for (std::unique_ptr<FormPlayer>& form : forms) {
-            form.reset();
-        }
-    }
+    void DeleteForms() { DeleteFormPlayers(forms); }
 };
 
 struct DemoCut {
@@ -103,11 +107,7 @@ struct DemoInsert {
     BattleUnit* attacker = nullptr;
     BattleUnit* partner = nullptr;
 
-    void DeleteForms() {
-        for (std::unique_ptr<FormPlayer>& form : forms) {
-            form.reset();
-        }
-    }
+    void DeleteForms() { DeleteFormPlayers(forms); }
 };
 
 struct DemoRequest {
@@ -137,11 +137,7 @@ struct DemoRushScene {
     int32_t reserved = 0;
 
     // Deletes the scene's forms and clears their references.
-    void DeleteForms() {
-        for (std::unique_ptr<FormPlayer>& form : forms) {
-            form.reset();
-        }
-    }
+    void DeleteForms() { DeleteFormPlayers(forms); }
 };
 
 } // namespace Vantor::Velk

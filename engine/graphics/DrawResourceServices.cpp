@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/graphics/Texture.h"
+#include "platform/archive/ArchivePath.h"
 
 #include <algorithm>
 
@@ -29,22 +30,7 @@ size_t DrawResourceServices::PurgeUnused() {
 }
 
 bool DrawResourceServices::IsSafeResourcePath(const std::string& path) {
-    if (path.empty() || path[0] == '/' || path[0] == '\\' || path.find(':') != std::string::npos) {
-        return false;
-    }
-    size_t start = 0;
-    while (start <= path.size()) {
-        const size_t end = path.find_first_of("/\\", start);
-        const size_t stop = end == std::string::npos ? path.size() : end;
-        if (path.compare(start, stop - start, "..") == 0) {
-            return false;
-        }
-        if (end == std::string::npos) {
-            break;
-        }
-        start = end + 1;
-    }
-    return true;
+    return Platform::Archive::IsConfinedRelativePath(path);
 }
 
 std::shared_ptr<Texture> DrawResourceServices::LoadTexture(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include "game/battle/BattleRandomState.h"
 #include "game/resource/form/TableResource.h"
+#include "platform/archive/ArchivePath.h"
 
 #include "engine/core/Log.h"
 
@@ -42,23 +43,7 @@ bool RequestTablePath(TableResource& resource, const std::string& path) {
 } // namespace
 
 bool IsContainedResourcePath(const std::string& path) {
-    if (path.empty() || path.front() == '/' || path.front() == '\\' ||
-        (path.size() >= 2 && path[1] == ':')) {
-        return false;
-    }
-    size_t start = 0;
-    while (start <= path.size()) {
-        const size_t end = path.find_first_of("/\\", start);
-        const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (part == "..") {
-            return false;
-        }
-        if (end == std::string::npos) {
-            break;
-        }
-        start = end + 1;
-    }
-    return true;
+    return Platform::Archive::IsConfinedRelativePath(path);
 }
 
 std::string DemoTableSet::TablePath(int32_t table) {

@@ -87,6 +87,38 @@ int32_t FillIndexBuffer(IndexBufferEntry& entry, const void* data, uint32_t coun
 
 // ---- VertexBufferTable ---------------------------------------------------------------------------
 
+int32_t VertexBufferEntry::Create(VertexBufferEntry& entry, const BufferDescription* source, uint32_t count,
+                                  uint32_t stride) {
+    DeviceLockGuard lock(BufferTableDevice(nullptr));
+    if (count == 0 || source == nullptr) {
+        return -1;
+    }
+    const uint64_t bytes = uint64_t{count} * stride;
+    entry.source = source;
+    entry.byteSize = static_cast<uint32_t>(bytes);
+    entry.stride = stride;
+    entry.kind = 0;
+    DropBufferObject(entry.derived);
+    DropBufferObject(entry.buffer);
+    if (bytes > UINT32_MAX) {
+        return -1;
+    }
+    BufferDescription native = *source;
+    native.byteSize = static_cast<uint32_t>(bytes);
+    native.strideOrFormat = stride;
+    GpuBuffer* buffer = nullptr;
+    const int32_t result = CreateVertexBufferObject(native, &buffer);
+    entry.buffer = result == 0 ? buffer : nullptr;
+    return result == 0 && buffer != nullptr ? 0 : -1;
+}
+
+void VertexBufferEntry::Release(VertexBufferEntry& entry) {
+    DeviceLockGuard lock(BufferTableDevice(nullptr));
+    DropBufferObject(entry.derived);
+    DropBufferObject(entry.buffer);
+}
+
+
 VertexBufferTable::VertexBufferTable(uint32_t bits, RenderManager* owner)
     : m_table(bits, HandleTag::kVertexBuffer), m_owner(owner) {}
 
@@ -104,23 +136,10 @@ uint32_t VertexBufferTable::Add(const BufferDescription& description, uint32_t c
         return handle;
     }
     VertexBufferEntry& entry = *m_table.Resolve(handle);
-    const uint64_t bytes = uint64_t{count} * stride;
     int32_t result = -1;
     {
         DeviceLockGuard lock(BufferTableDevice(m_owner));
-        entry.source = &description;
-        entry.stride = stride;
-        entry.byteSize = static_cast<uint32_t>(bytes);
-        DropBufferObject(entry.derived);
-        DropBufferObject(entry.buffer);
-        if (bytes <= UINT32_MAX) {
-            BufferDescription native = description;
-            native.byteSize = static_cast<uint32_t>(bytes);
-            native.strideOrFormat = stride;
-            GpuBuffer* buffer = nullptr;
-            result = CreateVertexBufferObject(native, &buffer);
-            entry.buffer = result == 0 ? buffer : nullptr;
-        }
+        result = VertexBuffer::Create(entry, &description, count, stride);
     }
     if (result != 0 || entry.buffer == nullptr) {
         QueueBufferObject(m_owner, entry.derived);

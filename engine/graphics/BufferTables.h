@@ -32,14 +32,26 @@ struct IndexBufferEntry {
     GpuObject* buffer = nullptr; // one reference, or null when empty
 };
 
+// A vertex buffer object: an entry of the vertex-buffer table (or one held elsewhere).
 struct VertexBufferEntry {
+    static constexpr uint32_t kUnmade = 4; // kind of an entry whose buffer was never made
+
+    // Under the device lock (the render manager's device): drops both objects, then makes the
+    // buffer of count x stride bytes from the source description (used, not owned): 0, or -1 for
+    // a count of 0, a size beyond 32 bits or a failed creation (the entry is then left without a
+    // buffer; the caller queues what it holds for deferred release).
+    static int32_t Create(VertexBufferEntry& entry, const BufferDescription* source, uint32_t count, uint32_t stride);
+    // Under the device lock: drops both objects.
+    static void Release(VertexBufferEntry& entry);
+
     const BufferDescription* source = nullptr;
     uint32_t byteSize = 0; // count x stride
     uint32_t stride = 0;
-    uint32_t reserved = 0;
+    uint32_t kind = kUnmade; // 0 once Create ran
     GpuObject* derived = nullptr; // a second object made from the buffer, released on refill
     GpuObject* buffer = nullptr;  // one reference, or null when empty
 };
+using VertexBuffer = VertexBufferEntry;
 
 namespace IndexType {
 constexpr uint32_t k16Bit = 0;

@@ -55,8 +55,21 @@ public:
     int32_t materialParametersOverride = 0;
     int32_t defaultMaterialIndex = 0;
     int32_t worldFromPose = 0;
+    // The animation channel of the material drawing now (its post-effect bucket bits).
+    uint32_t animationChannel = 0;
     uint32_t targetTextureHandle = 0;
     uint32_t targetTextureSlot = 0;
+
+    // What model drawing culls against: true when culling is on (ModelDrawFlag::kCull); the
+    // frustum and the view matrix are then copied out.
+    bool GetCullingSetup(ViewFrustum* frustum, Matrix44* view) const {
+        if ((modelDrawFlags & ModelDrawFlag::kCull) == 0) {
+            return false;
+        }
+        *frustum = viewSettings.frustum;
+        *view = viewState.view;
+        return true;
+    }
 
     // Immediate-mode debug shapes and screen rectangles (DebugShapes.cpp). Each takes its vertices
     // from the frame's command data and appends packets; a null context, or one without a writer,

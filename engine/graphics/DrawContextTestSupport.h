@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Vantor {
@@ -43,5 +44,43 @@ public:
     Kestra::EmDrawContext draw;
     FixedCommandWriter* fixed = nullptr;
 };
+
+// One recorded packet: its opcode and the words after its header.
+struct RecordedPacket {
+    uint32_t opcode = 0;
+    std::vector<uint64_t> words;
+};
+
+// The packets a recording context holds, in order.
+inline std::vector<RecordedPacket> ReadRecordedPackets(const RecordingDrawContext& recording) {
+    std::vector<RecordedPacket> packets;
+    size_t at = 0;
+    const size_t end = recording.Words();
+    while (at < end) {
+        const uint64_t header = recording.packets[at];
+        // The end of a block is written in its fixed one-word form.
+        const uint32_t length = header == kEndBlockHeader ? 1 : PacketLengthOf(header);
+        if (length == 0) {
+            break;
+        }
+        RecordedPacket packet{PacketOpcodeOf(header) & 0xFFFFu, {}};
+        packet.words.assign(recording.packets.begin() + static_cast<long>(at + 1),
+                            recording.packets.begin() + static_cast<long>(at + length));
+        packets.push_back(std::move(packet));
+        at += length;
+    }
+    return packets;
+}
+
+// The packets of one opcode.
+inline std::vector<RecordedPacket> RecordedPacketsOf(const std::vector<RecordedPacket>& packets, PacketOpcode opcode) {
+    std::vector<RecordedPacket> found;
+    for (const RecordedPacket& packet : packets) {
+        if (packet.opcode == static_cast<uint32_t>(opcode)) {
+            found.push_back(packet);
+        }
+    }
+    return found;
+}
 
 } // namespace Vantor

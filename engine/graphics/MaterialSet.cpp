@@ -8,6 +8,7 @@
 #include "engine/graphics/MaterialSetRegistry.h"
 #include "engine/graphics/MaterialVariantCache.h"
 #include "engine/graphics/ParamNameInfo.h"
+#include "engine/graphics/RenderCommandPackets.h"
 #include "engine/graphics/TechniqueRegistry.h"
 
 #include <algorithm>
@@ -69,8 +70,20 @@ constexpr uint32_t kMaterialBlendRestore = 0x01220122u;
 
 // Feature bits of the view settings that materials read.
 constexpr uint32_t kMaterialFarFirstKeys = 0x4;
+constexpr uint32_t kMaterialExtraState = 0x40;
 constexpr uint32_t kMaterialPostEffectBuckets = 0x80;
+constexpr uint32_t kMaterialAlphaFeature = 0x100;
 constexpr uint32_t kMaterialSinglePassBlend = 0x400;
+
+// Write masks of colour target 1 that shimmer and the low-resolution or depth-fade draws ask for.
+constexpr uint32_t kMaterialShimmerMode = 8;
+constexpr uint32_t kMaterialFadeMode = 7;
+
+// Whether a material's switches ask for the fade write mask (given the context's depth fade).
+bool MaterialUsesFadeMode(const MaterialRenderState& state, int32_t depthFade) {
+    const bool lowRez = (state.flags & (MaterialFlag::kLowRez | MaterialFlag::kLowRezSmoke)) != 0;
+    return lowRez ? state.blendType != 0 : (state.flags & MaterialFlag::kZWriteMask) != 0 && depthFade != 0;
+}
 
 } // namespace
 
@@ -243,12 +256,25 @@ void Material::Apply(Kestra::EmDrawContext& context) const {
     params.Apply(context);
 }
 
-float Material::ViewDepth(Kestra::EmDrawContext& context, const float* point) {
+float Material::ViewDepth(Kestra::EmDrawContext& context, const float* point, const MaterialSkinning* skinning) {
     const Matrix44& m = context.viewState.GetWorldView();
-    return point[0] * m.m[0][2] + point[1] * m.m[1][2] + point[2] * m.m[2][2] + m.m[3][2];
+    float p[4] = {point[0], point[1], point[2], 1.0f};
+    if (skinning != nullptr && skinning->matrices != nullptr && context.viewState.skinningFlag != 0 &&
+        skinning->paletteNode >= 0 && static_cast<uint32_t>(skinning->paletteNode) < skinning->matrixCount) {
+        // Rows 0-2 of the kept (transposed) matrix are the columns of the skinning matrix; its
+        // fourth column is (0, 0, 0, 1).
+        const Matrix44& t = skinning->matrices[skinning->paletteNode];
+        float skinned[4];
+        for (int c = 0; c < 3; ++c) {
+            skinned[c] = p[0] * t.m[c][0] + p[1] * t.m[c][1] + p[2] * t.m[c][2] + t.m[c][3];
+        }
+        skinned[3] = 1.0f;
+        std::memcpy(p, skinned, sizeof(p));
+    }
+    return p[0] * m.m[0][2] + p[1] * m.m[1][2] + p[2] * m.m[2][2] + p[3] * m.m[3][2];
 }
 
-uint32_t Material::SelectPass(Kestra::EmDrawContext& context, const float* point) {
+uint32_t Material::SelectPass(Kestra::EmDrawContext& context, const float* point, const MaterialSkinning* skinning) {
     RenderCommandContext& commands = context.commandContext;
     const RenderCommandContext::State& current = commands.GetState();
     const uint32_t passClass = current.group;
@@ -312,10 +338,10 @@ uint32_t Material::SelectPass(Kestra::EmDrawContext& context, const float* point
         const float f = n * p.m[2][2] / (p.m[2][2] - 1.0f);
         float key01 = -1.0f;
         if (nearFirst) {
-            const float d = std::clamp(f - ViewDepth(context, point), n, f);
+            const float d = std::clamp(f - ViewDepth(context, point, skinning), n, f);
             key01 = (f - d) / (f - n);
         } else if ((features & kMaterialFarFirstKeys) != 0 && (flags & MaterialFlag::kAlphaSortMask) == 0) {
-            const float z = std::clamp(ViewDepth(context, point), n, f);
+            const float z = std::clamp(ViewDepth(context, point, skinning), n, f);
             key01 = (f - z) / (f - n);
         }
         if (key01 >= 0.0f) {
@@ -354,11 +380,7 @@ void Material::SetStageCallback(int32_t stage, uint64_t key, MaterialStageCallba
     }
 }
 
-uint32_t Material::Begin(Kestra::EmDrawContext& context, const float* point, const void* mesh, int32_t subMesh,
-                         const void* frame) {
-    (void)mesh;
-    (void)subMesh;
-    (void)frame;
+uint32_t Material::Begin(Kestra::EmDrawContext& context, const float* point, const MaterialSkinning* skinning) {
     const uint32_t flags = renderState.flags;
     if ((flags & MaterialFlag::kHidden) != 0) {
         return MaterialBegin::kSkip;
@@ -369,14 +391,20 @@ uint32_t Material::Begin(Kestra::EmDrawContext& context, const float* point, con
     savedSort[1] = static_cast<int32_t>(current.layer);
     savedSort[2] = static_cast<int32_t>(current.group);
     savedSort[3] = static_cast<int32_t>(current.order);
-    uint32_t result = SelectPass(context, point);
+    uint32_t result = SelectPass(context, point, skinning);
     RunStage(context, 0);
     if ((result & MaterialBegin::kSkip) != 0) {
         RestoreSort(context);
         return result;
     }
     sortedPass = (result & MaterialBegin::kSortedPass) != 0 ? 1 : 0;
+    CommandWriter* writer = commands.GetWriter();
+    const uint32_t features = context.viewSettings.flags;
+    ViewState& view = context.viewState;
     if ((flags & MaterialFlag::kAlphaTest) != 0) {
+        if ((features & kMaterialAlphaFeature) != 0 && writer != nullptr) {
+            RenderPackets::WriteSetAlphaToCoverage(*writer, 1);
+        }
         savedAlphaTestEnable = current.alphaTestEnabled;
         savedAlphaFunction = current.alphaTestFunction;
         savedAlphaReference = current.alphaReference;
@@ -396,6 +424,11 @@ uint32_t Material::Begin(Kestra::EmDrawContext& context, const float* point, con
             commands.ReapplyBlend();
         }
     }
+    if ((features & kMaterialExtraState) != 0) {
+        commands.SetStencilTest(current.stencilTest);
+        commands.ReapplyStencilFunc();
+        commands.SetStencilOps(current.stencilFail, current.stencilDepthFail, current.stencilPass);
+    }
     if ((flags & MaterialFlag::kBackFace) != 0) {
         savedCull = current.cullMode;
         if ((flags & MaterialFlag::kTwoSidedRender) != 0) {
@@ -406,6 +439,11 @@ uint32_t Material::Begin(Kestra::EmDrawContext& context, const float* point, con
     } else {
         commands.ReapplyCullMode();
     }
+    const bool shimmer = (flags & MaterialFlag::kShimmer) != 0;
+    if (shimmer) {
+        savedMode = current.colourWriteMasks[1];
+        commands.SetColorWriteMask(kMaterialShimmerMode);
+    }
     if ((flags & (MaterialFlag::kZTestMask | MaterialFlag::kZWriteMask)) != 0) {
         savedDepthTest = current.depthTest;
         savedDepthWrite = current.depthWrite;
@@ -413,9 +451,24 @@ uint32_t Material::Begin(Kestra::EmDrawContext& context, const float* point, con
                                (flags & MaterialFlag::kZWriteMask) == 0 ? 1 : 0);
     } else {
         commands.ReapplyDepthState();
+        commands.SetColorWriteMask(current.colourWriteMasks[1]);
+    }
+    context.animationChannel = renderState.animationChannel;
+    if ((flags & MaterialFlag::kGlare) != 0 && view.glareOutput != 0 && writer != nullptr) {
+        view.SetPixelOption(1);
+    }
+    savedDepthFade = view.depthFadeOn;
+    if (MaterialUsesFadeMode(renderState, view.depthFadeOn)) {
+        // With shimmer the mask to come back to was saved above, before shimmer changed it.
+        if (!shimmer) {
+            savedMode = current.colourWriteMasks[1];
+        }
+        commands.SetColorWriteMask(kMaterialFadeMode);
+    }
+    if (view.depthFadeOn != 0 && writer != nullptr) {
+        view.SetDepthFade(1);
     }
     if ((flags & MaterialFlag::kBillboard) != 0 && renderState.billboardType <= 1) {
-        ViewState& view = context.viewState;
         const Matrix44 world = view.world;
         float scale[3];
         for (int r = 0; r < 3; ++r) {
@@ -467,7 +520,12 @@ void Material::End(Kestra::EmDrawContext& context) {
         context.viewState.PopMatrix(&world);
     }
     RunStage(context, 2);
+    CommandWriter* writer = commands.GetWriter();
+    ViewState& view = context.viewState;
     if ((flags & MaterialFlag::kAlphaTest) != 0) {
+        if ((context.viewSettings.flags & kMaterialAlphaFeature) != 0 && writer != nullptr) {
+            RenderPackets::WriteSetAlphaToCoverage(*writer, 0);
+        }
         commands.EnableAlphaTest(savedAlphaTestEnable);
         commands.SetAlphaTest(savedAlphaFunction, savedAlphaReference);
     }
@@ -477,8 +535,20 @@ void Material::End(Kestra::EmDrawContext& context) {
     if ((flags & MaterialFlag::kBackFace) != 0) {
         commands.SetCullMode(savedCull);
     }
+    if ((flags & MaterialFlag::kShimmer) != 0) {
+        commands.SetColorWriteMask(savedMode);
+    }
     if ((flags & (MaterialFlag::kZTestMask | MaterialFlag::kZWriteMask)) != 0) {
         commands.SetDepthState(savedDepthTest, savedDepthWrite);
+    }
+    if ((flags & MaterialFlag::kGlare) != 0 && view.glareOutput != 0 && writer != nullptr) {
+        view.SetPixelOption(0);
+    }
+    if (MaterialUsesFadeMode(renderState, savedDepthFade)) {
+        commands.SetColorWriteMask(savedMode);
+    }
+    if (savedDepthFade != 0 && writer != nullptr) {
+        view.SetDepthFade(0);
     }
     if (billboard) {
         context.viewState.world = world;

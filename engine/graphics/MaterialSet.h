@@ -17,7 +17,17 @@
 namespace Vantor {
 
 class TechniqueRegistry;
+struct Matrix44;
 struct SamplerDescription;
+
+// A skinned draw as a material's depth key sees it: the node of the sub-mesh's first palette
+// entry (-1: none) and the frame's skinning matrices, each kept transposed (its first three rows
+// hold the matrix).
+struct MaterialSkinning {
+    int32_t paletteNode = -1;
+    const Matrix44* matrices = nullptr;
+    uint32_t matrixCount = 0;
+};
 
 // What Material::Begin reports.
 namespace MaterialBegin {
@@ -109,10 +119,9 @@ public:
     // technique only the bindings are applied.
     void Apply(Kestra::EmDrawContext& context) const;
     // Chooses the pass and depth key and sets the render states the switches ask for; returns the
-    // MaterialBegin bits. `point` (x, y, z in object space) or null; mesh and frame are opaque and
-    // only tell whether the draw is skinned (unused so far).
-    uint32_t Begin(Kestra::EmDrawContext& context, const float* point, const void* mesh, int32_t subMesh,
-                   const void* frame);
+    // MaterialBegin bits. `point` (x, y, z in object space) or null; `skinning` null for rigid
+    // draws.
+    uint32_t Begin(Kestra::EmDrawContext& context, const float* point, const MaterialSkinning* skinning = nullptr);
     // Restores what a Begin without the skip bit changed.
     void End(Kestra::EmDrawContext& context);
     // Filter and LOD-bias overrides of texture slot `slot` (0-3) written into a description.
@@ -123,8 +132,11 @@ public:
     // Bit k: the material sets the filters of texture slot k itself (the mesh's filter byte is
     // then not used).
     uint16_t GetSamplerOverrideMask() const { return renderState.filterMask; }
-    // The view-space depth of an object-space point under the context's world x view.
-    static float ViewDepth(Kestra::EmDrawContext& context, const float* point);
+    // The view-space depth of an object-space point under the context's world x view; for a
+    // skinned draw in a context with its skinning switch on, under the palette node's skinning
+    // matrix first (a node outside the matrices is not used).
+    static float ViewDepth(Kestra::EmDrawContext& context, const float* point,
+                           const MaterialSkinning* skinning = nullptr);
 
     // Registers a stage callback under a key (replacing one of the same key); null removes it.
     void SetStageCallback(int32_t stage, uint64_t key, MaterialStageCallback* callback);
@@ -149,9 +161,11 @@ public:
     int32_t savedAlphaReference = 0;
     int32_t savedDepthTest = 1;
     int32_t savedDepthWrite = 1;
+    int32_t savedDepthFade = 0;
+    uint32_t savedMode = 15; // the write mask of colour target 1
 
 private:
-    uint32_t SelectPass(Kestra::EmDrawContext& context, const float* point);
+    uint32_t SelectPass(Kestra::EmDrawContext& context, const float* point, const MaterialSkinning* skinning);
     void RunStage(Kestra::EmDrawContext& context, int32_t stage);
     void RestoreSort(Kestra::EmDrawContext& context) const;
 

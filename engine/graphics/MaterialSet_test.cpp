@@ -183,7 +183,7 @@ TEST_F(MaterialTest, BeginChoosesThePassAndEndRestores) {
 
     // A pass class outside 0, 2, 6, 7, 8: no sort field changes, the blend word is the material's.
     commands.SetGroup(3);
-    EXPECT_EQ(0u, material.Begin(m_context.draw, nullptr, nullptr, -1, nullptr));
+    EXPECT_EQ(0u, material.Begin(m_context.draw, nullptr));
     EXPECT_EQ(3u, commands.GetState().group);
     EXPECT_EQ(0x06250625u, commands.GetState().blendWords[0]);
     material.End(m_context.draw);
@@ -192,7 +192,7 @@ TEST_F(MaterialTest, BeginChoosesThePassAndEndRestores) {
     // A normal context: pass class 6, sorted pass, no blend word.
     commands.SetGroup(0);
     commands.SetBlend(0, 0x11111111u);
-    EXPECT_EQ(MaterialBegin::kSortedPass, material.Begin(m_context.draw, nullptr, nullptr, -1, nullptr));
+    EXPECT_EQ(MaterialBegin::kSortedPass, material.Begin(m_context.draw, nullptr));
     EXPECT_EQ(6u, commands.GetState().group);
     EXPECT_EQ(0x11111111u, commands.GetState().blendWords[0]);
     material.End(m_context.draw);
@@ -200,17 +200,17 @@ TEST_F(MaterialTest, BeginChoosesThePassAndEndRestores) {
 
     // Single-pass blending: class 5 and the blend word.
     m_context.draw.viewSettings.flags |= 0x400u;
-    EXPECT_EQ(0u, material.Begin(m_context.draw, nullptr, nullptr, -1, nullptr));
+    EXPECT_EQ(0u, material.Begin(m_context.draw, nullptr));
     EXPECT_EQ(5u, commands.GetState().group);
     EXPECT_EQ(0x06250625u, commands.GetState().blendWords[0]);
     material.End(m_context.draw);
 
     material.renderState.flags |= MaterialFlag::kHidden;
-    EXPECT_EQ(MaterialBegin::kSkip, material.Begin(m_context.draw, nullptr, nullptr, -1, nullptr));
+    EXPECT_EQ(MaterialBegin::kSkip, material.Begin(m_context.draw, nullptr));
     material.renderState.flags = MaterialFlag::kBlur;
     m_context.draw.viewSettings.flags &= ~0x80u;
     EXPECT_EQ(MaterialBegin::kSkip | MaterialBegin::kSortedPass,
-              material.Begin(m_context.draw, nullptr, nullptr, -1, nullptr));
+              material.Begin(m_context.draw, nullptr));
     EXPECT_EQ(0u, commands.GetState().group);
 }
 
@@ -240,7 +240,7 @@ TEST_F(MaterialTest, DepthKeysFollowTheDrawOrder) {
         material.renderState.flags = c.blendFlags;
         commands.SetGroup(0);
         const float point[3] = {0.0f, 0.0f, c.z};
-        material.Begin(m_context.draw, point, nullptr, -1, nullptr);
+        material.Begin(m_context.draw, point);
         EXPECT_EQ(c.key, commands.GetState().order) << c.z;
         material.End(m_context.draw);
     }

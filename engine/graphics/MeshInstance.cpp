@@ -242,8 +242,11 @@ void MeshInstance::DrawSubmesh(Kestra::EmDrawContext& context, const PosePair& p
         const int32_t index = materialIndices[submesh];
         material = index >= 0 && index < set->GetSlotCount() ? set->GetMaterial(index) : nullptr;
         if (material != nullptr) {
-            begin = material->Begin(context, &mesh->bounds.centre.x, skinned ? this : nullptr, skinned ? submesh : -1,
-                                    skinned ? &poses : nullptr);
+            MaterialSkinning skin;
+            skin.paletteNode = part.boneCount > 0 ? static_cast<int32_t>(part.bones[0]) : -1;
+            skin.matrices = current.SkinningMatrices();
+            skin.matrixCount = current.GetBoneCount();
+            begin = material->Begin(context, &mesh->bounds.centre.x, skinned ? &skin : nullptr);
             if ((begin & MaterialBegin::kSkip) != 0) {
                 return;
             }

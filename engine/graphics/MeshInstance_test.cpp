@@ -30,39 +30,14 @@ using Velk::Tools::ModelImageMesh;
 using Velk::Tools::ModelImageMeshGroup;
 using Velk::Tools::ModelImageWriter;
 
-struct MeshTestPacket {
-    uint32_t opcode;
-    std::vector<uint64_t> words; // after the header
-};
+using MeshTestPacket = RecordedPacket;
 
 std::vector<MeshTestPacket> MeshTestPackets(const RecordingDrawContext& recording) {
-    std::vector<MeshTestPacket> packets;
-    size_t at = 0;
-    const size_t end = recording.Words();
-    while (at < end) {
-        const uint64_t header = recording.packets[at];
-        // The end of a block is written in its fixed one-word form.
-        const uint32_t length = header == kEndBlockHeader ? 1 : static_cast<uint32_t>(header & 0xFFFF);
-        if (length == 0) {
-            break;
-        }
-        MeshTestPacket packet{static_cast<uint32_t>((header >> 16) & 0xFFFF), {}};
-        packet.words.assign(recording.packets.begin() + static_cast<long>(at + 1),
-                            recording.packets.begin() + static_cast<long>(at + length));
-        packets.push_back(packet);
-        at += length;
-    }
-    return packets;
+    return ReadRecordedPackets(recording);
 }
 
 std::vector<MeshTestPacket> MeshTestPacketsOf(const std::vector<MeshTestPacket>& packets, PacketOpcode opcode) {
-    std::vector<MeshTestPacket> found;
-    for (const MeshTestPacket& packet : packets) {
-        if (packet.opcode == static_cast<uint32_t>(opcode)) {
-            found.push_back(packet);
-        }
-    }
-    return found;
+    return RecordedPacketsOf(packets, opcode);
 }
 
 // A model image, its data and one mesh group instance of its first mesh group, in aligned blocks.

@@ -515,6 +515,29 @@ void Model::EnsureBone(int32_t bone) {
     EvaluateBone(bone);
 }
 
+int32_t Model::HasPendingUpdates() const {
+    if (m_poseApplied == 0) {
+        return 0;
+    }
+    for (int32_t bone = 0; bone < m_boneCount; ++bone) {
+        if ((m_poseInputs[bone].flags & ModelPoseFlag::kComputed) == 0) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void Model::RunPendingUpdates() {
+    if (m_poseApplied == 0) {
+        return;
+    }
+    for (int32_t bone = 0; bone < m_boneCount; ++bone) {
+        if ((m_poseInputs[bone].flags & ModelPoseFlag::kComputed) == 0) {
+            EnsureBone(bone);
+        }
+    }
+}
+
 int32_t Model::ReevaluateBone(int32_t bone) {
     if (!ValidBone(bone)) {
         return 0;

@@ -141,6 +141,11 @@ public:
     void SolveAim(const uint8_t* record);
     void SolveTwoBone(const uint8_t* record);
     void ApplyConstraint(const uint8_t* record);
+    // After a pose was applied: 1 while some bone is left uncomputed (skipped by its bone flags, or
+    // its parent comes later in the order), else 0.
+    int32_t HasPendingUpdates() const;
+    // Computes every bone left uncomputed, its parents first.
+    void RunPendingUpdates();
 
     ModelData* GetResource() const { return m_resource; }
     PoseBuffer* GetFrame(int32_t index) const { return index >= 0 && index < kFrameCount ? m_frames[index] : nullptr; }

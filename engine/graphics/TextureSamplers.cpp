@@ -105,6 +105,20 @@ SamplerDescription MeshSamplerDescription(uint8_t addressByte, uint8_t filterByt
     return description;
 }
 
+SamplerDescription PartSamplerDescription(uint8_t addressByte, uint8_t filterByte, bool materialOverrides) {
+    const auto address = [](uint32_t bits) { return bits == 0 ? 1 : bits == 1 ? 2 : 3; };
+    const auto filter = [](uint32_t bits) { return bits >= 2 ? 2 : 1; };
+    SamplerDescription description;
+    description.addressU = address(addressByte & 3u);
+    description.addressV = address((addressByte >> 4) & 3u);
+    if (!materialOverrides) {
+        description.mipFilter = 2;
+        description.minFilter = filter(filterByte & 3u);
+        description.magFilter = filter((filterByte >> 4) & 3u);
+    }
+    return description;
+}
+
 int32_t CreateTextureSamplers(TextureSamplerHolder& holder, const uint8_t* record, uint32_t recordBytes,
                               const ModelTextureSet* model) {
     SamplerStatePool* pool = SamplerStatePool::GetInstance();

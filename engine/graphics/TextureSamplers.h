@@ -71,6 +71,11 @@ int32_t MeshAddressMode(uint32_t nibble);
 // LOD -FLT_MAX..FLT_MAX; unless the material overrides the slot, the filters come from the filter
 // byte (low nibble first) with mip filter 2.
 SamplerDescription MeshSamplerDescription(uint8_t addressByte, uint8_t filterByte, bool materialOverrides);
+// Part-set texture records (a sub-mesh's sampler of slot k): the default description with the
+// address modes of the address byte (bits 0-1 U, bits 4-5 V: 0 wrap, 1 mirror, 2 and 3 clamp);
+// unless the material overrides the slot, mip filter 2 and the filters of the filter byte (bits
+// 0-1 minification, bits 4-5 magnification: 0 and 1 point, 2 and 3 linear).
+SamplerDescription PartSamplerDescription(uint8_t addressByte, uint8_t filterByte, bool materialOverrides);
 
 // Makes the holder's states from the material record (recordBytes long) unless the holder is done
 // or there is no sampler-state pool: per entry, the first state from the model texture's own

@@ -158,6 +158,8 @@ void ViewState::ResetViewState() {
     pixelOption = {1, 1, 1, 1};
     depthFadeNear = 0.1f;
     depthFadeFar = 10.0f;
+    glareOutput = 0;
+    depthFadeOn = 0;
     matrixDirty = ViewDirty::kAllMatrices;
     ambientDirty = ViewDirty::kAllAmbient;
     matrixStack.clear();

@@ -123,6 +123,10 @@ public:
     Vector4 pixelOption;
     float depthFadeNear = 0.1f;
     float depthFadeFar = 10.0f;
+    // Whether glare-marked materials write the glare output (with pixelOption as its constant) and
+    // whether depth fade is on (between depthFadeNear and depthFadeFar).
+    int32_t glareOutput = 0;
+    int32_t depthFadeOn = 0;
     uint32_t screenWidth = 1280;
     uint32_t screenHeight = 720;
     const PacketSink* sink = nullptr;               // used, not owned

@@ -61,7 +61,8 @@ bool EffectInstanceHasFinishedPart(const EffectInstance& instance) {
 }
 
 // Advances a model part's clip by `speed` frames in 16.16 fixed point, held at the start of its last
-// frame, evaluates it and applies the result to the part's model.
+// frame, evaluates it and applies the result to the part's model, whose bones the pose left
+// uncomputed are then computed.
 void AdvanceEffectAnimation(EffectModelPart& part) {
     Animation& player = *part.animation;
     const int32_t count = player.GetFrameCount();
@@ -79,6 +80,9 @@ void AdvanceEffectAnimation(EffectModelPart& part) {
     player.Evaluate();
     if (part.model != nullptr) {
         part.model->ApplyAnimation(&player);
+        if (part.model->HasPendingUpdates() != 0) {
+            part.model->RunPendingUpdates();
+        }
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include <bit>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace Vantor {
 namespace {
@@ -256,6 +258,173 @@ TEST_F(MaterialTest, TheDefaultSetReleasesEveryBinding) {
     MaterialSet::DestroyDefault();
     EXPECT_EQ(0, GetSceneParamPool()->table.GetUsed());
     EXPECT_EQ(0, GetValueParamPool()->table.GetUsed());
+}
+
+// The packets of the switches Begin and End work (written from packet `from` on) as short texts.
+std::vector<std::string> SwitchPackets(const RecordingDrawContext& recording, size_t from) {
+    std::vector<std::string> texts;
+    const std::vector<RecordedPacket> packets = ReadRecordedPackets(recording);
+    for (size_t i = from; i < packets.size(); ++i) {
+        const RecordedPacket& p = packets[i];
+        const auto word = [&](size_t k) { return std::to_string(p.words[k]); };
+        switch (static_cast<PacketOpcode>(p.opcode)) {
+        case PacketOpcode::SetAlphaToCoverage:
+            texts.push_back("alpha feature " + word(0));
+            break;
+        case PacketOpcode::SetStencilTest:
+            texts.push_back("stencil " + word(0));
+            break;
+        case PacketOpcode::SetStencilFunc:
+            texts.push_back("stencil function " + word(0) + " " + word(1) + " " + word(2));
+            break;
+        case PacketOpcode::SetStencilWriteMask:
+            texts.push_back("stencil mask " + word(0));
+            break;
+        case PacketOpcode::SetStencilOps:
+            texts.push_back("stencil ops " + word(0) + " " + word(1) + " " + word(2));
+            break;
+        case PacketOpcode::SetColorWriteMask:
+            texts.push_back("mode " + word(0) + " " + word(1));
+            break;
+        case PacketOpcode::SetPixelIntConstants:
+            texts.push_back("feature " + std::to_string(p.words[0] >> 16) + " " + std::to_string(p.words[2] & 0xFFFFFFFFu));
+            break;
+        case PacketOpcode::SetPixelConstant:
+            if (p.words[0] == 7) {
+                texts.push_back("pixel 7");
+            }
+            break;
+        case PacketOpcode::SetVertexConstant:
+            if (p.words[0] == 44) {
+                texts.push_back("vertex 44");
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return texts;
+}
+
+TEST_F(MaterialTest, BeginAndEndWriteTheSwitchesOfTheMaterialAndTheContext) {
+    using Texts = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        uint8_t blendType;
+        uint32_t features; // added to the context's view flags
+        int32_t glare;
+        int32_t fade;
+        Texts begin;
+        Texts end;
+        uint32_t modeAfter;
+    };
+    const Case cases[] = {
+        {"alpha test with the alpha feature", MaterialFlag::kAlphaTest, 0, 0x100, 0, 0,
+         {"alpha feature 1", "mode 1 15"}, {"alpha feature 0"}, 15},
+        {"alpha test without it", MaterialFlag::kAlphaTest, 0, 0, 0, 0, {"mode 1 15"}, {}, 15},
+        {"extra state", 0, 0, 0x40, 0, 0,
+         {"stencil 1", "stencil function 3 5 240", "stencil mask 15", "stencil ops 2 3 4", "mode 1 15"}, {}, 15},
+        {"shimmer", MaterialFlag::kShimmer, 0, 0, 0, 0, {"mode 1 8", "mode 1 8"}, {"mode 1 15"}, 15},
+        {"depth write mask under depth fade", MaterialFlag::kZWriteMask, 0, 0, 0, 1,
+         {"mode 1 7", "feature 4 1", "vertex 44"}, {"mode 1 15", "feature 4 0"}, 15},
+        {"depth write mask without depth fade", MaterialFlag::kZWriteMask, 0, 0, 0, 0, {}, {}, 15},
+        {"shimmer and depth fade", MaterialFlag::kShimmer | MaterialFlag::kZWriteMask, 0, 0, 0, 1,
+         {"mode 1 8", "mode 1 7", "feature 4 1", "vertex 44"}, {"mode 1 15", "mode 1 15", "feature 4 0"}, 15},
+        {"low resolution, blend type 1", MaterialFlag::kLowRez, 1, 0, 0, 0, {"mode 1 15", "mode 1 7"}, {"mode 1 15"},
+         15},
+        {"low resolution, blend type 0", MaterialFlag::kLowRezSmoke, 0, 0, 0, 0, {"mode 1 15"}, {}, 15},
+        {"glare with the glare output", MaterialFlag::kGlare, 0, 0, 1, 0, {"mode 1 15", "feature 3 1", "pixel 7"},
+         {"feature 3 0"}, 15},
+        {"glare without it", MaterialFlag::kGlare, 0, 0, 0, 0, {"mode 1 15"}, {}, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingDrawContext recording(4096);
+        RenderCommandContext& commands = recording.draw.commandContext;
+        commands.SetStencilTest(1);
+        commands.SetStencilFunc(5, 3, 0xF0, 0x0F);
+        commands.SetStencilOps(2, 3, 4);
+        recording.draw.viewSettings.flags |= c.features;
+        recording.draw.viewState.glareOutput = c.glare;
+        recording.draw.viewState.depthFadeOn = c.fade;
+        recording.draw.viewState.depthFadeNear = 2.0f;
+        recording.draw.viewState.depthFadeFar = 6.0f;
+        Material material;
+        material.renderState.flags = c.flags;
+        material.renderState.blendType = c.blendType;
+        material.renderState.animationChannel = 0x5;
+        const size_t start = ReadRecordedPackets(recording).size();
+        EXPECT_EQ(0u, material.Begin(recording.draw, nullptr) & MaterialBegin::kSkip);
+        const size_t middle = ReadRecordedPackets(recording).size();
+        EXPECT_EQ(c.begin, SwitchPackets(recording, start));
+        EXPECT_EQ(0x5u, recording.draw.animationChannel);
+        material.End(recording.draw);
+        EXPECT_EQ(c.end, SwitchPackets(recording, middle));
+        EXPECT_EQ(c.modeAfter, commands.GetState().colourWriteMasks[1]);
+    }
+}
+
+TEST_F(MaterialTest, DepthFadeUploadsItsDistances) {
+    RecordingDrawContext recording(4096);
+    recording.draw.viewState.depthFadeOn = 1;
+    recording.draw.viewState.depthFadeNear = 2.0f;
+    recording.draw.viewState.depthFadeFar = 6.0f;
+    Material material;
+    material.Begin(recording.draw, nullptr);
+    const auto constants = RecordedPacketsOf(ReadRecordedPackets(recording), PacketOpcode::SetVertexConstant);
+    ASSERT_EQ(1u, constants.size());
+    float values[4];
+    std::memcpy(values, &constants[0].words[3], sizeof(values));
+    EXPECT_EQ((std::vector<float>{2.0f, 4.0f, 1.5f, -0.25f}), std::vector<float>(values, values + 4));
+    material.End(recording.draw);
+}
+
+TEST_F(MaterialTest, SkinnedDepthKeysPlaceThePointByThePaletteNode) {
+    Material material;
+    ASSERT_EQ(0, material.InitByName("Solid", "White", 0, m_registry));
+    // Node 0 moves points 49 further away; its matrix is kept transposed.
+    Matrix44 moved = Matrix44::Identity();
+    moved.m[3][2] = 49.0f;
+    const Matrix44 kept[1] = {moved.Transpose()};
+    struct Case {
+        const char* name;
+        int32_t skinningSwitch;
+        int32_t node;
+        uint32_t key;
+    };
+    const Case cases[] = {
+        {"skinned", 1, 0, 0}, // 0: the key of the point at depth 50
+        {"switch off", 0, 0, 10486},
+        {"no palette node", 1, -1, 10486},
+        {"node beyond the matrices", 1, 1, 10486},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingDrawContext recording(4096);
+        ViewState& view = recording.draw.viewState;
+        view.world = Matrix44::Identity();
+        view.view = Matrix44::Identity();
+        view.matrixDirty = ViewDirty::kAllMatrices;
+        view.skinningFlag = c.skinningSwitch;
+        Matrix44::PerspectiveFov(&view.projection, 1.0f, 1.0f, 1.0f, 101.0f);
+        MaterialSkinning skinning;
+        skinning.paletteNode = c.node;
+        skinning.matrices = kept;
+        skinning.matrixCount = 1;
+        uint32_t expected = c.key;
+        if (expected == 0) {
+            const float far[3] = {0.0f, 0.0f, 50.0f};
+            material.Begin(recording.draw, far);
+            expected = recording.draw.commandContext.GetState().order;
+            material.End(recording.draw);
+            EXPECT_NEAR(524287.0, expected, 2.0);
+        }
+        const float point[3] = {0.0f, 0.0f, 1.0f};
+        material.Begin(recording.draw, point, &skinning);
+        EXPECT_EQ(expected, recording.draw.commandContext.GetState().order);
+        material.End(recording.draw);
+    }
 }
 
 } // namespace

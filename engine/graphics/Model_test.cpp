@@ -515,9 +515,8 @@ TEST_F(ModelTest, ConstraintBlendsItsSourcesByTheWeights) {
     }
 }
 
-TEST_F(ModelTest, AnimationOfAnotherSkeletonDrivesBonesOfTheSameName) {
-    ModelPtr model = Create(PoseWriter({}).Write());
-    ASSERT_NE(nullptr, model);
+// A clip of two frames over the skeleton {"lower", "root"} moving "root" from x 0 to x 3.
+std::vector<uint8_t> RootClipImage() {
     AnimationImageWriter writer;
     Velk::Tools::ModelSkeletonDescription skeleton;
     skeleton.bones.push_back(Bone("lower", -1, Translation(0, 0, 0)));
@@ -534,7 +533,13 @@ TEST_F(ModelTest, AnimationOfAnotherSkeletonDrivesBonesOfTheSameName) {
     track.keyIndices = {0, 1};
     clip.tracks.push_back(track);
     writer.clips.push_back(clip);
-    const std::vector<uint8_t> image = writer.Write();
+    return writer.Write();
+}
+
+TEST_F(ModelTest, AnimationOfAnotherSkeletonDrivesBonesOfTheSameName) {
+    ModelPtr model = Create(PoseWriter({}).Write());
+    ASSERT_NE(nullptr, model);
+    const std::vector<uint8_t> image = RootClipImage();
     std::unique_ptr<Animation> animation(Animation::Create());
     ASSERT_EQ(0, animation->Load(image.data(), image.size()));
     EXPECT_EQ(0, model->IsNodeAnimated(0)); // no pose yet
@@ -551,6 +556,33 @@ TEST_F(ModelTest, AnimationOfAnotherSkeletonDrivesBonesOfTheSameName) {
     EXPECT_EQ(1, model->IsNodeAnimated(0));
     EXPECT_EQ(0, model->IsNodeAnimated(4)); // only in the model
     ExpectRow(model->BoneMatrices()[4], 3, 13, 0, 0); // Goal rests at (10, 0, 0) under the root
+}
+
+TEST_F(ModelTest, BonesThePoseLeftUncomputedArePendingUntilRun) {
+    ModelImageWriter writer = PoseWriter({});
+    writer.bones[8].value16 = Model::kBoneSkipFlags & 0x4; // "C" is skipped by the pose pass
+    ModelPtr model = Create(writer.Write());
+    ASSERT_NE(nullptr, model);
+    EXPECT_EQ(0, model->HasPendingUpdates()); // no pose yet
+    model->RunPendingUpdates();
+    EXPECT_EQ(0u, model->PoseInput(8).flags & ModelPoseFlag::kComputed);
+
+    const std::vector<uint8_t> image = RootClipImage();
+    std::unique_ptr<Animation> animation(Animation::Create());
+    ASSERT_EQ(0, animation->Load(image.data(), image.size()));
+    animation->SetTime(0x10000u);
+    animation->Evaluate();
+    model->ApplyAnimation(animation.get());
+    // "C" and its child wait; every other bone is computed.
+    EXPECT_EQ(1, model->HasPendingUpdates());
+    for (int32_t bone = 0; bone < model->GetBoneCount(); ++bone) {
+        const bool waiting = bone == 8 || bone == 9;
+        EXPECT_EQ(waiting, (model->PoseInput(bone).flags & ModelPoseFlag::kComputed) == 0) << bone;
+    }
+    model->RunPendingUpdates();
+    EXPECT_EQ(0, model->HasPendingUpdates());
+    ExpectRow(model->BoneMatrices()[8], 3, 12, 9, 9);  // rest (9, 9, 9) under the moved root
+    ExpectRow(model->BoneMatrices()[9], 3, 12, 10, 9); // and its child one up
 }
 
 TEST_F(ModelTest, MaterialClipsWriteTheRecordsOfTheOpenFrame) {

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/D3DResourceCreators.h"
 #include "engine/graphics/DrawContextTestSupport.h"
+#include "engine/graphics/MaterialVariantCache.h"
 #include "engine/graphics/ShaderTable.h"
 #include "engine/graphics/TechniqueRegistry.h"
 #include "engine/graphics/tests/support/ConstantUploads.h"
@@ -363,6 +364,26 @@ TEST_F(MaterialTest, BeginAndEndWriteTheSwitchesOfTheMaterialAndTheContext) {
         EXPECT_EQ(c.end, SwitchPackets(recording, middle));
         EXPECT_EQ(c.modeAfter, commands.GetState().colourWriteMasks[1]);
     }
+}
+
+TEST_F(MaterialTest, InitFromVariantTakesTheTechniqueAndKeyOfTheRegisteredVariant) {
+    MaterialVariantCache& cache = MaterialVariantCache::GetInstance();
+    const uint8_t defaults[4] = {0, 0, 5, 5};
+    cache.AddKind(2, defaults, 4);
+    const uint8_t data[4] = {1, 1, 5, 5};
+    ASSERT_TRUE(cache.AddVariant(2, "Lit", data, 4));
+    Material material;
+    EXPECT_EQ(0, material.InitFromVariant("Coat", 2, data, 2, 4, m_registry));
+    EXPECT_EQ(1, material.variantFlag);
+    EXPECT_EQ(2, material.variantKind);
+    EXPECT_STREQ("Lit", material.techniqueName);
+    EXPECT_EQ(0, material.techniqueIndex);
+    EXPECT_EQ(0, std::memcmp(cache.Find(2, data, 4)->key, material.variantKey, 16));
+    Material unknown;
+    const uint8_t missing[4] = {2, 2, 5, 5};
+    EXPECT_EQ(-3, unknown.InitFromVariant("Coat", 2, missing, 4, 4, m_registry));
+    EXPECT_EQ(0, unknown.variantFlag);
+    cache.Clear();
 }
 
 TEST_F(MaterialTest, DepthFadeUploadsItsDistances) {

@@ -315,6 +315,37 @@ TEST_F(PartSetDrawerTest, BatchesDrawListsAndStripsFromTheirIndexBuffers) {
     }
 }
 
+TEST_F(PartSetDrawerTest, RigidSubmeshesOutsideTheFrustumAreCulledWhenTheContextCulls) {
+    // The part's bounds lie around (0, 0, 5) in front of an identity view.
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        float x; // base world translation
+        bool skinned;
+        size_t draws;
+    };
+    const Case cases[] = {
+        {"inside", ModelDrawFlag::kCull, 0.0f, false, 2},
+        {"outside", ModelDrawFlag::kCull, 1000.0f, false, 0},
+        {"outside without culling", 0, 1000.0f, false, 2},
+        {"skinned sets are not culled", ModelDrawFlag::kCull, 1000.0f, true, 2},
+    };
+    const Matrix44 skinning[1] = {Matrix44::Identity()};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto packets = Draw(0, [&](Kestra::EmDrawContext& context, PartSetDrawer& drawer) {
+            context.modelDrawFlags = c.flags;
+            context.viewState.view = Matrix44::Identity();
+            context.viewState.world.m[3][0] = c.x; // what a skinned draw keeps
+            context.viewSettings.frustum.SetPerspective(1.0f, 1.0f, 1.0f, 100.0f);
+            drawer.baseWorld.m[3][0] = c.x;
+            drawer.nodeCount = 1;
+            drawer.skinningMatrices = c.skinned ? skinning : nullptr;
+        });
+        EXPECT_EQ(c.draws, RecordedPacketsOf(packets, PacketOpcode::DrawIndexed).size());
+    }
+}
+
 TEST_F(PartSetDrawerTest, SkinnedBatchesUploadThreeTransposedRowsPerPaletteEntry) {
     // Node k's kept matrix has row r = (k, r, 0, 0).
     Matrix44 skinning[4];

@@ -57,12 +57,12 @@ bool FamilyOtherStandingIn(CardAbility& ability, bool attackZone) {
 }
 
 bool FamilyOwnerInCurrentEntry(CardAbility& ability) {
-    BattleState* state = FamilyState(ability);
-    if (state == nullptr || ability.owner == nullptr) {
+    const BattleField* field = AbilityFieldOf(ability.GetBattleManager());
+    if (field == nullptr || ability.owner == nullptr) {
         return false;
     }
     OrderEntry entry;
-    if (!state->field->GetOrderEntry(ability.teamIndex, -1, &entry)) {
+    if (!field->GetOrderEntry(ability.teamIndex, -1, &entry)) {
         return false;
     }
     return std::find(entry.slots.begin(), entry.slots.end(), ability.owner->slotIndex) != entry.slots.end();

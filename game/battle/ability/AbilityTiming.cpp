@@ -3,6 +3,7 @@
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleRootValues.h"
+#include "game/battle/ability/AbilityTeamScan.h"
 #include "game/battle/ability/CardAbility.h"
 
 namespace Vantor::Velk {
@@ -93,15 +94,13 @@ bool PassesFilter(CardAbility& ability, int32_t code, int32_t teamCheck) {
 
 void GetTeamOrder(int32_t code, int32_t* first, int32_t* second) {
     int32_t lead = 0;
-    BattleManager* manager = GetBattleManager();
-    if (TimingTeamFirstCode(code)) {
-        lead = 0;
-    } else if (manager == nullptr) {
+    const BattleField* field = AbilityFieldOf(GetBattleManager());
+    if (TimingTeamFirstCode(code) || field == nullptr) {
         lead = 0;
     } else if (code >= Timing::kSummon && code <= Timing::kZephrin) {
-        lead = manager->GetState().field->GetActingTeam();
+        lead = field->GetActingTeam();
     } else {
-        lead = manager->GetState().field->GetLeadingTeam();
+        lead = field->GetLeadingTeam();
     }
     *first = lead;
     *second = 1 - lead;
@@ -109,15 +108,16 @@ void GetTeamOrder(int32_t code, int32_t* first, int32_t* second) {
 
 CardAbility* NextFiringAbility(int32_t code, BattleUnit* resumeUnit, int32_t resumeIndex) {
     BattleManager* manager = GetBattleManager();
-    if (GetAbilitySuppression().all || manager == nullptr) {
+    const BattleField* field = AbilityFieldOf(manager);
+    if (GetAbilitySuppression().all || field == nullptr) {
         return nullptr;
     }
     BattleState& state = manager->GetState();
     int32_t order[2];
     GetTeamOrder(code, &order[0], &order[1]);
     if (code == Timing::kEndRound) {
-        if (TimingAnyTeamHasOrder(*state.field)) {
-            order[0] = state.field->GetLeadingTeam();
+        if (TimingAnyTeamHasOrder(*field)) {
+            order[0] = field->GetLeadingTeam();
         } else if (state.hpPlates[0].hp != state.hpPlates[1].hp) {
             order[0] = state.hpPlates[0].hp > state.hpPlates[1].hp ? 0 : 1;
         } else {
@@ -168,7 +168,7 @@ int32_t CollectFiringAbilities(std::vector<CardAbility*>* list, int32_t code) {
     }
     list->clear();
     BattleManager* manager = GetBattleManager();
-    if (GetAbilitySuppression().all || manager == nullptr) {
+    if (GetAbilitySuppression().all || AbilityFieldOf(manager) == nullptr) {
         return 0;
     }
     if (code == Timing::kStartBonuses) {
@@ -249,10 +249,11 @@ bool HasHalfHealthAbility(int32_t team) {
 
 CardAbility* FindSuperUnitArtsAbility() {
     BattleManager* manager = GetBattleManager();
-    if (GetAbilitySuppression().all || manager == nullptr) {
+    const BattleField* field = AbilityFieldOf(manager);
+    if (GetAbilitySuppression().all || field == nullptr) {
         return nullptr;
     }
-    const int32_t lead = manager->GetState().field->GetLeadingTeam();
+    const int32_t lead = field->GetLeadingTeam();
     CardAbility* found = nullptr;
     for (int32_t side : {lead, 1 - lead}) {
         if (TimingVisitTeam(manager->GetTeam(side).get(), true, [&](CardAbility& ability) {

@@ -11,12 +11,24 @@
 
 namespace Vantor::Velk {
 
+class HpPlate;
+
 namespace AbilityFamily {
 
 // The current round (1 without a battle state).
 int32_t CurrentRound(CardAbility& ability);
 // The owner's battle character's body state is 2 or below (present units only).
 bool IsStanding(const BattleUnit& unit);
+// The battle timer gives the turn to the owner's team.
+bool IsOwnersTurn(CardAbility& ability);
+// The battle state's hit-point plate of a team (0 or 1), or null.
+HpPlate* TeamHpPlate(CardAbility& ability, int32_t team);
+// The energy stocks of a team (0 or 1; 0 without an energy plate).
+int32_t TeamEnergy(CardAbility& ability, int32_t team);
+// Related-card id n (0-4) of the owner's card record; -1 without an owner, card or database.
+int32_t OwnerRelatedCardId(const BattleUnit* owner, int32_t n);
+// The id when it is not negative and names a valid card of the database, else the fallback.
+int32_t ValidCardIdOr(int32_t cardId, int32_t fallback);
 
 // Timing tests.
 int32_t TimingPlain(int32_t code, int32_t fireCode);

@@ -11,6 +11,7 @@ namespace Vantor::Velk {
 namespace {
 
 constexpr const char* kAbilityNamesSection = "AbilityNames";
+constexpr const char* kAbilityFixedNamesSection = "AbilityFixedNames";
 
 std::unique_ptr<AbilityNameTables>& AbilityNameTablesInstance() {
     static std::unique_ptr<AbilityNameTables> instance;
@@ -58,6 +59,11 @@ AbilityNameTables ReadAbilityNameTables() {
             *field = *name;
         }
     }
+    if (const GameDataSection* fixed = data.FindSection(kAbilityFixedNamesSection)) {
+        for (const GameDataEntry& entry : fixed->Entries()) {
+            read.fixedNames[entry.key] = entry.value;
+        }
+    }
     return read;
 }
 
@@ -86,6 +92,12 @@ int32_t AbilityNameTables::FindEntry(int32_t series, const std::string& name) co
         }
     }
     return 0;
+}
+
+const std::string& AbilityNameTables::GetFixedName(const std::string& key) const {
+    static const std::string empty;
+    const auto found = fixedNames.find(key);
+    return found != fixedNames.end() ? found->second : empty;
 }
 
 const std::vector<std::string>& AbilityNameTables::GetList(int32_t series) const {

@@ -20,6 +20,14 @@
 //   Field.VictoryGoddess  (its own code ends the scene), the victory-goddess ability (a hero-lab
 //   Field.SpecialOrbBurst clear check) and the special orb burst (ReachedSpecialOrbBurst)
 //
+// Section "AbilityFixedNames": the fixed texts the ability classes compare or play, keyed by class
+// (or recipe) and role; a missing key reads as "":
+//   CardAbilityTransform.SecondLevel   the second- and third-level transformation names: an avatar
+//   CardAbilityTransform.ThirdLevel    card's power-guard transformation of that name goes 1 or 2
+//                                      forms further
+//   CardAbilityGiantForm.ModelCode     the default giant model code
+//   CardAbilityCardChange.EntryDemo    the card-change package's default entry demo
+//
 // Built on first use from GameData::Get(); Reload rebuilds after the game data changed (tests, tools).
 // Main thread only.
 
@@ -41,6 +49,8 @@ struct AbilityNameTables {
     int32_t FindEntry(int32_t series, const std::string& name) const;
     // The series' list (empty for a series without one).
     const std::vector<std::string>& GetList(int32_t series) const;
+    // A text of section "AbilityFixedNames" ("" when missing).
+    const std::string& GetFixedName(const std::string& key) const;
 
     std::map<int32_t, std::vector<std::string>> lists;
     std::string supportEffectName;
@@ -55,6 +65,7 @@ struct AbilityNameTables {
     std::string iceCurseName;
     std::string victoryGoddessName;
     std::string specialOrbBurstName;
+    std::map<std::string, std::string> fixedNames;
 };
 
 } // namespace Vantor::Velk

@@ -5,6 +5,8 @@
 #include "game/battle/BattleRootValues.h"
 #include "game/battle/ability/AbilityTeamScan.h"
 #include "game/battle/ability/CardAbility.h"
+#include "game/battle/ability/CardAbilityCardChange.h"
+#include "game/battle/ability/CardAbilityTransform.h"
 
 namespace Vantor::Velk {
 
@@ -267,6 +269,76 @@ CardAbility* FindSuperUnitArtsAbility() {
         }
     }
     return nullptr;
+}
+
+int32_t CollectTransformations(std::vector<CardAbility*>* list) {
+    if (list == nullptr) {
+        return 0;
+    }
+    list->clear();
+    BattleManager* manager = GetBattleManager();
+    if (GetAbilitySuppression().all || manager == nullptr) {
+        return 0;
+    }
+    // The passes by demo variant; the last takes every variant of 2 or below or 10 or above.
+    const auto inPass = [](int32_t pass, int32_t variant) {
+        switch (pass) {
+        case 0:
+            return variant == 9;
+        case 1:
+            return variant == 3 || variant == 4;
+        case 2:
+            return variant == 6;
+        case 3:
+            return variant == 7 || variant == 8;
+        case 4:
+            return variant == 5;
+        default:
+            return variant <= 2 || variant >= 10;
+        }
+    };
+    for (int32_t side = 0; side < 2; ++side) {
+        BattleTeam* team = manager->GetTeam(side).get();
+        for (int32_t pass = 0; pass < 6; ++pass) {
+            TimingVisitTeam(team, true, [&](CardAbility& ability) {
+                auto* transform = dynamic_cast<CardAbilityTransform*>(&ability);
+                if (ability.abilityGroup == CardAbilityTransform::kKind && transform != nullptr &&
+                    inPass(pass, transform->demoVariant) &&
+                    PassesFilter(ability, Timing::kTransformation, kTimingTeamCheck)) {
+                    list->push_back(&ability);
+                }
+                return false;
+            });
+        }
+    }
+    return static_cast<int32_t>(list->size());
+}
+
+CardAbilityCardChange* FindBestCardChange() {
+    BattleManager* manager = GetBattleManager();
+    if (manager == nullptr) {
+        return nullptr;
+    }
+    CardAbilityCardChange* best = nullptr;
+    TimingVisitTeam(manager->GetTeam(0).get(), false, [&](CardAbility& ability) {
+        auto* change = dynamic_cast<CardAbilityCardChange*>(&ability);
+        if (change == nullptr || ability.activationKind != CardAbilityCardChange::kKind) {
+            return false;
+        }
+        const int32_t answer = ability.CanActivate(1, 1);
+        if (answer != AbilityAnswer::kWrongPlace && answer != AbilityAnswer::kMayAct) {
+            return false;
+        }
+        if (best == nullptr) {
+            best = change;
+        } else if (best->IsModeConditionMet() == 0 && change->IsModeConditionMet() != 0) {
+            best = change;
+        } else if (change->GetMode() > best->GetMode()) {
+            best = change;
+        }
+        return false;
+    });
+    return best;
 }
 
 } // namespace AbilityTiming

@@ -7,6 +7,13 @@
 //   <series>.<entry>      the name of entry 1, 2, ... of series 1-18, 20 (the accessory abilities)
 //                         or 101-105; each list is read until the first missing entry number. Lists
 //                         may hold equal names: the first one is found.
+//   <series>.<entry>.Recipe
+//                         the recipe of the series that the entry's name creates (AbilityRecipes): the
+//                         class name, with "#n" where the series lists several recipes of the class
+//                         (n in the series' order). An entry without the key creates nothing unless
+//                         a catalogue registered a builder for it; a key naming no recipe of its
+//                         series is refused (logged) when the names load. Two names of one recipe
+//                         carry the same key.
 //   SupportEffect         the ability the summoned support app gets in slot 0
 //   Bonus.HitPoints       base names of the system bonus records; the bonus builder appends the
 //   Bonus.Energy          count or level in full-width digits (or "ＭＡＸ") where the bonus has
@@ -49,10 +56,14 @@ struct AbilityNameTables {
     int32_t FindEntry(int32_t series, const std::string& name) const;
     // The series' list (empty for a series without one).
     const std::vector<std::string>& GetList(int32_t series) const;
+    // The recipe key of a 1-based entry ("" when none or refused).
+    const std::string& GetRecipeKey(int32_t series, int32_t entry) const;
     // A text of section "AbilityFixedNames" ("" when missing).
     const std::string& GetFixedName(const std::string& key) const;
 
     std::map<int32_t, std::vector<std::string>> lists;
+    // Per series, the recipe key of each entry of its list.
+    std::map<int32_t, std::vector<std::string>> recipeKeys;
     std::string supportEffectName;
     std::string hitPointBonusName;
     std::string energyBonusName;

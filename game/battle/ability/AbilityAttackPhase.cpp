@@ -21,10 +21,6 @@ constexpr int32_t kAbsorbPerAttacker = 25;
 constexpr int32_t kAbsorbMaxAttackers = 5;
 constexpr int32_t kStandInOtherActor = 10;
 
-BattleUnit* AttackTargetOf(CardAbility& ability) {
-    BattleManager* manager = ability.GetBattleManager();
-    return manager != nullptr ? manager->GetCurrentTarget() : nullptr;
-}
 
 } // namespace
 
@@ -77,7 +73,7 @@ int32_t AbilityLoneWarrior::OnExecute() {
 }
 
 int32_t AbilityCounterPowerUp::IsTiming(int32_t code) {
-    return code == Timing::kDemoRequest && owner != nullptr && AttackTargetOf(*this) == owner && IsOwnersTurn(*this)
+    return code == Timing::kDemoRequest && owner != nullptr && CurrentTarget(*this) == owner && IsOwnersTurn(*this)
                ? 1
                : 0;
 }
@@ -116,7 +112,7 @@ int32_t AbilityTargetPowerDown::IsTiming(int32_t code) {
 
 int32_t AbilityTargetPowerDown::OnExecute() {
     ++usesLeft;
-    if (BattleUnit* target = AttackTargetOf(*this)) {
+    if (BattleUnit* target = CurrentTarget(*this)) {
         target->chara.AddInt(0, -1000, StatLayer::Battle);
     }
     return 0;
@@ -138,7 +134,7 @@ int32_t AbilityTargetLure::IsTiming(int32_t code) {
             chosenSide = 1;
             return 1;
         }
-    } else if (defenceSide != 0 && owner != nullptr && AttackTargetOf(*this) == owner) {
+    } else if (defenceSide != 0 && owner != nullptr && CurrentTarget(*this) == owner) {
         chosenSide = 0;
         return 1;
     }
@@ -148,7 +144,7 @@ int32_t AbilityTargetLure::IsTiming(int32_t code) {
 int32_t AbilityTargetLure::OnExecute() {
     ++usesLeft;
     if (chosenSide == 1) {
-        if (BattleUnit* target = AttackTargetOf(*this)) {
+        if (BattleUnit* target = CurrentTarget(*this)) {
             target->chara.AddInt(20, weight, StatLayer::Attack);
         }
         return 0;
@@ -168,7 +164,7 @@ int32_t AbilityEnergySteal::IsTiming(int32_t code) {
         return 0;
     }
     const bool attacking = whenAttacking != 0 && IsInActingOrder(owner);
-    const bool targeted = whenTargeted != 0 && owner != nullptr && AttackTargetOf(*this) == owner;
+    const bool targeted = whenTargeted != 0 && owner != nullptr && CurrentTarget(*this) == owner;
     return attacking || targeted ? 1 : 0;
 }
 
@@ -226,7 +222,7 @@ int32_t AbilityStandIn::CheckCondition() {
 }
 
 int32_t AbilityStandIn::IsTiming(int32_t code) {
-    return code == Timing::kAttackPoint && IsOwnerDefending() && owner != nullptr && AttackTargetOf(*this) != owner
+    return code == Timing::kAttackPoint && IsOwnerDefending() && owner != nullptr && CurrentTarget(*this) != owner
                ? 1
                : 0;
 }
@@ -237,7 +233,7 @@ int32_t AbilityStandIn::PlaysOwnDemo() {
         return 1;
     }
     player->ClearActors();
-    if (BattleUnit* target = AttackTargetOf(*this)) {
+    if (BattleUnit* target = CurrentTarget(*this)) {
         player->SetActor(0, &target->chara, target->chara.GetModel());
     }
     if (owner != nullptr) {

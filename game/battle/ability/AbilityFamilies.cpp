@@ -96,6 +96,35 @@ int32_t TeamEnergy(CardAbility& ability, int32_t team) {
     return plate != nullptr ? plate->targetStocks : 0;
 }
 
+BattleUnit* CurrentTarget(CardAbility& ability) {
+    BattleManager* manager = ability.GetBattleManager();
+    return manager != nullptr ? manager->GetCurrentTarget() : nullptr;
+}
+
+std::string CharacterNameOf(const BattleUnit& unit) {
+    const CardDatabase* database = CardDatabase::GetInstance();
+    return database != nullptr ? database->GetCharacterName(unit.cardIndex) : std::string();
+}
+
+void AddOwnerStat(CardAbility& ability, int32_t channel, int32_t value, StatLayer layer) {
+    if (ability.owner != nullptr) {
+        ability.owner->chara.AddInt(channel, value, layer);
+    }
+}
+
+void ScaleOwnerStat(CardAbility& ability, int32_t channel, float factor, StatLayer layer) {
+    if (ability.owner != nullptr) {
+        ability.owner->chara.MulFloat(channel, factor, layer);
+    }
+}
+
+int32_t TeamEnergyPoints(CardAbility& ability, int32_t team) {
+    BattleManager* manager = ability.GetBattleManager();
+    BattleTeam* members = manager != nullptr && team >= 0 && team <= 1 ? manager->GetTeam(team).get() : nullptr;
+    const EnergyPlate* plate = members != nullptr ? members->GetEnergyPlate() : nullptr;
+    return plate != nullptr ? plate->GetPoints(false) : 0;
+}
+
 int32_t OwnerRelatedCardId(const BattleUnit* owner, int32_t n) {
     const CardDatabase* database = CardDatabase::GetInstance();
     const CardData::CardRecord* card =

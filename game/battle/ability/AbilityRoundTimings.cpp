@@ -11,19 +11,8 @@ namespace {
 
 using namespace AbilityFamily;
 
-constexpr StatLayer kBattle = StatLayer::Battle;
 
-void OwnerAdd(CardAbility& ability, int32_t channel, int32_t value, StatLayer layer = kBattle) {
-    if (ability.owner != nullptr) {
-        ability.owner->chara.AddInt(channel, value, layer);
-    }
-}
 
-void OwnerScale(CardAbility& ability, int32_t channel, float factor, StatLayer layer = kBattle) {
-    if (ability.owner != nullptr) {
-        ability.owner->chara.MulFloat(channel, factor, layer);
-    }
-}
 
 } // namespace
 
@@ -38,11 +27,11 @@ void AbilityStaminaGuard::PlayActivationEffects() {
 int32_t AbilityStaminaGuard::OnExecute() {
     if (teamWide == 0) {
         if (owner != nullptr) {
-            owner->stamina.SetFlag(UnitStamina::kNoLossFlag, true, kBattle);
+            owner->stamina.SetFlag(UnitStamina::kNoLossFlag, true, StatLayer::Battle);
         }
         return 0;
     }
-    ForEachPresentUnit(GetTeam(), [](BattleUnit& unit) { unit.stamina.SetFlag(UnitStamina::kNoLossFlag, true, kBattle); });
+    ForEachPresentUnit(GetTeam(), [](BattleUnit& unit) { unit.stamina.SetFlag(UnitStamina::kNoLossFlag, true, StatLayer::Battle); });
     return 0;
 }
 
@@ -53,7 +42,7 @@ int32_t AbilityRecoveryBoost::IsTiming(int32_t code) {
 int32_t AbilityRecoveryBoost::OnExecute() {
     if (owner != nullptr) {
         const int32_t recovery = owner->stamina.recoveryBase + owner->stamina.recovery[0];
-        owner->stamina.AddInt(UnitStamina::kRecoveryCode, recovery, kBattle);
+        owner->stamina.AddInt(UnitStamina::kRecoveryCode, recovery, StatLayer::Battle);
     }
     return 0;
 }
@@ -63,7 +52,7 @@ int32_t AbilityLowProfile::IsTiming(int32_t code) {
 }
 
 int32_t AbilityLowProfile::OnExecute() {
-    OwnerAdd(*this, 20, -2);
+    AddOwnerStat(*this, 20, -2, StatLayer::Battle);
     return 0;
 }
 
@@ -96,7 +85,7 @@ int32_t AbilityGuts::IsTiming(int32_t code) {
 
 int32_t AbilityGuts::OnExecute() {
     if (owner != nullptr) {
-        owner->stamina.SetFlag(UnitStamina::kKeepOneFlag, true, kBattle);
+        owner->stamina.SetFlag(UnitStamina::kKeepOneFlag, true, StatLayer::Battle);
     }
     return 0;
 }
@@ -114,7 +103,7 @@ int32_t AbilityPowerDouble::IsTiming(int32_t code) {
 }
 
 int32_t AbilityPowerDouble::OnExecute() {
-    OwnerScale(*this, 0, 2.0f);
+    ScaleOwnerStat(*this, 0, 2.0f, StatLayer::Battle);
     return 0;
 }
 
@@ -127,7 +116,7 @@ int32_t AbilityGuardBoost::IsTiming(int32_t code) {
 }
 
 int32_t AbilityGuardBoost::OnExecute() {
-    OwnerAdd(*this, 2, 1000);
+    AddOwnerStat(*this, 2, 1000, StatLayer::Battle);
     return 0;
 }
 
@@ -140,7 +129,7 @@ int32_t AbilityFinalRoundPower::IsTiming(int32_t code) {
 }
 
 int32_t AbilityFinalRoundPower::OnExecute() {
-    OwnerAdd(*this, 0, 2000);
+    AddOwnerStat(*this, 0, 2000, StatLayer::Battle);
     return 0;
 }
 
@@ -154,13 +143,13 @@ int32_t AbilityRoundStatBoost::IsTiming(int32_t code) {
 
 int32_t AbilityRoundStatBoost::OnExecute() {
     if (power != 0) {
-        OwnerAdd(*this, 0, power);
+        AddOwnerStat(*this, 0, power, StatLayer::Battle);
     }
     if (guard != 0) {
-        OwnerAdd(*this, 2, guard);
+        AddOwnerStat(*this, 2, guard, StatLayer::Battle);
     }
     if (attackFactor != 1.0f) {
-        OwnerScale(*this, 4, attackFactor);
+        ScaleOwnerStat(*this, 4, attackFactor, StatLayer::Battle);
     }
     return 0;
 }
@@ -182,7 +171,7 @@ int32_t AbilityRepeatPowerUp::IsTiming(int32_t code) {
 
 int32_t AbilityRepeatPowerUp::OnExecute() {
     ++usesLeft;
-    OwnerAdd(*this, 0, 2000);
+    AddOwnerStat(*this, 0, 2000, StatLayer::Battle);
     return 0;
 }
 
@@ -197,7 +186,7 @@ void AbilityTeamPowerUp::PlayActivationEffects() {
 int32_t AbilityTeamPowerUp::OnExecute() {
     ++usesLeft;
     const int32_t gain = amount;
-    ForEachPresentUnit(GetTeam(), [gain](BattleUnit& unit) { unit.chara.AddInt(0, gain, kBattle); });
+    ForEachPresentUnit(GetTeam(), [gain](BattleUnit& unit) { unit.chara.AddInt(0, gain, StatLayer::Battle); });
     return 0;
 }
 
@@ -210,7 +199,7 @@ int32_t AbilityLowProfileLate::IsTiming(int32_t code) {
 }
 
 int32_t AbilityLowProfileLate::OnExecute() {
-    OwnerAdd(*this, 20, -2);
+    AddOwnerStat(*this, 20, -2, StatLayer::Battle);
     return 0;
 }
 
@@ -225,7 +214,7 @@ void AbilityPoisonGas::PlayActivationEffects() {
 int32_t AbilityPoisonGas::OnExecute() {
     ++usesLeft;
     ForEachPresentUnit(GetOpposingTeam(),
-                       [](BattleUnit& unit) { unit.stamina.AddInt(UnitStamina::kLossCode, 10, kBattle); });
+                       [](BattleUnit& unit) { unit.stamina.AddInt(UnitStamina::kLossCode, 10, StatLayer::Battle); });
     return 0;
 }
 
@@ -235,7 +224,7 @@ int32_t AbilityAttackFactorGrowth::IsTiming(int32_t code) {
 
 int32_t AbilityAttackFactorGrowth::OnExecute() {
     ++usesLeft;
-    OwnerScale(*this, 4, factor);
+    ScaleOwnerStat(*this, 4, factor, StatLayer::Battle);
     return 0;
 }
 
@@ -269,9 +258,9 @@ int32_t AbilityRoundEndGrowth::IsTiming(int32_t code) {
 
 int32_t AbilityRoundEndGrowth::OnExecute() {
     ++usesLeft;
-    OwnerAdd(*this, 0, power);
+    AddOwnerStat(*this, 0, power, StatLayer::Battle);
     if (second != 0) {
-        OwnerAdd(*this, 17, second);
+        AddOwnerStat(*this, 17, second, StatLayer::Battle);
     }
     return 0;
 }
@@ -282,7 +271,7 @@ int32_t AbilityRoundEndPowerUp::IsTiming(int32_t code) {
 
 int32_t AbilityRoundEndPowerUp::OnExecute() {
     ++usesLeft;
-    OwnerAdd(*this, 0, 2000);
+    AddOwnerStat(*this, 0, 2000, StatLayer::Battle);
     return 0;
 }
 
@@ -313,14 +302,14 @@ void AbilityOverdriveRecoil::PlayActivationEffects() {
 
 int32_t AbilityOverdriveRecoil::OnExecute() {
     if (usesLeft == 2) {
-        OwnerScale(*this, 4, 2.0f);
-        OwnerScale(*this, 5, 2.0f);
+        ScaleOwnerStat(*this, 4, 2.0f, StatLayer::Battle);
+        ScaleOwnerStat(*this, 5, 2.0f, StatLayer::Battle);
         return 0;
     }
-    OwnerScale(*this, 4, 0.5f);
-    OwnerScale(*this, 5, 0.5f);
-    OwnerScale(*this, 0, 0.3f);
-    OwnerScale(*this, 2, 0.3f);
+    ScaleOwnerStat(*this, 4, 0.5f, StatLayer::Battle);
+    ScaleOwnerStat(*this, 5, 0.5f, StatLayer::Battle);
+    ScaleOwnerStat(*this, 0, 0.3f, StatLayer::Battle);
+    ScaleOwnerStat(*this, 2, 0.3f, StatLayer::Battle);
     return 0;
 }
 
@@ -353,7 +342,7 @@ int32_t AbilityRevengeBlast::IsTiming(int32_t code) {
 int32_t AbilityRevengeBlast::OnExecute() {
     if (usesLeft == 2) {
         if (BattleTeam* team = GetTeam()) {
-            team->AddInt(8, 10, kBattle);
+            team->AddInt(8, 10, StatLayer::Battle);
         }
         activationKind = 1;
         return 0;

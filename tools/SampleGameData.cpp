@@ -179,7 +179,29 @@ void AddAbilityNames(GameDataWriter* writer) {
     const char* fixedNames[][2] = {{"CardAbilityTransform.SecondLevel", "仮第二変身"},
                                    {"CardAbilityTransform.ThirdLevel", "仮第三変身"},
                                    {"CardAbilityGiantForm.ModelCode", "GNT00"},
-                                   {"CardAbilityCardChange.EntryDemo", "仮登場"}};
+                                   {"CardAbilityCardChange.EntryDemo", "仮登場"},
+                                   {"AbilitySquadBond.1", "Arlen"},
+                                   {"AbilitySquadBond.2", "Brisa"},
+                                   {"AbilitySquadBond.3", "Corvin"},
+                                   {"AbilitySquadBond.4", "Dalia"},
+                                   {"AbilitySquadBond.5", "仮隊員"},
+                                   {"AbilityTributeToLeader.Leader", "Arlen"},
+                                   {"AbilityKindHeart.1", "Brisa"},
+                                   {"AbilityKindHeart.2", "Corvin"},
+                                   {"AbilityKindHeart.3", "Dalia"},
+                                   {"AbilityKindHeart.4", "仮友人"},
+                                   {"AbilityPartnerRush.Partner", "Brisa"},
+                                   {"AbilityRivalResolve.Rival", "Corvin"},
+                                   {"AbilityRivalResolve.RivalVariant", "仮好敵手"},
+                                   {"AbilityChildhoodBond.Friend", "Dalia"},
+                                   {"AbilityHenchmanGuard.Leader", "Arlen"},
+                                   {"AbilityGutsLate.Hero", "Arlen"},
+                                   {"2.AbilityHeroPair.Partner", "Brisa"},
+                                   {"4.AbilityHeroPair#1.Partner", "Corvin"},
+                                   {"4.AbilityHeroPair#2.Partner", "Dalia"},
+                                   {"4.CardAbilityCardChange#1.Effect", "仮召喚一"},
+                                   {"4.CardAbilityCardChange#2.Effect", "仮召喚二"},
+                                   {"4.CardAbilityCardChange#3.Effect", "仮召喚三"}};
     for (const auto& name : fixedNames) {
         writer->Set("AbilityFixedNames", name[0], name[1]);
     }

@@ -34,6 +34,18 @@
 //                                      forms further
 //   CardAbilityGiantForm.ModelCode     the default giant model code
 //   CardAbilityCardChange.EntryDemo    the card-change package's default entry demo
+//   AbilitySquadBond.1 ... .5          the squad members
+//   AbilityTributeToLeader.Leader      the leader
+//   AbilityKindHeart.1 ... .4          the friends who get 10 more stamina
+//   AbilityPartnerRush.Partner         the partner
+//   AbilityRivalResolve.Rival          the rival and its variant
+//   AbilityRivalResolve.RivalVariant
+//   AbilityChildhoodBond.Friend        the friend on the other side
+//   AbilityHenchmanGuard.Leader        the leader on the own side
+//   AbilityGutsLate.Hero               the hero on the own side
+//   <series>.<recipe>.Partner          per recipe: a hero pair's partner (2.AbilityHeroPair.Partner,
+//                                      4.AbilityHeroPair#1.Partner, 4.AbilityHeroPair#2.Partner)
+//   <series>.<recipe>.Effect           per recipe: a summon's demo name (4.CardAbilityCardChange#1 to #3)
 //
 // Built on first use from GameData::Get(); Reload rebuilds after the game data changed (tests, tools).
 // Main thread only.

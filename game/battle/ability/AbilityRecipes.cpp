@@ -5,7 +5,10 @@
 #include "game/battle/ability/AbilityAttackPhase.h"
 #include "game/battle/ability/AbilityNameTables.h"
 #include "game/battle/ability/AbilityOpeningBoosts.h"
+#include "game/battle/ability/AbilityRivalResolve.h"
 #include "game/battle/ability/AbilityRoundTimings.h"
+#include "game/battle/ability/CardAbilityAttackTrigger.h"
+#include "game/battle/ability/CardAbilityCardChange.h"
 #include "game/battle/ability/CardAbility.h"
 #include "game/battle/ability/CardAbilityTransform.h"
 
@@ -234,6 +237,55 @@ std::vector<RecipeRow> SeriesTwoRows() {
     return rows;
 }
 
+// A card change of series 4 whose summon demo is the fixed name "4.<key>.Effect" of the game data.
+AbilityBuilder SummonRecipe(const std::string& key) {
+    return [key](BattleUnit* owner, const CardData::AbilityRecord* record) {
+        const std::string& effect = AbilityNameTables::Get().GetFixedName("4." + key + ".Effect");
+        return MakeCardAbility<CardAbilityCardChange>(owner, record, 4, effect.empty() ? nullptr : effect.c_str(),
+                                                      nullptr, 7000, 0, 1);
+    };
+}
+
+std::vector<RecipeRow> SeriesFourRows() {
+    return {
+        Row<AbilityGutsLate>("AbilityGutsLate", 0),
+        Row<AbilityBrainwashedSurge>("AbilityBrainwashedSurge", 0, 0),
+        Row<AbilityRivalResolve>("AbilityRivalResolve"),
+        Row<AbilityChildhoodBond>("AbilityChildhoodBond", 0, 0),
+        Row<AbilityHenchmanGuard>("AbilityHenchmanGuard", 0, 0),
+        Row<AbilitySteadfastPromise>("AbilitySteadfastPromise", 0),
+        Row<AbilityLastStand>("AbilityLastStand", 0, 0.5f, 0, 1.2f),
+        Row<AbilityLastStand>("AbilityLastStand", 0, 0.3f, 0, 1.5f),
+        Row<AbilityLinkStaminaShare>("AbilityLinkStaminaShare", 70, 1),
+        Row<AbilityTransformPowerFactor>("AbilityTransformPowerFactor", 2, 0, 2.0f, 3),
+        Row<AbilityTransformTwoStage>("AbilityTransformTwoStage", 2, 14, 8, 0, 0, 2.0f, 3.0f),
+        Row<AbilityTransformTwoStage>("AbilityTransformTwoStage", 2, 7, 8, 3000, 6000, 1.0f, 1.0f),
+        Row<AbilityTerrorGaze>("AbilityTerrorGaze", 4, 100),
+        Row<AbilityCrushingBlow>("AbilityCrushingBlow", 4, -1, 0),
+        Row<AbilityCrushingBlow>("AbilityCrushingBlow", 4, 0, -1),
+        Row<AbilityWeakenPower>("AbilityWeakenPower", 4, 1),
+        Row<AbilityAllOutStrike>("AbilityAllOutStrike", 2.5f),
+        Row<AbilityStunShot>("AbilityStunShot", 4, 100.0f),
+        Row<AbilitySoulBoost>("AbilitySoulBoost", 8000, 1.0f, 0, 0),
+        Row<AbilitySoulBoost>("AbilitySoulBoost", 0, 1.0f, 0, 10000),
+        Row<AbilitySoulBoost>("AbilitySoulBoost", 0, 1.8f, 0, 0),
+        Row<AbilityTeamPowerUp>("AbilityTeamPowerUp", 2, 2500),
+        {"CardAbilityCardChange", SummonRecipe("CardAbilityCardChange#1")},
+        {"CardAbilityCardChange", SummonRecipe("CardAbilityCardChange#2")},
+        {"CardAbilityCardChange", SummonRecipe("CardAbilityCardChange#3")},
+        {"AbilityHeroPair", HeroPairRecipe(4, "AbilityHeroPair#1", 1.5f, 2.0f, 1)},
+        {"AbilityHeroPair", HeroPairRecipe(4, "AbilityHeroPair#2", 1.5f, 2.0f, 1)},
+        Row<AbilityEnergySteal>("AbilityEnergySteal", 1, 1, 1, 1, 1, 1, 0, 1),
+        Row<AbilityAttackStaminaStrike>("AbilityAttackStaminaStrike", 10000),
+        Row<AbilityAttackStaminaStrike>("AbilityAttackStaminaStrike", 10000),
+        Row<AbilityAttackStatBoost>("AbilityAttackStatBoost", 5000, 5000, 0, 0, 1.0f),
+        Row<AbilityAttackStatBoost>("AbilityAttackStatBoost", 0, 0, 0, 0, 1.3f),
+        Row<AbilityAttackEnergyDrain>("AbilityAttackEnergyDrain", 2),
+        RowWith<AbilityEnergyCurse>("AbilityEnergyCurse", CameraView2(), 0, 2, 2),
+        Row<AbilityAttackFactorGrowth>("AbilityAttackFactorGrowth", 2, 1.5f),
+    };
+}
+
 // Numbers the keys: a class listed more than once gets "#1", "#2", ... in the order of its rows.
 std::vector<AbilityRecipe> NumberRecipes(std::vector<RecipeRow> rows) {
     std::map<std::string, int32_t> total;
@@ -261,6 +313,7 @@ const std::vector<AbilityRecipe>& ForSeries(int32_t series) {
     static const std::map<int32_t, std::vector<AbilityRecipe>> tables = {
         {1, NumberRecipes(SeriesOneRows())},
         {2, NumberRecipes(SeriesTwoRows())},
+        {4, NumberRecipes(SeriesFourRows())},
     };
     static const std::vector<AbilityRecipe> none;
     const auto found = tables.find(series);

@@ -3,6 +3,8 @@
 #include "game/battle/ability/AbilityTestSupport.h"
 #include "game/battle/ability/CardAbilityCardChange.h"
 #include "game/battle/demo/DemoPlayer.h"
+#include "game/data/CardRules.h"
+#include "tools/GameDataWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,18 @@ protected:
             card.relatedCardIds[0] = related[at];
             writer.AddCard(card);
         }
+        // Rows 8 and 9: avatar cards (race label "XenＨ") relating to 101, the second a special card.
+        for (int32_t id : {400, 65005}) {
+            ::Velk::Tools::CardDataCard card;
+            card.id = id;
+            card.code = "AV-" + std::to_string(id);
+            card.characterName = "XenＨ";
+            card.relatedCardIds[0] = 101;
+            writer.AddCard(card);
+        }
+        writer.AddAbility("SecondForm", 2, 50, "Second form");
+        writer.AddAbility("ThirdForm", 2, 51, "Third form");
+        writer.AddAbility("OtherForm", 2, 52, "Other form");
     }
     AbilityTransformTwoStage* AddTwoStage(BattleUnit* unit, int32_t slot, int32_t variant) {
         auto ability = std::make_unique<AbilityTransformTwoStage>(unit, nullptr, 1, 6, 7, 2000, 5000, 1.0f, 1.0f);
@@ -68,6 +82,31 @@ TEST_F(TransformAbilityTest, TargetFallbacksAndTheNextForm) {
     EXPECT_EQ(1, giant.worksWhenGiant);
     AbilityTransformPower orphan(nullptr, nullptr, 1);
     EXPECT_EQ(-1, orphan.GetTargetCardId());
+}
+
+TEST_F(TransformAbilityTest, AvatarCardsGoFurtherByTheLevelNames) {
+    ::Velk::Tools::GameDataWriter data;
+    data.Set("CardRules", "AvatarRace.0", "Xen");
+    data.Set("AbilityFixedNames", "CardAbilityTransform.SecondLevel", "SecondForm");
+    data.Set("AbilityFixedNames", "CardAbilityTransform.ThirdLevel", "ThirdForm");
+    {
+        TestSupport::AbilityGameDataScope scope(data);
+        CardRules::Reload();
+        struct Case {
+            int32_t cardRow;
+            const char* name;
+            int32_t target;
+        };
+        const Case cases[] = {{8, "SecondForm", 102}, {8, "ThirdForm", 103}, {8, "OtherForm", 101},
+                              {9, "ThirdForm", 101}, {6, "ThirdForm", 103}};
+        int32_t slot = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.cardRow << " " << c.name);
+            AbilityTransformPowerGuard guard(AddUnit(0, slot++, c.cardRow), Record(c.name), 2, 0, 2000, 0, 6);
+            EXPECT_EQ(c.target, guard.GetTargetCardId());
+        }
+    }
+    CardRules::Reload();
 }
 
 TEST_F(TransformAbilityTest, StagesChangeTheEffect) {

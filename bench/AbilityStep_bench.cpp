@@ -3,13 +3,21 @@
 // UpdateLink on every ability plus one CollectFiringAbilities at a code none answers; the baseline is
 // a plain loop over the same 180 abilities in slot order calling IsTiming once each.
 // Goal: the step costs at most 15 times the baseline, and no heap allocation per step once the list
-// has grown (the "allocs/step" counter).
+// has grown (the "allocs/step" counter). The "RealClasses" pair runs the same step and baseline with
+// concrete ability classes of the game in the slots.
 
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleSessionTestSupport.h"
+#include "game/battle/ability/AbilityAimedStrikes.h"
+#include "game/battle/ability/AbilityAttackBoosts.h"
+#include "game/battle/ability/AbilityAttackPhase.h"
+#include "game/battle/ability/AbilityOpeningBoosts.h"
+#include "game/battle/ability/AbilityRoundTimings.h"
 #include "game/battle/ability/AbilityTiming.h"
 #include "game/battle/ability/CardAbility.h"
+#include "game/battle/ability/CardAbilityAttackTrigger.h"
+#include "game/battle/ability/CardAbilityTransform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,10 +73,40 @@ public:
     int32_t OnExecute() override { return 0; }
 };
 
-// A running battle with both teams filled.
+// One of ten concrete abilities of the game for slot `at` (none answers the quiet code).
+std::unique_ptr<CardAbility> MakeRealBenchAbility(BattleUnit* unit, int32_t at, bool support) {
+    using namespace Vantor::Velk;
+    if (support && at == 0) {
+        return std::make_unique<AbilityLinkStaminaShare>(unit, nullptr, 25, 1);
+    }
+    switch (at) {
+    case 0:
+        return std::make_unique<AbilityAttackStaminaStrike>(unit, nullptr, 100);
+    case 1:
+        return std::make_unique<AbilityTeamPowerUp>(unit, nullptr, 2, 500);
+    case 2:
+        return std::make_unique<AbilityPoisonGas>(unit, nullptr, 0);
+    case 3:
+        return std::make_unique<AbilityRoundStatBoost>(unit, nullptr, 0, 2, 500, 0, 1.0f);
+    case 4:
+        return std::make_unique<AbilityTransformTwoStage>(unit, nullptr, 2, 6, 7, 2000, 5000, 1.0f, 1.0f);
+    case 5:
+        return std::make_unique<AbilityWeakenPower>(unit, nullptr, 4, 2000);
+    case 6:
+        return std::make_unique<AbilityEnergySteal>(unit, nullptr, 1, 0, 2, 0, -1, 0, 1, 0);
+    case 7:
+        return std::make_unique<AbilitySoulBoost>(unit, nullptr, 1000, 1.0f, 0, 0);
+    case 8:
+        return std::make_unique<AbilityLastStand>(unit, nullptr, 0, 0.2f, 3000, 1.0f);
+    default:
+        return std::make_unique<AbilityGuardBoost>(unit, nullptr, 0);
+    }
+}
+
+// A running battle with both teams filled (bench doubles, or concrete classes with realClasses).
 class AbilityBenchBattle {
 public:
-    AbilityBenchBattle() {
+    explicit AbilityBenchBattle(bool realClasses = false) {
         session.BeginBattle();
         manager = Vantor::Velk::GetBattleManager();
         Vantor::Velk::BattleState& state = manager->GetState();
@@ -84,7 +122,9 @@ public:
                 unit->screenY = support ? 0.2f : 0.6f;
                 for (int32_t at = 0; at < 10; ++at) {
                     const int32_t kind = support && at == 0 ? CardAbility::kLinkActivationKind : kinds[at];
-                    auto ability = std::make_unique<AbilityBenchAbility>(unit, nullptr, kind);
+                    std::unique_ptr<CardAbility> ability =
+                        realClasses ? MakeRealBenchAbility(unit, at, support)
+                                    : std::make_unique<AbilityBenchAbility>(unit, nullptr, kind);
                     ability->slotIndex = at;
                     unit->chara.SetAbility(at, std::move(ability));
                 }
@@ -97,8 +137,8 @@ public:
     BattleManager* manager = nullptr;
 };
 
-void AbilityBattleStep(benchmark::State& state) {
-    AbilityBenchBattle battle;
+void AbilityBattleStep(benchmark::State& state, bool realClasses) {
+    AbilityBenchBattle battle(realClasses);
     std::vector<CardAbility*> list;
     list.reserve(16);
     int64_t allocations = 0;
@@ -118,10 +158,11 @@ void AbilityBattleStep(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * 180);
 }
-BENCHMARK(AbilityBattleStep);
+BENCHMARK_CAPTURE(AbilityBattleStep, Doubles, false);
+BENCHMARK_CAPTURE(AbilityBattleStep, RealClasses, true);
 
-void AbilityTimingBaseline(benchmark::State& state) {
-    AbilityBenchBattle battle;
+void AbilityTimingBaseline(benchmark::State& state, bool realClasses) {
+    AbilityBenchBattle battle(realClasses);
     for (auto _ : state) {
         int32_t fired = 0;
         for (int32_t side = 0; side < 2; ++side) {
@@ -135,6 +176,7 @@ void AbilityTimingBaseline(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 180);
 }
-BENCHMARK(AbilityTimingBaseline);
+BENCHMARK_CAPTURE(AbilityTimingBaseline, Doubles, false);
+BENCHMARK_CAPTURE(AbilityTimingBaseline, RealClasses, true);
 
 } // namespace

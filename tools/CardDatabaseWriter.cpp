@@ -51,8 +51,8 @@ CardDataRecord CardDataCard::ToRecord() const {
         record.SetInt32(0x68 + 4 * static_cast<size_t>(i), battleParameters[i]);
     }
     record.SetInt32(0x90, specialMoveLevel);
-    for (size_t offset = 0xb8; offset < 0xcc; offset += 4) {
-        record.SetInt32(offset, -1);
+    for (size_t n = 0; n < 5; ++n) {
+        record.SetInt32(0xb8 + 4 * n, relatedCardIds[n]);
     }
     record.SetInt32(0xcc, unitIndex);
     record.SetInt32(0xd0, markUnit);

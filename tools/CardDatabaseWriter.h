@@ -41,6 +41,8 @@ struct CardDataCard {
     std::string specialMoveName;
     std::string abilityNames[3];
     std::string fourthAbilityName;
+    // The five related-card ids (-1 none).
+    int32_t relatedCardIds[5] = {-1, -1, -1, -1, -1};
     int32_t unitIndex = -1;
     // The team combo unit: mark flag, series, unit string and the members (an empty name ends them).
     int32_t markUnit = 0;

@@ -64,6 +64,7 @@ CardDatabaseWriter SampleDatabase(bool characterCards) {
     }
     writer.AddUnit("Twin Blades", 40, 20, "Twin Blades", "Two allies strike together.");
     writer.AddAbility("Power Up", 1, 1, "Power Up");
+    writer.AddAbility("Guard Up", 1, 2, "Guard Up");
     // The records a user-made mission's battle writes into: seven placeholder cards that receive the
     // edited cards, mission 9000 with its opponent profile (row 0) and mission text 9000.
     for (int32_t slot = 0; slot < 7; ++slot) {

@@ -152,11 +152,14 @@ void AddBattleLayout(GameDataWriter* writer) {
 namespace {
 
 // Section "AbilityNames" (game/battle/ability/AbilityNameTables.h): invented names. The sample card
-// database's one ability record, "Power Up" of series 1, is entry 1 of series 1.
+// database's ability records "Power Up" and "Guard Up" of series 1 are entries 1 and 2 of series 1,
+// each with the series-1 recipe it creates. Section "AbilityFixedNames": invented texts.
 void AddAbilityNames(GameDataWriter* writer) {
     const char* section = "AbilityNames";
     writer->Set(section, "1.1", "Power Up");
+    writer->Set(section, "1.1.Recipe", "AbilityTeamPowerUp#1");
     writer->Set(section, "1.2", "Guard Up");
+    writer->Set(section, "1.2.Recipe", "AbilityGuardBoost");
     writer->Set(section, "20.1", "Ａｃｃ" + std::string("Power Up"));
     writer->Set(section, "SupportEffect", "Guard Up");
     const char* bonuses[][2] = {{"HitPoints", "仮体力ボーナス"},     {"Energy", "仮気力ボーナス"},
@@ -172,6 +175,35 @@ void AddAbilityNames(GameDataWriter* writer) {
                                    {"SpecialOrbBurst", "仮宝玉解放"}};
     for (const auto& name : fieldNames) {
         writer->Set(section, std::string("Field.") + name[0], name[1]);
+    }
+    const char* fixedNames[][2] = {{"CardAbilityTransform.SecondLevel", "仮第二変身"},
+                                   {"CardAbilityTransform.ThirdLevel", "仮第三変身"},
+                                   {"CardAbilityGiantForm.ModelCode", "GNT00"},
+                                   {"CardAbilityCardChange.EntryDemo", "仮登場"},
+                                   {"AbilitySquadBond.1", "Arlen"},
+                                   {"AbilitySquadBond.2", "Brisa"},
+                                   {"AbilitySquadBond.3", "Corvin"},
+                                   {"AbilitySquadBond.4", "Dalia"},
+                                   {"AbilitySquadBond.5", "仮隊員"},
+                                   {"AbilityTributeToLeader.Leader", "Arlen"},
+                                   {"AbilityKindHeart.1", "Brisa"},
+                                   {"AbilityKindHeart.2", "Corvin"},
+                                   {"AbilityKindHeart.3", "Dalia"},
+                                   {"AbilityKindHeart.4", "仮友人"},
+                                   {"AbilityPartnerRush.Partner", "Brisa"},
+                                   {"AbilityRivalResolve.Rival", "Corvin"},
+                                   {"AbilityRivalResolve.RivalVariant", "仮好敵手"},
+                                   {"AbilityChildhoodBond.Friend", "Dalia"},
+                                   {"AbilityHenchmanGuard.Leader", "Arlen"},
+                                   {"AbilityGutsLate.Hero", "Arlen"},
+                                   {"2.AbilityHeroPair.Partner", "Brisa"},
+                                   {"4.AbilityHeroPair#1.Partner", "Corvin"},
+                                   {"4.AbilityHeroPair#2.Partner", "Dalia"},
+                                   {"4.CardAbilityCardChange#1.Effect", "仮召喚一"},
+                                   {"4.CardAbilityCardChange#2.Effect", "仮召喚二"},
+                                   {"4.CardAbilityCardChange#3.Effect", "仮召喚三"}};
+    for (const auto& name : fixedNames) {
+        writer->Set("AbilityFixedNames", name[0], name[1]);
     }
 }
 

@@ -50,6 +50,7 @@ public:
     static constexpr uint32_t kInactive = 0x1;     // the per-frame motion advance stops
     static constexpr uint32_t kLoopMotion = 0x2;   // the current motion loops
     static constexpr uint32_t kReturnMotion = 0x8; // back to returnMotion when the current one ends
+    static constexpr uint32_t kHeld = 0x10;        // held in place by a field flash
     // Special-move states.
     static constexpr int32_t kSpecialRequested = 1;
     static constexpr int32_t kSpecialReady = 2;
@@ -119,6 +120,9 @@ public:
     // A copy of the character's code.
     std::string GetCharacterCode() const { return characterCode; }
     FormPlayer* GetFormPlayer() const { return formPlayer.get(); }
+    // The group's set-up: its start hook, the first form's motion data to every track, all forms at
+    // frame 0 and the group's length.
+    void StartMotionGroup(int32_t group);
     BattleCharaModel* GetModel() const { return model.get(); }
     const CardInfo* GetCardInfo() const { return cardInfo.get(); }
     void SetAbility(int32_t slot, std::unique_ptr<CardAbility> ability);
@@ -182,6 +186,11 @@ public:
     int32_t levelPowerBonus = 0;
     // Written by the damage arithmetic; cleared with the round layer.
     int32_t powerSwing = 0;
+    // Set while the card may pay a card change; the value a round-bound transformation sets to 100.
+    int32_t cardCostFlag = 0;
+    int32_t transformValue = 0;
+    // The form group shown when a field flash held the character (-1 none).
+    int32_t heldGroup = -1;
     // Status words 0-2 (bits 0x40, 0x200, 0x400 no special move, 0x800 special move forced).
     static constexpr uint32_t kStatusNoSpecial = 0x400;
     static constexpr uint32_t kStatusForceSpecial = 0x800;
@@ -260,7 +269,6 @@ private:
     // Writes the stored position or rotation into both vectors of every motion's transform line.
     void WriteTransformIntoMotions(bool writePosition);
     bool IsAvatarCardForSetup(int32_t card) const;
-    void StartMotionGroup(int32_t group);
 };
 
 // The power figure: max(0, power sum), plus the level bonus of an enabled level record.

@@ -199,6 +199,10 @@ struct BattleState {
     // The unit whose attack is running and the unit it aims at (not owned).
     BattleUnit* currentAttacker = nullptr;
     BattleUnit* currentTarget = nullptr;
+    // Set to 1 when a stand-in took the current target's place.
+    int32_t substitutionMark = 0;
+    // The demo control record: three words the card-change demos reset to 1, 0 and 0.
+    std::array<int32_t, 3> demoControl{};
     // The main targets of the attack phase so far, and the latch that keeps the main target across
     // order entries (set by ability scenes, cleared when the attack phase ends).
     std::vector<BattleUnit*> targetHistory;

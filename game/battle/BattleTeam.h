@@ -17,6 +17,7 @@
 
 namespace Vantor::Velk {
 
+class CardAbility;
 class ComboUnitMark;
 class PointCounter;
 class PointDisplay;
@@ -215,6 +216,11 @@ struct BattleTeam : public StatTarget {
     };
     bool hasQuellanLevel = false;
     QuellanLevel quellanLevel;
+    // Non-zero blocks the team's card-change abilities; the card-change ability the team holds (not
+    // owned), or null; the team's unit group (up to nine units, not owned; null entries unused).
+    int32_t changeLock = 0;
+    CardAbility* heldCardChange = nullptr;
+    std::array<BattleUnit*, kUnitSlots> unitGroup{};
 };
 
 // The zone (0..3) a computer-opponent profile lists for a unit slot in a round, read from the game

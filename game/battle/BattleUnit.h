@@ -203,6 +203,10 @@ struct BattleUnit {
     int32_t orderStep = 0;
     // Keeps the unit out of its team's current order list until the team's round reset.
     int32_t hiddenMark = 0;
+    // Set by transformation abilities; read by the battle core and the cinematics.
+    int32_t transformMark = 0;
+    // The round exclusion flag: set on the defenders a stand-in replaces.
+    int32_t exclusionMark = 0;
     // 1 keeps the unit out of the other team's target lists (set by abilities, cleared each round).
     int32_t notTargetable = 0;
     // The unit's charge level (0-2); 2 earns the attack a rush scene.

@@ -22,6 +22,7 @@
 #include "game/battle/HpPlate.h"
 #include "game/battle/ability/AbilityTiming.h"
 #include "game/battle/ability/CardAbility.h"
+#include "game/battle/ability/CardAbilityFactory.h"
 #include "game/battle/ability/AbilityNameTables.h"
 #include "game/battle/BattleGameData.h"
 #include "game/data/CardRules.h"
@@ -188,16 +189,35 @@ public:
     // member.
     static constexpr const char* kComboUnitName = "UnitAB";
 
-    explicit WholeBattleRun(const WholeBattleSeeds& seeds, bool withComboUnits = false)
+    // With realAbilities the units carry abilities of series 1 and 2 created by name (slot 0, by
+    // unit slot from kRealAbilityNames) instead of the doubles.
+    static constexpr const char* kRealAbilityNames[][3] = {
+        {"1.1", "Opening Guts", "AbilityGuts"},
+        {"1.2", "Round Heal", "AbilityTeamHpGrowth#1"},
+        {"1.3", "Poison Gas", "AbilityPoisonGas"},
+        {"2.1", "Leader Tribute", "AbilityTributeToLeader"},
+        {"2.2", "Energy Curse", "AbilityEnergyCurse"},
+    };
+
+    explicit WholeBattleRun(const WholeBattleSeeds& seeds, bool withComboUnits = false, bool realAbilities = false)
         : m_clock(seeds.clockFileTime), m_scopedClock(m_clock) {
         m_seeds = seeds;
+        m_realAbilities = realAbilities;
+        std::string abilityNames;
+        if (realAbilities) {
+            abilityNames = "[AbilityNames]\n";
+            for (const auto& entry : kRealAbilityNames) {
+                abilityNames += std::string(entry[0]) + " = " + entry[1] + "\n" + entry[0] + ".Recipe = " + entry[2] + "\n";
+            }
+        }
         GameDataFile data;
         data.Parse(
             std::string("[CardRules]\nSpecialTypeWord.1 = Plain\nSpecialTypeWord.2 = Huge\nSpecialTypeWord.3 = Odd\n"
                         "DefaultMove.Name = Nothing\n"
                         "[BattleData]\nGiantCommonType = 2\nWishWyrmMotionFolder = wyr\nGiantSlugCode = QQQ\n"
                         "WishWyrmCode = QQR\n") +
-            (withComboUnits ? std::string("[ComboUnitNames]\n1.2 = ") + kComboUnitName + "\n" : std::string()));
+            (withComboUnits ? std::string("[ComboUnitNames]\n1.2 = ") + kComboUnitName + "\n" : std::string()) +
+            abilityNames);
         GameData::Install(std::move(data));
         CardRules::Reload();
         BattleGameData::Reload();
@@ -209,6 +229,12 @@ public:
             writer.AddUnit(kComboUnitName, 3, 2, "Unit AB", "a", "b");
         }
         writer.AddCard(BattleCharaTestCard(1, "ZZZ", "")); // row 0: the default record
+        if (realAbilities) {
+            int32_t abilityId = 1;
+            for (const auto& entry : kRealAbilityNames) {
+                writer.AddAbility(entry[1], entry[0][0] - '0', abilityId++, entry[1]);
+            }
+        }
         // Elite, hero, berserker and elite again (the card database's battle type words).
         const char* codes[] = {"AAA", "BBB", "CCC", "DDD"};
         const char* types[] = {"エリート", "ヒーロー", "バーサーカー", "エリート"};
@@ -281,6 +307,13 @@ public:
                     continue;
                 }
                 unit->stamina.value = 100;
+                if (m_realAbilities) {
+                    const char* name = kRealAbilityNames[static_cast<size_t>(slot) % 5][1];
+                    const CardDatabase* database = CardDatabase::GetInstance();
+                    const CardData::AbilityRecord* record = database->FindAbilityByName(name);
+                    CardAbilityFactory::StoreInSlot(*unit, 0, CardAbilityFactory::Create(record, name, unit));
+                    continue;
+                }
                 std::set<int32_t> codes = {Timing::kEndRound};
                 if (slot % 3 == 0) {
                     codes.insert({Timing::kBattleBegin, Timing::kStartSecond});
@@ -317,6 +350,7 @@ public:
             if (name == "BattleSceneRoundCall") {
                 manager->ReplaceScene(std::make_unique<WholeBattleFlowScene>(&m_trace));
             } else if (name == "BattleSceneJudgement") {
+                TraceUnits(*manager);
                 std::ostringstream random;
                 random << "random " << std::hex << BattleRandomState::Get();
                 m_trace.push_back(random.str());
@@ -328,6 +362,24 @@ public:
 
     const std::vector<std::string>& Trace() const { return m_trace; }
 
+    // Per unit: power, guard and stamina, and the uses its slot-0 ability has left.
+    void TraceUnits(BattleManager& manager) {
+        for (int32_t side = 0; side < 2; ++side) {
+            for (int32_t slot = 0; slot < BattleTeam::kUnitSlots; ++slot) {
+                BattleUnit* unit = manager.GetTeam(side)->GetUnit(slot);
+                if (unit == nullptr) {
+                    continue;
+                }
+                const CardAbility* ability = unit->chara.GetAbility(0);
+                std::ostringstream line;
+                line << "unit " << side << " " << slot << " power " << unit->chara.GetPowerSum() << " guard "
+                     << unit->chara.GetGuardSum() << " stamina " << unit->stamina.value << " uses "
+                     << (ability != nullptr ? ability->usesLeft : -1);
+                m_trace.push_back(line.str());
+            }
+        }
+    }
+
 private:
     Platform::Os::Harness::ManualClock m_clock;
     Platform::Os::Harness::ScopedClock m_scopedClock;
@@ -338,6 +390,7 @@ private:
     std::unique_ptr<BattleLoadTask> m_task;
     std::vector<std::string> m_trace;
     bool m_databaseOpen = false;
+    bool m_realAbilities = false;
 };
 
 } // namespace Vantor::Velk::TestSupport

@@ -9,8 +9,8 @@
 namespace Vantor::Velk {
 namespace {
 
-std::vector<std::string> WholeBattleTrace(const TestSupport::WholeBattleSeeds& seeds) {
-    TestSupport::WholeBattleRun run(seeds);
+std::vector<std::string> WholeBattleTrace(const TestSupport::WholeBattleSeeds& seeds, bool realAbilities = false) {
+    TestSupport::WholeBattleRun run(seeds, false, realAbilities);
     EXPECT_TRUE(run.Load());
     EXPECT_GT(run.RunToJudgement(200000), 0);
     return run.Trace();
@@ -55,6 +55,30 @@ TEST(WholeBattleTest, TheSameSeedsGiveTheSameBattleAndAnotherSeedAnother) {
     TestSupport::WholeBattleSeeds otherClock = seeds;
     otherClock.clockFileTime += 10000000ull * 3600;
     EXPECT_NE(first, WholeBattleTrace(otherClock));
+}
+
+TEST(WholeBattleTest, AbilitiesCreatedByNameFireAndChangeTheBattleTheSameWayFromTheSameSeeds) {
+    TestSupport::WholeBattleSeeds seeds;
+    const std::vector<std::string> first = WholeBattleTrace(seeds, true);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, WholeBattleTrace(seeds, true));
+    EXPECT_EQ(first.back().rfind("random ", 0), 0u);
+    // The opening abilities spent their use; the tribute (slot 3 of each team, no leader) gave +500.
+    TestSupport::WholeBattleRun run(seeds, false, true);
+    ASSERT_TRUE(run.Load());
+    BattleManager* manager = GetBattleManager();
+    std::vector<int32_t> powerBefore;
+    for (int32_t side = 0; side < 2; ++side) {
+        powerBefore.push_back(manager->GetTeam(side)->GetUnit(3)->chara.GetPowerSum());
+    }
+    ASSERT_GT(run.RunToJudgement(200000), 0);
+    for (int32_t side = 0; side < 2; ++side) {
+        BattleUnit* tribute = manager->GetTeam(side)->GetUnit(3);
+        EXPECT_EQ(0, tribute->chara.GetAbility(0)->usesLeft) << side;
+        EXPECT_EQ(powerBefore[static_cast<size_t>(side)] + 500, tribute->chara.GetPowerSum()) << side;
+        EXPECT_EQ(0, manager->GetTeam(side)->GetUnit(0)->chara.GetAbility(0)->usesLeft) << side; // guts
+        EXPECT_EQ(1, manager->GetTeam(side)->GetUnit(1)->chara.GetAbility(0)->usesLeft) << side; // reusable heal
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "game/battle/BattleCore.h"
 #include "game/battle/ability/AbilityTeamScan.h"
 #include "game/battle/ability/AbilityTiming.h"
+#include "game/data/CardDatabase.h"
+#include "game/data/CardDatabaseFormat.h"
 #include "game/resource/MessageTable.h"
 #include "game/resource/layout/LayoutAnim.h"
 
@@ -57,12 +59,12 @@ bool FamilyOtherStandingIn(CardAbility& ability, bool attackZone) {
 }
 
 bool FamilyOwnerInCurrentEntry(CardAbility& ability) {
-    BattleState* state = FamilyState(ability);
-    if (state == nullptr || ability.owner == nullptr) {
+    const BattleField* field = AbilityFieldOf(ability.GetBattleManager());
+    if (field == nullptr || ability.owner == nullptr) {
         return false;
     }
     OrderEntry entry;
-    if (!state->field->GetOrderEntry(ability.teamIndex, -1, &entry)) {
+    if (!field->GetOrderEntry(ability.teamIndex, -1, &entry)) {
         return false;
     }
     return std::find(entry.slots.begin(), entry.slots.end(), ability.owner->slotIndex) != entry.slots.end();
@@ -75,6 +77,68 @@ namespace AbilityFamily {
 int32_t CurrentRound(CardAbility& ability) {
     BattleState* state = FamilyState(ability);
     return state != nullptr ? state->round : 1;
+}
+
+bool IsOwnersTurn(CardAbility& ability) {
+    BattleState* state = FamilyState(ability);
+    return state != nullptr && state->timer.GetTurnSide() == ability.teamIndex + 2;
+}
+
+HpPlate* TeamHpPlate(CardAbility& ability, int32_t team) {
+    BattleState* state = FamilyState(ability);
+    return state != nullptr && team >= 0 && team <= 1 ? &state->hpPlates[static_cast<size_t>(team)] : nullptr;
+}
+
+int32_t TeamEnergy(CardAbility& ability, int32_t team) {
+    BattleManager* manager = ability.GetBattleManager();
+    BattleTeam* members = manager != nullptr && team >= 0 && team <= 1 ? manager->GetTeam(team).get() : nullptr;
+    const EnergyPlate* plate = members != nullptr ? members->GetEnergyPlate() : nullptr;
+    return plate != nullptr ? plate->targetStocks : 0;
+}
+
+BattleUnit* CurrentTarget(CardAbility& ability) {
+    BattleManager* manager = ability.GetBattleManager();
+    return manager != nullptr ? manager->GetCurrentTarget() : nullptr;
+}
+
+std::string CharacterNameOf(const BattleUnit& unit) {
+    const CardDatabase* database = CardDatabase::GetInstance();
+    return database != nullptr ? database->GetCharacterName(unit.cardIndex) : std::string();
+}
+
+void AddOwnerStat(CardAbility& ability, int32_t channel, int32_t value, StatLayer layer) {
+    if (ability.owner != nullptr) {
+        ability.owner->chara.AddInt(channel, value, layer);
+    }
+}
+
+void ScaleOwnerStat(CardAbility& ability, int32_t channel, float factor, StatLayer layer) {
+    if (ability.owner != nullptr) {
+        ability.owner->chara.MulFloat(channel, factor, layer);
+    }
+}
+
+int32_t TeamEnergyPoints(CardAbility& ability, int32_t team) {
+    BattleManager* manager = ability.GetBattleManager();
+    BattleTeam* members = manager != nullptr && team >= 0 && team <= 1 ? manager->GetTeam(team).get() : nullptr;
+    const EnergyPlate* plate = members != nullptr ? members->GetEnergyPlate() : nullptr;
+    return plate != nullptr ? plate->GetPoints(false) : 0;
+}
+
+int32_t OwnerRelatedCardId(const BattleUnit* owner, int32_t n) {
+    const CardDatabase* database = CardDatabase::GetInstance();
+    const CardData::CardRecord* card =
+        owner != nullptr && database != nullptr ? database->GetCardRecord(owner->cardIndex) : nullptr;
+    if (card == nullptr || n < 0 || n > 4) {
+        return -1;
+    }
+    // The five related-card ids follow one another in the record.
+    return n == 0 ? card->ability3Value : card->unusedValues[n - 1];
+}
+
+int32_t ValidCardIdOr(int32_t cardId, int32_t fallback) {
+    const CardDatabase* database = CardDatabase::GetInstance();
+    return cardId >= 0 && database != nullptr && database->FindIndexById(cardId) >= 0 ? cardId : fallback;
 }
 
 bool IsStanding(const BattleUnit& unit) {
@@ -338,9 +402,7 @@ int32_t CardAbilityLinkAttack::IsTiming(int32_t code) {
     if (code != Timing::kBurst || linkTarget == nullptr || !IsOwnerActing()) {
         return 0;
     }
-    BattleState* state = FamilyState(*this);
-    const bool ownTurn = state != nullptr && state->timer.GetTurnSide() == teamIndex + 2;
-    return ownTurn && IsInActingOrder(owner) ? 1 : 0;
+    return AbilityFamily::IsOwnersTurn(*this) && IsInActingOrder(owner) ? 1 : 0;
 }
 
 int32_t CardAbilityLinkAttack::OnExecute() {

@@ -5,11 +5,15 @@
 // timing tests answer 1 when the ability fires, conditions answer CanActivate codes (1 blocked now,
 // 2 wrong place, 6 go on). Main thread only.
 
+#include "game/battle/StatTarget.h"
 #include "game/battle/ability/CardAbility.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Vantor::Velk {
+
+class HpPlate;
 
 namespace AbilityFamily {
 
@@ -17,6 +21,25 @@ namespace AbilityFamily {
 int32_t CurrentRound(CardAbility& ability);
 // The owner's battle character's body state is 2 or below (present units only).
 bool IsStanding(const BattleUnit& unit);
+// The battle timer gives the turn to the owner's team.
+bool IsOwnersTurn(CardAbility& ability);
+// The running attack's current target (null without a battle manager).
+BattleUnit* CurrentTarget(CardAbility& ability);
+// The character name of a unit's card ("" without a card database).
+std::string CharacterNameOf(const BattleUnit& unit);
+// Stat changes on the owner's battle character (nothing without an owner).
+void AddOwnerStat(CardAbility& ability, int32_t channel, int32_t value, StatLayer layer);
+void ScaleOwnerStat(CardAbility& ability, int32_t channel, float factor, StatLayer layer);
+// The battle state's hit-point plate of a team (0 or 1), or null.
+HpPlate* TeamHpPlate(CardAbility& ability, int32_t team);
+// The energy stocks of a team (0 or 1; 0 without an energy plate).
+int32_t TeamEnergy(CardAbility& ability, int32_t team);
+// The uncapped energy points of a team (0 without an energy plate).
+int32_t TeamEnergyPoints(CardAbility& ability, int32_t team);
+// Related-card id n (0-4) of the owner's card record; -1 without an owner, card or database.
+int32_t OwnerRelatedCardId(const BattleUnit* owner, int32_t n);
+// The id when it is not negative and names a valid card of the database, else the fallback.
+int32_t ValidCardIdOr(int32_t cardId, int32_t fallback);
 
 // Timing tests.
 int32_t TimingPlain(int32_t code, int32_t fireCode);

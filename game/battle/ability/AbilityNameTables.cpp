@@ -1,5 +1,7 @@
 #include "game/battle/ability/AbilityNameTables.h"
 
+#include "engine/core/Log.h"
+#include "game/battle/ability/AbilityRecipes.h"
 #include "game/resource/GameData.h"
 #include "game/resource/GameDataFile.h"
 
@@ -11,6 +13,7 @@ namespace Vantor::Velk {
 namespace {
 
 constexpr const char* kAbilityNamesSection = "AbilityNames";
+constexpr const char* kAbilityFixedNamesSection = "AbilityFixedNames";
 
 std::unique_ptr<AbilityNameTables>& AbilityNameTablesInstance() {
     static std::unique_ptr<AbilityNameTables> instance;
@@ -25,16 +28,25 @@ AbilityNameTables ReadAbilityNameTables() {
             continue;
         }
         std::vector<std::string> names;
+        std::vector<std::string> keys;
         for (int32_t entry = 1;; ++entry) {
-            const std::string* name =
-                data.Find(kAbilityNamesSection, std::to_string(series) + "." + std::to_string(entry));
+            const std::string prefix = std::to_string(series) + "." + std::to_string(entry);
+            const std::string* name = data.Find(kAbilityNamesSection, prefix);
             if (name == nullptr) {
                 break;
             }
             names.push_back(*name);
+            const std::string* key = data.Find(kAbilityNamesSection, prefix + ".Recipe");
+            if (key != nullptr && AbilityRecipes::Find(series, *key) == nullptr) {
+                LogPrint("ability", "AbilityNames %s.Recipe: no recipe \"%s\" in series %d\n", prefix.c_str(),
+                         key->c_str(), series);
+                key = nullptr;
+            }
+            keys.push_back(key != nullptr ? *key : std::string());
         }
         if (!names.empty()) {
             read.lists[series] = std::move(names);
+            read.recipeKeys[series] = std::move(keys);
         }
     }
     if (const std::string* support = data.Find(kAbilityNamesSection, "SupportEffect")) {
@@ -56,6 +68,11 @@ AbilityNameTables ReadAbilityNameTables() {
     for (const auto& [key, field] : bonuses) {
         if (const std::string* name = data.Find(kAbilityNamesSection, key)) {
             *field = *name;
+        }
+    }
+    if (const GameDataSection* fixed = data.FindSection(kAbilityFixedNamesSection)) {
+        for (const GameDataEntry& entry : fixed->Entries()) {
+            read.fixedNames[entry.key] = entry.value;
         }
     }
     return read;
@@ -86,6 +103,21 @@ int32_t AbilityNameTables::FindEntry(int32_t series, const std::string& name) co
         }
     }
     return 0;
+}
+
+const std::string& AbilityNameTables::GetRecipeKey(int32_t series, int32_t entry) const {
+    static const std::string empty;
+    const auto found = recipeKeys.find(series);
+    if (found == recipeKeys.end() || entry < 1 || entry > static_cast<int32_t>(found->second.size())) {
+        return empty;
+    }
+    return found->second[static_cast<size_t>(entry - 1)];
+}
+
+const std::string& AbilityNameTables::GetFixedName(const std::string& key) const {
+    static const std::string empty;
+    const auto found = fixedNames.find(key);
+    return found != fixedNames.end() ? found->second : empty;
 }
 
 const std::vector<std::string>& AbilityNameTables::GetList(int32_t series) const {

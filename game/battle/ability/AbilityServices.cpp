@@ -48,6 +48,22 @@ uint64_t AbilityServices::CreateLayoutAnim(int32_t playerType, int32_t sheetId, 
     return manager != nullptr ? manager->Create(playerType, sheetId, fileIndex, sceneIndex) : 0;
 }
 
+uint64_t AbilityServices::CreateOneShotLayout(int32_t sheetId, int32_t sceneIndex) {
+    LayoutAnimManager* manager = LayoutAnimManager::GetInstance();
+    return manager != nullptr ? manager->CreateOneShot(0, sheetId, 0, sceneIndex) : 0;
+}
+
+void AbilityServices::PlayPackageEffect(const char* package, int32_t effectIndex, float depth) {
+    EffectManager* manager = BattleEffect::GetManager(0);
+    if (manager == nullptr || package == nullptr) {
+        return;
+    }
+    EffectInstance* instance = manager->CreateFromFile(package, effectIndex, 0);
+    if (instance != nullptr) {
+        BattleEffect::SetPosition(EffectManager::HandleOf(instance), Vector4{0.0f, 0.0f, depth, 1.0f});
+    }
+}
+
 void SetAbilityServices(AbilityServices* services) {
     g_installedAbilityServices = services;
 }

@@ -33,6 +33,10 @@ public:
     virtual void PlayAbilityPose(BattleUnit& unit);
     // LayoutAnimManager::Create: a layout animation handle, 0 without a pool.
     virtual uint64_t CreateLayoutAnim(int32_t playerType, int32_t sheetId, int32_t fileIndex, int32_t sceneIndex);
+    // LayoutAnimManager::CreateOneShot (player type 0, file 0): 0 without a pool.
+    virtual uint64_t CreateOneShotLayout(int32_t sheetId, int32_t sceneIndex);
+    // Effect `effectIndex` of an effect package file (effect manager 0) placed at (0, 0, depth), scale 1.
+    virtual void PlayPackageEffect(const char* package, int32_t effectIndex, float depth);
 };
 
 // Installs services (null restores the production ones); the caller keeps ownership.

@@ -174,10 +174,11 @@ int32_t QuellanLevelOf(const BattleTeam& team) {
 
 // The first ball holder of a level-3 team whose explosion is unused, acting team first.
 BattleUnit* QuellanExplosionHolder(BattleManager& manager, int32_t* holderTeam) {
-    if (GetBattleRootValues().ruleValue != kQuellanRule) {
+    const BattleField* field = AbilityFieldOf(&manager);
+    if (GetBattleRootValues().ruleValue != kQuellanRule || field == nullptr) {
         return nullptr;
     }
-    for (int32_t side : QuellanTeams(manager, manager.GetState().field->GetActingTeam())) {
+    for (int32_t side : QuellanTeams(manager, field->GetActingTeam())) {
         BattleTeam* team = manager.GetTeam(side).get();
         if (team == nullptr || QuellanLevelOf(*team) != kQuellanTopLevel || team->quellanLevel.explosionUsed) {
             continue;
@@ -358,7 +359,8 @@ int32_t CollectSpecialAbilities(std::vector<CardAbility*>* list, int32_t code) {
     }
     list->clear();
     BattleManager* manager = GetBattleManager();
-    if (manager == nullptr || GetBattleRootValues().ruleValue != kQuellanRule) {
+    const BattleField* field = AbilityFieldOf(manager);
+    if (field == nullptr || GetBattleRootValues().ruleValue != kQuellanRule) {
         return 0;
     }
     const AbilityNameTables& names = AbilityNameTables::Get();
@@ -388,7 +390,7 @@ int32_t CollectSpecialAbilities(std::vector<CardAbility*>* list, int32_t code) {
             }
         }
     } else if (code == Timing::kAttackOrderFirst) {
-        for (int32_t side : QuellanTeams(*manager, manager->GetState().field->GetActingTeam())) {
+        for (int32_t side : QuellanTeams(*manager, field->GetActingTeam())) {
             BattleTeam* team = manager->GetTeam(side).get();
             if (team == nullptr || QuellanLevelOf(*team) != kQuellanTopLevel || team->quellanLevel.explosionUsed) {
                 continue;

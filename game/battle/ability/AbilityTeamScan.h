@@ -6,6 +6,12 @@
 
 namespace Vantor::Velk {
 
+// The battle field of the manager's state; null without a manager or after the battle objects were
+// released (callers then collect nothing and answer false, 0 or null).
+inline BattleField* AbilityFieldOf(BattleManager* manager) {
+    return manager != nullptr ? manager->GetState().field.get() : nullptr;
+}
+
 template <typename Visit>
 void ForEachPresentUnit(BattleTeam* team, Visit&& visit) {
     if (team == nullptr) {

@@ -94,6 +94,13 @@ public:
         record.frame = 1.0f;
         return LayoutAnim::ToHandle(&record);
     }
+    uint64_t CreateOneShotLayout(int32_t sheetId, int32_t sceneIndex) override {
+        oneShots.push_back({0, sheetId, 0, sceneIndex});
+        return 1;
+    }
+    void PlayPackageEffect(const char* package, int32_t effectIndex, float depth) override {
+        packageEffects.push_back({package != nullptr ? package : "", effectIndex, depth});
+    }
     int32_t CountSound(int32_t cue) const {
         int32_t count = 0;
         for (const Sound& sound : sounds) {
@@ -107,6 +114,13 @@ public:
     std::vector<BattleUnit*> poses;
     std::vector<Anim> anims;
     std::deque<LayoutAnim> records;
+    std::vector<Anim> oneShots;
+    struct PackageEffect {
+        std::string package;
+        int32_t index;
+        float depth;
+    };
+    std::vector<PackageEffect> packageEffects;
 };
 
 // An ability whose answers tests set; it counts its calls and writes its trace into a shared log.

@@ -3,7 +3,10 @@
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleRootValues.h"
+#include "game/battle/ability/AbilityTeamScan.h"
 #include "game/battle/ability/CardAbility.h"
+#include "game/battle/ability/CardAbilityCardChange.h"
+#include "game/battle/ability/CardAbilityTransform.h"
 
 namespace Vantor::Velk {
 
@@ -93,15 +96,13 @@ bool PassesFilter(CardAbility& ability, int32_t code, int32_t teamCheck) {
 
 void GetTeamOrder(int32_t code, int32_t* first, int32_t* second) {
     int32_t lead = 0;
-    BattleManager* manager = GetBattleManager();
-    if (TimingTeamFirstCode(code)) {
-        lead = 0;
-    } else if (manager == nullptr) {
+    const BattleField* field = AbilityFieldOf(GetBattleManager());
+    if (TimingTeamFirstCode(code) || field == nullptr) {
         lead = 0;
     } else if (code >= Timing::kSummon && code <= Timing::kZephrin) {
-        lead = manager->GetState().field->GetActingTeam();
+        lead = field->GetActingTeam();
     } else {
-        lead = manager->GetState().field->GetLeadingTeam();
+        lead = field->GetLeadingTeam();
     }
     *first = lead;
     *second = 1 - lead;
@@ -109,15 +110,16 @@ void GetTeamOrder(int32_t code, int32_t* first, int32_t* second) {
 
 CardAbility* NextFiringAbility(int32_t code, BattleUnit* resumeUnit, int32_t resumeIndex) {
     BattleManager* manager = GetBattleManager();
-    if (GetAbilitySuppression().all || manager == nullptr) {
+    const BattleField* field = AbilityFieldOf(manager);
+    if (GetAbilitySuppression().all || field == nullptr) {
         return nullptr;
     }
     BattleState& state = manager->GetState();
     int32_t order[2];
     GetTeamOrder(code, &order[0], &order[1]);
     if (code == Timing::kEndRound) {
-        if (TimingAnyTeamHasOrder(*state.field)) {
-            order[0] = state.field->GetLeadingTeam();
+        if (TimingAnyTeamHasOrder(*field)) {
+            order[0] = field->GetLeadingTeam();
         } else if (state.hpPlates[0].hp != state.hpPlates[1].hp) {
             order[0] = state.hpPlates[0].hp > state.hpPlates[1].hp ? 0 : 1;
         } else {
@@ -168,7 +170,7 @@ int32_t CollectFiringAbilities(std::vector<CardAbility*>* list, int32_t code) {
     }
     list->clear();
     BattleManager* manager = GetBattleManager();
-    if (GetAbilitySuppression().all || manager == nullptr) {
+    if (GetAbilitySuppression().all || AbilityFieldOf(manager) == nullptr) {
         return 0;
     }
     if (code == Timing::kStartBonuses) {
@@ -249,10 +251,11 @@ bool HasHalfHealthAbility(int32_t team) {
 
 CardAbility* FindSuperUnitArtsAbility() {
     BattleManager* manager = GetBattleManager();
-    if (GetAbilitySuppression().all || manager == nullptr) {
+    const BattleField* field = AbilityFieldOf(manager);
+    if (GetAbilitySuppression().all || field == nullptr) {
         return nullptr;
     }
-    const int32_t lead = manager->GetState().field->GetLeadingTeam();
+    const int32_t lead = field->GetLeadingTeam();
     CardAbility* found = nullptr;
     for (int32_t side : {lead, 1 - lead}) {
         if (TimingVisitTeam(manager->GetTeam(side).get(), true, [&](CardAbility& ability) {
@@ -266,6 +269,76 @@ CardAbility* FindSuperUnitArtsAbility() {
         }
     }
     return nullptr;
+}
+
+int32_t CollectTransformations(std::vector<CardAbility*>* list) {
+    if (list == nullptr) {
+        return 0;
+    }
+    list->clear();
+    BattleManager* manager = GetBattleManager();
+    if (GetAbilitySuppression().all || manager == nullptr) {
+        return 0;
+    }
+    // The passes by demo variant; the last takes every variant of 2 or below or 10 or above.
+    const auto inPass = [](int32_t pass, int32_t variant) {
+        switch (pass) {
+        case 0:
+            return variant == 9;
+        case 1:
+            return variant == 3 || variant == 4;
+        case 2:
+            return variant == 6;
+        case 3:
+            return variant == 7 || variant == 8;
+        case 4:
+            return variant == 5;
+        default:
+            return variant <= 2 || variant >= 10;
+        }
+    };
+    for (int32_t side = 0; side < 2; ++side) {
+        BattleTeam* team = manager->GetTeam(side).get();
+        for (int32_t pass = 0; pass < 6; ++pass) {
+            TimingVisitTeam(team, true, [&](CardAbility& ability) {
+                auto* transform = dynamic_cast<CardAbilityTransform*>(&ability);
+                if (ability.abilityGroup == CardAbilityTransform::kKind && transform != nullptr &&
+                    inPass(pass, transform->demoVariant) &&
+                    PassesFilter(ability, Timing::kTransformation, kTimingTeamCheck)) {
+                    list->push_back(&ability);
+                }
+                return false;
+            });
+        }
+    }
+    return static_cast<int32_t>(list->size());
+}
+
+CardAbilityCardChange* FindBestCardChange() {
+    BattleManager* manager = GetBattleManager();
+    if (manager == nullptr) {
+        return nullptr;
+    }
+    CardAbilityCardChange* best = nullptr;
+    TimingVisitTeam(manager->GetTeam(0).get(), false, [&](CardAbility& ability) {
+        auto* change = dynamic_cast<CardAbilityCardChange*>(&ability);
+        if (change == nullptr || ability.activationKind != CardAbilityCardChange::kKind) {
+            return false;
+        }
+        const int32_t answer = ability.CanActivate(1, 1);
+        if (answer != AbilityAnswer::kWrongPlace && answer != AbilityAnswer::kMayAct) {
+            return false;
+        }
+        if (best == nullptr) {
+            best = change;
+        } else if (best->IsModeConditionMet() == 0 && change->IsModeConditionMet() != 0) {
+            best = change;
+        } else if (change->GetMode() > best->GetMode()) {
+            best = change;
+        }
+        return false;
+    });
+    return best;
 }
 
 } // namespace AbilityTiming

@@ -11,6 +11,7 @@
 namespace Vantor::Velk {
 
 class CardAbility;
+class CardAbilityCardChange;
 struct BattleUnit;
 
 namespace Timing {
@@ -101,6 +102,13 @@ int32_t CollectKind15Abilities(std::vector<CardAbility*>* list);
 bool HasHalfHealthAbility(int32_t team);
 // The first ability firing at code 46, leading team first, team check 0; it gets OnTiming only.
 CardAbility* FindSuperUnitArtsAbility();
+// The transformations (ability group 5) firing at code 15: team 0 then team 1, each in six passes by
+// demo variant (9; 3 and 4; 6; 7 and 8; 5; every other), by slot within a pass. Answers the count.
+int32_t CollectTransformations(std::vector<CardAbility*>* list);
+// The card change the strategy scene offers: team 0's kind-8 abilities whose CanActivate(1, 1)
+// answers 2 or 6; a later one wins when only it meets its mode condition, or else by a strictly
+// greater mode. Null when there is none.
+CardAbilityCardChange* FindBestCardChange();
 
 } // namespace AbilityTiming
 

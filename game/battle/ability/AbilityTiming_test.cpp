@@ -199,5 +199,44 @@ TEST_F(AbilityTimingTest, SuperUnitArtsScanChecksNoTeamAndTakesTheLeadingTeamFir
     EXPECT_EQ(0, teamAbility[1]->executes);
 }
 
+TEST_F(AbilityTimingTest, WithoutABattleFieldNothingIsCollectedAndTheSideTestsAnswerFalse) {
+    TwoTeamsFiringAt(10);
+    AddAbility(manager->GetTeam(0)->GetUnit(0), 1, 0, 45);
+    AddAbility(manager->GetTeam(0)->GetUnit(0), 2, 0, 46);
+    BattleUnit* unit = manager->GetTeam(1)->GetUnit(0);
+    unit->chara.SetInt(29, 3, StatLayer::Round);
+    GetBattleRootValues().ruleValue = 3; // the Quellan-ball rule
+    state->field.reset(); // as after the battle objects are released
+
+    int32_t first = -1;
+    int32_t second = -1;
+    for (int32_t code : {10, 20, 45}) {
+        SCOPED_TRACE(testing::Message() << "code " << code);
+        AbilityTiming::GetTeamOrder(code, &first, &second);
+        EXPECT_EQ(0, first);
+        EXPECT_EQ(1, second);
+        list.assign(3, nullptr);
+        EXPECT_EQ(0, AbilityTiming::CollectFiringAbilities(&list, code));
+        EXPECT_TRUE(list.empty());
+        EXPECT_EQ(nullptr, AbilityTiming::NextFiringAbility(code, nullptr, 0));
+    }
+    for (int32_t code : {14, 17}) {
+        list.assign(2, nullptr);
+        EXPECT_EQ(0, AbilityTiming::CollectSpecialAbilities(&list, code));
+        EXPECT_TRUE(list.empty());
+    }
+    EXPECT_FALSE(AbilityTiming::IsQuellanExplosionReady());
+    EXPECT_EQ(nullptr, AbilityTiming::FindSuperUnitArtsAbility());
+    EXPECT_EQ(0, teamAbility[0]->onTimingCalls);
+
+    CardAbility& ability = *teamAbility[1];
+    EXPECT_FALSE(ability.IsOwnerActing());
+    EXPECT_FALSE(ability.IsOwnerDefending());
+    EXPECT_FALSE(IsInActingOrder(unit));
+    EXPECT_FALSE(IsCurrentTarget(unit));
+    ability.SetGroupTargetRule(unit, 1);
+    EXPECT_EQ(3, unit->chara.GetInt(29, StatLayer::Round));
+}
+
 } // namespace
 } // namespace Vantor::Velk

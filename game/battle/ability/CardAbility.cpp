@@ -217,21 +217,21 @@ int32_t CardAbility::Execute() {
 }
 
 bool CardAbility::IsOwnerActing() {
-    BattleState* state = CardAbilityStateOf(GetBattleManager());
-    return state != nullptr && teamIndex == state->field->GetActingTeam();
+    const BattleField* field = AbilityFieldOf(GetBattleManager());
+    return field != nullptr && teamIndex == field->GetActingTeam();
 }
 
 bool CardAbility::IsOwnerDefending() {
-    BattleState* state = CardAbilityStateOf(GetBattleManager());
-    return state != nullptr && teamIndex != state->field->GetActingTeam();
+    const BattleField* field = AbilityFieldOf(GetBattleManager());
+    return field != nullptr && teamIndex != field->GetActingTeam();
 }
 
 bool IsInActingOrder(BattleUnit* unit) {
-    BattleManager* manager = GetBattleManager();
-    if (unit == nullptr || manager == nullptr) {
+    const BattleField* found = AbilityFieldOf(GetBattleManager());
+    if (unit == nullptr || found == nullptr) {
         return false;
     }
-    const BattleField& field = *manager->GetState().field;
+    const BattleField& field = *found;
     if (unit->teamIndex != field.GetActingTeam()) {
         return false;
     }
@@ -246,10 +246,11 @@ bool IsInActingOrder(BattleUnit* unit) {
 
 bool IsCurrentTarget(BattleUnit* unit) {
     BattleManager* manager = GetBattleManager();
-    if (unit == nullptr || manager == nullptr) {
+    const BattleField* field = AbilityFieldOf(manager);
+    if (unit == nullptr || field == nullptr) {
         return false;
     }
-    return unit->teamIndex != manager->GetState().field->GetActingTeam() && manager->GetCurrentTarget() == unit;
+    return unit->teamIndex != field->GetActingTeam() && manager->GetCurrentTarget() == unit;
 }
 
 BattleTeam* CardAbility::GetTeam() {
@@ -432,16 +433,16 @@ int32_t CardAbility::CollectSameNameAbilities(std::vector<CardAbility*>* list, i
 
 void CardAbility::SetGroupTargetRule(BattleUnit* unit, int32_t rule) {
     BattleManager* manager = GetBattleManager();
-    if (unit == nullptr || manager == nullptr) {
+    const BattleField* field = AbilityFieldOf(manager);
+    if (unit == nullptr || field == nullptr) {
         return;
     }
-    BattleState& state = manager->GetState();
     BattleTeam* team = manager->GetTeam(teamIndex).get();
     if (team == nullptr) {
         return;
     }
     OrderEntry entry;
-    for (int32_t index = 0; state.field->GetOrderEntry(unit->teamIndex, index, &entry); ++index) {
+    for (int32_t index = 0; field->GetOrderEntry(unit->teamIndex, index, &entry); ++index) {
         bool namesUnit = false;
         for (int32_t slot : entry.slots) {
             if (team->GetUnit(slot) == unit) {

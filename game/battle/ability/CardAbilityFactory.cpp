@@ -3,6 +3,7 @@
 #include "game/battle/BattleCore.h"
 #include "game/battle/ability/AbilityNameTables.h"
 #include "game/battle/ability/AbilityRecipeRegistry.h"
+#include "game/battle/ability/AbilityRecipes.h"
 #include "game/battle/ability/CardAbility.h"
 #include "game/data/AvatarStatus.h"
 #include "game/data/CardDatabase.h"
@@ -41,8 +42,12 @@ std::unique_ptr<CardAbility> CreateForSeries(int32_t series, const char* name, c
     if (entry <= 0) {
         return nullptr;
     }
-    const AbilityBuilder* builder = AbilityRecipeRegistry::GetInstance().Find(series, entry);
-    return builder != nullptr ? (*builder)(owner, record) : nullptr;
+    if (const AbilityBuilder* builder = AbilityRecipeRegistry::GetInstance().Find(series, entry)) {
+        return (*builder)(owner, record);
+    }
+    const std::string& key = AbilityNameTables::Get().GetRecipeKey(series, entry);
+    const AbilityRecipe* recipe = key.empty() ? nullptr : AbilityRecipes::Find(series, key);
+    return recipe != nullptr ? recipe->build(owner, record) : nullptr;
 }
 
 std::unique_ptr<CardAbility> CreateForUnitSlot(int32_t slot, BattleUnit* owner) {

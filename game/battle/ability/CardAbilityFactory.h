@@ -1,7 +1,8 @@
 #pragma once
 // Abilities are made by name: the record's series picks the series' name list (AbilityNameTables),
 // the first equal name gives the entry, and the builder registered for (series, entry)
-// (AbilityRecipeRegistry) makes the class. No match, no builder or a builder that builds nothing
+// (AbilityRecipeRegistry) makes the class, else the series' recipe the entry's key names
+// (AbilityRecipes). No match, no builder or a builder that builds nothing
 // gives no ability; there is no default class. Also the choice of name and record for a unit's ability
 // slot and the fillings of a unit's slots. Main thread only.
 

@@ -2,6 +2,7 @@
 
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
+#include "game/battle/ability/AbilityFamilies.h"
 #include "game/battle/ability/AbilityServices.h"
 #include "game/data/CardDatabase.h"
 #include "game/data/CardDatabaseFormat.h"
@@ -41,10 +42,7 @@ CardAbilityPartner::CardAbilityPartner(BattleUnit* owner, const CardData::Abilit
             partnerName = first;
             partnerVariant = firstVariant;
         }
-        const CardData::CardRecord* card = database != nullptr ? database->GetCardRecord(owner->cardIndex) : nullptr;
-        // The first of the card's related-card ids.
-        const int32_t related = card != nullptr ? card->ability3Value : -1;
-        relatedCardId = related >= 0 && database->FindIndexById(related) >= 0 ? related : kDefaultRelatedCard;
+        relatedCardId = AbilityFamily::ValidCardIdOr(AbilityFamily::OwnerRelatedCardId(owner, 0), kDefaultRelatedCard);
     } else {
         partnerName = nullptr;
         partnerVariant = -1;

@@ -49,4 +49,20 @@ void DemoPlayer::DropActor(const BattleChara* chara, const BattleCharaModel* mod
     }
 }
 
+void DemoPlayer::PlayDemoFromSlot(int32_t category, const std::string& name) {
+    m_currentCategory = category;
+    m_currentDemoName = name;
+    m_tableRow = -1;
+    m_tableColumn = -1;
+    m_running = true;
+}
+
+void DemoPlayer::PlayTableEntry(int32_t row, int32_t column) {
+    m_currentCategory = -1;
+    m_currentDemoName.clear();
+    m_tableRow = row;
+    m_tableColumn = column;
+    m_running = true;
+}
+
 } // namespace Vantor::Velk

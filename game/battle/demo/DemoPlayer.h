@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace Vantor::Kestra {
 class EmDrawContext;
@@ -48,6 +49,15 @@ public:
     int64_t GetStepCount() const { return m_steps; }
     int64_t GetDrawCount() const { return m_draws; }
     int64_t GetResetCount() const { return m_resets; }
+    // Plays the named demo of a category's demo slot: the player's current demo becomes it and runs.
+    void PlayDemoFromSlot(int32_t category, const std::string& name);
+    // Starts the first demo of the demo-table entry (row, column).
+    void PlayTableEntry(int32_t row, int32_t column);
+    // What was last started: the category and demo name, or the table entry (-1 none).
+    int32_t GetCurrentCategory() const { return m_currentCategory; }
+    const std::string& GetCurrentDemoName() const { return m_currentDemoName; }
+    int32_t GetTableRow() const { return m_tableRow; }
+    int32_t GetTableColumn() const { return m_tableColumn; }
 
 private:
     std::array<BattleChara*, kActorCount> m_actors{};
@@ -64,6 +74,10 @@ private:
     int64_t m_steps = 0;
     int64_t m_draws = 0;
     int64_t m_resets = 0;
+    int32_t m_currentCategory = -1;
+    std::string m_currentDemoName;
+    int32_t m_tableRow = -1;
+    int32_t m_tableColumn = -1;
 };
 
 } // namespace Vantor::Velk

@@ -152,6 +152,8 @@ public:
     std::vector<DemoCut> finishCuts;
     OrderEntry attackerOrder;
     OrderEntry defenderOrder;
+    // Set to 1 when a stand-in took the attacked unit's place.
+    int32_t substitutionValue = 0;
     uint32_t flags = 0;
     int32_t waitFrames = 0;
     std::array<int32_t, 2> chargeLevel{};

@@ -4,6 +4,7 @@
 #include "game/battle/AccessoryCards.h"
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
+#include "game/battle/scene/BattleSceneStart.h"
 #include "game/battle/load/BattleResourceTable.h"
 #include "game/battle/BattleSession.h"
 #include "game/battle/BattleStage.h"

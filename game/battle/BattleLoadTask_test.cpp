@@ -2,6 +2,7 @@
 
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
+#include "game/battle/scene/BattleSceneStart.h"
 #include "game/battle/BattleSession.h"
 
 #include <gtest/gtest.h>

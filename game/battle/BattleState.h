@@ -9,6 +9,7 @@
 #include "game/battle/EffectPlate.h"
 #include "game/battle/HpPlate.h"
 #include "game/battle/ItemBox.h"
+#include "game/battle/OpeningAnnouncement.h"
 
 #include <array>
 #include <cstdint>
@@ -151,6 +152,7 @@ struct BattleState {
     AnimSlotArray animSlots;
     std::unique_ptr<FieldObjectSet> fieldObjects;
     std::array<std::unique_ptr<CommonButtonPrompt>, kPromptCount> prompts;
+    OpeningAnnouncement openingAnnouncement;
     // The ability indicators of side 0 and 1.
     std::array<AbilityIndicator, 2> abilityIndicators;
 

@@ -52,6 +52,14 @@ public:
     }
     std::vector<std::unique_ptr<FieldObject>> objects;
     std::array<std::unique_ptr<FieldObject>, 2> sideObjects;
+    // The collectible balls of the battle, by number (1-7) in the order added; the Quellan-ball
+    // objects and their candidates as far as they were made.
+    void AddBall(int32_t number) { balls.push_back(number); }
+    void CreateQuellanBallObjects() { ++quellanObjectsMade; }
+    void PrepareQuellanBallCandidates() { ++quellanCandidatesMade; }
+    std::vector<int32_t> balls;
+    int32_t quellanObjectsMade = 0;
+    int32_t quellanCandidatesMade = 0;
 };
 
 } // namespace Vantor::Velk

@@ -1,0 +1,359 @@
+#include "game/battle/scene/BattleSceneStrategy.h"
+
+#include "game/battle/BattleContext.h"
+#include "game/battle/BattleField.h"
+#include "game/battle/BattleManager.h"
+#include "game/battle/BattleMusic.h"
+#include "game/battle/BattleRandomState.h"
+#include "game/battle/BattleSceneAbilityField.h"
+#include "game/battle/BattleSession.h"
+#include "game/battle/BattleTeam.h"
+#include "game/battle/FieldEffect.h"
+#include "game/battle/TeamBattleSystem.h"
+#include "game/battle/ability/AbilityTiming.h"
+#include "game/battle/scene/BattleSceneCommon.h"
+#include "game/data/GameDataManager.h"
+#include "game/menu/tutorial/TutorialPhaseBattleBase.h"
+#include "game/resource/SoundManager.h"
+#include "game/resource/UiButtonLatch.h"
+#include "game/resource/layout/CommonButtonPrompt.h"
+#include "game/resource/layout/CountdownTimer.h"
+#include "game/resource/layout/GameInput.h"
+#include "game/spine/StrategyInputState.h"
+
+namespace Vantor::Velk {
+
+namespace {
+
+constexpr int32_t kArrangingActionState = 2;
+constexpr int32_t kFixedActionState = 4;
+constexpr uint32_t kArrangedFlag = 0x20000000;
+constexpr uint32_t kStrategyStateFlags = 0x1 | 0x40;
+constexpr int32_t kStrategyCueSheet = 21;
+constexpr const char* kStrategyCueSheetPath = "resource/sound/ability/CueSheet_BBABL_03";
+constexpr uint64_t kDecideButtons = 0x1000000000000001ull;
+constexpr int32_t kAnnouncedStadiumMode = 4;
+constexpr float kPromptLift = -33.0f;
+
+bool IsTutorial() {
+    const BattleSession* session = BattleSession::GetInstance();
+    return session != nullptr && session->IsTutorialBattle();
+}
+
+bool IsTutorialWithPhase() {
+    return IsTutorial() && Menu::GetCurrentTutorialPhase() != nullptr;
+}
+
+bool IsAnnouncedMode() {
+    const BattleSession* session = BattleSession::GetInstance();
+    const GameDataManager* data = GameDataManager::GetInstance();
+    return (session != nullptr && session->IsTournamentBattle()) ||
+           (data != nullptr && data->GetPlayMode() == kAnnouncedStadiumMode);
+}
+
+} // namespace
+
+int32_t BattleSceneStrategy::ChooseBonusTeam(bool exchanged, int32_t ownTime, int32_t peerTime, int32_t sideFlag) {
+    if (exchanged) {
+        if (ownTime != peerTime) {
+            return ownTime > peerTime ? 0 : 1;
+        }
+        const bool bit = (NextBattleRandom() & 1u) != 0;
+        return bit == (sideFlag != 0) ? 1 : 0;
+    }
+    return ownTime >= kQuickFrames ? 0 : 1;
+}
+
+bool BattleSceneStrategy::HasAttacker(const BattleTeam& team) {
+    for (int32_t slot = 0; slot < BattleTeam::kUnitSlots; ++slot) {
+        const BattleUnit* unit = team.GetUnit(slot);
+        if (unit != nullptr && unit->IsActive() && unit->chara.specialKind <= 2 && unit->zone != 0 &&
+            unit->stamina.value > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+float BattleSceneStrategy::TimeRatio(uint32_t remaining, uint32_t total) {
+    // A timer started with no counts has no total: no ratio rather than a division by zero.
+    return total == 0 ? 0.0f : static_cast<float>(remaining) / static_cast<float>(total);
+}
+
+BattleSceneStrategy::~BattleSceneStrategy() {
+    Finish();
+}
+
+void BattleSceneStrategy::Finish() {
+    if (m_finished) {
+        return;
+    }
+    m_finished = true;
+    BattleManager* manager = GetBattleManager();
+    if (manager == nullptr) {
+        return;
+    }
+    manager->GetState().flags &= ~kStrategyStateFlags;
+    if (SoundManager* sound = SoundManager::GetInstance()) {
+        sound->ReleaseCueSheet(kStrategyCueSheet);
+    }
+    if (!IsTutorialWithPhase()) {
+        if (CountdownTimer* timer = manager->GetTimer()) {
+            timer->SetStylePosition(0);
+        }
+        if (CommonButtonPrompt* prompt = manager->GetPrompt(0)) {
+            prompt->Move(0.0f, -kPromptLift);
+        }
+    }
+}
+
+void BattleSceneStrategy::Start() {
+    BattleScene::Start();
+    StrategyInputState::Get().inputLocked = 0;
+    BattleManager* manager = GetBattleManager();
+    if (manager == nullptr) {
+        return;
+    }
+    for (int32_t side = 0; side < 2; ++side) {
+        BattleTeam* team = SceneTeam(*manager, side);
+        if (team == nullptr) {
+            continue;
+        }
+        for (int32_t slot = 0; slot < BattleTeam::kUnitSlots; ++slot) {
+            if (BattleUnit* unit = team->GetUnit(slot)) {
+                unit->SetActionState(kArrangingActionState);
+            }
+        }
+        if (HpPlate* hp = team->GetHpPlate()) {
+            hp->SetVisible(1, 0);
+        }
+        if (EnergyPlate* energy = team->GetEnergyPlate()) {
+            energy->SetVisible(1);
+        }
+        if (side == 1) {
+            team->RenumberEffects();
+            team->BlendUnitEffectsToDefault(false);
+            team->AssignZones();
+        }
+    }
+    if (CountdownTimer* timer = manager->GetTimer()) {
+        timer->Start(kCounts, kFramesPerCount, true);
+    }
+    manager->GetState().flags |= kStrategyStateFlags;
+    if (SoundManager* sound = SoundManager::GetInstance()) {
+        if (!IsAnnouncedMode() && !IsTutorial()) {
+            sound->Play(kVoiceSlot, kAnnouncerCueSheet, 6, 0);
+            sound->Play(kVoiceSlot, kAnnouncerCueSheet, 8, 2);
+        }
+        sound->LoadCueSheet(kStrategyCueSheet, kStrategyCueSheetPath);
+    }
+    manager->RequestScene(std::make_unique<BattleSceneAbilityField>(Timing::kStrategyEnd));
+    if (!IsTutorialWithPhase()) {
+        SetUpBattleGuideBar();
+        if (CountdownTimer* timer = manager->GetTimer()) {
+            timer->SetStylePosition(4);
+        }
+    }
+}
+
+bool BattleSceneStrategy::ReadDecide(BattleManager& /*manager*/) const {
+    if ((m_flags & kDecideOpen) == 0 || GameInputLock != 0) {
+        return false;
+    }
+    return GameInput::IsButtonTriggered(kDecideButtons);
+}
+
+void BattleSceneStrategy::RunArranging(BattleManager& manager) {
+    BattleField* field = manager.GetField();
+    if (field != nullptr) {
+        field->CollectZoneSlots(0);
+        field->CollectZoneSlots(1);
+    }
+    for (int32_t side = 0; side < 2; ++side) {
+        if (BattleTeam* team = SceneTeam(manager, side)) {
+            team->UpdateAuras();
+        }
+    }
+    CountdownTimer* timer = manager.GetTimer();
+    const bool decided = ReadDecide(manager);
+    const Menu::TutorialPhase* phase = Menu::GetCurrentTutorialPhase();
+    const bool timerHeld = Menu::IsTutorialPhaseRunning() && phase != nullptr && phase->timerRun == 0;
+    const bool timedOut = timer != nullptr && (timer->flags & CountdownTimer::kTimedOut) != 0;
+    const bool framesLeft = timer != nullptr && timer->remaining > 0;
+    if ((timerHeld || !timedOut) && framesLeft && !decided) {
+        const float ratio = timer != nullptr ? TimeRatio(timer->remaining, timer->total) : 0.0f;
+        if (IsAnnouncedMode() && m_timeRatio > 0.5f && ratio <= 0.5f) {
+            // The announcer calls for haste once, as the time passes its half.
+            ++m_hurryCalls;
+        }
+        return;
+    }
+    StrategyInputState::Get().inputLocked = 1;
+    CommonButtonPrompt* prompt = manager.GetPrompt(0);
+    if (decided) {
+        m_decisionTime = timer != nullptr ? static_cast<int32_t>(timer->remaining) : 0;
+        if (prompt != nullptr) {
+            prompt->PlayPush();
+        }
+        if (timer != nullptr) {
+            timer->Hide();
+        }
+        if (SoundManager* sound = SoundManager::GetInstance()) {
+            sound->Play(kVoiceSlot, kAnnouncerCueSheet, 7, 0);
+        }
+    } else {
+        m_decisionTime = 0;
+        if (prompt != nullptr) {
+            prompt->Close();
+        }
+        if (timer != nullptr) {
+            timer->Start(0, kFramesPerCount, true);
+        }
+    }
+    step = kStepClosed;
+}
+
+void BattleSceneStrategy::SettleBonus(BattleManager& manager) {
+    BattleTeam* teams[2] = {SceneTeam(manager, 0), SceneTeam(manager, 1)};
+    for (BattleTeam* team : teams) {
+        if (team != nullptr) {
+            team->tieBonus = 0;
+        }
+    }
+    const int32_t winner = ChooseBonusTeam(false, m_decisionTime, 0, GetSessionSideFlag());
+    BattleTeam* team = teams[winner];
+    if (team != nullptr && HasAttacker(*team)) {
+        team->tieBonus = kQuickBonus;
+    }
+}
+
+void BattleSceneStrategy::RunStep(BattleManager& manager) {
+    BattleField* field = manager.GetField();
+    switch (step) {
+    case kStepIntro: {
+        const CountdownTimer* timer = manager.GetTimer();
+        bool over = true;
+        if (timer != nullptr) {
+            if (IsTutorial()) {
+                over = static_cast<float>(timer->remaining) / static_cast<float>(kFramesPerCount) < kTutorialIntroRatio;
+            } else {
+                over = timer->ShownNumber(timer->remaining) <= kIntroCount;
+            }
+        }
+        if (!over) {
+            return;
+        }
+        if (CommonButtonPrompt* prompt = manager.GetPrompt(0)) {
+            prompt->Setup(0);
+            prompt->PlayIn();
+            if (!IsTutorialWithPhase()) {
+                prompt->Move(0.0f, kPromptLift);
+            }
+        }
+        m_flags |= kDecideOpen;
+        step = kStepArranging;
+        return;
+    }
+    case kStepArranging:
+        RunArranging(manager);
+        return;
+    case kStepClosed:
+        if (field != nullptr) {
+            field->CollectZoneSlots(0);
+            field->CollectZoneSlots(1);
+        }
+        if (BattleTeam* team = SceneTeam(manager, 0)) {
+            for (int32_t slot = 0; slot < BattleTeam::kUnitSlots; ++slot) {
+                if (BattleUnit* unit = team->GetUnit(slot)) {
+                    unit->SetActionState(kFixedActionState);
+                    unit->flags |= kArrangedFlag;
+                }
+            }
+        }
+        step = kStepSettle;
+        return;
+    case kStepSettle: {
+        TeamBattleSystem& teamBattle = TeamBattleSystem::GetInstance();
+        if (IsTeamBattleMode() && (!teamBattle.AllArrived() || teamBattle.IsWaitingForPeer())) {
+            return;
+        }
+        SettleBonus(manager);
+        if (BattleTeam* team = SceneTeam(manager, 1)) {
+            team->SetAllActionStates(kFixedActionState);
+        }
+        if (field != nullptr) {
+            field->BuildOrder(0, false);
+            field->CollectZoneSlots(1);
+            field->BuildOrder(1, false);
+        }
+        if (SoundManager* sound = SoundManager::GetInstance()) {
+            sound->Play(kAnySlot, kSeCueSheet, 83, 0);
+        }
+        m_waitLength = kSettleWait;
+        m_stepAfterWait = kStepFirstRobot;
+        m_frames = 0;
+        step = kStepWait;
+        return;
+    }
+    case kStepWait:
+        if (++m_frames >= m_waitLength) {
+            m_frames = 0;
+            step = m_stepAfterWait;
+        }
+        return;
+    case kStepFirstRobot:
+    case kStepSecondRobot:
+        // The support robots of both sides act here when their apps are ready; without them the
+        // phase goes straight on.
+        step = step == kStepFirstRobot ? kStepSecondRobot : kStepField;
+        RunStep(manager);
+        return;
+    case kStepField:
+        m_waitLength = 0;
+        step = kStepFieldWait;
+        return;
+    case kStepFieldWait:
+        if (IsOnlineTeamBattle()) {
+            TeamBattleSystem& teamBattle = TeamBattleSystem::GetInstance();
+            if (!teamBattle.AllArrived() || teamBattle.IsWaitingForPeer()) {
+                return;
+            }
+        }
+        if (++m_frames < m_waitLength) {
+            return;
+        }
+        m_frames = 0;
+        manager.GetEffectPlate()->Hide();
+        step = kStepRecord;
+        return;
+    case kStepRecord:
+        if (CountdownTimer* timer = manager.GetTimer()) {
+            timer->Hide();
+        }
+        step = kStepHandOver;
+        return;
+    case kStepHandOver: {
+        const CountdownTimer* timer = manager.GetTimer();
+        if (timer != nullptr && (timer->flags & CountdownTimer::kShown) != 0) {
+            return;
+        }
+        ApplyPendingWhenReady(manager);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void BattleSceneStrategy::Update() {
+    BattleManager* manager = GetBattleManager();
+    if (manager == nullptr) {
+        return;
+    }
+    RunStep(*manager);
+    if (const CountdownTimer* timer = manager->GetTimer()) {
+        m_timeRatio = TimeRatio(timer->remaining, timer->total);
+    }
+}
+
+} // namespace Vantor::Velk

@@ -1,0 +1,102 @@
+#include "game/battle/scene/BattleSceneStrategy.h"
+
+#include "game/battle/BattleRandomState.h"
+#include "game/battle/scene/BattleScenePreOrder.h"
+#include "game/battle/scene/BattleScenePreStrategy.h"
+#include "game/battle/scene/BattleSceneTestSupport.h"
+#include "game/data/GameDataManager.h"
+#include "game/resource/layout/CountdownTimer.h"
+#include "game/resource/layout/GameInput.h"
+
+#include <gtest/gtest.h>
+
+namespace Vantor::Velk {
+namespace {
+
+TEST(BattleSceneStrategyRules, TheQuickDecisionBonusTeam) {
+    // Offline: 181 frames left or more earn it; a time-out (0) gives it to team 1.
+    EXPECT_EQ(BattleSceneStrategy::ChooseBonusTeam(false, 181, 0, 0), 0);
+    EXPECT_EQ(BattleSceneStrategy::ChooseBonusTeam(false, 180, 0, 0), 1);
+    EXPECT_EQ(BattleSceneStrategy::ChooseBonusTeam(false, 0, 0, 0), 1);
+    // Online: more frames left wins; equal times by one shared draw that both peers read alike.
+    EXPECT_EQ(BattleSceneStrategy::ChooseBonusTeam(true, 500, 400, 0), 0);
+    EXPECT_EQ(BattleSceneStrategy::ChooseBonusTeam(true, 400, 500, 1), 1);
+    for (uint32_t seed : {0x10u, 0x11u, 0x777u}) {
+        BattleRandomState::Set(seed);
+        const int32_t host = BattleSceneStrategy::ChooseBonusTeam(true, 300, 300, 0);
+        BattleRandomState::Set(seed);
+        const int32_t guest = BattleSceneStrategy::ChooseBonusTeam(true, 300, 300, 1);
+        EXPECT_EQ(host, 1 - guest) << seed;
+    }
+    // Without total frames (a timer started with no counts) the ratio is 0.
+    EXPECT_EQ(BattleSceneStrategy::TimeRatio(0, 0), 0.0f);
+    EXPECT_FLOAT_EQ(BattleSceneStrategy::TimeRatio(1350, 2700), 0.5f);
+}
+
+class BattleSceneStrategyTest : public TestSupport::FlowSceneFixture {
+protected:
+    // Runs the phase until it has settled (the arrangement closed and the bonus given).
+    BattleSceneStrategy* RunToSettled(bool decideAt2000) {
+        BattleSceneStrategy* scene = Place(std::make_unique<BattleSceneStrategy>());
+        for (int32_t frame = 0; frame < 4000 && manager->GetTopScene() == scene &&
+                                scene->step != BattleSceneStrategy::kStepWait;
+             ++frame) {
+            if (decideAt2000 && scene->step == BattleSceneStrategy::kStepArranging &&
+                manager->GetTimer()->remaining == 2000) {
+                GameInput::InjectButton(BattleManager::kDecideMask);
+            }
+            GameInput::LatchInjectedButtons();
+            manager->Update();
+        }
+        GameInput::LatchInjectedButtons();
+        return scene;
+    }
+};
+
+TEST_F(BattleSceneStrategyTest, ADecisionEarnsTheBonusOnlyForATeamWithAnAttacker) {
+    BattleSceneStrategy* scene = RunToSettled(true);
+    EXPECT_EQ(scene->GetDecisionTime(), 2000);
+    EXPECT_EQ(manager->GetTeam(0)->tieBonus, BattleSceneStrategy::kQuickBonus);
+    EXPECT_EQ(manager->GetTeam(1)->tieBonus, 0);
+}
+
+TEST_F(BattleSceneStrategyTest, ATimeOutGivesTheBonusToTeamOneButNotWithoutAnAttacker) {
+    for (int32_t slot = 0; slot < 3; ++slot) {
+        manager->GetTeam(1)->GetUnit(slot)->zone = 0; // nobody in an attack row
+    }
+    BattleSceneStrategy* scene = RunToSettled(false);
+    EXPECT_EQ(scene->GetDecisionTime(), 0);
+    EXPECT_EQ(manager->GetTeam(0)->tieBonus, 0);
+    EXPECT_EQ(manager->GetTeam(1)->tieBonus, 0);
+}
+
+class BattleScenePreOrderTest : public TestSupport::FlowSceneFixture {};
+
+TEST_F(BattleScenePreOrderTest, WithoutAnyEntryTheRoundEndsAfterTheNotice) {
+    Place(std::make_unique<BattleScenePreOrder>());
+    const int32_t frames = RunUntil("BattleSceneEndRound", 1000);
+    // 60 frames of pause, then the notice for 150 + 150 frames.
+    EXPECT_GE(frames, 60 + 150 + 150);
+    EXPECT_LE(frames, 60 + 150 + 150 + 3);
+}
+
+TEST_F(BattleScenePreOrderTest, WithAnEntryTheAttackOrderFollows) {
+    OrderEntry entry;
+    entry.slots = {0, 1, 2};
+    state->field->orders[0].attackOrder.push_back(entry);
+    Place(std::make_unique<BattleScenePreOrder>());
+    const int32_t frames = RunUntil("BattleSceneAttackOrder", 100);
+    EXPECT_GE(frames, 0);
+    EXPECT_LT(frames, 10);
+}
+
+TEST_F(BattleScenePreOrderTest, NoCodeNineAbilityLeadsToTheAbilityFieldNextFrame) {
+    Place(std::make_unique<BattleScenePreStrategy>());
+    const int32_t frames = RunUntil("BattleSceneAbilityField", 100);
+    // The ten frames of wait, then the step without a fire-breath scene and the replacement.
+    EXPECT_EQ(frames, 11);
+    EXPECT_EQ(trace, (std::vector<std::string>{"BattleScenePreStrategy", "BattleSceneAbilityField"}));
+}
+
+} // namespace
+} // namespace Vantor::Velk

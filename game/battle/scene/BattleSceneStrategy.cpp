@@ -10,8 +10,10 @@
 #include "game/battle/BattleTeam.h"
 #include "game/battle/FieldEffect.h"
 #include "game/battle/TeamBattleSystem.h"
+#include "game/battle/UnitHudHelper.h"
 #include "game/battle/ability/AbilityTiming.h"
 #include "game/battle/scene/BattleSceneCommon.h"
+#include "game/battle/scene/StrategyPacketPair.h"
 #include "game/data/GameDataManager.h"
 #include "game/menu/tutorial/TutorialPhaseBattleBase.h"
 #include "game/resource/SoundManager.h"
@@ -79,6 +81,9 @@ float BattleSceneStrategy::TimeRatio(uint32_t remaining, uint32_t total) {
     // A timer started with no counts has no total: no ratio rather than a division by zero.
     return total == 0 ? 0.0f : static_cast<float>(remaining) / static_cast<float>(total);
 }
+
+BattleSceneStrategy::BattleSceneStrategy()
+    : BattleScene("BattleSceneStrategy"), m_exchange(std::make_unique<StrategyPacketPair>()) {}
 
 BattleSceneStrategy::~BattleSceneStrategy() {
     Finish();
@@ -220,7 +225,9 @@ void BattleSceneStrategy::SettleBonus(BattleManager& manager) {
             team->tieBonus = 0;
         }
     }
-    const int32_t winner = ChooseBonusTeam(false, m_decisionTime, 0, GetSessionSideFlag());
+    const bool exchanged = m_exchange->IsSent() && m_exchange->CameFromPeer();
+    const int32_t peerTime = exchanged ? m_exchange->Received().decisionTime : 0;
+    const int32_t winner = ChooseBonusTeam(exchanged, m_decisionTime, peerTime, GetSessionSideFlag());
     BattleTeam* team = teams[winner];
     if (team != nullptr && HasAttacker(*team)) {
         team->tieBonus = kQuickBonus;
@@ -270,7 +277,13 @@ void BattleSceneStrategy::RunStep(BattleManager& manager) {
                 }
             }
         }
-        step = kStepSettle;
+        step = IsPeerBattle() ? kStepSend : kStepSettle;
+        return;
+    case kStepSend:
+    case kStepReceive:
+    case kStepPlacePeer:
+    case kStepPeerMoving:
+        RunExchange(manager);
         return;
     case kStepSettle: {
         TeamBattleSystem& teamBattle = TeamBattleSystem::GetInstance();
@@ -340,6 +353,59 @@ void BattleSceneStrategy::RunStep(BattleManager& manager) {
         ApplyPendingWhenReady(manager);
         return;
     }
+    default:
+        return;
+    }
+}
+
+void BattleSceneStrategy::RunExchange(BattleManager& manager) {
+    BattleTeam* team1 = SceneTeam(manager, 1);
+    switch (step) {
+    case kStepSend:
+        if (const BattleTeam* team0 = SceneTeam(manager, 0)) {
+            m_exchange->Fill(*team0, m_decisionTime);
+        }
+        m_exchange->Send();
+        step = kStepReceive;
+        return;
+    case kStepReceive: {
+        const bool delivered = m_exchange->PollDelivered();
+        const bool arrived = m_exchange->PollArrived();
+        if (!delivered || !arrived) {
+            return;
+        }
+        step = m_exchange->CameFromPeer() ? kStepPlacePeer : kStepSettle;
+        return;
+    }
+    case kStepPlacePeer: {
+        const StrategyPacketPair::Arrangement arrangement = m_exchange->Received();
+        for (int32_t slot = 0; team1 != nullptr && slot < StrategyPacketPair::kCarriedSlots; ++slot) {
+            BattleUnit* unit = team1->GetLiveUnit(slot);
+            const size_t index = static_cast<size_t>(slot);
+            if (unit == nullptr || !arrangement.placed[index]) {
+                continue;
+            }
+            if (unit->chara.specialKind == StrategyPacketPair::kGiantKind) {
+                unit->zone = StrategyPacketPair::RowOfDepth(arrangement.depth[index]);
+            } else {
+                unit->SetMoveTarget(arrangement.x[index], arrangement.depth[index]);
+            }
+        }
+        step = kStepPeerMoving;
+        return;
+    }
+    case kStepPeerMoving:
+        if (manager.GetField() != nullptr) {
+            manager.GetField()->CollectZoneSlots(1);
+        }
+        for (int32_t slot = 0; team1 != nullptr && slot < BattleTeam::kUnitSlots; ++slot) {
+            const BattleUnit* unit = team1->GetLiveUnit(slot);
+            if (unit != nullptr && unit->moveBlock && !unit->moveBlock->IsIdle()) {
+                return;
+            }
+        }
+        step = kStepSettle;
+        return;
     default:
         return;
     }

@@ -7,10 +7,12 @@
 #include "game/battle/BattleScene.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Vantor::Velk {
 
 class BattleManager;
+class StrategyPacketPair;
 struct BattleTeam;
 
 class BattleSceneStrategy : public BattleScene {
@@ -28,6 +30,11 @@ public:
     static constexpr int32_t kStepField = 12;
     static constexpr int32_t kStepFieldWait = 13;
     static constexpr int32_t kStepHandOver = 14;
+    // The exchange of arrangements in a peer battle.
+    static constexpr int32_t kStepSend = 16;
+    static constexpr int32_t kStepReceive = 17;
+    static constexpr int32_t kStepPlacePeer = 18;
+    static constexpr int32_t kStepPeerMoving = 19;
     // The countdown: 30 counts of 90 frames.
     static constexpr int32_t kCounts = 30;
     static constexpr int32_t kFramesPerCount = 90;
@@ -41,7 +48,7 @@ public:
     // Bit of flags: the decide prompt is up and decisions count.
     static constexpr uint32_t kDecideOpen = 8;
 
-    BattleSceneStrategy() : BattleScene("BattleSceneStrategy") {}
+    BattleSceneStrategy();
     ~BattleSceneStrategy() override;
 
     void Start() override;
@@ -61,6 +68,7 @@ public:
     float GetTimeRatio() const { return m_timeRatio; }
     int32_t GetHurryCalls() const { return m_hurryCalls; }
     uint32_t GetFlags() const { return m_flags; }
+    StrategyPacketPair& GetExchange() { return *m_exchange; }
 
 private:
     void Finish();
@@ -68,6 +76,7 @@ private:
     void RunArranging(BattleManager& manager);
     void SettleBonus(BattleManager& manager);
     void RunStep(BattleManager& manager);
+    void RunExchange(BattleManager& manager);
 
     int32_t m_frames = 0;
     int32_t m_waitLength = 0;
@@ -77,6 +86,7 @@ private:
     float m_timeRatio = 0.0f;
     int32_t m_hurryCalls = 0;
     bool m_finished = false;
+    std::unique_ptr<StrategyPacketPair> m_exchange;
 };
 
 } // namespace Vantor::Velk

@@ -20,6 +20,8 @@ public:
 
     uint32_t flags = 0;
     uint64_t anim = 0; // layout animation handle (0 none); not released here
+    // The magma level of the field: 0 none, 1 or 2.
+    int32_t magmaLevel = 0;
 
 private:
     int64_t m_updates = 0;

@@ -82,6 +82,70 @@ float BattleSceneStrategy::TimeRatio(uint32_t remaining, uint32_t total) {
     return total == 0 ? 0.0f : static_cast<float>(remaining) / static_cast<float>(total);
 }
 
+int32_t BattleSceneStrategy::DangerLine(int32_t magmaLevel) {
+    return magmaLevel == 1 ? 180 : magmaLevel == 2 ? 360 : -1;
+}
+
+bool BattleSceneStrategy::IsInMagma(int32_t layoutY, int32_t magmaLevel) {
+    const int32_t line = DangerLine(magmaLevel);
+    return line >= 0 && layoutY <= line;
+}
+
+bool BattleSceneStrategy::IsStruckByMagma(int32_t characterKind, int32_t layoutY, int32_t magmaLevel) {
+    return characterKind >= 0 && characterKind <= 2 && IsInMagma(layoutY, magmaLevel);
+}
+
+void BattleSceneStrategy::RunMagmaWarning(int32_t magmaLevel, const std::array<int32_t, 9>& layoutY) {
+    if (DangerLine(magmaLevel) < 0) {
+        return;
+    }
+    for (size_t slot = 0; slot < layoutY.size(); ++slot) {
+        if (layoutY[slot] == kNoUnit) {
+            continue;
+        }
+        if (!IsInMagma(layoutY[slot], magmaLevel)) {
+            m_inDanger[slot] = 0;
+            continue;
+        }
+        if (m_warned == 0 && m_inDanger[slot] == 0) {
+            if (SoundManager* sound = SoundManager::GetInstance()) {
+                sound->Play(kAnySlot, kSeCueSheet, 155, 0);
+            }
+            ++m_warningCues;
+            m_warned = 1;
+        }
+        m_inDanger[slot] = 1;
+    }
+    if (m_warned == 1 && ++m_warnCounter >= kWarningWindow) {
+        m_warnCounter = 0;
+        m_warned = 0;
+    }
+}
+
+void BattleSceneStrategy::RunMagma(BattleManager& manager) {
+    const FieldEffect* field = manager.GetFieldEffect();
+    const int32_t level = field != nullptr ? field->magmaLevel : 0;
+    if (level == 0 || (field->flags & FieldEffect::kSkyField) != 0) {
+        m_waitLength = 0;
+        return;
+    }
+    BattleTeam* team = SceneTeam(manager, 0);
+    for (int32_t slot = 0; team != nullptr && slot < BattleTeam::kUnitSlots; ++slot) {
+        BattleUnit* unit = team->GetLiveUnit(slot);
+        if (unit == nullptr || !IsStruckByMagma(unit->chara.specialKind, unit->GetLayoutY(slot), level)) {
+            continue;
+        }
+        unit->stamina.Damage(10000, 0, 1);
+        ++m_magmaHits;
+    }
+    if (m_magmaHits > 0) {
+        if (SoundManager* sound = SoundManager::GetInstance()) {
+            sound->Play(kAnySlot, kSeCueSheet, 180, 0);
+        }
+        m_waitLength = kMagmaHitWait;
+    }
+}
+
 BattleSceneStrategy::BattleSceneStrategy()
     : BattleScene("BattleSceneStrategy"), m_exchange(std::make_unique<StrategyPacketPair>()) {}
 
@@ -178,6 +242,19 @@ void BattleSceneStrategy::RunArranging(BattleManager& manager) {
         if (BattleTeam* team = SceneTeam(manager, side)) {
             team->UpdateAuras();
         }
+    }
+    const FieldEffect* fieldEffect = manager.GetFieldEffect();
+    if (fieldEffect != nullptr && (fieldEffect->flags & FieldEffect::kSkyField) == 0) {
+        std::array<int32_t, 9> layoutY;
+        layoutY.fill(kNoUnit);
+        if (const BattleTeam* team = SceneTeam(manager, 0)) {
+            for (int32_t slot = 0; slot < BattleTeam::kUnitSlots; ++slot) {
+                if (const BattleUnit* unit = team->GetUnit(slot)) {
+                    layoutY[static_cast<size_t>(slot)] = unit->GetLayoutY(slot);
+                }
+            }
+        }
+        RunMagmaWarning(fieldEffect->magmaLevel, layoutY);
     }
     CountdownTimer* timer = manager.GetTimer();
     const bool decided = ReadDecide(manager);
@@ -322,7 +399,7 @@ void BattleSceneStrategy::RunStep(BattleManager& manager) {
         RunStep(manager);
         return;
     case kStepField:
-        m_waitLength = 0;
+        RunMagma(manager);
         step = kStepFieldWait;
         return;
     case kStepFieldWait:
@@ -337,6 +414,9 @@ void BattleSceneStrategy::RunStep(BattleManager& manager) {
         }
         m_frames = 0;
         manager.GetEffectPlate()->Hide();
+        if (FieldEffect* field = manager.GetFieldEffect()) {
+            field->magmaLevel = 0;
+        }
         step = kStepRecord;
         return;
     case kStepRecord:

@@ -6,6 +6,7 @@
 
 #include "game/battle/BattleScene.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -63,12 +64,27 @@ public:
     static bool HasAttacker(const BattleTeam& team);
     // Frames left / total frames of the timer; 0 without total frames.
     static float TimeRatio(uint32_t remaining, uint32_t total);
+    // The magma's danger line in layout pixels from the top: 180 for level 1, 360 for level 2, -1
+    // without magma.
+    static int32_t DangerLine(int32_t magmaLevel);
+    // A unit whose layout y is not above (greater than) the line stands in the magma.
+    static bool IsInMagma(int32_t layoutY, int32_t magmaLevel);
+    // Magma strikes only normal units (character kind 0 to 2).
+    static bool IsStruckByMagma(int32_t characterKind, int32_t layoutY, int32_t magmaLevel);
+    static constexpr int32_t kWarningWindow = 30;
+    static constexpr int32_t kMagmaHitWait = 120;
 
     int32_t GetDecisionTime() const { return m_decisionTime; }
     float GetTimeRatio() const { return m_timeRatio; }
     int32_t GetHurryCalls() const { return m_hurryCalls; }
     uint32_t GetFlags() const { return m_flags; }
     StrategyPacketPair& GetExchange() { return *m_exchange; }
+    int32_t GetWarningCues() const { return m_warningCues; }
+    int32_t GetMagmaHits() const { return m_magmaHits; }
+    // One frame of the magma warning over team 0's units at their layout y (a slot without a unit:
+    // kNoUnit).
+    static constexpr int32_t kNoUnit = -100000;
+    void RunMagmaWarning(int32_t magmaLevel, const std::array<int32_t, 9>& layoutY);
 
 private:
     void Finish();
@@ -77,6 +93,7 @@ private:
     void SettleBonus(BattleManager& manager);
     void RunStep(BattleManager& manager);
     void RunExchange(BattleManager& manager);
+    void RunMagma(BattleManager& manager);
 
     int32_t m_frames = 0;
     int32_t m_waitLength = 0;
@@ -87,6 +104,11 @@ private:
     int32_t m_hurryCalls = 0;
     bool m_finished = false;
     std::unique_ptr<StrategyPacketPair> m_exchange;
+    int32_t m_warnCounter = 0;
+    int32_t m_warned = 0;
+    std::array<int32_t, 9> m_inDanger{};
+    int32_t m_warningCues = 0;
+    int32_t m_magmaHits = 0;
 };
 
 } // namespace Vantor::Velk

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace Vantor::Velk {
 namespace {
 
@@ -31,6 +33,44 @@ TEST(BattleSceneStrategyRules, TheQuickDecisionBonusTeam) {
     // Without total frames (a timer started with no counts) the ratio is 0.
     EXPECT_EQ(BattleSceneStrategy::TimeRatio(0, 0), 0.0f);
     EXPECT_FLOAT_EQ(BattleSceneStrategy::TimeRatio(1350, 2700), 0.5f);
+}
+
+TEST(BattleSceneStrategyRules, MagmaStrikesNormalUnitsUpToItsLine) {
+    struct Case {
+        int32_t kind;
+        int32_t y;
+        int32_t level;
+        bool struck;
+    };
+    const Case cases[] = {
+        {0, 180, 1, true},  {0, 181, 1, false}, {2, 10, 1, true},   {0, 360, 2, true},
+        {1, 361, 2, false}, {4, 100, 1, false}, {3, 100, 2, false}, {0, 100, 0, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BattleSceneStrategy::IsStruckByMagma(c.kind, c.y, c.level), c.struck)
+            << c.kind << " " << c.y << " " << c.level;
+    }
+}
+
+TEST(BattleSceneStrategyRules, TheMagmaWarningSoundsOncePerWindow) {
+    BattleSceneStrategy scene;
+    std::array<int32_t, 9> ys;
+    ys.fill(BattleSceneStrategy::kNoUnit);
+    ys[0] = 100; // in danger
+    scene.RunMagmaWarning(1, ys);
+    ys[1] = 50; // a second unit enters within the window: no second cue
+    for (int32_t frame = 1; frame < BattleSceneStrategy::kWarningWindow; ++frame) {
+        scene.RunMagmaWarning(1, ys);
+    }
+    EXPECT_EQ(scene.GetWarningCues(), 1);
+    ys[2] = 20; // a newly endangered unit after the window sounds it again
+    scene.RunMagmaWarning(1, ys);
+    EXPECT_EQ(scene.GetWarningCues(), 2);
+    // Units that stay in danger do not sound it again.
+    for (int32_t frame = 0; frame < 3 * BattleSceneStrategy::kWarningWindow; ++frame) {
+        scene.RunMagmaWarning(1, ys);
+    }
+    EXPECT_EQ(scene.GetWarningCues(), 2);
 }
 
 class BattleSceneStrategyTest : public TestSupport::FlowSceneFixture {

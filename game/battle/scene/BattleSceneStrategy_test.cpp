@@ -110,6 +110,28 @@ TEST_F(BattleSceneStrategyTest, ATimeOutGivesTheBonusToTeamOneButNotWithoutAnAtt
     EXPECT_EQ(manager->GetTeam(1)->tieBonus, 0);
 }
 
+TEST_F(BattleSceneStrategyTest, TheTournamentAnnouncerCallsForHasteOnceAtHalfTime) {
+    session.tournament = true;
+    BattleSceneStrategy* scene = Place(std::make_unique<BattleSceneStrategy>());
+    manager->Update(); // the countdown starts
+    while (manager->GetTimer()->remaining > 100 && manager->GetTopScene() == scene) {
+        manager->Update();
+    }
+    EXPECT_EQ(scene->GetHurryCalls(), 1);
+    EXPECT_LT(scene->GetTimeRatio(), 0.5f);
+}
+
+TEST_F(BattleSceneStrategyTest, TheTutorialIntroEndsBelowARatioOf29Point8Counts) {
+    session.tutorialBattle = true;
+    BattleSceneStrategy* scene = Place(std::make_unique<BattleSceneStrategy>());
+    while (scene->step == BattleSceneStrategy::kStepIntro) {
+        manager->Update();
+    }
+    // 29.8 counts of 90 frames are 2682 frames.
+    EXPECT_LT(manager->GetTimer()->remaining, 2682u);
+    EXPECT_GE(manager->GetTimer()->remaining, 2679u);
+}
+
 class BattleScenePreOrderTest : public TestSupport::FlowSceneFixture {};
 
 TEST_F(BattleScenePreOrderTest, WithoutAnyEntryTheRoundEndsAfterTheNotice) {

@@ -4,10 +4,13 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/BattleTeam.h"
+#include "game/battle/UnitPlate.h"
 #include "game/battle/scene/BattleSceneAttackOrder.h"
 #include "game/battle/scene/BattleSceneCommon.h"
 #include "game/battle/scene/BattleSceneEndRound.h"
 #include "game/resource/layout/LayoutAnimManager.h"
+
+#include <array>
 
 namespace Vantor::Velk {
 
@@ -16,7 +19,84 @@ namespace {
 constexpr int32_t kPreOrderActionState = 3;
 constexpr int32_t kOrderCardAreaMode = 1;
 
+// The ordered mark of a unit.
+constexpr uint32_t kOrderedFlag = 0x2;
+
+bool IsPlateUnit(const BattleUnit* unit) {
+    return unit != nullptr && unit->IsActive() && unit->unitPlate != nullptr;
+}
+
+bool TakesRowsKind(int32_t kind) {
+    return kind == 3 || kind == 4 || kind == 5 || kind == 8 || kind == 12 || kind == 13;
+}
+
 } // namespace
+
+void BattleScenePreOrder::LayOutOrder(BattleManager& manager, int32_t side) {
+    BattleTeam* team = SceneTeam(manager, side);
+    BattleField* field = manager.GetField();
+    if (team == nullptr || field == nullptr) {
+        return;
+    }
+    bool ordered = false;
+    bool inRows = false;
+    for (int32_t slot = 0; slot < BattleTeam::kUnitSlots; ++slot) {
+        const BattleUnit* unit = team->GetLiveUnit(slot);
+        if (unit != nullptr) {
+            ordered = ordered || (unit->flags & kOrderedFlag) != 0;
+            inRows = inRows || unit->zone != 0;
+        }
+    }
+    std::array<bool, BattleTeam::kUnitSlots> placed{};
+    int32_t p = 0;
+    for (const OrderEntry& entry : field->orders[static_cast<size_t>(side)].attackOrder) {
+        for (int32_t slot : entry.slots) {
+            BattleUnit* unit = slot >= 0 && slot < BattleTeam::kUnitSlots ? team->GetLiveUnit(slot) : nullptr;
+            if (!IsPlateUnit(unit)) {
+                continue;
+            }
+            const bool takes = ordered ? (unit->flags & kOrderedFlag) != 0
+                                       : unit->zone != 0 || (TakesRowsKind(unit->chara.specialKind) && inRows);
+            if (!takes) {
+                continue;
+            }
+            UnitPlate& plate = *unit->unitPlate;
+            plate.SetOrderRow(p++);
+            if (side == 1) {
+                plate.flags &= ~1u;
+            }
+            placed[static_cast<size_t>(slot)] = true;
+        }
+        // The entry's first unit shows the bracket of the whole group; the others show none.
+        for (size_t i = 0; i < entry.slots.size(); ++i) {
+            const int32_t slot = entry.slots[i];
+            BattleUnit* unit = slot >= 0 && slot < BattleTeam::kUnitSlots ? team->GetLiveUnit(slot) : nullptr;
+            if (!IsPlateUnit(unit)) {
+                continue;
+            }
+            if (i == 0) {
+                unit->unitPlate->ShowGroupBracket(static_cast<int32_t>(entry.slots.size()));
+            } else {
+                unit->unitPlate->HideBracket();
+            }
+        }
+    }
+    for (bool attackRows : {true, false}) {
+        for (int32_t slot = 0; slot < BattleTeam::kUnitSlots; ++slot) {
+            BattleUnit* unit = team->GetLiveUnit(slot);
+            if (!IsPlateUnit(unit) || placed[static_cast<size_t>(slot)] || (unit->zone != 0) != attackRows) {
+                continue;
+            }
+            UnitPlate& plate = *unit->unitPlate;
+            plate.SetOrderRow(p++);
+            plate.ShowGroupBracket(1);
+            if (!attackRows && side == 1) {
+                plate.flags |= 1u;
+            }
+            placed[static_cast<size_t>(slot)] = true;
+        }
+    }
+}
 
 BattleScenePreOrder::~BattleScenePreOrder() {
     Finish();
@@ -85,12 +165,27 @@ void BattleScenePreOrder::Update() {
         step = 2;
         m_nextStep = 2;
         break;
-    case 2:
-        // First the plates come home, then they line up in attack order (the order layout of the
-        // unit plates); the step moves on once they stand.
+    case 2: {
+        // First the plates come home, then they line up in attack order; the step moves on once
+        // they stand.
+        if (const BattleTeam* team = SceneTeam(*manager, 0)) {
+            for (int32_t slot = 0; slot < BattleTeam::kUnitSlots; ++slot) {
+                const BattleUnit* unit = team->GetLiveUnit(slot);
+                if (IsPlateUnit(unit) && unit->unitPlate->moving != 0) {
+                    return;
+                }
+            }
+        }
         step = m_nextStep;
-        m_nextStep = m_nextStep == 6 ? 0 : 6;
+        if (m_nextStep == 6) {
+            m_nextStep = 0;
+        } else {
+            m_nextStep = 6;
+            LayOutOrder(*manager, 0);
+            LayOutOrder(*manager, 1);
+        }
         break;
+    }
     case 3:
         if (wait == 0) {
             LayoutAnim::Release(&m_notice);

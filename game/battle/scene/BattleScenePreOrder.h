@@ -11,6 +11,8 @@
 
 namespace Vantor::Velk {
 
+class BattleManager;
+
 class BattleScenePreOrder : public BattleScene {
 public:
     static constexpr int32_t kNoticeLayoutFile = 29;
@@ -24,6 +26,10 @@ public:
     void Start() override;
     void Update() override;
     void OnTerminate(BattleScene* /*successor*/) override { Finish(); }
+
+    // Lines up a team's unit plates in attack order: the units of its entries (on a side with
+    // ordered units only the ordered ones), then the rest of the attack rows, then the back row.
+    static void LayOutOrder(BattleManager& manager, int32_t side);
 
     bool HasNoOrder() const { return m_noOrder != 0; }
     LayoutAnimHandle GetNotice() const { return m_notice; }

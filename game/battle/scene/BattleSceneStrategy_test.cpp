@@ -1,6 +1,7 @@
 #include "game/battle/scene/BattleSceneStrategy.h"
 
 #include "game/battle/BattleRandomState.h"
+#include "game/battle/UnitPlate.h"
 #include "game/battle/scene/BattleScenePreOrder.h"
 #include "game/battle/scene/BattleScenePreStrategy.h"
 #include "game/battle/scene/BattleSceneTestSupport.h"
@@ -150,6 +151,36 @@ TEST_F(BattleScenePreOrderTest, WithAnEntryTheAttackOrderFollows) {
     const int32_t frames = RunUntil("BattleSceneAttackOrder", 100);
     EXPECT_GE(frames, 0);
     EXPECT_LT(frames, 10);
+}
+
+TEST_F(BattleScenePreOrderTest, PlatesLineUpByEntriesThenAttackRowsThenTheBackRow) {
+    BattleTeam& team = *manager->GetTeam(0);
+    for (int32_t slot = 0; slot < 6; ++slot) {
+        BattleUnit* unit = team.GetUnit(slot) != nullptr ? team.GetUnit(slot) : AddUnit(0, slot);
+        unit->unitPlate = std::make_shared<UnitPlate>();
+        unit->zone = slot == 5 ? 0 : 1;
+    }
+    OrderEntry entry;
+    entry.slots = {3, 1, 2};
+    state->field->orders[0].attackOrder = {entry};
+    BattleScenePreOrder::LayOutOrder(*manager, 0);
+    const int32_t positions[] = {3, 1, 2, 0, 4, 5};
+    for (int32_t slot = 0; slot < 6; ++slot) {
+        EXPECT_EQ(team.GetUnit(slot)->unitPlate->orderPosition, positions[slot]) << slot;
+    }
+    EXPECT_EQ(team.GetUnit(3)->unitPlate->bracketScene, 46); // a three-unit entry
+    EXPECT_EQ(team.GetUnit(1)->unitPlate->bracketScene, -1);
+    EXPECT_EQ(team.GetUnit(2)->unitPlate->bracketScene, -1);
+    EXPECT_EQ(team.GetUnit(0)->unitPlate->bracketScene, 44); // on its own
+    EXPECT_FLOAT_EQ(team.GetUnit(0)->unitPlate->y, 62.0f * 3 + 158.0f);
+
+    // A side with ordered units places only those by its entries.
+    team.GetUnit(2)->flags |= 0x2;
+    BattleScenePreOrder::LayOutOrder(*manager, 0);
+    EXPECT_EQ(team.GetUnit(2)->unitPlate->orderPosition, 0);
+    EXPECT_EQ(team.GetUnit(2)->unitPlate->bracketScene, -1); // not the entry's first unit
+    EXPECT_EQ(team.GetUnit(0)->unitPlate->orderPosition, 1);
+    EXPECT_EQ(team.GetUnit(5)->unitPlate->orderPosition, 5);
 }
 
 TEST_F(BattleScenePreOrderTest, NoCodeNineAbilityLeadsToTheAbilityFieldNextFrame) {

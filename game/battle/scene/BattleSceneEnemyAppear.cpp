@@ -411,7 +411,7 @@ void BattleSceneEnemyAppear::Update() {
         if (BattleScene* pending = manager->GetState().GetPendingScene(); pending != nullptr && pending->IsReady() != 0) {
             for (int32_t side = 0; side < 2; ++side) {
                 if (BattleTeam* team = SceneTeam(*manager, side)) {
-                    team->BlendUnitEffectsToDefault(true);
+                    team->BlendUnitEffectsToDefault(false);
                 }
             }
             manager->ApplySceneChange();

@@ -85,6 +85,9 @@ public:
     LayoutAnimHandle GetUnitAnim(int32_t index) const { return m_unitAnims[static_cast<size_t>(index)]; }
     LayoutAnimHandle GetBanner(int32_t index) const { return m_banners[static_cast<size_t>(index & 1)]; }
     bool HasSpecialEntry() const { return m_specialEntry; }
+    // The two form players (null for a form that could not be added).
+    FormPlayer* GetEntryForm() const { return m_entryForm.get(); }
+    FormPlayer* GetEndForm() const { return m_endForm.get(); }
     // Lengths of the two forms in whole frames (0 for a form that could not be added).
     int32_t GetEntryLength() const;
     int32_t GetEndLength() const;

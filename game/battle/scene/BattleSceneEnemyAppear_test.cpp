@@ -2,6 +2,8 @@
 
 #include "game/battle/BattleChara.h"
 #include "game/battle/scene/BattleSceneTestSupport.h"
+#include "game/resource/form/FormPlayer.h"
+#include "game/resource/layout/FrameTime.h"
 #include "game/resource/UiButtonLatch.h"
 #include "game/resource/layout/GameInput.h"
 
@@ -101,6 +103,69 @@ TEST_F(BattleSceneEnemyAppearTest, TheTalkShowsOnlyBeforeTheFirstStoryValue) {
         Scene* scene = Place(std::make_unique<Scene>());
         manager->Update(); // entry form of no length: its end at once
         EXPECT_EQ(scene->GetState(), storyValue == 1 ? Scene::kEndForm : Scene::kTalk) << storyValue;
+    }
+}
+
+} // namespace
+} // namespace Vantor::Velk
+
+namespace Vantor::Velk {
+namespace {
+
+class BattleSceneEnemyAppearSkipTest : public TestSupport::FlowSceneFixture {
+protected:
+    // The scene with forms of 300 and 700 frames, running.
+    Scene* PlaceWithForms() {
+        Scene* scene = Place(std::make_unique<Scene>());
+        EXPECT_NE(scene->GetEntryForm(), nullptr);
+        EXPECT_NE(scene->GetEndForm(), nullptr);
+        if (scene->GetEntryForm() != nullptr && scene->GetEndForm() != nullptr) {
+            scene->GetEntryForm()->SetLength(0, FrameTime(300.0f));
+            scene->GetEndForm()->SetLength(0, FrameTime(700.0f));
+        }
+        return scene;
+    }
+    void RunTo(Scene* scene, int32_t totalFrame) {
+        for (int32_t i = 0; i < 2000 && scene->GetTotalFrame() < totalFrame; ++i) {
+            manager->Update();
+        }
+    }
+    void Skip() {
+        GameInput::InjectButton(BattleManager::kDecideMask);
+        GameInput::LatchInjectedButtons();
+        manager->Update();
+        GameInput::LatchInjectedButtons();
+    }
+};
+
+TEST_F(BattleSceneEnemyAppearSkipTest, ASkipBeforeTheBannersChangesNothing) {
+    Scene* scene = PlaceWithForms();
+    RunTo(scene, 100);
+    Skip();
+    EXPECT_EQ(scene->GetTotalFrame(), 101);
+    EXPECT_EQ(scene->GetStage(), 0);
+    EXPECT_EQ(scene->GetState(), Scene::kEntryForm);
+}
+
+TEST_F(BattleSceneEnemyAppearSkipTest, ASkipAfterTheBannersJumpsToTheGoalAndAnotherEndsTheScene) {
+    Scene* scene = PlaceWithForms();
+    RunTo(scene, 260);
+    EXPECT_EQ(scene->GetStage(), 11); // the banners show
+    Skip();
+    EXPECT_EQ(scene->GetStage(), 31); // straight to the goal plate
+    EXPECT_EQ(scene->GetState(), Scene::kEndForm);
+    EXPECT_EQ(scene->GetStageEnd(), 513 + 180);
+    Skip();
+    EXPECT_EQ(scene->GetState(), Scene::kHandOver);
+    EXPECT_EQ(scene->GetTotalFrame(), 1000);
+}
+
+TEST_F(BattleSceneEnemyAppearSkipTest, StagesStartOneAtATimeOnTheTiming) {
+    Scene* scene = PlaceWithForms();
+    const std::pair<int32_t, int32_t> marks[] = {{258, 11}, {348, 10}, {363, 21}, {513, 20}, {514, 31}, {693, 30}};
+    for (const auto& [frame, stage] : marks) {
+        RunTo(scene, frame);
+        EXPECT_EQ(scene->GetStage(), stage) << frame;
     }
 }
 

@@ -36,6 +36,9 @@ constexpr const char* kStrategyCueSheetPath = "resource/sound/ability/CueSheet_B
 constexpr uint64_t kDecideButtons = 0x1000000000000001ull;
 constexpr int32_t kAnnouncedStadiumMode = 4;
 constexpr float kPromptLift = -33.0f;
+// Battle statistics entries of the decision times.
+constexpr size_t kDecisionTimeEntry = 12;
+constexpr size_t kSentTimeEntry = 13;
 
 bool IsTutorial() {
     const BattleSession* session = BattleSession::GetInstance();
@@ -274,6 +277,7 @@ void BattleSceneStrategy::RunArranging(BattleManager& manager) {
     CommonButtonPrompt* prompt = manager.GetPrompt(0);
     if (decided) {
         m_decisionTime = timer != nullptr ? static_cast<int32_t>(timer->remaining) : 0;
+        manager.GetState().statistics[kDecisionTimeEntry] += m_decisionTime;
         if (prompt != nullptr) {
             prompt->PlayPush();
         }
@@ -419,12 +423,23 @@ void BattleSceneStrategy::RunStep(BattleManager& manager) {
         }
         step = kStepRecord;
         return;
-    case kStepRecord:
+    case kStepRecord: {
+        const int32_t round = manager.GetRound();
+        for (int32_t side = 0; side < 2; ++side) {
+            const BattleTeam* team = SceneTeam(manager, side);
+            const size_t entry = static_cast<size_t>(round - 1 + side * 5);
+            if (team != nullptr && round >= 1 && round <= 5) {
+                manager.GetState().statistics[entry] = team->GetEnergyPlate() != nullptr
+                                                           ? team->GetEnergyPlate()->GetPoints(true)
+                                                           : 0;
+            }
+        }
         if (CountdownTimer* timer = manager.GetTimer()) {
             timer->Hide();
         }
         step = kStepHandOver;
         return;
+    }
     case kStepHandOver: {
         const CountdownTimer* timer = manager.GetTimer();
         if (timer != nullptr && (timer->flags & CountdownTimer::kShown) != 0) {
@@ -442,6 +457,7 @@ void BattleSceneStrategy::RunExchange(BattleManager& manager) {
     BattleTeam* team1 = SceneTeam(manager, 1);
     switch (step) {
     case kStepSend:
+        manager.GetState().statistics[kSentTimeEntry] += m_decisionTime;
         if (const BattleTeam* team0 = SceneTeam(manager, 0)) {
             m_exchange->Fill(*team0, m_decisionTime);
         }

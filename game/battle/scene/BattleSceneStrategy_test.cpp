@@ -97,6 +97,7 @@ protected:
 TEST_F(BattleSceneStrategyTest, ADecisionEarnsTheBonusOnlyForATeamWithAnAttacker) {
     BattleSceneStrategy* scene = RunToSettled(true);
     EXPECT_EQ(scene->GetDecisionTime(), 2000);
+    EXPECT_EQ(state->statistics[12], 2000);
     EXPECT_EQ(manager->GetTeam(0)->tieBonus, BattleSceneStrategy::kQuickBonus);
     EXPECT_EQ(manager->GetTeam(1)->tieBonus, 0);
 }

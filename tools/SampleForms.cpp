@@ -2,6 +2,7 @@
 
 #include "tools/TimelineWriter.h"
 
+#include <iterator>
 #include <vector>
 
 namespace Velk::Tools {
@@ -142,6 +143,16 @@ bool WriteSampleForms(const std::filesystem::path& root, std::string* error) {
     };
     for (const char* path : kSampleByeByeForms) {
         if (!WriteTimelineFile(root / path, byebye, error)) {
+            return false;
+        }
+    }
+    // The battle entry: player 1's forms run 300 frames, player 2's 700.
+    for (size_t i = 0; i < std::size(kSampleEntryForms); ++i) {
+        const char* end = i < 2 ? "300" : "700";
+        const std::vector<TimelineFileLine> entry = {
+            {"EntryPriority", "Priority", {{"PriorityInfo", {{"Start", "0"}, {"End", end}}}}},
+        };
+        if (!WriteTimelineFile(root / kSampleEntryForms[i], entry, error)) {
             return false;
         }
     }

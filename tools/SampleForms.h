@@ -21,6 +21,19 @@ inline constexpr const char* kSampleByeByeForms[4] = {
     "resource/form/scene/event/game_over/byebye/byebye_out_sub.xml",
 };
 
+// The entry forms of a battle: player 1's two forms, player 2's four line-up forms and the two boss
+// entries.
+inline constexpr const char* kSampleEntryForms[8] = {
+    "resource/form/scene/battle/demo/etc/cmn/entry/etc_cmn_entry_start_0.xml",
+    "resource/form/scene/battle/demo/etc/cmn/entry/etc_cmn_entry_start_b_0.xml",
+    "resource/form/scene/battle/demo/etc/cmn/entry/etc_cmn_entry_end_ki_0.xml",
+    "resource/form/scene/battle/demo/etc/cmn/entry/etc_cmn_entry_end_gu_0.xml",
+    "resource/form/scene/battle/demo/etc/cmn/entry/etc_cmn_entry_end_ki_b_0.xml",
+    "resource/form/scene/battle/demo/etc/cmn/entry/etc_cmn_entry_end_gu_b_0.xml",
+    "resource/form/scene/battle/demo/boss/boss_01/boss_01_entry.xml",
+    "resource/form/scene/battle/demo/boss/boss_02/boss_02_entry.xml",
+};
+
 // The lines of the first sample form (kSampleTimelinePath): one line of every kind and more.
 std::vector<TimelineFileLine> SampleTimelineLines();
 

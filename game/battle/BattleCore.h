@@ -4,7 +4,6 @@
 
 #include "game/battle/BattleManager.h"
 #include "game/battle/BattleScene.h"
-#include "game/battle/BattleSceneStart.h"
 #include "game/battle/BattleState.h"
 #include "game/battle/BattleTeam.h"
 #include "game/battle/BattleUnit.h"

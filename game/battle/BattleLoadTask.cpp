@@ -4,6 +4,7 @@
 #include "game/battle/AccessoryCards.h"
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
+#include "game/battle/scene/BattleSceneEnemyAppear.h"
 #include "game/battle/load/BattleResourceTable.h"
 #include "game/battle/BattleSession.h"
 #include "game/battle/BattleStage.h"
@@ -107,7 +108,7 @@ int32_t BattleLoadTask::StepLoading() {
             return 0;
         }
         // The first scene reaches level 0 as a requested successor, applied once it is ready.
-        battle->manager->RequestScene(std::make_unique<BattleSceneStart>());
+        battle->manager->RequestScene(std::make_unique<BattleSceneEnemyAppear>());
         m_firstScenePending = true;
         ApplyFirstScene(battle);
         session->SetClockEnabled(true);

@@ -2,6 +2,7 @@
 
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
+#include "game/battle/BattleSceneTestSupport.h"
 #include "game/battle/BattleSession.h"
 
 #include <gtest/gtest.h>
@@ -87,10 +88,10 @@ TEST(BattleLoadTaskTest, ATaskThatNeverBeganEndsNoBattle) {
 TEST(BattleCoreTest, SceneStackUpdatesOnlyTheTopScene) {
     BattleContext holder;
     holder.manager->Begin();
-    auto first = std::make_unique<BattleSceneStart>();
-    auto second = std::make_unique<BattleSceneStart>();
-    BattleSceneStart* bottom = first.get();
-    BattleSceneStart* top = second.get();
+    auto first = std::make_unique<TestSupport::CountingBattleScene>();
+    auto second = std::make_unique<TestSupport::CountingBattleScene>();
+    TestSupport::CountingBattleScene* bottom = first.get();
+    TestSupport::CountingBattleScene* top = second.get();
     holder.manager->UpdateTopScene(); // empty stack: nothing
     holder.manager->PushScene(std::move(first));
     holder.manager->PushScene(std::move(second));

@@ -59,6 +59,26 @@ public:
     virtual int32_t GetModeRecordHitPoints() const { return 0; }
     // The play mode 5 record (held by the game), or null when the game keeps none.
     virtual const BattleModeFiveRecord* GetModeFiveRecord() const { return nullptr; }
+    // The battle-table entry of the battle (-1 none) and that entry's level (0 without an entry).
+    virtual int32_t GetBattleId() const { return -1; }
+    virtual int32_t GetBattleLevel() const { return 0; }
+    // The collectible rule of the battle: its kind (0 none) and the offered set (bit k = number k + 1).
+    virtual int32_t GetStarorbKind() const { return 0; }
+    virtual uint32_t GetStarorbBalls() const { return 0; }
+    // True when the battle opens with the avatar's transformation.
+    virtual bool IsAvatarTransformBattle() const { return false; }
+    // True in a tutorial battle (the game's tutorial-battle flag).
+    virtual bool IsTutorialBattle() const { return false; }
+    // The kind of the battle-table entry (-1 none), its tutorial-off flag (also set by the game's
+    // guide rules), and the battle's first-battle value (0 in the player's very first battle).
+    virtual int32_t GetBattleKind() const { return -1; }
+    virtual bool IsBattleTutorialOff() const { return false; }
+    virtual int32_t GetFirstBattleValue() const { return 1; }
+    // The cabinet's hardware series ("$HW/GAME_SERIES" / 100; 0 unknown).
+    virtual int32_t GetHardwareSeries() const { return 0; }
+    // The opponent's number the entry shows (0 none) and a story value by id (0 unset).
+    virtual int32_t GetOpponentNumber() const { return 0; }
+    virtual int32_t GetStoryValue(int32_t /*id*/) const { return 0; }
     // The game root's fixed-step clock: steps of this frame (1 when unknown).
     virtual int32_t GetStepCount() const = 0;
     // Sets or clears the game root's clockEnabled.

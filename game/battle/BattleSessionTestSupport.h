@@ -44,6 +44,34 @@ public:
     int32_t GetModeRecordHitPoints() const override { return modeRecordHitPoints; }
     const BattleModeFiveRecord* GetModeFiveRecord() const override { return &modeFiveRecord; }
 
+    int32_t GetBattleId() const override { return battleId; }
+    int32_t GetBattleLevel() const override { return battleLevel; }
+    int32_t GetStarorbKind() const override { return starorbKind; }
+    uint32_t GetStarorbBalls() const override { return starorbBalls; }
+    bool IsAvatarTransformBattle() const override { return avatarTransform; }
+    bool IsTutorialBattle() const override { return tutorialBattle; }
+    int32_t GetBattleKind() const override { return battleKind; }
+    bool IsBattleTutorialOff() const override { return battleTutorialOff; }
+    int32_t GetFirstBattleValue() const override { return firstBattleValue; }
+    int32_t GetHardwareSeries() const override { return hardwareSeries; }
+    int32_t GetOpponentNumber() const override { return opponentNumber; }
+    int32_t GetStoryValue(int32_t id) const override {
+        const auto found = storyValues.find(id);
+        return found != storyValues.end() ? found->second : 0;
+    }
+    int32_t opponentNumber = 0;
+    std::map<int32_t, int32_t> storyValues;
+    int32_t battleKind = -1;
+    bool battleTutorialOff = false;
+    int32_t firstBattleValue = 1;
+    int32_t hardwareSeries = 0;
+    int32_t battleId = -1;
+    int32_t battleLevel = 0;
+    int32_t starorbKind = 0;
+    uint32_t starorbBalls = 0;
+    bool avatarTransform = false;
+    bool tutorialBattle = false;
+
     bool remoteOpponent = false;
     // (round, slot) -> (x, y).
     std::map<std::pair<int32_t, int32_t>, std::pair<float, float>> recordedPoints;

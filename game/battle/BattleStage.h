@@ -65,6 +65,9 @@ public:
     // Visible value of every form of the slot's current group; slots outside 0-10 are ignored.
     void SetFormVisible(int32_t slot, int32_t value);
     void SetPanelsVisible(int32_t value);
+    // The live-battle switch line of the stage (0 off, 1 on).
+    void SetSwitchLine(int32_t on) { switchLine = on; }
+    int32_t GetSwitchLine() const { return switchLine; }
     // Every stage form (the two main forms and the nine background elements) back to frame 0.
     void ResetForms();
     // The first use of a key saves the stage character's visibility under it; the form is hidden.
@@ -95,6 +98,7 @@ public:
     int32_t monitorPattern = -1;
     int32_t monitorCountdown = 0;
     int32_t frameCounter = 0;
+    int32_t switchLine = 0;
 
 private:
     // A new form player with the form in group 0, rebound; null when it could not be added.

@@ -9,6 +9,7 @@
 #include "game/battle/EffectPlate.h"
 #include "game/battle/HpPlate.h"
 #include "game/battle/ItemBox.h"
+#include "game/battle/OpeningAnnouncement.h"
 
 #include <array>
 #include <cstdint>
@@ -151,6 +152,10 @@ struct BattleState {
     AnimSlotArray animSlots;
     std::unique_ptr<FieldObjectSet> fieldObjects;
     std::array<std::unique_ptr<CommonButtonPrompt>, kPromptCount> prompts;
+    OpeningAnnouncement openingAnnouncement;
+    // The battle's statistics: the stamina values of team 0 (entries 0-4) and team 1 (5-9) at each
+    // round's strategy end, the total decision time (12) and the total time sent to the peer (13).
+    std::array<int32_t, 16> statistics{};
     // The ability indicators of side 0 and 1.
     std::array<AbilityIndicator, 2> abilityIndicators;
 

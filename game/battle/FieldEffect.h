@@ -20,6 +20,8 @@ public:
 
     uint32_t flags = 0;
     uint64_t anim = 0; // layout animation handle (0 none); not released here
+    // The magma level of the field: 0 none, 1 or 2.
+    int32_t magmaLevel = 0;
 
 private:
     int64_t m_updates = 0;
@@ -52,6 +54,14 @@ public:
     }
     std::vector<std::unique_ptr<FieldObject>> objects;
     std::array<std::unique_ptr<FieldObject>, 2> sideObjects;
+    // The collectible balls of the battle, by number (1-7) in the order added; the Quellan-ball
+    // objects and their candidates as far as they were made.
+    void AddBall(int32_t number) { balls.push_back(number); }
+    void CreateQuellanBallObjects() { ++quellanObjectsMade; }
+    void PrepareQuellanBallCandidates() { ++quellanCandidatesMade; }
+    std::vector<int32_t> balls;
+    int32_t quellanObjectsMade = 0;
+    int32_t quellanCandidatesMade = 0;
 };
 
 } // namespace Vantor::Velk

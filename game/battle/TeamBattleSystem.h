@@ -38,6 +38,12 @@ public:
     bool AreAllSubTeamsFinished() const { return true; }
     int32_t CloseWaitWindow() { return 0; }
     void DrawOverlay(Kestra::EmDrawContext* /*context*/) {}
+    // The round's peer sync of an absent team battle: every member arrived, no peer is waited for,
+    // and clearing the step counts the clears.
+    bool AllArrived() const { return true; }
+    bool IsWaitingForPeer() const { return false; }
+    void ClearStep() { ++m_stepClears; }
+    int32_t GetStepClears() const { return m_stepClears; }
     int32_t GetLastAbilityCall() const { return m_lastCall; }
     // The sub-team (0-2) this machine plays.
     int32_t GetLocalSubTeam() const { return m_localSubTeam; }
@@ -70,6 +76,7 @@ private:
     int32_t m_localSubTeam = 0;
     EndCallback m_endCallback;
     int32_t m_lastCall = -1;
+    int32_t m_stepClears = 0;
     int32_t m_resends = 0;
     bool m_created = false;
     int32_t m_storedHp[2] = {0, 0};

@@ -114,6 +114,8 @@ public:
     void EndBattle() override;
     BattleContext* GetBattle() override { return battle.get(); }
     int32_t GetSelectedBattleValue() const override { return missionSubSelection; }
+    int32_t GetStarorbKind() const override { return starorb.GetKind(); }
+    uint32_t GetStarorbBalls() const override { return starorb.GetCollected(); }
     bool IsTournamentBattle() const override { return tournamentPair[0] == 1 && tournamentPair[1] == 1; }
     void SetBattleCamera(int32_t index, Camera* camera) override {
         if (index == 0 || index == 1) {

@@ -1,16 +1,21 @@
 #pragma once
 
-#include "game/battle/BattleScene.h"
+#include "game/battle/BattleSceneAbilityField.h"
+#include "game/battle/ability/AbilityTiming.h"
+#include "game/battle/scene/BattleSceneHandOver.h"
 
 namespace Vantor::Velk {
 
-// The ability cinematic scene "BattleSceneCaaCapsule" as far as the battle core makes it: its constructor,
-// name and ability cinematic flag. Its steps come with the ability cinematics.
-class BattleSceneCaaCapsule : public BattleScene {
+// The ability cinematic scene "BattleSceneCaaCapsule" as far as the battle road needs it: it hands
+// on to the abilities after the capsules (timing code 13).
+class BattleSceneCaaCapsule : public BattleSceneHandOver {
 public:
-    BattleSceneCaaCapsule() : BattleScene("BattleSceneCaaCapsule") { flags |= kAbilityCinematic; }
-    void Update() override {}
-    void OnTerminate(BattleScene* /*successor*/) override {}
+    BattleSceneCaaCapsule() : BattleSceneHandOver("BattleSceneCaaCapsule") { flags |= kAbilityCinematic; }
+
+protected:
+    std::unique_ptr<BattleScene> MakeSuccessor() override {
+        return std::make_unique<BattleSceneAbilityField>(Timing::kAfterCapsule);
+    }
 };
 
 } // namespace Vantor::Velk

@@ -1,16 +1,18 @@
 #pragma once
 
-#include "game/battle/BattleScene.h"
+#include "game/battle/ability_cinematics/BattleSceneCaaLockOn.h"
+#include "game/battle/scene/BattleSceneHandOver.h"
 
 namespace Vantor::Velk {
 
-// The ability cinematic scene "BattleSceneCaaChange" as far as the battle core makes it: its constructor,
-// name and ability cinematic flag. Its steps come with the ability cinematics.
-class BattleSceneCaaChange : public BattleScene {
+// The ability cinematic scene "BattleSceneCaaChange" as far as the battle road needs it: it hands on
+// to the lock-on cinematic.
+class BattleSceneCaaChange : public BattleSceneHandOver {
 public:
-    BattleSceneCaaChange() : BattleScene("BattleSceneCaaChange") { flags |= kAbilityCinematic; }
-    void Update() override {}
-    void OnTerminate(BattleScene* /*successor*/) override {}
+    BattleSceneCaaChange() : BattleSceneHandOver("BattleSceneCaaChange") { flags |= kAbilityCinematic; }
+
+protected:
+    std::unique_ptr<BattleScene> MakeSuccessor() override { return std::make_unique<BattleSceneCaaLockOn>(); }
 };
 
 } // namespace Vantor::Velk

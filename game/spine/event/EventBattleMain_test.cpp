@@ -2,6 +2,7 @@
 
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
+#include "game/battle/BattleSceneTestSupport.h"
 #include "game/battle/BattleLoadTask.h"
 #include "game/battle/BattleSession.h"
 #include "game/data/GameDataManager.h"
@@ -20,7 +21,7 @@ namespace {
 
 using Testing::RecordingListener;
 using Vantor::Velk::BattleContext;
-using Vantor::Velk::BattleSceneStart;
+using Vantor::Velk::TestSupport::CountingBattleScene;
 
 // The game's side of a battle: begins and ends the holder and answers the frame's step count.
 class BattleMainFakeSession : public Vantor::Velk::BattleSession {
@@ -82,9 +83,11 @@ protected:
         }
         ASSERT_EQ(event.IsReady(), 1);
         ASSERT_NE(session.battle, nullptr);
+        // The battle's own first scene gives way to a scene that counts its updates.
+        session.battle->manager->ReplaceScene(std::make_unique<CountingBattleScene>());
     }
 
-    BattleSceneStart* TopScene() { return static_cast<BattleSceneStart*>(session.battle->manager->GetTopScene()); }
+    CountingBattleScene* TopScene() { return dynamic_cast<CountingBattleScene*>(session.battle->manager->GetTopScene()); }
 
     BattleMainFakeSession session;
     bool paused = false;
@@ -104,7 +107,8 @@ TEST_F(EventBattleMainTest, IsReadyDrivesTheLoadingUntilTheBattleRuns) {
         EXPECT_EQ(event.IsReady(), 0); // the (empty) teams, one unit slot per poll
     }
     EXPECT_EQ(event.IsReady(), 1);
-    ASSERT_NE(TopScene(), nullptr);
+    ASSERT_NE(session.battle->manager->GetTopScene(), nullptr);
+    EXPECT_EQ(session.battle->manager->GetTopScene()->GetName(), "BattleSceneEnemyAppear");
     EXPECT_EQ(event.IsReady(), 1);
     EXPECT_EQ(session.begun, 1);
 }

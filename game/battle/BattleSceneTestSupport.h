@@ -1,16 +1,15 @@
 #pragma once
+// Test support: a battle scene that counts its updates and the late updates the battle event gives it.
 
 #include "game/battle/BattleScene.h"
 
 #include <cstdint>
 
-namespace Vantor::Velk {
+namespace Vantor::Velk::TestSupport {
 
-// The least first scene of a battle: counts its updates and the late updates the battle event gives
-// it after each battle step.
-class BattleSceneStart : public BattleScene {
+class CountingBattleScene : public BattleScene {
 public:
-    BattleSceneStart() : BattleScene("BattleSceneStart") {}
+    CountingBattleScene() : BattleScene("CountingBattleScene") {}
     void Update() override { ++m_updates; }
     void LateUpdate() override { ++m_lateUpdates; }
     void OnTerminate(BattleScene* /*successor*/) override {}
@@ -22,4 +21,4 @@ private:
     int64_t m_lateUpdates = 0;
 };
 
-} // namespace Vantor::Velk
+} // namespace Vantor::Velk::TestSupport

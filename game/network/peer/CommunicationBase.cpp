@@ -220,7 +220,7 @@ void CommunicationBase::Deliver(QueuedMessage message, bool filter) {
     if (filter) {
         m_recent.push_back(sequence);
         if (m_recent.size() > kRecentReliableCount) {
-            m_recent.pop_front();
+            m_recent.erase(m_recent.begin());
         }
     }
 }

@@ -167,7 +167,7 @@ protected:
     std::vector<uint8_t> m_receiveScratch;
     std::vector<std::vector<uint8_t>> m_spareBuffers;
     std::deque<QueuedMessage> m_received;
-    std::deque<uint32_t> m_recent;
+    std::vector<uint32_t> m_recent;
     std::deque<QueuedMessage> m_outgoing;
     std::deque<Awaiting> m_awaiting;
     uint32_t m_sequenceCounter = 0;

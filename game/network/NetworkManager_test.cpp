@@ -22,13 +22,15 @@ constexpr uint64_t kOther = 0x0110000100000033ull;
 // The bytes of a packet: header (sender, queue flag, type) and size bytes in all.
 std::vector<uint8_t> PacketBytes(int32_t type, uint64_t sender, int32_t queueFlag = 0, uint32_t size = 32,
                                  int32_t value = 0) {
-    std::vector<uint8_t> bytes(size, 0);
+    // Built whole, then cut to size: a short packet keeps only the header bytes that fit.
+    std::vector<uint8_t> bytes(size > 28 ? size : 28, 0);
     std::memcpy(bytes.data() + 8, &sender, 8);
     std::memcpy(bytes.data() + 16, &queueFlag, 4);
     std::memcpy(bytes.data() + 20, &type, 4);
     if (size >= 28) {
         std::memcpy(bytes.data() + 24, &value, 4);
     }
+    bytes.resize(size);
     return bytes;
 }
 

@@ -340,7 +340,12 @@ void NetworkManager::AcceptPacket(std::shared_ptr<std::vector<uint8_t>> packet, 
                 return;
             }
             it->sequence = sequence;
-            it->bytes = std::move(packet);
+            if (it->bytes != nullptr && it->bytes.use_count() == 1) {
+                // Nobody else holds the kept buffer: take the new bytes into it.
+                it->bytes->swap(*packet);
+            } else {
+                it->bytes = std::move(packet);
+            }
             return;
         }
     }

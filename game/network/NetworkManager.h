@@ -85,6 +85,8 @@ public:
     void Update();
 
     void ReceiveAll(CommunicationBase& connection);
+    // Keeps the packet by the table rules. When it replaces an entry whose bytes nobody else holds,
+    // the entry takes the new bytes into its buffer and the packet's buffer gets the replaced ones.
     void AcceptPacket(std::shared_ptr<std::vector<uint8_t>> packet, uint32_t sequence);
 
     int32_t GetSessionState() const;

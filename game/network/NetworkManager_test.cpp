@@ -22,13 +22,15 @@ constexpr uint64_t kOther = 0x0110000100000033ull;
 // The bytes of a packet: header (sender, queue flag, type) and size bytes in all.
 std::vector<uint8_t> PacketBytes(int32_t type, uint64_t sender, int32_t queueFlag = 0, uint32_t size = 32,
                                  int32_t value = 0) {
-    std::vector<uint8_t> bytes(size, 0);
+    // Built whole, then cut to size: a short packet keeps only the header bytes that fit.
+    std::vector<uint8_t> bytes(size > 28 ? size : 28, 0);
     std::memcpy(bytes.data() + 8, &sender, 8);
     std::memcpy(bytes.data() + 16, &queueFlag, 4);
     std::memcpy(bytes.data() + 20, &type, 4);
     if (size >= 28) {
         std::memcpy(bytes.data() + 24, &value, 4);
     }
+    bytes.resize(size);
     return bytes;
 }
 
@@ -142,6 +144,32 @@ TEST_F(NetworkManagerTest, GetPacketReadsTheNewestOfAChannelOnce) {
     EXPECT_EQ(manager.GetPacketTable().size(), 2u); // consumed
     manager.ConsumePacket(6, Seq(1, 5));
     EXPECT_EQ(manager.GetPacketTable().size(), 1u);
+}
+
+TEST_F(NetworkManagerTest, ReplacedPacketsNeverChangeBytesSomeoneStillHolds) {
+    Testing::BringUp(manager, *connection);
+    // Newer packets of one kind, several per frame and frame after frame, of changing sizes.
+    int32_t value = 0;
+    for (int32_t frame = 0; frame < 4; ++frame) {
+        for (int32_t i = 0; i < 3; ++i) {
+            ++value;
+            connection->Receive(PacketBytes(5, kPeer, 0, 32 + 8 * static_cast<uint32_t>(value % 3), value),
+                                Seq(1, static_cast<uint32_t>(value)));
+        }
+        manager.ReceiveAll(*connection);
+        ASSERT_EQ(manager.GetPacketTable().size(), 1u);
+        EXPECT_EQ(ValueAt(0), value);
+        EXPECT_EQ(manager.GetPacketTable()[0].bytes->size(), 32u + 8u * static_cast<uint32_t>(value % 3));
+    }
+    // A holder of the kept bytes keeps them while newer packets take the entry.
+    const std::shared_ptr<std::vector<uint8_t>> held = manager.GetPacketTable()[0].bytes;
+    const std::vector<uint8_t> before = *held;
+    Receive({{PacketBytes(5, kPeer, 0, 40, 100), Seq(1, 100)}, {PacketBytes(5, kPeer, 0, 40, 101), Seq(1, 101)}});
+    EXPECT_EQ(*held, before);
+    EXPECT_EQ(ValueAt(0), 101);
+    Packet out(5, 32);
+    EXPECT_EQ(manager.GetPacket(out, 0, false, 0), Seq(1, 101));
+    EXPECT_EQ(out.Read<int32_t>(24), 101);
 }
 
 TEST_F(NetworkManagerTest, PacketsOfAnInactiveConnectionAndCallbacksWithoutOneAreDropped) {

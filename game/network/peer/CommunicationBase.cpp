@@ -16,6 +16,8 @@ using System::SteamNetwork::RemoveUser;
 namespace {
 constexpr size_t kRecentReliableCount = 64;
 constexpr size_t kReceiveScratchSize = 2048;
+// Spare message buffers kept for reuse; more are released.
+constexpr size_t kMaxSpareBuffers = 256;
 } // namespace
 
 uint16_t QueuedMessage::Kind() const {
@@ -49,7 +51,7 @@ uint32_t CommunicationBase::Send(const void* data, uint32_t length, bool reliabl
         return 0;
     }
     QueuedMessage message;
-    message.bytes.assign(length + kMessageHeaderSize, 0);
+    message.bytes = TakeBuffer(length + kMessageHeaderSize);
     WriteHeader(reliable ? kReliableKind : kUnreliableKind, message);
     const uint32_t sequence = NextSequence();
     System::SteamNetwork::WriteWire<uint32_t>(message.bytes.data() + 12, sequence);
@@ -77,13 +79,19 @@ bool CommunicationBase::PopReceived(std::shared_ptr<std::vector<uint8_t>>* out, 
     if (m_received.empty()) {
         return false;
     }
-    QueuedMessage message = std::move(m_received.front());
-    m_received.pop_front();
-    *out = std::make_shared<std::vector<uint8_t>>(message.bytes.begin() + kMessageHeaderSize, message.bytes.end());
+    QueuedMessage& message = m_received.front();
+    // A buffer nobody else holds any more is refilled in place.
+    if (*out != nullptr && out->use_count() == 1) {
+        (*out)->assign(message.bytes.begin() + kMessageHeaderSize, message.bytes.end());
+    } else {
+        *out = std::make_shared<std::vector<uint8_t>>(message.bytes.begin() + kMessageHeaderSize, message.bytes.end());
+    }
     *sequence = message.Sequence();
     if (sender != nullptr) {
         *sender = message.transportSender;
     }
+    ReturnBuffer(std::move(message.bytes));
+    m_received.pop_front();
     return true;
 }
 
@@ -186,16 +194,33 @@ void CommunicationBase::StartTeamMatch(int32_t rating) {
     }
 }
 
-void CommunicationBase::Deliver(const QueuedMessage& message, bool filter) {
+std::vector<uint8_t> CommunicationBase::TakeBuffer(size_t size) {
+    std::vector<uint8_t> buffer;
+    if (!m_spareBuffers.empty()) {
+        buffer = std::move(m_spareBuffers.back());
+        m_spareBuffers.pop_back();
+    }
+    buffer.assign(size, 0);
+    return buffer;
+}
+
+void CommunicationBase::ReturnBuffer(std::vector<uint8_t>&& buffer) {
+    if (m_spareBuffers.size() < kMaxSpareBuffers && buffer.capacity() > 0) {
+        m_spareBuffers.push_back(std::move(buffer));
+    }
+}
+
+void CommunicationBase::Deliver(QueuedMessage message, bool filter) {
     const uint32_t sequence = message.Sequence();
     if (filter && std::find(m_recent.begin(), m_recent.end(), sequence) != m_recent.end()) {
+        ReturnBuffer(std::move(message.bytes));
         return;
     }
-    m_received.push_back(message);
+    m_received.push_back(std::move(message));
     if (filter) {
         m_recent.push_back(sequence);
         if (m_recent.size() > kRecentReliableCount) {
-            m_recent.pop_front();
+            m_recent.erase(m_recent.begin());
         }
     }
 }
@@ -204,7 +229,12 @@ void CommunicationBase::Acknowledge(uint32_t sequence) {
     auto it = std::find_if(m_awaiting.begin(), m_awaiting.end(),
                            [sequence](const Awaiting& a) { return a.message.Sequence() == sequence; });
     if (it != m_awaiting.end()) {
-        m_awaiting.erase(it);
+        ReturnBuffer(std::move(it->message.bytes));
+        if (it == m_awaiting.begin()) {
+            m_awaiting.pop_front();
+        } else {
+            m_awaiting.erase(it);
+        }
     }
 }
 

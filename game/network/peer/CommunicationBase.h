@@ -145,7 +145,11 @@ protected:
     };
 
     // Hands a received message on: with the filter, a recently delivered reliable number is dropped.
-    void Deliver(const QueuedMessage& message, bool filter);
+    void Deliver(QueuedMessage message, bool filter);
+    // A message buffer of `size` bytes, all zero, taken from the spare buffers when there is one, and
+    // the way back for a buffer that is done with (message traffic then allocates nothing).
+    std::vector<uint8_t> TakeBuffer(size_t size);
+    void ReturnBuffer(std::vector<uint8_t>&& buffer);
     void Acknowledge(uint32_t sequence);
     void ClearQueues();
     // The sender's member index for the sequence number's top bits (15 without a lobby).
@@ -161,8 +165,9 @@ protected:
     int32_t m_joinRefusedFull = 0;
     uint8_t m_open = 0;
     std::vector<uint8_t> m_receiveScratch;
+    std::vector<std::vector<uint8_t>> m_spareBuffers;
     std::deque<QueuedMessage> m_received;
-    std::deque<uint32_t> m_recent;
+    std::vector<uint32_t> m_recent;
     std::deque<QueuedMessage> m_outgoing;
     std::deque<Awaiting> m_awaiting;
     uint32_t m_sequenceCounter = 0;

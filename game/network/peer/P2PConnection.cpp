@@ -370,7 +370,7 @@ void P2PConnection::Flush(float now) {
     if (now < m_lastFlush) {
         return;
     }
-    std::fill(m_sendBuffer.begin(), m_sendBuffer.begin() + kDatagramLimit, 0);
+    // Only the bytes written below are sent: the buffer needs no clearing.
     uint32_t offset = 3;
     // The counts are single bytes: at most 255 entries of each kind go into one datagram.
     uint32_t acks = 0;
@@ -401,7 +401,7 @@ void P2PConnection::Flush(float now) {
             break;
         }
         m_awaiting.push_back({std::move(*it), now, 0});
-        it = m_outgoing.erase(it);
+        it = it == m_outgoing.begin() ? (m_outgoing.pop_front(), m_outgoing.begin()) : m_outgoing.erase(it);
         ++reliable;
     }
     uint32_t unreliable = 0;
@@ -413,7 +413,8 @@ void P2PConnection::Flush(float now) {
         if (unreliable >= kMaxCount || !AppendRecord(*it, &offset)) {
             break;
         }
-        it = m_outgoing.erase(it);
+        ReturnBuffer(std::move(it->bytes));
+        it = it == m_outgoing.begin() ? (m_outgoing.pop_front(), m_outgoing.begin()) : m_outgoing.erase(it);
         ++unreliable;
     }
     if (acks == 0 && reliable == 0 && unreliable == 0) {
@@ -492,7 +493,7 @@ void P2PConnection::ParseDatagram(const uint8_t* data, uint32_t length, uint64_t
                 continue;
             }
             QueuedMessage message;
-            message.bytes.assign(kMessageHeaderSize + size, 0);
+            message.bytes = TakeBuffer(kMessageHeaderSize + size);
             WriteWire<uint64_t>(message.bytes.data(), GetPeerId());
             WriteWire<uint16_t>(message.bytes.data() + 8, reliable ? kReliableKind : kUnreliableKind);
             WriteWire<uint32_t>(message.bytes.data() + 12, sequence);
@@ -500,7 +501,7 @@ void P2PConnection::ParseDatagram(const uint8_t* data, uint32_t length, uint64_t
                 std::memcpy(message.bytes.data() + kMessageHeaderSize, payload, size);
             }
             message.transportSender = sender;
-            Deliver(message, reliable);
+            Deliver(std::move(message), reliable);
             if (reliable) {
                 QueueAck(sequence);
             }

@@ -192,12 +192,12 @@ TEST_F(PeerSessionTest, WhenTheOwnerLeavesEveryListedMemberIsReportedLeft) {
     // Index of a member: the member list of a lobby of three.
     second.MakeCurrent();
     EXPECT_EQ(second.lobbies->GetLobby()->IndexOfMember(second.UserId()), 1);
-    std::vector<uint64_t> left;
-    second.manager->SetLeftCallback([&](uint64_t user) { left.push_back(user); });
+    auto left = std::make_shared<std::vector<uint64_t>>(); // shared with the callback, which outlives this body
+    second.manager->SetLeftCallback([left](uint64_t user) { left->push_back(user); });
     host.MakeCurrent();
     host.manager->Shutdown(); // leaves the lobby: the platform passes it on
-    ASSERT_TRUE(Run(10, [&] { return left.size() == 3; }));
-    EXPECT_EQ(left, (std::vector<uint64_t>{host.UserId(), second.UserId(), third.UserId()}));
+    ASSERT_TRUE(Run(10, [&] { return left->size() == 3; }));
+    EXPECT_EQ(*left, (std::vector<uint64_t>{host.UserId(), second.UserId(), third.UserId()}));
 }
 
 TEST_F(PeerSessionTest, TeamMatchingGathersTwoPartiesOfThree) {
@@ -217,8 +217,9 @@ TEST_F(PeerSessionTest, TeamMatchingGathersTwoPartiesOfThree) {
         }
         ASSERT_TRUE(Run(20, [&] { return Knows(*parties[party][1], *parties[party][2]); }));
     }
-    std::vector<int32_t> teamEvents;
-    parties[0][1]->manager->SetTeamCallback([&](int32_t value) { teamEvents.push_back(value); });
+    // The sides (and their callbacks) outlive this body: the callback shares ownership of its record.
+    auto teamEvents = std::make_shared<std::vector<int32_t>>();
+    parties[0][1]->manager->SetTeamCallback([teamEvents](int32_t value) { teamEvents->push_back(value); });
     auto teamLobbySize = [](LoopbackSide& side) {
         side.MakeCurrent();
         const System::SteamNetwork::SteamTeamLobby* team = side.lobbies->GetTeamLobby();
@@ -245,7 +246,7 @@ TEST_F(PeerSessionTest, TeamMatchingGathersTwoPartiesOfThree) {
         return true;
     };
     ASSERT_TRUE(Run(120, complete));
-    EXPECT_EQ(teamEvents, std::vector<int32_t>{0});
+    EXPECT_EQ(*teamEvents, std::vector<int32_t>{0});
     LoopbackSide& far = *parties[1][2];
     far.MakeCurrent();
     EXPECT_TRUE(far.Connection().IsMember(parties[0][0]->UserId()));

@@ -1,9 +1,11 @@
 #include "game/network/peer/Packet.h"
 
 #include "game/network/NetworkManager.h"
+#include "game/network/peer/PacketBattleSource.h"
 #include "platform/os/Clock.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Vantor::Network {
 
@@ -101,10 +103,49 @@ void WriteField(Packet& packet, const FieldDefault& field) {
     }
 }
 
+// Type 26: the power total of team 1's units that hold a card part with cards (each of its five
+// values counted from 0 up) and 100 per such unit.
+void ResetTeamPowerPacket(Packet& packet) {
+    packet.Write<uint8_t>(24, 1);
+    int64_t total = 0;
+    int32_t units = 0;
+    if (const PacketBattleSource* source = PacketBattleSource::GetInstance()) {
+        for (int32_t slot = 0; slot < PacketBattleSource::kTeamSlots; ++slot) {
+            PacketUnitView unit;
+            if (!source->ReadUnit(1, slot, unit) || !unit.present || !unit.hasCardPart || unit.cardCount <= 0) {
+                continue;
+            }
+            for (const int32_t value : unit.cardValues) {
+                total += value > 0 ? value : 0;
+            }
+            ++units;
+        }
+    }
+    // Eight units of five 32-bit values can pass the field's range: the total stops at its top.
+    const int64_t top = std::numeric_limits<int32_t>::max();
+    packet.Write<int32_t>(28, static_cast<int32_t>(total < top ? total : top));
+    packet.Write<int32_t>(32, units * 100);
+    packet.Write<uint8_t>(40, 1);
+}
+
 } // namespace
 
 void ResetBattlePacketDefaults(Packet& packet) {
     const int32_t type = packet.GetTypeId();
+    const PacketBattleSource* source = PacketBattleSource::GetInstance();
+    switch (type) {
+    case 2:
+        packet.Write<int32_t>(24, source != nullptr ? source->GetBattleValue() : 1);
+        return;
+    case 14:
+        packet.Write<uint8_t>(24, source != nullptr && source->QueryBattle() ? 4 : 3);
+        return;
+    case 26:
+        ResetTeamPowerPacket(packet);
+        return;
+    default:
+        break;
+    }
     for (const TypeDefaults& entry : DefaultTable()) {
         if (entry.type == type) {
             for (const FieldDefault& field : entry.fields) {

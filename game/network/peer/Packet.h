@@ -60,7 +60,9 @@ private:
 };
 
 // Writes the default field values of a battle packet type (2 to 51) into a packet's bytes; types
-// without defaults are left unchanged.
+// without defaults are left unchanged. Types 2, 14 and 26 read the running battle through the
+// installed PacketBattleSource: without one, type 2 writes 1, type 14 writes 3 and type 26 counts
+// no units.
 void ResetBattlePacketDefaults(Packet& packet);
 
 // The sizes of the packet classes whose constructor defaults are fixed here (types 1, 3, 36, 38,

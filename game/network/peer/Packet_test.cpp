@@ -1,8 +1,13 @@
 #include "game/network/peer/Packet.h"
 
 #include "game/network/peer/IntervalTimer.h"
+#include "game/network/peer/PacketBattleSource.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+#include <vector>
 
 namespace Vantor::Network {
 namespace {
@@ -63,6 +68,77 @@ TEST(PacketTest, IntervalTimerStopsAtItsDuration) {
     timer.Advance(0.75f);
     EXPECT_FALSE(timer.running);
     EXPECT_EQ(timer.elapsed, 1.0f);
+}
+
+// A battle whose values and team 1 units the test sets.
+class FixedBattle : public PacketBattleSource {
+public:
+    FixedBattle() { SetInstance(this); }
+    ~FixedBattle() override { SetInstance(nullptr); }
+    int32_t GetBattleValue() const override { return value; }
+    bool QueryBattle() const override { return query; }
+    bool ReadUnit(int32_t team, int32_t slot, PacketUnitView& out) const override {
+        if (team != 1 || slot < 0 || slot >= static_cast<int32_t>(units.size()) || !units[slot].present) {
+            return false;
+        }
+        out = units[slot];
+        return true;
+    }
+    int32_t value = 0;
+    bool query = false;
+    std::vector<PacketUnitView> units;
+};
+
+TEST(PacketTest, BattleDefaultsWithoutABattle) {
+    Packet round(2, 32);
+    ResetBattlePacketDefaults(round);
+    EXPECT_EQ(round.Read<int32_t>(24), 1);
+    Packet capsule(14, 48);
+    ResetBattlePacketDefaults(capsule);
+    EXPECT_EQ(capsule.Read<uint8_t>(24), 3);
+    Packet power(26, 48);
+    ResetBattlePacketDefaults(power);
+    EXPECT_EQ(power.Read<uint8_t>(24), 1);
+    EXPECT_EQ(power.Read<int32_t>(28), 0);
+    EXPECT_EQ(power.Read<int32_t>(32), 0);
+    EXPECT_EQ(power.Read<uint8_t>(40), 1);
+}
+
+TEST(PacketTest, BattleDefaultsReadTheRunningBattle) {
+    FixedBattle battle;
+    battle.value = 3;
+    battle.query = true;
+    auto unit = [](bool cardPart, int32_t cards, std::array<int32_t, 5> values) {
+        PacketUnitView view;
+        view.present = true;
+        view.hasCardPart = cardPart;
+        view.cardCount = cards;
+        view.cardValues = values;
+        return view;
+    };
+    battle.units = {
+        unit(true, 1, {100, 200, -50, 0, 5}),  // negative values count as 0: 305
+        unit(false, 1, {1000, 0, 0, 0, 0}),    // no card part
+        PacketUnitView{},                      // an empty slot does not end the count
+        unit(true, 0, {1000, 0, 0, 0, 0}),     // no cards
+        unit(true, 2, {10, 10, 10, 10, 10}),   // 50
+    };
+    Packet round(2, 32);
+    ResetBattlePacketDefaults(round);
+    EXPECT_EQ(round.Read<int32_t>(24), 3);
+    Packet capsule(14, 48);
+    ResetBattlePacketDefaults(capsule);
+    EXPECT_EQ(capsule.Read<uint8_t>(24), 4);
+    Packet power(26, 48);
+    ResetBattlePacketDefaults(power);
+    EXPECT_EQ(power.Read<int32_t>(28), 355);
+    EXPECT_EQ(power.Read<int32_t>(32), 200);
+
+    // Eight strong units stop the total at the top of its range.
+    battle.units.assign(8, unit(true, 1, {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}));
+    ResetBattlePacketDefaults(power);
+    EXPECT_EQ(power.Read<int32_t>(28), INT32_MAX);
+    EXPECT_EQ(power.Read<int32_t>(32), 800);
 }
 
 } // namespace

@@ -149,6 +149,32 @@ const char* ReadPartNames(const uint8_t* data, size_t size, int32_t effectNumber
     return nullptr;
 }
 
+PartFiles ResolvePartFiles(const PartNames& part) {
+    PartFiles files;
+    const std::vector<std::string>& names = part.names;
+    if (names.empty()) {
+        return files;
+    }
+    auto nameOr = [&](size_t n, std::string_view from, std::string_view to) {
+        return n < names.size() && !names[n].empty() ? names[n] : ReplacePartExtension(names[0], from, to);
+    };
+    if (names[0].find(".emp") != std::string::npos) {
+        files.kind = 1;
+        files.files[0] = names[0];
+        files.files[1] = nameOr(1, ".emp", ".emm");
+        files.files[2] = nameOr(2, ".emp", ".emb");
+    } else if (names[0].find(".emo") != std::string::npos) {
+        files.kind = 2;
+        files.files[0] = names[0];
+        files.files[1] = nameOr(1, ".emo", ".emm");
+        files.files[2] = nameOr(2, ".emo", ".emb");
+        if (names.size() > 3) {
+            files.files[3] = names[3];
+        }
+    }
+    return files;
+}
+
 int32_t EffectCount(const uint8_t* data, size_t size) {
     if (data == nullptr || size < kHeaderBytes || std::memcmp(data, kMagic, sizeof(kMagic)) != 0) {
         return -1;
@@ -168,32 +194,27 @@ int32_t Parse(EffectFile* file, const uint8_t* data, size_t size, const std::str
         return -1;
     }
     for (const PartNames& partRecord : parts) {
-        const std::vector<std::string>& names = partRecord.names;
-        if (names.empty()) {
-            continue;
-        }
-        auto nameOr = [&](size_t n, std::string_view from, std::string_view to) {
-            return n < names.size() && !names[n].empty() ? names[n] : ReplacePartExtension(names[0], from, to);
-        };
-        if (names[0].find(".emp") != std::string::npos) {
+        const PartFiles files = ResolvePartFiles(partRecord);
+        if (files.kind == 1) {
             EffectEmitterPart part;
-            part.particleFile = ReadPartFile(directory + names[0]);
-            part.materialFile = ReadPartFile(directory + nameOr(1, ".emp", ".emm"));
-            part.textureFile = ReadPartFile(directory + nameOr(2, ".emp", ".emb"));
+            part.particleFile = ReadPartFile(directory + files.files[0]);
+            part.materialFile = ReadPartFile(directory + files.files[1]);
+            part.textureFile = ReadPartFile(directory + files.files[2]);
             file->emitters.push_back(std::move(part));
-        } else if (names[0].find(".emo") != std::string::npos) {
+        } else if (files.kind == 2) {
             EffectModelPart part;
-            part.modelFile = ReadPartFile(directory + names[0]);
-            part.materialFile = ReadPartFile(directory + nameOr(1, ".emo", ".emm"));
-            part.textureFile = ReadPartFile(directory + nameOr(2, ".emo", ".emb"));
-            if (names.size() > 3 && !names[3].empty()) {
-                part.animationFile = ReadPartFile(directory + names[3]);
+            part.modelFile = ReadPartFile(directory + files.files[0]);
+            part.materialFile = ReadPartFile(directory + files.files[1]);
+            part.textureFile = ReadPartFile(directory + files.files[2]);
+            if (!files.files[3].empty()) {
+                part.animationFile = ReadPartFile(directory + files.files[3]);
             }
             part.clipIndex = partRecord.clip;
             part.speed = 1.0f;
             file->models.push_back(std::move(part));
-        } else {
-            LogPrint("Effect", "effect package part %s skipped: neither a particle nor a model file", names[0].c_str());
+        } else if (!partRecord.names.empty()) {
+            LogPrint("Effect", "effect package part %s skipped: neither a particle nor a model file",
+                     partRecord.names[0].c_str());
         }
     }
     return 0;

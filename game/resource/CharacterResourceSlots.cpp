@@ -506,10 +506,10 @@ void CharacterResourceSlots::PrepareSecondaryPresets() {
         return;
     }
     m_presetStore = std::move(table.presets);
+    // A pair whose preset the table lacks stays in the map with no preset (the empty one is used).
     for (const auto& [name, index] : table.skeletons) {
-        if (index >= 0 && static_cast<size_t>(index) < m_presetStore.size()) {
-            m_secondaryPresets[name] = m_presetStore[static_cast<size_t>(index)].get();
-        }
+        const bool known = index >= 0 && static_cast<size_t>(index) < m_presetStore.size();
+        m_secondaryPresets[name] = known ? m_presetStore[static_cast<size_t>(index)].get() : nullptr;
     }
 }
 

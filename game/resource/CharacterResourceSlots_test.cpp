@@ -12,6 +12,8 @@
 #include "game/resource/model/LipSync.h"
 #include "game/resource/model/SecondaryPresetTable.h"
 
+#include "tools/CharacterDescriptionWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -269,6 +271,47 @@ TEST_F(CharacterResourceSlotFiles, SpriteSetsReplaceOnlyAnotherKind) {
     slots.Release(30);
     EXPECT_EQ(nullptr, slots.GetSpriteLayout(30));
     EXPECT_EQ('\0', slots.GetSlot(30)->spriteLayoutPath[0]);
+}
+
+TEST_F(CharacterResourceSlotFiles, SecondaryPresetsComeFromTheBuiltInTable) {
+    ::Velk::Tools::CharacterChainElement chain;
+    chain.name = "HAIR";
+    ::Velk::Tools::SecondaryPresetElement two{7, {{chain, chain}, std::nullopt}};
+    ::Velk::Tools::SecondaryPresetElement one{9, {{chain}, ::Velk::Tools::CharacterMantleElement{}}};
+    const std::string table = ::Velk::Tools::BuildSecondaryPresetTable(
+        {two, one}, {{"BC001B01", 7}, {"BC002B01", 7}, {"BC001B01", 9}, {"BC003B01", 42}});
+    WriteArchive(1, {{"gamedata/SecondaryPresets.xml", TestSupport::Bytes(table), false, ""}});
+    StopManager();
+    ASSERT_EQ(1, StartManager());
+
+    CharacterResourceSlots slots;
+    slots.PrepareSecondaryPresets();
+    EXPECT_EQ(3u, slots.SecondaryPresetCount());
+    const struct {
+        const char* skeleton;
+        uint8_t chains;
+        bool mantle;
+    } cases[] = {
+        {"resource/mox7/chara/bc001b01.skl", 1, true}, // the later pair replaced the earlier one
+        {"resource\\mox7\\BC002B01.skl", 2, false},
+        {"resource/mox7/chara/bc003b01.skl", 0, false}, // a preset the table lacks: the empty one
+        {"resource/mox7/chara/bc004b01.skl", 0, false},
+    };
+    for (int32_t n = 0; n < 4; ++n) {
+        slots.RequestSkeleton(n, "x", cases[n].skeleton);
+        const SecondaryPreset& preset = slots.FindSecondaryPreset(n);
+        EXPECT_EQ(cases[n].chains, preset.chainCount) << cases[n].skeleton;
+        EXPECT_EQ(cases[n].mantle, preset.extra != nullptr) << cases[n].skeleton;
+    }
+    slots.ReleaseAll();
+    EXPECT_EQ(0u, slots.SecondaryPresetCount());
+}
+
+TEST_F(CharacterResourceSlotFiles, AMissingPresetTableGivesNoPresets) {
+    CharacterResourceSlots slots;
+    slots.PrepareSecondaryPresets();
+    EXPECT_EQ(0u, slots.SecondaryPresetCount());
+    EXPECT_TRUE(Vantor::Testing::LogHas("Resource", "SecondaryPresets.xml could not be read"));
 }
 
 } // namespace

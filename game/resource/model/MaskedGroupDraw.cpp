@@ -21,8 +21,10 @@ template <typename MeshDraw> int32_t DrawGroup(MaskedNodeGroup& group, MaskedDra
     if (pass.context != nullptr) {
         group.PrepareTransform(*pass.context);
     }
-    for (const MaskedMesh& mesh : group.lists[static_cast<size_t>(group.selected)]) {
-        drawMesh(mesh, pass);
+    const std::vector<MaskedMesh>& list = group.lists[static_cast<size_t>(group.selected)];
+    const std::vector<Material*>& materials = MaskedMeshDraw::FindMaterials(group, pass);
+    for (size_t i = 0; i < list.size(); ++i) {
+        drawMesh(list[i], pass, materials[i]);
     }
     return 1;
 }
@@ -30,11 +32,15 @@ template <typename MeshDraw> int32_t DrawGroup(MaskedNodeGroup& group, MaskedDra
 } // namespace
 
 int32_t MaskedGroupDraw::DrawUnlessHidden(MaskedNodeGroup& group, MaskedDrawPass& pass) {
-    return DrawGroup(group, pass, &MaskedMeshDraw::DrawUnlessHidden);
+    return DrawGroup(group, pass, [](const MaskedMesh& mesh, MaskedDrawPass& p, const Material* material) {
+        return MaskedMeshDraw::DrawUnlessHidden(mesh, p, material);
+    });
 }
 
 int32_t MaskedGroupDraw::DrawTinted(MaskedNodeGroup& group, MaskedDrawPass& pass) {
-    return DrawGroup(group, pass, &MaskedMeshDraw::DrawTinted);
+    return DrawGroup(group, pass, [](const MaskedMesh& mesh, MaskedDrawPass& p, const Material* material) {
+        return MaskedMeshDraw::DrawTinted(mesh, p, material);
+    });
 }
 
 } // namespace Vantor::Velk

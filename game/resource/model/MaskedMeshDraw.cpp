@@ -35,8 +35,41 @@ void MaskedMeshDraw::Draw(const MaskedMesh& mesh, MaskedDrawPass& pass) {
     }
 }
 
+const std::vector<Material*>& MaskedMeshDraw::FindMaterials(MaskedNodeGroup& group, const MaskedDrawPass& pass) {
+    MaskedMaterialCache& cache = group.cache;
+    const std::vector<MaskedMesh>& list = group.lists[static_cast<size_t>(group.selected)];
+    bool valid = cache.set == pass.materials && cache.list == group.selected && cache.names.size() == list.size();
+    const int32_t slotCount = pass.materials != nullptr ? pass.materials->GetSlotCount() : 0;
+    valid = valid && cache.slots.size() == static_cast<size_t>(slotCount);
+    for (int32_t i = 0; valid && i < slotCount; ++i) {
+        valid = cache.slots[static_cast<size_t>(i)] == pass.materials->GetMaterial(i);
+    }
+    for (size_t i = 0; valid && i < list.size(); ++i) {
+        valid = cache.names[i] == list[i].materialName;
+    }
+    if (valid) {
+        return cache.found;
+    }
+    cache.set = pass.materials;
+    cache.list = group.selected;
+    cache.slots.resize(static_cast<size_t>(slotCount));
+    for (int32_t i = 0; i < slotCount; ++i) {
+        cache.slots[static_cast<size_t>(i)] = pass.materials->GetMaterial(i);
+    }
+    cache.names.resize(list.size());
+    cache.found.resize(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        cache.names[i] = list[i].materialName;
+        cache.found[i] = FindMaterial(list[i], pass);
+    }
+    return cache.found;
+}
+
 int32_t MaskedMeshDraw::DrawUnlessHidden(const MaskedMesh& mesh, MaskedDrawPass& pass) {
-    const Material* material = FindMaterial(mesh, pass);
+    return DrawUnlessHidden(mesh, pass, FindMaterial(mesh, pass));
+}
+
+int32_t MaskedMeshDraw::DrawUnlessHidden(const MaskedMesh& mesh, MaskedDrawPass& pass, const Material* material) {
     if (material != nullptr && material->hideFlag != 0) {
         return 0;
     }
@@ -45,7 +78,10 @@ int32_t MaskedMeshDraw::DrawUnlessHidden(const MaskedMesh& mesh, MaskedDrawPass&
 }
 
 int32_t MaskedMeshDraw::DrawTinted(const MaskedMesh& mesh, MaskedDrawPass& pass) {
-    const Material* material = FindMaterial(mesh, pass);
+    return DrawTinted(mesh, pass, FindMaterial(mesh, pass));
+}
+
+int32_t MaskedMeshDraw::DrawTinted(const MaskedMesh& mesh, MaskedDrawPass& pass, const Material* material) {
     if (material != nullptr && pass.context != nullptr) {
         float colour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
         if (material->tintFlag != 0) {

@@ -38,11 +38,22 @@ struct NodeTransformRecord {
     int32_t worldCopy = 0;
 };
 
+// The materials the meshes of a list found in a set, kept while the set holds the same materials
+// in the same slots and the list is the same.
+struct MaskedMaterialCache {
+    const MaterialSet* set = nullptr;
+    int32_t list = -1;
+    std::vector<const Material*> slots;
+    std::vector<const char*> names;
+    std::vector<Material*> found;
+};
+
 // A node group: its transform record, its mesh lists and the selected list (negative: none).
 struct MaskedNodeGroup {
     NodeTransformRecord transform;
     std::vector<std::vector<MaskedMesh>> lists;
     int32_t selected = -1;
+    MaskedMaterialCache cache;
 
     // Uploads the node transform as the context's world (marking the world products dirty) and
     // tells the context whether it is the pose's own.
@@ -66,12 +77,17 @@ public:
     // The mesh's material in the pass's set (searched last to first, letter case ignored), or null
     // without a set or a material name.
     static Material* FindMaterial(const MaskedMesh& mesh, const MaskedDrawPass& pass);
+    // The materials of every mesh of the group's selected list, from the group's cache when it
+    // still holds for the pass's set.
+    static const std::vector<Material*>& FindMaterials(MaskedNodeGroup& group, const MaskedDrawPass& pass);
     // 0 (not drawn) when the mesh's material is hidden, else draws it: 1.
     static int32_t DrawUnlessHidden(const MaskedMesh& mesh, MaskedDrawPass& pass);
+    static int32_t DrawUnlessHidden(const MaskedMesh& mesh, MaskedDrawPass& pass, const Material* material);
     // With a material: (0, 0, 0, 1), or the post-effect tint colour's components 1-3 as red, green
     // and blue when the material is tinted, goes to pixel register 98 (untouched without one).
     // Then draws the mesh: 1.
     static int32_t DrawTinted(const MaskedMesh& mesh, MaskedDrawPass& pass);
+    static int32_t DrawTinted(const MaskedMesh& mesh, MaskedDrawPass& pass, const Material* material);
     // The plain draw of one mesh.
     static void Draw(const MaskedMesh& mesh, MaskedDrawPass& pass);
 

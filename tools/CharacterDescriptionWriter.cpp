@@ -103,6 +103,16 @@ public:
         Float("WideVal", mantle.wideVal);
         Close("Mantle");
     }
+    void Secondary(const CharacterSecondaryElement& secondary) {
+        Open("Secondary");
+        for (const CharacterChainElement& chain : secondary.chains) {
+            Chain(chain);
+        }
+        if (secondary.mantle.has_value()) {
+            Mantle(*secondary.mantle);
+        }
+        Close("Secondary");
+    }
     const std::string& Result() const { return m_text; }
 
 private:
@@ -143,14 +153,7 @@ std::string BuildCharacterDescription(const CharacterDescription& description) {
         out.Model("Info", model);
     }
     if (description.secondary.has_value()) {
-        out.Open("Secondary");
-        for (const CharacterChainElement& chain : description.secondary->chains) {
-            out.Chain(chain);
-        }
-        if (description.secondary->mantle.has_value()) {
-            out.Mantle(*description.secondary->mantle);
-        }
-        out.Close("Secondary");
+        out.Secondary(*description.secondary);
     }
     for (const CharacterEffectElement& effect : description.effectInfos) {
         out.Open("EffectInfo");
@@ -162,6 +165,26 @@ std::string BuildCharacterDescription(const CharacterDescription& description) {
         out.Close("EffectInfo");
     }
     out.Close("CharacterResourceAdapter");
+    return out.Result();
+}
+
+std::string BuildSecondaryPresetTable(const std::vector<SecondaryPresetElement>& presets,
+                                      const std::vector<SkeletonPresetElement>& skeletons) {
+    CharacterDescriptionText out;
+    out.Open("SecondaryPresetTable");
+    for (const SecondaryPresetElement& preset : presets) {
+        out.Open("Preset");
+        out.Int("Id", preset.id);
+        out.Secondary(preset.secondary);
+        out.Close("Preset");
+    }
+    for (const SkeletonPresetElement& skeleton : skeletons) {
+        out.Open("Skeleton");
+        out.Text("Name", skeleton.name);
+        out.Int("Preset", skeleton.preset);
+        out.Close("Skeleton");
+    }
+    out.Close("SecondaryPresetTable");
     return out.Result();
 }
 

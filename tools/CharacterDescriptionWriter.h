@@ -103,6 +103,19 @@ struct CharacterDescription {
 // The document text.
 std::string BuildCharacterDescription(const CharacterDescription& description);
 
+// The built-in secondary presets of the skeletons: "SecondaryPresetTable" with "Preset" elements
+// {"Id", "Secondary"} and "Skeleton" elements {"Name", "Preset"}, in the order given.
+struct SecondaryPresetElement {
+    int32_t id = 0;
+    CharacterSecondaryElement secondary;
+};
+struct SkeletonPresetElement {
+    std::string name;
+    int32_t preset = 0;
+};
+std::string BuildSecondaryPresetTable(const std::vector<SecondaryPresetElement>& presets,
+                                      const std::vector<SkeletonPresetElement>& skeletons);
+
 // Writes the document to path (creating folders). False with *error on failure.
 bool WriteCharacterDescription(const std::filesystem::path& path, const CharacterDescription& description,
                                std::string* error);

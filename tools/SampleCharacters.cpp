@@ -1,6 +1,7 @@
 #include "tools/SampleCharacters.h"
 
 #include "tools/CharacterDescriptionWriter.h"
+#include "tools/ShaderPackWriter.h"
 
 namespace Velk::Tools {
 
@@ -77,13 +78,21 @@ std::string SampleCharacterDescriptionPath(const std::string& code) {
 
 bool WriteSampleCharacters(const std::filesystem::path& root, std::string* error) {
     const std::vector<std::string>& codes = SampleCharacterCodes();
+    std::vector<SecondaryPresetElement> presets;
+    std::vector<SkeletonPresetElement> skeletons;
     for (size_t index = 0; index < codes.size(); ++index) {
-        if (!WriteCharacterDescription(root / SampleCharacterDescriptionPath(codes[index]),
-                                       SampleCharacterDescription(codes[index], index), error)) {
+        const CharacterDescription description = SampleCharacterDescription(codes[index], index);
+        if (!WriteCharacterDescription(root / SampleCharacterDescriptionPath(codes[index]), description, error)) {
             return false;
         }
+        // Invented built-in presets: every sample character's two skeletons share its chains.
+        presets.push_back({static_cast<int32_t>(index), *description.secondary});
+        skeletons.push_back({"BC" + codes[index] + "B01", static_cast<int32_t>(index)});
+        skeletons.push_back({"BC" + codes[index] + "B02", static_cast<int32_t>(index)});
     }
-    return true;
+    const std::string table = BuildSecondaryPresetTable(presets, skeletons);
+    return WriteBinaryFile(root / "resource/common/gamedata/SecondaryPresets.xml",
+                           std::vector<uint8_t>(table.begin(), table.end()), error);
 }
 
 } // namespace Velk::Tools

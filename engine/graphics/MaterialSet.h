@@ -148,6 +148,8 @@ public:
     uint8_t variantKey[16] = {};
     int32_t techniqueIndex = -1;
     int32_t materialIndex = 0;
+    int32_t hideFlag = 0; // masked mesh drawing skips meshes of this material
+    int32_t tintFlag = 0; // masked mesh drawing tints meshes of this material
     uint32_t masks[6] = {};
     MaterialParamList params;
     MaterialRenderState renderState;

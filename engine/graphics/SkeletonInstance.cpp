@@ -8,6 +8,8 @@
 #include "engine/graphics/MotionPlayer.h"
 #include "engine/graphics/PartSet.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <new>
 
@@ -434,6 +436,30 @@ void CopyMotionPose(MotionPlayer* player, SkeletonInstance& instance) {
         std::memcpy(local.rotation, (mask & MotionPlayer::kRotationBit) != 0 ? values[1].v : rest.rotation, 16);
         std::memcpy(local.scale, (mask & MotionPlayer::kScaleBit) != 0 ? values[2].v : rest.scale, 16);
     }
+}
+
+uint16_t FindBoneBySuffix(const SkeletonInstance& instance, const char* suffix) {
+    const Skeleton* skeleton = instance.GetResource();
+    if (skeleton == nullptr || suffix == nullptr) {
+        return 0xFFFFu;
+    }
+    const size_t length = std::strlen(suffix);
+    const int32_t count = std::min<int32_t>(skeleton->GetBoneCount(), static_cast<int32_t>(instance.GetNodeCount()));
+    for (int32_t bone = 0; bone < count && bone < 0x8000; ++bone) {
+        const std::string& name = skeleton->GetBoneName(bone);
+        if (name.size() < length) {
+            continue;
+        }
+        bool same = true;
+        for (size_t k = 0; k < length && same; ++k) {
+            same = std::toupper(static_cast<unsigned char>(name[name.size() - length + k])) ==
+                   std::toupper(static_cast<unsigned char>(suffix[k]));
+        }
+        if (same) {
+            return static_cast<uint16_t>(bone);
+        }
+    }
+    return 0xFFFFu;
 }
 
 } // namespace Vantor

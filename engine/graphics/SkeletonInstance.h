@@ -29,6 +29,10 @@ BoneTransform ComposeTransform(const BoneTransform& parent, const BoneTransform&
 // not name keep their local transforms. Nothing without a player.
 void CopyMotionPose(MotionPlayer* player, SkeletonInstance& instance);
 
+// The node whose name ends with `suffix` (ASCII letter case ignored; the first such node), or
+// 0xFFFF when there is none.
+uint16_t FindBoneBySuffix(const SkeletonInstance& instance, const char* suffix);
+
 class SkeletonInstance {
 public:
     // Bytes of a blend constraint record: flags (byte 1), target and sources A and B (i16 at 2, 4,
@@ -75,6 +79,11 @@ public:
     BoneTransform& RestPose(int32_t node) { return m_rest[node]; }
     BoneTransform& LocalPose(int32_t node) { return m_local[node]; }
     BoneTransform& WorldPose(int32_t node) { return m_world[node]; }
+    // The world pose of a node index as FindBoneBySuffix answers it: an index with bit 15 set, or
+    // one past the nodes, gives the identity entry.
+    const BoneTransform& GetWorldPose(uint16_t node) const {
+        return (node & 0x8000u) != 0 || node >= m_nodeCount ? m_world[-1] : m_world[node];
+    }
     Matrix44* NodeMatrices() { return m_matrices; }
     Matrix44* SkinningMatrices() { return m_skinning; }
     AttachPointList& GetLocators() { return m_locators; }

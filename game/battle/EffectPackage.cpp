@@ -99,88 +99,122 @@ EffectMaterialSetPtr MakePartMaterials(const EffectPartFile& image) {
 
 } // namespace
 
+const char* ReadPartNames(const uint8_t* data, size_t size, int32_t effectNumber, std::vector<PartNames>* parts) {
+    parts->clear();
+    if (size < kHeaderBytes || std::memcmp(data, kMagic, sizeof(kMagic)) != 0) {
+        return "not an effect package";
+    }
+    const uint16_t effectCount = PackageU16(data, 12);
+    const uint32_t table = PackageU32(data, 16);
+    if (effectNumber < 0 || effectNumber >= effectCount || table == 0) {
+        return "no such effect";
+    }
+    const uint64_t effect = static_cast<uint64_t>(table) + kEffectBytes * static_cast<uint64_t>(effectNumber);
+    if (!PackageHolds(size, effect, kEffectBytes)) {
+        return "effect table outside the package";
+    }
+    const uint16_t partCount = PackageU16(data, static_cast<size_t>(effect) + 30);
+    const uint32_t partOffset = PackageU32(data, static_cast<size_t>(effect) + 32);
+    if (partCount == 0 || partOffset == 0) {
+        return nullptr; // an effect without parts
+    }
+    const uint64_t records = effect + partOffset;
+    if (!PackageHolds(size, records, kPartBytes * static_cast<uint64_t>(partCount))) {
+        return "part records outside the package";
+    }
+    // Every record is checked before any is kept, so a refused package yields nothing.
+    std::vector<PartNames> result;
+    for (uint16_t index = 0; index < partCount; ++index) {
+        const uint64_t record = records + kPartBytes * index;
+        const uint8_t nameCount = data[record + 3];
+        const uint32_t nameTable = PackageU32(data, static_cast<size_t>(record) + 8);
+        PartNames part;
+        if (nameCount != 0 && nameTable != 0) {
+            if (!PackageHolds(size, record + nameTable, 4ull * nameCount)) {
+                return "name table outside the package";
+            }
+            for (uint8_t n = 0; n < nameCount; ++n) {
+                std::string name;
+                const uint64_t at = record + PackageU32(data, static_cast<size_t>(record + nameTable) + 4u * n);
+                if (!PackageName(data, size, at, &name)) {
+                    return "part name outside the package";
+                }
+                part.names.push_back(std::move(name));
+            }
+        }
+        part.clip = PackageU16(data, static_cast<size_t>(record) + 4);
+        result.push_back(std::move(part));
+    }
+    *parts = std::move(result);
+    return nullptr;
+}
+
+PartFiles ResolvePartFiles(const PartNames& part) {
+    PartFiles files;
+    const std::vector<std::string>& names = part.names;
+    if (names.empty()) {
+        return files;
+    }
+    auto nameOr = [&](size_t n, std::string_view from, std::string_view to) {
+        return n < names.size() && !names[n].empty() ? names[n] : ReplacePartExtension(names[0], from, to);
+    };
+    if (names[0].find(".emp") != std::string::npos) {
+        files.kind = 1;
+        files.files[0] = names[0];
+        files.files[1] = nameOr(1, ".emp", ".emm");
+        files.files[2] = nameOr(2, ".emp", ".emb");
+    } else if (names[0].find(".emo") != std::string::npos) {
+        files.kind = 2;
+        files.files[0] = names[0];
+        files.files[1] = nameOr(1, ".emo", ".emm");
+        files.files[2] = nameOr(2, ".emo", ".emb");
+        if (names.size() > 3) {
+            files.files[3] = names[3];
+        }
+    }
+    return files;
+}
+
+int32_t EffectCount(const uint8_t* data, size_t size) {
+    if (data == nullptr || size < kHeaderBytes || std::memcmp(data, kMagic, sizeof(kMagic)) != 0) {
+        return -1;
+    }
+    return PackageU16(data, 12);
+}
+
 int32_t Parse(EffectFile* file, const uint8_t* data, size_t size, const std::string& directory, int32_t mode,
               int32_t effectNumber) {
     static_cast<void>(mode);
     if (file == nullptr || data == nullptr || size == 0) {
         return -3;
     }
-    auto refuse = [&](const char* reason) {
+    std::vector<PartNames> parts;
+    if (const char* reason = ReadPartNames(data, size, effectNumber, &parts)) {
         LogPrint("Effect", "effect package in %s refused: %s", directory.c_str(), reason);
         return -1;
-    };
-    if (size < kHeaderBytes || std::memcmp(data, kMagic, sizeof(kMagic)) != 0) {
-        return refuse("not an effect package");
     }
-    const uint16_t effectCount = PackageU16(data, 12);
-    const uint32_t table = PackageU32(data, 16);
-    if (effectNumber < 0 || effectNumber >= effectCount || table == 0) {
-        return refuse("no such effect");
-    }
-    const uint64_t effect = static_cast<uint64_t>(table) + kEffectBytes * static_cast<uint64_t>(effectNumber);
-    if (!PackageHolds(size, effect, kEffectBytes)) {
-        return refuse("effect table outside the package");
-    }
-    const uint16_t partCount = PackageU16(data, static_cast<size_t>(effect) + 30);
-    const uint32_t partOffset = PackageU32(data, static_cast<size_t>(effect) + 32);
-    if (partCount == 0 || partOffset == 0) {
-        return 0; // an effect without parts
-    }
-    const uint64_t parts = effect + partOffset;
-    if (!PackageHolds(size, parts, kPartBytes * static_cast<uint64_t>(partCount))) {
-        return refuse("part records outside the package");
-    }
-    // Every record is checked before any part is added, so a refused package adds nothing.
-    std::vector<std::vector<std::string>> partNames;
-    std::vector<uint16_t> clips;
-    for (uint16_t index = 0; index < partCount; ++index) {
-        const uint64_t record = parts + kPartBytes * index;
-        const uint8_t nameCount = data[record + 3];
-        const uint32_t nameTable = PackageU32(data, static_cast<size_t>(record) + 8);
-        std::vector<std::string> names;
-        if (nameCount != 0 && nameTable != 0) {
-            if (!PackageHolds(size, record + nameTable, 4ull * nameCount)) {
-                return refuse("name table outside the package");
-            }
-            for (uint8_t n = 0; n < nameCount; ++n) {
-                std::string name;
-                const uint64_t at = record + PackageU32(data, static_cast<size_t>(record + nameTable) + 4u * n);
-                if (!PackageName(data, size, at, &name)) {
-                    return refuse("part name outside the package");
-                }
-                names.push_back(std::move(name));
-            }
-        }
-        partNames.push_back(std::move(names));
-        clips.push_back(PackageU16(data, static_cast<size_t>(record) + 4));
-    }
-    for (size_t index = 0; index < partNames.size(); ++index) {
-        const std::vector<std::string>& names = partNames[index];
-        if (names.empty()) {
-            continue;
-        }
-        auto nameOr = [&](size_t n, std::string_view from, std::string_view to) {
-            return n < names.size() && !names[n].empty() ? names[n] : ReplacePartExtension(names[0], from, to);
-        };
-        if (names[0].find(".emp") != std::string::npos) {
+    for (const PartNames& partRecord : parts) {
+        const PartFiles files = ResolvePartFiles(partRecord);
+        if (files.kind == 1) {
             EffectEmitterPart part;
-            part.particleFile = ReadPartFile(directory + names[0]);
-            part.materialFile = ReadPartFile(directory + nameOr(1, ".emp", ".emm"));
-            part.textureFile = ReadPartFile(directory + nameOr(2, ".emp", ".emb"));
+            part.particleFile = ReadPartFile(directory + files.files[0]);
+            part.materialFile = ReadPartFile(directory + files.files[1]);
+            part.textureFile = ReadPartFile(directory + files.files[2]);
             file->emitters.push_back(std::move(part));
-        } else if (names[0].find(".emo") != std::string::npos) {
+        } else if (files.kind == 2) {
             EffectModelPart part;
-            part.modelFile = ReadPartFile(directory + names[0]);
-            part.materialFile = ReadPartFile(directory + nameOr(1, ".emo", ".emm"));
-            part.textureFile = ReadPartFile(directory + nameOr(2, ".emo", ".emb"));
-            if (names.size() > 3 && !names[3].empty()) {
-                part.animationFile = ReadPartFile(directory + names[3]);
+            part.modelFile = ReadPartFile(directory + files.files[0]);
+            part.materialFile = ReadPartFile(directory + files.files[1]);
+            part.textureFile = ReadPartFile(directory + files.files[2]);
+            if (!files.files[3].empty()) {
+                part.animationFile = ReadPartFile(directory + files.files[3]);
             }
-            part.clipIndex = clips[index];
+            part.clipIndex = partRecord.clip;
             part.speed = 1.0f;
             file->models.push_back(std::move(part));
-        } else {
-            LogPrint("Effect", "effect package part %s skipped: neither a particle nor a model file", names[0].c_str());
+        } else if (!partRecord.names.empty()) {
+            LogPrint("Effect", "effect package part %s skipped: neither a particle nor a model file",
+                     partRecord.names[0].c_str());
         }
     }
     return 0;

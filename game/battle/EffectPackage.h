@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Vantor::Velk {
 
@@ -31,6 +32,27 @@ constexpr char kMagic[4] = {'#', 'E', 'P', 'K'};
 constexpr size_t kHeaderBytes = 20;
 constexpr size_t kEffectBytes = 48;
 constexpr size_t kPartBytes = 12;
+
+// The names of one part record and its model clip index.
+struct PartNames {
+    std::vector<std::string> names;
+    uint16_t clip = 0;
+};
+
+// The part records of effect `effectNumber`, in order (every offset checked first): null, or the
+// reason the package was refused (parts then empty).
+const char* ReadPartNames(const uint8_t* data, size_t size, int32_t effectNumber, std::vector<PartNames>* parts);
+// The files a part record names: kind 1 an emitter part (particle, material, texture file), 2 a
+// model part (model, material, texture, animation file; the last empty without one), 0 neither.
+// Missing material and texture names are made from the first name.
+struct PartFiles {
+    int32_t kind = 0;
+    std::string files[4];
+};
+PartFiles ResolvePartFiles(const PartNames& part);
+
+// The package's number of effects, or -1 for data that is not an effect package.
+int32_t EffectCount(const uint8_t* data, size_t size);
 
 // Reads effect `effectNumber` of the package into the file's emitter and model parts, reading each
 // part file from `directory` + its name (a part file that cannot be read stays null): 0; -3 without

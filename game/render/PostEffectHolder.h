@@ -46,6 +46,10 @@ public:
     PostEffectManager* GetManager() const { return m_manager.get(); }
 
     PostEffectSceneParameters parameters;
+    // The tint colour of tinted character meshes (components 1 to 3 are red, green and blue) and
+    // whether it applies.
+    float tintColour[4] = {};
+    int32_t tintEnabled = 0;
 
 private:
     std::unique_ptr<PostEffectManager> m_manager;

@@ -182,10 +182,10 @@ void AuraSpawnParticle(AuraPoolSet& pools, Aura* aura, const AuraDefinition& d, 
     if (j == 2 || j == 3) {
         random.Advance(9); // near or far distance: neither moves the point
     }
-    if (start == nullptr || end == nullptr || d.centre == nullptr) {
+    if (start == nullptr || end == nullptr || d.Centre() == nullptr) {
         return;
     }
-    const Vector4& c = *d.centre;
+    const Vector4& c = *d.Centre();
     const float lower = (j == 2 || j == 3) ? ((d.flags & 1u) != 0 ? 21.0f : 1.0f) : 0.0f;
     const Vector4 s{start->x - c.x, start->y - c.y, start->z - c.z, start->w};
     const Vector4 t{end->x - c.x, end->y - c.y - lower, end->z - c.z, start->w};
@@ -218,18 +218,18 @@ void AuraSpawnParticle(AuraPoolSet& pools, Aura* aura, const AuraDefinition& d, 
 bool AuraSpawnStep(AuraPoolSet& pools, AuraEmitter* spawner, float level) {
     const AuraDefinition& d = *spawner->definition;
     spawner->timer->time += pools.timeStep;
-    if (d.lifetime != -1.0f && spawner->timer->time >= d.lifetime) {
+    if (d.Lifetime() != -1.0f && spawner->timer->time >= d.Lifetime()) {
         return true;
     }
     for (int32_t k = 0; k < spawner->childCount; ++k) {
         AuraChild& child = spawner->children[k];
         if (d.spawnMode == 1) {
             const float chance = GetAuraRandomState().Fraction(9);
-            if (d.spawnRate > 0.0f && chance <= d.spawnRate * 0.6f) {
+            if (d.SpawnRate() > 0.0f && chance <= d.SpawnRate() * 0.6f) {
                 child.accumulator += 1.0f;
             }
         } else {
-            child.accumulator += d.spawnRate * pools.timeStep;
+            child.accumulator += d.SpawnRate() * pools.timeStep;
         }
         while (child.accumulator >= 1.0f) {
             child.accumulator -= 1.0f;

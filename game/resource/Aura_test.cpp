@@ -65,7 +65,7 @@ protected:
             definition.startPoints[j] = &starts[j];
             definition.endPoints[j] = &ends[j];
         }
-        definition.centre = &centre;
+        definition.bodyPoints = &centre;
         definition.typeCode = 0x101;
     }
     void TearDown() override {
@@ -93,7 +93,7 @@ protected:
 
 TEST_F(AuraTest, RatesCarryTheirFractionAndChanceModeStillDrawsRandomSteps) {
     definition.spawnMode = 0;
-    definition.spawnRate = 2.5f;
+    definition.p2.x = 2.5f;
     Aura* aura = Aura::Create(&definition, 0x4001);
     ASSERT_NE(nullptr, aura);
     EXPECT_EQ(2, aura->emitterCount);
@@ -105,7 +105,7 @@ TEST_F(AuraTest, RatesCarryTheirFractionAndChanceModeStillDrawsRandomSteps) {
 
     AuraDefinition chance = definition;
     chance.spawnMode = 1;
-    chance.spawnRate = 0.0f;
+    chance.p2.x = 0.0f;
     Aura* idle = Aura::Create(&chance, 0x4002);
     AuraRandomState expected = GetAuraRandomState();
     Aura::Update(nullptr, idle, 1.0f, 0.0f);
@@ -118,7 +118,7 @@ TEST_F(AuraTest, RatesCarryTheirFractionAndChanceModeStillDrawsRandomSteps) {
 }
 
 TEST_F(AuraTest, TheLevelChoosesThePointPairs) {
-    definition.spawnRate = 1.0f;
+    definition.p2.x = 1.0f;
     struct Case {
         float level;
         float low;
@@ -144,8 +144,8 @@ TEST_F(AuraTest, TheLevelChoosesThePointPairs) {
 }
 
 TEST_F(AuraTest, AFinishedAuraIsSweptAndDrawsAtItsOffset) {
-    definition.spawnRate = 1.0f;
-    definition.lifetime = 2.0f;
+    definition.p2.x = 1.0f;
+    definition.p1.x = 2.0f;
     engine.effectLifetime = 2;
     Aura* aura = Aura::Create(&definition, 0x4000);
     Aura::Update(nullptr, aura, 1.0f, 0.0f); // one particle
@@ -177,7 +177,7 @@ TEST_F(AuraTest, FullPoolsAndRefusedEffectsMakeNothing) {
     EXPECT_EQ(0, AuraPools::InUse().auras);
 
     engine.refuse = true;
-    definition.spawnRate = 3.0f;
+    definition.p2.x = 3.0f;
     Aura* aura = Aura::Create(&definition, 0x4000);
     Aura::Update(nullptr, aura, 1.0f, 0.0f);
     EXPECT_TRUE(ParticleXs(aura).empty());

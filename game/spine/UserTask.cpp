@@ -14,6 +14,7 @@
 #include "game/menu/widgets/InputIconSprites.h"
 #include "game/resource/form/FormFlagRegistry.h"
 #include "game/resource/NamedResourceRegistry.h"
+#include "game/resource/model/CharacterAura.h"
 #include "game/spine/GameRoot.h"
 #include "game/spine/GameSystem.h"
 
@@ -113,6 +114,8 @@ void UserTask(void* context, TaskHolder* task) {
     }
 
     ApplyGraphicsQualitySettings(root.postEffects);
+    // Auras are off while the low texture level is chosen.
+    AuraSwitch() = HighTextureQuality ? 1 : 0;
 
     root.InstallEventTree();
     if (root.shaderPack != nullptr) {

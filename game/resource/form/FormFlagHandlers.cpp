@@ -419,7 +419,7 @@ private:
     CharacterAura* AuraOf(int32_t n) const {
         CharacterResourceSlots* slots = CharacterResourceSlots::GetInstance();
         const int32_t index = ResourceIndexOf(m_bindings, n / kSlotsPerRow, n % kSlotsPerRow);
-        return slots != nullptr && index >= 0 ? slots->GetAura(index) : nullptr;
+        return slots != nullptr && index >= 0 ? slots->GetAura(index).get() : nullptr;
     }
 
     static void Raise(CharacterAura& aura) {
@@ -460,7 +460,7 @@ public:
             if (slots == nullptr || index < 0) {
                 return;
             }
-            LipSync* lipSync = slots->GetLipSync(index);
+            LipSync* lipSync = slots->GetLipSync(index).get();
             if (slots->GetModel(index) == nullptr || lipSync == nullptr) {
                 return;
             }
@@ -488,7 +488,7 @@ public:
                     continue;
                 }
                 const int32_t index = ResourceIndexOf(m_bindings, n / kSlotsPerRow, n % kSlotsPerRow);
-                if (HeroSwitchModel* model = index >= 0 ? slots->GetHeroSwitch(index) : nullptr) {
+                if (HeroSwitchModel* model = index >= 0 ? slots->GetHeroSwitch(index).get() : nullptr) {
                     model->visible = (on & bit) != 0 ? 1 : 0;
                 }
             }

@@ -66,7 +66,7 @@ void GetSpriteLayout(const uint8_t** layoutData, Vantor::TexturePack** textures,
         const LayoutFileResource* layout = slots != nullptr ? slots->GetSpriteLayout(fileIndex) : nullptr;
         if (layout != nullptr) {
             *layoutData = layout->GetLayoutData();
-            *textures = slots->GetSpriteSlot(fileIndex)->spriteTextures;
+            *textures = slots->GetSpriteTextures(fileIndex);
         }
         return;
     }
@@ -79,8 +79,8 @@ void GetSpriteLayout(const uint8_t** layoutData, Vantor::TexturePack** textures,
             }
         }
         const CharacterResourceSlots* slots = CharacterResourceSlots::GetInstance();
-        if (slots != nullptr && slots->GetSpriteSlot(fileIndex) != nullptr) {
-            *textures = slots->GetSpriteSlot(fileIndex)->techniqueTextures;
+        if (slots != nullptr) {
+            *textures = slots->GetTechniqueTextures(fileIndex);
         }
         return;
     }

@@ -28,10 +28,10 @@ TEST_F(SpriteSheetsTest, LookupsBySheetAndFile) {
     auto* techniqueSeven = reinterpret_cast<TexturePack*>(&markers[0]);
     auto* avatarTextures = reinterpret_cast<TexturePack*>(&markers[1]);
     auto* characterTextures = reinterpret_cast<TexturePack*>(&markers[2]);
-    characters.GetSpriteSlot(7)->techniqueTextures = techniqueSeven;
-    LayoutFileResource characterLayout(LayoutTesting::LayoutNamed({"Face"}), "character");
-    characters.GetSpriteSlot(63)->spriteLayout = &characterLayout;
-    characters.GetSpriteSlot(63)->spriteTextures = characterTextures;
+    characters.GetSlot(7)->techniqueTextures = techniqueSeven;
+    characters.GetSlot(63)->checkedLayout =
+        std::make_unique<LayoutFileResource>(LayoutTesting::LayoutNamed({"Face"}), "character");
+    characters.GetSlot(63)->spriteTextures = characterTextures;
     const std::vector<uint8_t> avatarLayout = LayoutTesting::LayoutNamed({"Hat"});
     avatars.GetSlot(0)->layoutData = avatarLayout.data();
     avatars.GetSlot(0)->textures = avatarTextures;
@@ -74,6 +74,9 @@ TEST_F(SpriteSheetsTest, LookupsBySheetAndFile) {
     EXPECT_FALSE(IsSpriteSheetReady(loading));
     GetSpriteLayout(&data, &textures, loading, 0);
     EXPECT_EQ(data, nullptr);
+    // The markers are no packs: the slots must not free them.
+    characters.GetSlot(7)->techniqueTextures = nullptr;
+    characters.GetSlot(63)->spriteTextures = nullptr;
 }
 
 TEST_F(SpriteSheetsTest, FindsScenesByNameAndTheirPlacedPositions) {

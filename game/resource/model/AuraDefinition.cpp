@@ -44,7 +44,11 @@ int32_t FindKeyIndex(const uint8_t* image, size_t size, uint32_t trackOffset, fl
     }
     const int32_t count = static_cast<int32_t>(PatternTrackU32(image + trackOffset));
     const uint32_t keys = PatternTrackU32(image + trackOffset + 4);
-    if (count <= 0) {
+    return FindKeyIndex(image, size, keys, count, time);
+}
+
+int32_t FindKeyIndex(const uint8_t* image, size_t size, uint32_t keys, int32_t count, float time) {
+    if (time < 1.0f || image == nullptr || count <= 0) {
         return 0;
     }
     if (keys > size || (size - keys) / 4 < static_cast<uint64_t>(count)) {

@@ -1,5 +1,7 @@
 #include "game/resource/model/CharacterModelSlot.h"
 
+#include <cstddef>
+
 namespace Vantor::Velk {
 
 namespace {

@@ -121,9 +121,9 @@ void ReadMantle(const XmlNode& mantle, MantleData& data) {
     data.wideVal = ReadCharacterChildFloat(mantle, "WideVal");
 }
 
-void ReadSecondary(const XmlNode& secondary, CharacterResourceData& data) {
-    data.secondary = std::make_shared<SecondaryPreset>();
-    SecondaryPreset& preset = *data.secondary;
+} // namespace
+
+void ReadSecondaryElement(const XmlNode& secondary, SecondaryPreset& preset) {
     for (const XmlNode* parts = secondary.first_node("Parts");
          parts != nullptr && preset.chainCount < kSecondaryChainSlots; parts = parts->next_sibling("Parts")) {
         // The slot is set before reading: a conversion error leaves it set past chainCount.
@@ -136,6 +136,13 @@ void ReadSecondary(const XmlNode& secondary, CharacterResourceData& data) {
         preset.extra = std::make_unique<MantleData>();
         ReadMantle(*mantle, *preset.extra);
     }
+}
+
+namespace {
+
+void ReadSecondary(const XmlNode& secondary, CharacterResourceData& data) {
+    data.secondary = std::make_shared<SecondaryPreset>();
+    ReadSecondaryElement(secondary, *data.secondary);
 }
 
 // The number of a "Kidan" text: its decimal digits in unsigned 32-bit arithmetic; 0 at any other character.

@@ -124,6 +124,8 @@ public:
 // throws boost::bad_lexical_cast and ends the read there; what was read before stays in data
 // (XmlResource::Parse turns it into -1 and a log line).
 int32_t ReadCharacterResourceDocument(CharacterResourceData& data, XmlDocument& document);
+// Reads a "Secondary" element (chains, then the mantle) into preset, as a description holds it.
+void ReadSecondaryElement(const XmlNode& secondary, SecondaryPreset& preset);
 
 class CharacterResourceAdapter : public XmlResource {
 public:

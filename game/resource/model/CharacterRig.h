@@ -7,10 +7,16 @@
 // Building the skinned model instance, the part models and the motion players is not part of this
 // class yet: Build only marks the rig built. Main thread only.
 
+#include "engine/core/Matrix44.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace Vantor {
+class SkeletonInstance;
+} // namespace Vantor
 
 namespace Vantor::Velk {
 
@@ -62,6 +68,11 @@ public:
     // The animator's request to reset the secondary motions (set by the form flags, consumed by
     // the animator).
     uint8_t secondaryMotionReset = 0;
+
+    // The posed skeleton of the rig's model instance (not owned; null until the instance is built)
+    // and the matrix the character is drawn with.
+    SkeletonInstance* skeleton = nullptr;
+    Matrix44 drawMatrix = Matrix44::Identity();
 
 private:
     RigMotionEntry* EntryAt(int32_t entry);

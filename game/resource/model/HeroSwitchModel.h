@@ -1,14 +1,25 @@
 #pragma once
-// A character's hero-switch state as the form flag handlers set it: the switch flag that shows the
-// switched hero model. The switch model itself is not part of this class yet. Main thread only.
+// A character's hero-switch model: the switch flag that shows the switched hero model (set by the
+// form flag handlers) and the path of its last load. Building the switch model comes with the rig.
+// Main thread only.
 
 #include <cstdint>
+#include <string>
 
 namespace Vantor::Velk {
 
 class HeroSwitchModel {
 public:
+    virtual ~HeroSwitchModel() = default;
+
+    void Load(const std::string& path) {
+        this->path = path;
+        ++loadCount;
+    }
+
     uint8_t visible = 0;
+    std::string path;
+    int32_t loadCount = 0;
 };
 
 } // namespace Vantor::Velk

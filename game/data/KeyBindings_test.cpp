@@ -89,6 +89,30 @@ TEST(KeyBindings, QueriesByMaskOverBothSetsAndThePad) {
     EXPECT_FALSE(bindings.Pad().IsActionDown(GameAction(14), pad)) << "unbound";
 }
 
+TEST(KeyBindings, QueriesFollowEveryChangeOfTheBindings) {
+    KeyBindings bindings;
+    KeyboardBindingTable& keys = bindings.Keyboard();
+    KeyBindingsTestKeyboard keyboard;
+    keyboard.down = {'W'};
+    // Each query form once, so that its keys are resolved before the change.
+    const uint64_t masks[] = {kUp, kUp | kDown, 0x100};
+    for (uint64_t mask : masks) {
+        bindings.IsActionDown(mask, keyboard);
+    }
+    ASSERT_TRUE(bindings.IsActionDown(kUp, keyboard));
+    keys.Bind(1, kUp, 0);
+    EXPECT_FALSE(bindings.IsActionDown(kUp, keyboard)) << "unbound";
+    EXPECT_FALSE(bindings.IsActionDown(kUp | kDown, keyboard));
+    keys.Bind(1, kDown, 17); // W
+    EXPECT_TRUE(bindings.IsActionDown(kUp | kDown, keyboard)) << "a mask of several actions";
+    EXPECT_TRUE(bindings.IsActionDown(kDown, keyboard));
+    keys.SetDefaults();
+    EXPECT_TRUE(bindings.IsActionDown(kUp, keyboard));
+    EXPECT_FALSE(bindings.IsActionDown(kDown, keyboard));
+    EXPECT_EQ(keys.ResolvedKeys(kUp), keys.CollectKeys(kUp));
+    EXPECT_EQ(keys.ResolvedKeys(0x100), keys.CollectKeys(0x100));
+}
+
 TEST(KeyBindings, BindingKeysAndPadButtons) {
     KeyBindings bindings;
     KeyboardBindingTable& keys = bindings.Keyboard();

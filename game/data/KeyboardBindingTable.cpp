@@ -4,6 +4,7 @@
 #include "platform/window/Keyboard.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 
 namespace Vantor::Velk {
@@ -42,7 +43,12 @@ constexpr int32_t kFirstSpecialIcon = 102;
 using KeyTest = int32_t (KeyboardDeviceBase::*)(int32_t) const;
 
 bool AnyKey(const std::vector<int32_t>& keys, const KeyboardDeviceBase& keyboard, KeyTest test) {
-    return std::any_of(keys.begin(), keys.end(), [&](int32_t key) { return key != 0 && (keyboard.*test)(key) != 0; });
+    for (int32_t key : keys) {
+        if (key != 0 && (keyboard.*test)(key) != 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -57,6 +63,7 @@ int32_t ScanCodeToVirtualKey(int32_t scanCode) {
 }
 
 void KeyboardBindingTable::SetDefaults() {
+    BindingsChanged();
     m_panel.clear();
     for (int32_t i = 0; i < kPanelActionCount; ++i) {
         m_panel[uint64_t{1} << i] = RegisterKey(kPanelKeys[i]);
@@ -81,6 +88,7 @@ void KeyboardBindingTable::Bind(int32_t set, uint64_t action, int32_t scanCode) 
     if (set < 0 || set > 1) {
         return;
     }
+    BindingsChanged();
     if (scanCode == 0) {
         m_sets[set].erase(action);
     } else {
@@ -130,16 +138,41 @@ std::vector<int32_t> KeyboardBindingTable::CollectKeys(uint64_t mask) const {
     return keys;
 }
 
+KeyboardBindingTable::ResolvedEntry& KeyboardBindingTable::CacheEntry(uint64_t mask) const {
+    const uint64_t bits = mask & ~kGameActionBit;
+    if (std::has_single_bit(bits)) {
+        const int32_t bit = std::countr_zero(bits);
+        if ((mask & kGameActionBit) != 0 && bit < kGameActionCount) {
+            return m_singleActions[static_cast<size_t>(bit)];
+        }
+        if ((mask & kGameActionBit) == 0 && bit < kPanelActionCount) {
+            return m_singleActions[static_cast<size_t>(kGameActionCount + bit)];
+        }
+    }
+    return m_otherMasks[mask];
+}
+
+const std::vector<int32_t>& KeyboardBindingTable::ResolvedKeys(uint64_t mask) const {
+    ResolvedEntry& entry = CacheEntry(mask);
+    if (entry.generation != m_generation || entry.mask != mask) {
+        // The key layout is fixed for the process, so the virtual keys only change with the bindings.
+        entry.keys = CollectKeys(mask);
+        entry.mask = mask;
+        entry.generation = m_generation;
+    }
+    return entry.keys;
+}
+
 bool KeyboardBindingTable::IsActionDown(uint64_t mask, const KeyboardDeviceBase& keyboard) const {
-    return AnyKey(CollectKeys(mask), keyboard, &KeyboardDeviceBase::IsKeyDown);
+    return AnyKey(ResolvedKeys(mask), keyboard, &KeyboardDeviceBase::IsKeyDown);
 }
 
 bool KeyboardBindingTable::IsActionPressed(uint64_t mask, const KeyboardDeviceBase& keyboard) const {
-    return AnyKey(CollectKeys(mask), keyboard, &KeyboardDeviceBase::IsKeyPressed);
+    return AnyKey(ResolvedKeys(mask), keyboard, &KeyboardDeviceBase::IsKeyPressed);
 }
 
 bool KeyboardBindingTable::IsActionReleased(uint64_t mask, const KeyboardDeviceBase& keyboard) const {
-    return AnyKey(CollectKeys(mask), keyboard, &KeyboardDeviceBase::IsKeyReleased);
+    return AnyKey(ResolvedKeys(mask), keyboard, &KeyboardDeviceBase::IsKeyReleased);
 }
 
 int32_t KeyboardBindingTable::GetKeyIconIndex(int32_t set, uint64_t action) const {

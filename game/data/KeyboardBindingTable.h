@@ -3,8 +3,10 @@
 // key kept as its scan code (set 1) and translated to a virtual key at query time, so that a layout
 // change takes effect at once; plus the registry of every key ever bound. Main thread only.
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace Vantor {
@@ -48,6 +50,8 @@ public:
     // The virtual keys bound to the mask: with bit 60 every key of both sets whose action shares a
     // bit with the mask, without it the panel map's keys.
     std::vector<int32_t> CollectKeys(uint64_t mask) const;
+    // CollectKeys, kept per mask until the bindings change (the key queries use it each frame).
+    const std::vector<int32_t>& ResolvedKeys(uint64_t mask) const;
     bool IsActionDown(uint64_t mask, const KeyboardDeviceBase& keyboard) const;
     bool IsActionPressed(uint64_t mask, const KeyboardDeviceBase& keyboard) const;
     bool IsActionReleased(uint64_t mask, const KeyboardDeviceBase& keyboard) const;
@@ -58,9 +62,21 @@ public:
     const std::map<int32_t, int32_t>& Registry() const { return m_registry; }
 
 private:
+    struct ResolvedEntry {
+        uint64_t mask = 0;
+        uint32_t generation = 0; // 0: never resolved
+        std::vector<int32_t> keys;
+    };
+    // The cache entry of a mask: a fixed slot for a single game action or panel action, else the map.
+    ResolvedEntry& CacheEntry(uint64_t mask) const;
+    void BindingsChanged() { ++m_generation; }
+
     std::map<uint64_t, KeyRecord> m_panel;
     std::map<uint64_t, KeyRecord> m_sets[2];
     std::map<int32_t, int32_t> m_registry;
+    uint32_t m_generation = 1;
+    mutable std::array<ResolvedEntry, kGameActionCount + kPanelActionCount> m_singleActions;
+    mutable std::unordered_map<uint64_t, ResolvedEntry> m_otherMasks;
 };
 
 } // namespace Vantor::Velk

@@ -142,6 +142,9 @@ private:
     bool m_loadFailed = false;
     int32_t m_fileNumber = 0;
     std::u16string m_lastKeptFolder;
+    // The buffers of the file reads, kept across files (main thread).
+    struct ReadBuffers;
+    std::unique_ptr<ReadBuffers> m_readBuffers;
 };
 
 // The signed-in platform user's display name; empty while the platform is not started.

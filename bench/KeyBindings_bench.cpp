@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -70,5 +71,49 @@ void BM_BindingsFrameBaseline(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BindingsFrameBaseline);
+
+// Both forms in turn, batch by batch, so that a busy machine slows both alike: the counters give the
+// time per frame of each and their ratio.
+void BM_BindingsFrameInTurn(benchmark::State& state) {
+    constexpr int kBatch = 64;
+    KeyBindings bindings;
+    BenchKeyboard keyboard;
+    const std::vector<uint64_t> masks = FrameMasks();
+    std::vector<std::vector<int32_t>> keys;
+    for (uint64_t mask : masks) {
+        keys.push_back(bindings.Keyboard().CollectKeys(mask));
+    }
+    double queries = 0.0;
+    double direct = 0.0;
+    for (auto _ : state) {
+        int32_t held = 0;
+        const auto start = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < kBatch; ++frame) {
+            for (uint64_t mask : masks) {
+                held += bindings.IsActionDown(mask, keyboard) ? 1 : 0;
+            }
+            benchmark::DoNotOptimize(held);
+        }
+        const auto middle = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < kBatch; ++frame) {
+            for (const std::vector<int32_t>& actionKeys : keys) {
+                bool down = false;
+                for (int32_t key : actionKeys) {
+                    down = down || keyboard.IsKeyDown(key) != 0;
+                }
+                held += down ? 1 : 0;
+            }
+            benchmark::DoNotOptimize(held);
+        }
+        const auto end = std::chrono::steady_clock::now();
+        queries += std::chrono::duration<double>(middle - start).count();
+        direct += std::chrono::duration<double>(end - middle).count();
+    }
+    const double frames = static_cast<double>(state.iterations()) * kBatch;
+    state.counters["bindings_ns"] = queries * 1e9 / frames;
+    state.counters["direct_ns"] = direct * 1e9 / frames;
+    state.counters["ratio"] = direct > 0.0 ? queries / direct : 0.0;
+}
+BENCHMARK(BM_BindingsFrameInTurn);
 
 } // namespace

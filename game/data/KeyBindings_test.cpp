@@ -109,8 +109,10 @@ TEST(KeyBindings, QueriesFollowEveryChangeOfTheBindings) {
     keys.SetDefaults();
     EXPECT_TRUE(bindings.IsActionDown(kUp, keyboard));
     EXPECT_FALSE(bindings.IsActionDown(kDown, keyboard));
-    EXPECT_EQ(keys.ResolvedKeys(kUp), keys.CollectKeys(kUp));
-    EXPECT_EQ(keys.ResolvedKeys(0x100), keys.CollectKeys(0x100));
+    for (uint64_t mask : {kUp, kUp | kDown | kDecide | kCancel, uint64_t{0x100}, uint64_t{0xFFFF}}) {
+        const std::span<const int32_t> resolved = keys.ResolvedKeys(mask);
+        EXPECT_EQ(std::vector<int32_t>(resolved.begin(), resolved.end()), keys.CollectKeys(mask)) << mask;
+    }
 }
 
 TEST(KeyBindings, BindingKeysAndPadButtons) {

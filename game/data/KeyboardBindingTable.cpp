@@ -4,7 +4,6 @@
 #include "platform/window/Keyboard.h"
 
 #include <algorithm>
-#include <bit>
 #include <string>
 
 namespace Vantor::Velk {
@@ -42,9 +41,9 @@ constexpr int32_t kFirstSpecialIcon = 102;
 
 using KeyTest = int32_t (KeyboardDeviceBase::*)(int32_t) const;
 
-bool AnyKey(const std::vector<int32_t>& keys, const KeyboardDeviceBase& keyboard, KeyTest test) {
+bool AnyKey(std::span<const int32_t> keys, const KeyboardDeviceBase& keyboard, KeyTest test) {
     for (int32_t key : keys) {
-        if (key != 0 && (keyboard.*test)(key) != 0) {
+        if ((keyboard.*test)(key) != 0) {
             return true;
         }
     }
@@ -138,33 +137,19 @@ std::vector<int32_t> KeyboardBindingTable::CollectKeys(uint64_t mask) const {
     return keys;
 }
 
-KeyboardBindingTable::ResolvedEntry& KeyboardBindingTable::CacheEntry(uint64_t mask) const {
-    const uint64_t bits = mask & ~kGameActionBit;
-    if (std::has_single_bit(bits)) {
-        const int32_t bit = std::countr_zero(bits);
-        if ((mask & kGameActionBit) != 0 && bit < kGameActionCount) {
-            return m_singleActions[static_cast<size_t>(bit)];
-        }
-        if ((mask & kGameActionBit) == 0 && bit < kPanelActionCount) {
-            return m_singleActions[static_cast<size_t>(kGameActionCount + bit)];
-        }
-    }
+KeyboardBindingTable::ResolvedEntry& KeyboardBindingTable::OtherEntry(uint64_t mask) const {
     return m_otherMasks[mask];
 }
 
-const std::vector<int32_t>& KeyboardBindingTable::ResolvedKeys(uint64_t mask) const {
-    ResolvedEntry& entry = CacheEntry(mask);
-    if (entry.generation != m_generation || entry.mask != mask) {
-        // The key layout is fixed for the process, so the virtual keys only change with the bindings.
-        entry.keys = CollectKeys(mask);
-        entry.mask = mask;
-        entry.generation = m_generation;
-    }
-    return entry.keys;
-}
-
-bool KeyboardBindingTable::IsActionDown(uint64_t mask, const KeyboardDeviceBase& keyboard) const {
-    return AnyKey(ResolvedKeys(mask), keyboard, &KeyboardDeviceBase::IsKeyDown);
+std::span<const int32_t> KeyboardBindingTable::Resolve(ResolvedEntry& entry, uint64_t mask) const {
+    // The key layout is fixed for the process, so the virtual keys only change with the bindings.
+    std::vector<int32_t> keys = CollectKeys(mask);
+    keys.erase(std::remove(keys.begin(), keys.end(), 0), keys.end());
+    entry.count = static_cast<uint32_t>(keys.size());
+    std::copy_n(keys.begin(), std::min<size_t>(keys.size(), ResolvedEntry::kInlineKeys), entry.inlineKeys.begin());
+    entry.moreKeys = entry.count > ResolvedEntry::kInlineKeys ? std::move(keys) : std::vector<int32_t>();
+    entry.generation = m_generation;
+    return entry.Keys();
 }
 
 bool KeyboardBindingTable::IsActionPressed(uint64_t mask, const KeyboardDeviceBase& keyboard) const {

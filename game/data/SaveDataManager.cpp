@@ -84,7 +84,7 @@ struct SaveDataManager::ReadBuffers {
     std::string cipher;                // the file's bytes (its capacity kept)
     std::unique_ptr<uint8_t[]> plain;  // deciphered bytes; not zero-filled, grown only
     size_t plainCapacity = 0;
-    std::vector<uint8_t> image;        // the block image handed to the block
+    std::vector<uint8_t> zeros;        // the image of a failed read
 
     uint8_t* Plain(size_t length) {
         if (length > plainCapacity) {
@@ -219,6 +219,19 @@ int32_t SaveDataManager::ReadBlockFile(const std::u16string& path, uint8_t* dest
     if (copied != nullptr) {
         *copied = 0;
     }
+    const uint8_t* image = nullptr;
+    const int32_t result = ReadBlockImage(path, size, &image);
+    if (result != kNoError) {
+        return result;
+    }
+    std::memcpy(destination, image, size);
+    if (copied != nullptr) {
+        *copied = size;
+    }
+    return kNoError;
+}
+
+int32_t SaveDataManager::ReadBlockImage(const std::u16string& path, uint32_t size, const uint8_t** image) {
     const std::string block = SaveBlockNameOf(path);
     auto refuse = [&](int32_t error, const char* reason) {
         LogPrint(kSaveLogChannel, "save file %s refused: %s", block.c_str(), reason);
@@ -277,10 +290,7 @@ int32_t SaveDataManager::ReadBlockFile(const std::u16string& path, uint8_t* dest
         std::memcmp(plain + size, trailer.data(), kTrailerLength) != 0) {
         return refuse(kErrorRead, "the image is not intact");
     }
-    std::memcpy(destination, plain, size);
-    if (copied != nullptr) {
-        *copied = size;
-    }
+    *image = plain;
     return kNoError;
 }
 
@@ -396,23 +406,22 @@ void SaveDataManager::KeepBlockFiles() {
 }
 
 void SaveDataManager::LoadBlock(SaveBlock& block) {
-    // The block image buffer is kept across blocks: a read fills all of it, a failed one leaves the
-    // zeros the checks below expect.
-    std::vector<uint8_t>& scratch = m_readBuffers->image;
-    scratch.resize(block.GetSize());
-    uint32_t copied = 0;
-    const int32_t result = ReadBlockFile(MakeFilePath(block.GetName()), scratch.data(), block.GetSize(), &copied);
+    // A read leaves the image in the kept read buffer; a failed one gives zeros, which the checks
+    // below expect.
+    const uint8_t* image = nullptr;
+    const int32_t result = ReadBlockImage(MakeFilePath(block.GetName()), block.GetSize(), &image);
     if (result != kNoError) {
-        std::fill(scratch.begin(), scratch.end(), uint8_t{0});
+        m_readBuffers->zeros.assign(block.GetSize(), 0);
+        image = m_readBuffers->zeros.data();
     }
-    block.CheckRaw(scratch.data());
-    if (result == kNoError && block.GetStoredVersion(scratch.data()) != block.GetCurrentVersion()) {
+    block.CheckRaw(image);
+    if (result == kNoError && block.GetStoredVersion(image) != block.GetCurrentVersion()) {
         LogPrint(kSaveLogChannel, "save block %s has version %d instead of %d: it is reset", block.GetName(),
-                   block.GetStoredVersion(scratch.data()), block.GetCurrentVersion());
+                   block.GetStoredVersion(image), block.GetCurrentVersion());
         block.SetLoadError(true);
     }
     if (m_lastError == kNoError) {
-        block.Deserialize(scratch.data(), copied < block.GetSize() ? copied : block.GetSize());
+        block.Deserialize(image, result == kNoError ? block.GetSize() : 0);
     }
 }
 

@@ -120,6 +120,9 @@ private:
     Request BuildRequest(uint32_t mask) const;
     uint32_t LoadMask() const;
     void LoadBlock(SaveBlock& block);
+    // ReadBlockFile's read and checks, leaving the image in the kept read buffer (valid until the next
+    // read) instead of copying it.
+    int32_t ReadBlockImage(const std::u16string& path, uint32_t size, const uint8_t** image);
     bool LoadBlocks(uint32_t mask);
     void LoadAndValidate();
     void StartWorker();

@@ -131,6 +131,18 @@ protected:
     }
 
     // Removes a loose sample file and packs the archives again without it.
+    // Polls the asynchronous reload of Prepare(true) until it is done (false when it never is).
+    static bool WaitUntilPrepared(GameRoot& root) {
+        for (int polls = 0; polls < 3000; ++polls) {
+            if (root.IsPrepared()) {
+                return true;
+            }
+            FileLoader::GetInstance().Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return root.IsPrepared();
+    }
+
     void RemoveSampleFile(const char* relativePath) {
         std::filesystem::remove(m_folder / relativePath);
         std::string error;
@@ -518,13 +530,7 @@ TEST_F(GameStartTest, PrepareReloadsTheCardDataAndRebuildsItsTables) {
     EXPECT_TRUE(root.Prepare(true));
     EXPECT_EQ(nullptr, root.cardPlayerTable);
     EXPECT_EQ(nullptr, root.phaseState);
-    int polls = 0;
-    while (!root.IsPrepared() && polls < 3000) {
-        FileLoader::GetInstance().Update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ++polls;
-    }
-    EXPECT_LT(polls, 3000);
+    EXPECT_TRUE(WaitUntilPrepared(root));
     EXPECT_NE(nullptr, root.cardPlayerTable);
     EXPECT_NE(nullptr, root.phaseState);
     root.DestroyManagers();
@@ -548,13 +554,7 @@ TEST_F(GameStartTest, TheSeriesProgressIsBuiltAgainOnceTheGameSystemExistsAndAft
     // A reload of the card data replaces the rows (they pointed into the old data).
     ASSERT_TRUE(root.Prepare(true));
     EXPECT_EQ(root.seriesProgress->GetMissionCount(3, -1), 0) << "emptied while the new data loads";
-    int polls = 0;
-    while (!root.IsPrepared() && polls < 3000) {
-        FileLoader::GetInstance().Update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ++polls;
-    }
-    ASSERT_LT(polls, 3000);
+    ASSERT_TRUE(WaitUntilPrepared(root));
     EXPECT_EQ(root.seriesProgress->GetMissionCount(3, -1), 0) << "the sample data has no such mission";
     root.DestroyManagers();
     root.Finalize();

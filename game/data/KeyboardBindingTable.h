@@ -1,7 +1,8 @@
 #pragma once
 // The keyboard side of the key bindings: the fixed panel map and two sets of game-action keys, each
-// key kept as its scan code (set 1) and translated to a virtual key at query time, so that a layout
-// change takes effect at once; plus the registry of every key ever bound. Main thread only.
+// key kept as its scan code (set 1) and translated to a virtual key when a query first needs it after
+// the bindings changed (the key layout is fixed for the process); plus the registry of every key ever
+// bound. Main thread only.
 
 #include "engine/core/input/KeyboardDevice.h"
 

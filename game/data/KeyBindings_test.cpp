@@ -113,6 +113,13 @@ TEST(KeyBindings, QueriesFollowEveryChangeOfTheBindings) {
         const std::span<const int32_t> resolved = keys.ResolvedKeys(mask);
         EXPECT_EQ(std::vector<int32_t>(resolved.begin(), resolved.end()), keys.CollectKeys(mask)) << mask;
     }
+    // A copy resolves its own keys and follows its own changes.
+    KeyboardBindingTable copy = keys;
+    copy.Bind(1, kUp, 0);
+    EXPECT_FALSE(copy.IsActionDown(kUp, keyboard));
+    EXPECT_TRUE(keys.IsActionDown(kUp, keyboard));
+    const std::span<const int32_t> many = copy.ResolvedKeys(kUp | kDown | kDecide | kCancel);
+    EXPECT_EQ(std::vector<int32_t>(many.begin(), many.end()), copy.CollectKeys(kUp | kDown | kDecide | kCancel));
 }
 
 TEST(KeyBindings, BindingKeysAndPadButtons) {

@@ -148,6 +148,7 @@ std::span<const int32_t> KeyboardBindingTable::Resolve(ResolvedEntry& entry, uin
     entry.count = static_cast<uint32_t>(keys.size());
     std::copy_n(keys.begin(), std::min<size_t>(keys.size(), ResolvedEntry::kInlineKeys), entry.inlineKeys.begin());
     entry.moreKeys = entry.count > ResolvedEntry::kInlineKeys ? std::move(keys) : std::vector<int32_t>();
+    entry.keys = entry.count > ResolvedEntry::kInlineKeys ? entry.moreKeys.data() : entry.inlineKeys.data();
     entry.generation = m_generation;
     return entry.Keys();
 }

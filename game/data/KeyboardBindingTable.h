@@ -75,15 +75,25 @@ public:
     const std::map<int32_t, int32_t>& Registry() const { return m_registry; }
 
 private:
+    // Entries stay where they are made (a fixed array, the map's nodes), so `keys` may point into one.
     struct ResolvedEntry {
         static constexpr uint32_t kInlineKeys = 4;
         uint32_t generation = 0; // 0: never resolved
         uint32_t count = 0;
+        const int32_t* keys = nullptr;                 // inlineKeys or moreKeys
         std::array<int32_t, kInlineKeys> inlineKeys{}; // the keys while they fit
         std::vector<int32_t> moreKeys;                 // else all of them
-        std::span<const int32_t> Keys() const {
-            return count <= kInlineKeys ? std::span<const int32_t>(inlineKeys.data(), count)
-                                        : std::span<const int32_t>(moreKeys);
+        std::span<const int32_t> Keys() const { return {keys, count}; }
+
+        ResolvedEntry() = default;
+        // A copy starts unresolved: its key pointer would point into the original.
+        ResolvedEntry(const ResolvedEntry&) {}
+        ResolvedEntry& operator=(const ResolvedEntry&) {
+            generation = 0;
+            count = 0;
+            keys = nullptr;
+            moreKeys.clear();
+            return *this;
         }
     };
     // The cache entry of a mask: a fixed slot for a single game action or panel action, else the map.

@@ -1,6 +1,8 @@
 // Full save and full load of the fifteen save blocks against a baseline that writes and reads the same
-// images through the same file calls (flush and rename included) without cipher or trailer. Goals: save
-// within 1.5x of its baseline, load within 4x.
+// images through the same file calls (flush and rename included) without cipher or trailer; the full load
+// also against reading the files the manager wrote and deciphering them (AES-256-CBC, same key and IV)
+// into buffers kept across files. Goals: save within 1.5x of its baseline, load within 2x of the
+// deciphering baseline.
 #include "game/data/SaveDataManager.h"
 #include "game/data/SaveFolder.h"
 #include "game/resource/KeySettings.h"
@@ -9,6 +11,8 @@
 #include "platform/os/TempFolder.h"
 
 #include <benchmark/benchmark.h>
+#include <cryptopp/aes.h>
+#include <cryptopp/modes.h>
 
 #include <chrono>
 #include <string>
@@ -111,5 +115,41 @@ void BM_FullLoadBaseline(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FullLoadBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FullLoadCipherBaseline(benchmark::State& state) {
+    Platform::Os::TestSupport::TempFolder folder("velk-bench-load-cipher");
+    SaveFolder::Set(folder.Path().string());
+    const Vantor::Velk::KeySettings* keys = Vantor::Velk::KeySettings::Installed();
+    std::vector<uint8_t> key;
+    if (keys == nullptr || !keys->DeriveSaveKey(&key)) {
+        state.SkipWithError("no key settings beside the program");
+        return;
+    }
+    SaveDataManager manager;
+    manager.RequestSave(SaveDataManager::kAllBlocks);
+    while (manager.IsBusy()) {
+        manager.Update();
+        std::this_thread::yield();
+    }
+    std::vector<std::string> paths;
+    for (const auto& block : manager.Blocks()) {
+        paths.push_back(folder / (std::string(block->GetName()) + "_0.dat"));
+    }
+    std::string cipher;
+    std::vector<uint8_t> plain;
+    for (auto _ : state) {
+        for (const std::string& path : paths) {
+            Platform::Os::ReadWholeFile(path, &cipher);
+            if (plain.size() < cipher.size()) {
+                plain.resize(cipher.size());
+            }
+            CryptoPP::CBC_Mode<CryptoPP::AES>::Decryption decryptor;
+            decryptor.SetKeyWithIV(key.data(), key.size(), keys->SaveIv().data(), keys->SaveIv().size());
+            decryptor.ProcessData(plain.data(), reinterpret_cast<const uint8_t*>(cipher.data()), cipher.size());
+            benchmark::DoNotOptimize(plain.data());
+        }
+    }
+}
+BENCHMARK(BM_FullLoadCipherBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleInputServices.h"
 #include "game/battle/BattlePauseMenu.h"
-#include "game/battle/BattleResultList.h"
 #include "game/battle/BattleStage.h"
 #include "game/battle/BattleTeam.h"
 #include "game/battle/BattleTeamSet.h"
@@ -17,6 +16,7 @@
 #include "game/battle/demo/DemoSequencerHolder.h"
 #include "game/data/CreationMissionWorkspace.h"
 #include "game/data/GameDataManager.h"
+#include "game/data/StartupTables.h"
 #include "game/menu/town/HeroLaboMissionManager.h"
 #include "game/menu/tutorial/TutorialPhaseBattleBase.h"
 #include "game/menu/widgets/OnlineMenuCommon.h"
@@ -53,11 +53,6 @@ bool BattleManagerTutorialClosesInput() {
 
 } // namespace
 
-BattleResultList& GetBattleResultList() {
-    static BattleResultList list;
-    return list;
-}
-
 BattleManager::BattleManager() {
     FormDrawList::SetStageReset([this] {
         if (m_state.stage) {
@@ -88,7 +83,7 @@ void BattleManager::Begin() {
     m_state.ReleaseBattleObjects();
     m_state.CreateBattleObjects();
     m_state.ResetForBattle();
-    GetBattleResultList().Clear();
+    BattleList::GetInstance().Clear();
     const Network::NetworkManager* network = Network::NetworkManager::GetInstance();
     const Network::CommunicationBase* connection = network != nullptr ? network->GetActiveConnection() : nullptr;
     if (connection != nullptr && network->GetConnectionKind() == kPeerSyncConnectionValue &&

@@ -4,7 +4,6 @@
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleInputServices.h"
 #include "game/battle/BattleSessionTestSupport.h"
-#include "game/battle/BattleResultList.h"
 #include "game/battle/BattleSortLayer.h"
 #include "game/battle/BattleStage.h"
 #include "game/battle/BattleTeam.h"
@@ -36,6 +35,7 @@
 #include "game/resource/layout/CountdownTimer.h"
 #include "game/resource/layout/LayoutAnim.h"
 #include "game/resource/layout/GameInput.h"
+#include "game/data/StartupTables.h"
 
 #include <gtest/gtest.h>
 
@@ -399,9 +399,9 @@ TEST_F(BattleManagerTest, BeginResetsTheBattleAndUpdateHoldsForThePauseOfATutori
     state.round = 4;
     state.flags = 0x112;
     state.sceneFlags = {0, 0, 0};
-    GetBattleResultList().count = 3;
+    BattleList::GetInstance().count = 3;
     manager->Begin();
-    EXPECT_EQ(GetBattleResultList().count, 0);
+    EXPECT_EQ(BattleList::GetInstance().count, 0);
     EXPECT_EQ(state.round, 1);
     EXPECT_EQ(state.flags, 0u);
     EXPECT_EQ(state.sceneFlags, (std::array<int32_t, 3>{1, 1, 1}));

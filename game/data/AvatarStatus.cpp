@@ -4,11 +4,13 @@
 #include "game/data/CardDatabase.h"
 #include "game/data/CardDatabaseFormat.h"
 #include "game/data/CardRules.h"
+#include "game/data/CharacterProgress.h"
 #include "game/data/PlayerRecord.h"
 #include "game/data/PlayerSession.h"
 #include "game/resource/GameData.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Vantor::Velk {
 
@@ -36,6 +38,14 @@ constexpr uint32_t kKindShift = 13;
 constexpr uint32_t kKindMask = 0x7;
 constexpr uint32_t kTopStageBit = 1u << 15;
 constexpr int32_t kStatLimit = 9999;
+constexpr int32_t kLastCharacterLevel = 20;
+// Name-to-text kinds of the collection techniques: numbered entries and the six collection marks.
+constexpr int32_t kNumberTextKind = 101;
+constexpr int32_t kCollectionTextKind = 102;
+// Numbered entries looked at per rebuild at most (the count is stored data).
+constexpr int32_t kTextRowScanLimit = 4096;
+constexpr const char* kMenuMark = "（メニュー）";
+constexpr const char* kVariantMark = "①";
 
 std::string Title(const std::string& key) {
     const char* text = GameData::Get().FindText(kTitleSection, key);
@@ -44,6 +54,41 @@ std::string Title(const std::string& key) {
 
 uint32_t SlotField(const uint8_t* progress, size_t n) {
     return progress != nullptr ? PlayerRecord::ReadSlotField32(progress, n) : 0;
+}
+
+// The stage offset of a kind; false outside 0..4.
+bool StageOffset(int32_t stage, int32_t* offset) {
+    if (stage < 0 || stage >= CharacterCode::kStageCount) {
+        return false;
+    }
+    *offset = kStageOffsets[stage];
+    return true;
+}
+
+// A card id plus the stage offset; -1 for an invalid stage or id.
+int32_t StagedCardId(int32_t cardId, int32_t stage) {
+    int32_t offset = 0;
+    return cardId >= 0 && StageOffset(stage, &offset) ? cardId + offset : -1;
+}
+
+// Whether the player's character levels meet the four requirements of an avatar card row.
+bool RequirementsMet(const CardData::AvatarCardRecord& card) {
+    for (size_t i = 0; i < 4; ++i) {
+        if (card.characters[i] != -1 && CharacterProgress::GetLevel(card.characters[i]) < card.levels[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* TextOrEmpty(const char* text) {
+    return text != nullptr ? text : "";
+}
+
+// The character name key of a card row, or "ILLEGAL NAME" for an unknown row.
+std::string NameKeyOf(const CardDatabase* database, int32_t cardRow) {
+    const CardData::CardRecord* card = database != nullptr ? database->GetCardRecord(cardRow) : nullptr;
+    return card != nullptr ? TextOrEmpty(card->specialMoveName) : kUnknownCharacterName;
 }
 
 } // namespace
@@ -85,6 +130,11 @@ int32_t CharacterCode::ModelIdOf(int32_t race, int32_t column, int32_t stage) {
 
 int32_t CharacterCode::ModelId(const std::string& code, int32_t stage) {
     return ModelIdOf(RaceIndex(code), KindIndex(code), stage);
+}
+
+int32_t CharacterCode::TextValue(const std::string& key) {
+    const CardDatabase* database = CardDatabase::GetInstance();
+    return database != nullptr ? database->GetTextValue(database->FindTextIndex(key.c_str())) : 0;
 }
 
 // --- AvatarStatus -------------------------------------------------------------------------------------
@@ -159,15 +209,58 @@ void AvatarStatus::AddTechnique(NameRecord& record, const std::string& key) {
     Technique& technique = record.techniques[static_cast<size_t>(record.techniqueCount++)];
     technique.key = key;
     technique.text = database->GetText(row);
-    technique.value = static_cast<uint16_t>(database->GetTextId(key.c_str()));
+    technique.value = static_cast<uint16_t>(database->GetTextValue(row));
 }
 
-void AvatarStatus::SetUpRecord(int32_t raceIndex, int32_t kindIndex, int32_t column, bool /*useTable*/) {
+void AvatarStatus::AddTechniqueToAll(const std::string& key) {
+    for (NameRecord& record : records) {
+        AddTechnique(record, key);
+    }
+}
+
+void AvatarStatus::SetUpRecord(int32_t raceIndex, int32_t kindIndex, int32_t column, bool useTable) {
     NameRecord& record = records[static_cast<size_t>(column)];
-    record.modelId = CharacterCode::ModelIdOf(raceIndex, column, kindIndex);
-    record.secondModelId = record.modelId;
     const CardDatabase* database = CardDatabase::GetInstance();
+    bool found = false;
+    if (useTable && database != nullptr) {
+        // From the last row up: the first row whose requirements are met is the current card; the
+        // lowest failing row passed above it is the next one the player can reach.
+        int32_t next = -1;
+        for (int32_t row = database->GetTable11Count() - 1; row >= 0 && !found; --row) {
+            const CardData::AvatarCardRecord* card = database->GetAvatarCard(row);
+            if (card == nullptr || card->race != raceIndex || card->kind != kindIndex) {
+                continue;
+            }
+            if (RequirementsMet(*card)) {
+                record.modelId = StagedCardId(card->cardId, kindIndex);
+                record.secondModelId = StagedCardId(next >= 0 ? next : card->cardId, kindIndex);
+                found = true;
+            } else {
+                next = card->cardId;
+            }
+        }
+    }
+    if (!found) {
+        record.modelId = CharacterCode::ModelIdOf(raceIndex, column, kindIndex);
+        record.secondModelId = record.modelId;
+    }
     record.cardRow = database != nullptr && record.modelId >= 0 ? database->FindIndexById(record.modelId) : -1;
+}
+
+void AvatarStatus::AddLevelStats(int32_t characterRow, int32_t characterLevel) {
+    const CardDatabase* database = CardDatabase::GetInstance();
+    const CardData::CharacterLevelRecord* row =
+        database != nullptr ? database->GetCharacterLevel(characterRow, characterLevel) : nullptr;
+    if (row == nullptr) {
+        return;
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        sheets[0].totals[i] += row->increments[i];
+        const char* key = TextOrEmpty(row->techniques[i]);
+        if (key[0] != '\0') {
+            AddTechnique(records[i], key);
+        }
+    }
 }
 
 void AvatarStatus::Rebuild() {
@@ -181,12 +274,11 @@ void AvatarStatus::Rebuild() {
         for (int32_t column = 0; column < 3; ++column) {
             NameRecord& record = records[static_cast<size_t>(column)];
             SetUpRecord(0, 0, column, false);
-            const std::string name =
-                database != nullptr && record.cardRow >= 0 ? database->GetCharacterName(record.cardRow) : kUnknownCharacterName;
-            for (int32_t text = 0; text < 3; ++text) {
-                record.texts[static_cast<size_t>(text)] = name;
+            const CardData::CardRecord* card = database != nullptr ? database->GetCardRecord(record.cardRow) : nullptr;
+            for (size_t text = 0; text < 3; ++text) {
+                record.texts[text] = card != nullptr ? TextOrEmpty(card->abilityNames[text]) : kUnknownCharacterName;
             }
-            AddTechnique(record, name);
+            AddTechnique(record, NameKeyOf(database, record.cardRow));
         }
         SelectColumn(0, 0);
         return;
@@ -195,6 +287,7 @@ void AvatarStatus::Rebuild() {
     race = static_cast<int32_t>(word >> kRaceShift & kRaceMask);
     kind = static_cast<int32_t>(word >> kKindShift & kKindMask);
     RebuildFromSlot();
+    AddCollectionTechniques(progress);
     // Sheet selection.
     const int32_t column = static_cast<int32_t>(word & 3);
     const int32_t technique = column < 3 ? PlayerRecord::GetColumn(progress, column) : 0;
@@ -212,12 +305,12 @@ void AvatarStatus::RebuildFromSlot() {
     const uint32_t word = PlayerRecord::GetSlotWord(license, PlayerRecord::CurrentSlot());
     race = static_cast<int32_t>(word >> kRaceShift & kRaceMask);
     kind = static_cast<int32_t>(word >> kKindShift & kKindMask);
+    sheets[0].totals = {};
     for (int32_t column = 0; column < 3; ++column) {
         NameRecord& record = records[static_cast<size_t>(column)];
         record.techniqueCount = 0;
         SetUpRecord(race, kind, column, true);
-        AddTechnique(record, database != nullptr && record.cardRow >= 0 ? database->GetCharacterName(record.cardRow)
-                                                                        : kUnknownCharacterName);
+        AddTechnique(record, NameKeyOf(database, record.cardRow));
     }
     level = static_cast<int32_t>(word >> kLevelShift & kLevelMask);
     const int32_t shown = std::max<int32_t>(level, static_cast<int32_t>(SlotField(progress, 5)));
@@ -230,6 +323,88 @@ void AvatarStatus::RebuildFromSlot() {
         sheets[0].totals[i] = static_cast<int32_t>(SlotField(progress, 17 + i));
     }
     ApplyTitles(race, kind, shown);
+    // Level stats: every level each character has reached adds its increments and techniques.
+    const int32_t characters = database != nullptr ? database->GetGrowthCount() : 0;
+    std::vector<int32_t> characterLevels(static_cast<size_t>(characters));
+    for (int32_t row = 0; row < characters; ++row) {
+        characterLevels[static_cast<size_t>(row)] = CharacterProgress::GetLevel(row);
+    }
+    for (int32_t j = 1; j <= kLastCharacterLevel; ++j) {
+        for (int32_t row = 0; row < characters; ++row) {
+            if (characterLevels[static_cast<size_t>(row)] >= j) {
+                AddLevelStats(row, j);
+            }
+        }
+    }
+}
+
+void AvatarStatus::AddCollectionTechniques(const uint8_t* progress) {
+    const CardDatabase* database = CardDatabase::GetInstance();
+    if (database == nullptr) {
+        return;
+    }
+    // Number entries 0 up to the stored count (stored data: looked at up to a limit); a missing
+    // entry adds the table's default key, which adds nothing.
+    const uint32_t numbers = std::min<uint32_t>(SlotField(progress, 6), kTextRowScanLimit);
+    for (uint32_t i = 0; i < numbers; ++i) {
+        AddTechniqueToAll(database->GetTextKey(database->FindTextRow(kNumberTextKind, static_cast<int32_t>(i))));
+    }
+    for (int32_t i = 0; i < 6; ++i) {
+        if (SlotField(progress, 11 + static_cast<size_t>(i)) != 0) {
+            AddTechniqueToAll(database->GetTextKey(database->FindTextRow(kCollectionTextKind, i)));
+        }
+    }
+}
+
+void AvatarStatus::ApplyLevelUp(int32_t characterRow, int32_t characterLevel) {
+    const uint8_t* license = PlayerRecord::GetLicenseRecord();
+    if (PlayerSession::GetInstance() == nullptr || license == nullptr || PlayerRecord::GetProgressRecord() == nullptr) {
+        return;
+    }
+    AddLevelStats(characterRow, characterLevel);
+    const uint32_t word = PlayerRecord::GetSlotWord(license, PlayerRecord::CurrentSlot());
+    const int32_t slotRace = static_cast<int32_t>(word >> kRaceShift & kRaceMask);
+    const int32_t slotKind = static_cast<int32_t>(word >> kKindShift & kKindMask);
+    for (int32_t column = 0; column < 3; ++column) {
+        SetUpRecord(slotRace, slotKind, column, true);
+    }
+}
+
+void AvatarStatus::ApplyLevel(int32_t /*newLevel: the slot word already holds it*/) {
+    const uint8_t* license = PlayerRecord::GetLicenseRecord();
+    const uint8_t* progress = PlayerRecord::GetProgressRecord();
+    const CardDatabase* database = CardDatabase::GetInstance();
+    if (PlayerSession::GetInstance() == nullptr || license == nullptr || progress == nullptr || database == nullptr) {
+        return;
+    }
+    const uint32_t word = PlayerRecord::GetSlotWord(license, PlayerRecord::CurrentSlot());
+    level = static_cast<int32_t>(word >> kLevelShift & kLevelMask);
+    const int32_t slotRace = static_cast<int32_t>(word >> kRaceShift & kRaceMask);
+    const int32_t boosted = (word >> kKindShift & kKindMask) != 0 ? 1 : 0;
+    sheets[0].totals[0] += database->GetLevelGain1(slotRace, level, boosted);
+    sheets[0].totals[1] += database->GetLevelGain2(slotRace, level, boosted);
+    sheets[0].totals[2] += database->GetLevelGain3(slotRace, level, boosted);
+    const int32_t titleLevel = std::max<int32_t>(level, static_cast<int32_t>(SlotField(progress, 5)));
+    for (int32_t column = 0; column < 3; ++column) {
+        const char* title = database->GetLevelTitle(titleLevel, slotRace, column);
+        if (title != nullptr && title[0] != '\0') {
+            records[static_cast<size_t>(column)].texts[0] = title;
+        }
+    }
+}
+
+const CardData::AbilityRecord* AvatarStatus::FindMenuAbility(int32_t column, int32_t text, int32_t variant) const {
+    const CardDatabase* database = CardDatabase::GetInstance();
+    if (database == nullptr || column < 0 || column > 2 || text < 0 || text >= kTextCount || variant < 0 ||
+        variant > 1) {
+        return nullptr;
+    }
+    const std::string& name = records[static_cast<size_t>(column)].texts[static_cast<size_t>(text)];
+    const std::string mark = variant == 1 ? kVariantMark : "";
+    if (const CardData::AbilityRecord* menu = database->FindAbilityByName((name + kMenuMark + mark).c_str())) {
+        return menu;
+    }
+    return database->FindAbilityByName((name + mark).c_str());
 }
 
 void AvatarStatus::ApplyTitles(int32_t raceIndex, int32_t kindIndex, int32_t shownLevel) {
@@ -417,7 +592,6 @@ void AvatarStatus::ChangeRaceOrKind(int32_t newRace, int32_t newKind) {
         base = static_cast<int32_t>(static_cast<float>(base) * 1.2f);
     }
     PlayerRecord::WriteSlotField32(progress, static_cast<uint32_t>(std::min(base, kStatLimit)), 4);
-    sheets[0].totals = {};
     RebuildFromSlot();
 }
 

@@ -14,6 +14,10 @@
 
 namespace Vantor::Velk {
 
+namespace CardData {
+struct AbilityRecord;
+}
+
 // Character codes: a code names a character by letters; its second letter is the race letter (the
 // game data's race letter table), its third the body column ("E" 0, "H" 1, "B" 2).
 class CharacterCode {
@@ -30,6 +34,9 @@ public:
     static int32_t ModelId(const std::string& code, int32_t stage);
     // The base id of a race and column plus the stage offset; -1 out of range.
     static int32_t ModelIdOf(int32_t race, int32_t column, int32_t stage);
+    // The 32-bit value of the key's row in the card database's name-to-text table; 0 (the table's
+    // default) for an unknown key or without a database.
+    static int32_t TextValue(const std::string& key);
 };
 
 class AvatarStatus {
@@ -80,11 +87,25 @@ public:
     // Recomputes everything from the player record; without a player session the no-session form
     // (each column's default character).
     void Rebuild();
+    // The name records and sheet 0's totals and titles again from the current slot (after its race or
+    // kind changed): no collection techniques, no sheet selection. Nothing without a session.
+    void RebuildFromSlot();
     // Empties both sheets and every name record.
     void Release();
     // Sheet 0's total for the index; for sheet 0 at most the cap less the avatar card's base value.
     // 0 for a sheet above 1 or an index above 2.
     int32_t GetCardParameter(int32_t sheet, int32_t index) const;
+    // Adds the increments and technique keys of a character row's level (0..20) to sheet 0 and the
+    // name records, then sets the name records' model ids up again. Nothing without a session.
+    void ApplyLevelUp(int32_t characterRow, int32_t characterLevel);
+    // After a level-up of the avatar's own card: takes the slot word's level (which the caller has
+    // written, SetLevel), adds that level's race increments (x1.5 for a non-zero kind) and replaces the
+    // level titles that the level table has. Nothing without a session.
+    void ApplyLevel(int32_t newLevel);
+    // The ability record named by a name record's text (column 0..2, text 0..6) as its menu form
+    // ("（メニュー）" and, for variant 1, "①"), else by the text and variant mark alone; null when
+    // neither exists or an argument is out of range.
+    const CardData::AbilityRecord* FindMenuAbility(int32_t column, int32_t text, int32_t variant) const;
     // Copies name record `column`'s data into sheet 0 with technique `technique` as its name.
     void SelectColumn(int32_t column, int32_t technique);
     // Writes the level into the current slot word and raises the fields that follow it.
@@ -134,8 +155,10 @@ public:
 private:
     void SetUpRecord(int32_t race, int32_t kind, int32_t column, bool useTable);
     void AddTechnique(NameRecord& record, const std::string& key);
+    void AddTechniqueToAll(const std::string& key);
+    void AddLevelStats(int32_t characterRow, int32_t characterLevel);
+    void AddCollectionTechniques(const uint8_t* progress);
     void ApplyTitles(int32_t race, int32_t kind, int32_t shownLevel);
-    void RebuildFromSlot();
 };
 
 // The side's record of the living avatar status; null without one.

@@ -183,6 +183,8 @@ public:
     const CardData::AbilityRecord* FindAbilityByDisplayName(const char* text) const;
     // Numeric id (0x10) of the named ability; 0 when not found.
     int32_t GetAbilityId(const char* name) const;
+    // The first ability whose numeric id (0x10) equals; null for id 0 or none.
+    const CardData::AbilityRecord* FindAbilityById(int32_t id) const;
     int32_t GetAbilityCount() const;
     // Copies the record over the row; false for an out-of-range row.
     bool ReplaceAbility(int32_t row, const CardData::AbilityRecord& record);
@@ -193,6 +195,10 @@ public:
     int32_t GetGrowthCount() const;
     int32_t GetGrowthValue(int32_t row, int32_t index) const;
     const uint8_t* GetGrowthStep(int32_t row, int32_t step) const;
+    // The level row (0..20) of a character row; null out of range.
+    const CardData::CharacterLevelRecord* GetCharacterLevel(int32_t row, int32_t level) const;
+    // Avatar card rows (table 11) by row; null out of range.
+    const CardData::AvatarCardRecord* GetAvatarCard(int32_t row) const;
 
     // Missions by id (a negative id finds nothing): the record address or null, and its fields.
     const uint8_t* FindMission(int32_t id) const;
@@ -247,6 +253,12 @@ public:
     int32_t FindTextIndex(const char* key) const;
     int32_t GetTextId(const char* key) const;
     int32_t FindTextRowByNumber(int32_t number) const;
+    // Key text ("" out of range) and 32-bit value (0 out of range) of a row.
+    const char* GetTextKey(int32_t row) const;
+    int32_t GetTextValue(int32_t row) const;
+    // The first row of a kind and index, and the first row whose 16-bit id equals; -1 when none.
+    int32_t FindTextRow(int32_t kind, int32_t index) const;
+    int32_t FindTextRowById(int32_t id) const;
 
     // Items by the low 16 bits of the id (function items never find id 0); record addresses or null.
     int32_t GetFunctionItemCount() const;

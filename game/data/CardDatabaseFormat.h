@@ -171,6 +171,26 @@ struct CharacterFormRecord {
 static_assert(sizeof(CharacterFormRecord) == 64);
 static_assert(offsetof(CharacterFormRecord, characterId) == 0x38);
 
+// One of the 21 level rows of a character row (table 6; level 0..20 at 0x40 + 40 * level).
+struct CharacterLevelRecord {
+    int32_t increments[3];  // 0x00, the three stat increments
+    uint8_t unread0c[4];    // 0x0c
+    String techniques[3];   // 0x10, technique key texts (empty for none)
+};
+static_assert(sizeof(CharacterLevelRecord) == 40);
+
+// An avatar card row (table 11): the card a race and kind show once four character levels are reached.
+struct AvatarCardRecord {
+    String name;            // 0x00
+    int32_t race;           // 0x08
+    int32_t kind;           // 0x0c
+    int32_t cardId;         // 0x10
+    int32_t characters[4];  // 0x14, character rows (-1 none)
+    int32_t levels[4];      // 0x24, the level each character needs
+    uint8_t unread34[4];    // 0x34
+};
+static_assert(sizeof(AvatarCardRecord) == 56);
+
 #pragma pack(pop)
 
 // Record size of table k in bytes; 0 for table 16, whose records have no fixed size.

@@ -156,6 +156,20 @@ int32_t CardDatabase::GetAbilityId(const char* name) const {
     return ability != nullptr ? ability->abilityId : 0;
 }
 
+const CardData::AbilityRecord* CardDatabase::FindAbilityById(int32_t id) const {
+    if (id == 0) {
+        return nullptr;
+    }
+    int32_t count = 0;
+    const auto* records = reinterpret_cast<const CardData::AbilityRecord*>(TableAt(Table::Abilities, &count));
+    for (int32_t row = 0; row < count; ++row) {
+        if (records[row].abilityId == id) {
+            return &records[row];
+        }
+    }
+    return nullptr;
+}
+
 bool CardDatabase::ReplaceAbility(int32_t row, const CardData::AbilityRecord& record) {
     auto* ability = const_cast<uint8_t*>(Record(Table::Abilities, row));
     if (ability == nullptr) {
@@ -186,6 +200,14 @@ int32_t CardDatabase::GetGrowthValue(int32_t row, int32_t index) const {
 const uint8_t* CardDatabase::GetGrowthStep(int32_t row, int32_t step) const {
     const uint8_t* record = Record(Table::Growth, row);
     return record != nullptr && step >= 0 && step <= 20 ? record + 0x40 + 40 * step : nullptr;
+}
+
+const CardData::CharacterLevelRecord* CardDatabase::GetCharacterLevel(int32_t row, int32_t level) const {
+    return reinterpret_cast<const CardData::CharacterLevelRecord*>(GetGrowthStep(row, level));
+}
+
+const CardData::AvatarCardRecord* CardDatabase::GetAvatarCard(int32_t row) const {
+    return reinterpret_cast<const CardData::AvatarCardRecord*>(Record(Table::Table11, row));
 }
 
 // --- Missions --------------------------------------------------------------------------------------------
@@ -397,11 +419,36 @@ int32_t CardDatabase::GetTextId(const char* key) const {
 }
 
 int32_t CardDatabase::FindTextRowByNumber(int32_t number) const {
+    return FindTextRow(kNumberTextKind, number);
+}
+
+const char* CardDatabase::GetTextKey(int32_t row) const {
+    const uint8_t* record = Record(Table::Texts, row);
+    return record != nullptr ? ReadString(record, 0x00) : kEmptyTableText;
+}
+
+int32_t CardDatabase::GetTextValue(int32_t row) const {
+    const uint8_t* record = Record(Table::Texts, row);
+    return record != nullptr ? Read<int32_t>(record, 0x10) : 0;
+}
+
+int32_t CardDatabase::FindTextRow(int32_t kind, int32_t index) const {
     int32_t count = 0;
     TableAt(Table::Texts, &count);
     for (int32_t row = 0; row < count; ++row) {
         const uint8_t* record = Record(Table::Texts, row);
-        if (Read<int32_t>(record, 0x14) == kNumberTextKind && Read<int32_t>(record, 0x18) == number) {
+        if (Read<int32_t>(record, 0x14) == kind && Read<int32_t>(record, 0x18) == index) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+int32_t CardDatabase::FindTextRowById(int32_t id) const {
+    int32_t count = 0;
+    TableAt(Table::Texts, &count);
+    for (int32_t row = 0; row < count; ++row) {
+        if (static_cast<int32_t>(Read<uint16_t>(Record(Table::Texts, row), 0x1c)) == id) {
             return row;
         }
     }

@@ -85,10 +85,6 @@ bool KeyBindings::IsActionDown(uint64_t mask) const {
     return IsActionDown(mask, InputManager::GetInstance().GetKeyboard());
 }
 
-bool KeyBindings::IsActionDown(uint64_t mask, const KeyboardDeviceBase& keyboard) const {
-    return m_keyboard.IsActionDown(mask, keyboard);
-}
-
 uint64_t KeyBindings::FindButtonMapAction(int32_t group, int32_t item) const {
     const auto found = m_buttonMap.find({group, item});
     return found != m_buttonMap.end() ? found->second : 0;

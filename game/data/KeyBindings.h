@@ -48,7 +48,9 @@ public:
 
     // A key bound to an action of the mask is down on the process-wide keyboard (or the given one).
     bool IsActionDown(uint64_t mask) const;
-    bool IsActionDown(uint64_t mask, const KeyboardDeviceBase& keyboard) const;
+    bool IsActionDown(uint64_t mask, const KeyboardDeviceBase& keyboard) const {
+        return m_keyboard.IsActionDown(mask, keyboard);
+    }
 
     // Binds the stored areas of "save_steam_config_data" over the current bindings; an area not
     // stored gives the defaults. A stored scan code outside 0..255 or button outside -1..31 unbinds

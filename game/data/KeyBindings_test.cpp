@@ -89,6 +89,39 @@ TEST(KeyBindings, QueriesByMaskOverBothSetsAndThePad) {
     EXPECT_FALSE(bindings.Pad().IsActionDown(GameAction(14), pad)) << "unbound";
 }
 
+TEST(KeyBindings, QueriesFollowEveryChangeOfTheBindings) {
+    KeyBindings bindings;
+    KeyboardBindingTable& keys = bindings.Keyboard();
+    KeyBindingsTestKeyboard keyboard;
+    keyboard.down = {'W'};
+    // Each query form once, so that its keys are resolved before the change.
+    const uint64_t masks[] = {kUp, kUp | kDown, 0x100};
+    for (uint64_t mask : masks) {
+        bindings.IsActionDown(mask, keyboard);
+    }
+    ASSERT_TRUE(bindings.IsActionDown(kUp, keyboard));
+    keys.Bind(1, kUp, 0);
+    EXPECT_FALSE(bindings.IsActionDown(kUp, keyboard)) << "unbound";
+    EXPECT_FALSE(bindings.IsActionDown(kUp | kDown, keyboard));
+    keys.Bind(1, kDown, 17); // W
+    EXPECT_TRUE(bindings.IsActionDown(kUp | kDown, keyboard)) << "a mask of several actions";
+    EXPECT_TRUE(bindings.IsActionDown(kDown, keyboard));
+    keys.SetDefaults();
+    EXPECT_TRUE(bindings.IsActionDown(kUp, keyboard));
+    EXPECT_FALSE(bindings.IsActionDown(kDown, keyboard));
+    for (uint64_t mask : {kUp, kUp | kDown | kDecide | kCancel, uint64_t{0x100}, uint64_t{0xFFFF}}) {
+        const std::span<const int32_t> resolved = keys.ResolvedKeys(mask);
+        EXPECT_EQ(std::vector<int32_t>(resolved.begin(), resolved.end()), keys.CollectKeys(mask)) << mask;
+    }
+    // A copy resolves its own keys and follows its own changes.
+    KeyboardBindingTable copy = keys;
+    copy.Bind(1, kUp, 0);
+    EXPECT_FALSE(copy.IsActionDown(kUp, keyboard));
+    EXPECT_TRUE(keys.IsActionDown(kUp, keyboard));
+    const std::span<const int32_t> many = copy.ResolvedKeys(kUp | kDown | kDecide | kCancel);
+    EXPECT_EQ(std::vector<int32_t>(many.begin(), many.end()), copy.CollectKeys(kUp | kDown | kDecide | kCancel));
+}
+
 TEST(KeyBindings, BindingKeysAndPadButtons) {
     KeyBindings bindings;
     KeyboardBindingTable& keys = bindings.Keyboard();

@@ -41,8 +41,13 @@ constexpr int32_t kFirstSpecialIcon = 102;
 
 using KeyTest = int32_t (KeyboardDeviceBase::*)(int32_t) const;
 
-bool AnyKey(const std::vector<int32_t>& keys, const KeyboardDeviceBase& keyboard, KeyTest test) {
-    return std::any_of(keys.begin(), keys.end(), [&](int32_t key) { return key != 0 && (keyboard.*test)(key) != 0; });
+bool AnyKey(std::span<const int32_t> keys, const KeyboardDeviceBase& keyboard, KeyTest test) {
+    for (int32_t key : keys) {
+        if ((keyboard.*test)(key) != 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -57,6 +62,7 @@ int32_t ScanCodeToVirtualKey(int32_t scanCode) {
 }
 
 void KeyboardBindingTable::SetDefaults() {
+    BindingsChanged();
     m_panel.clear();
     for (int32_t i = 0; i < kPanelActionCount; ++i) {
         m_panel[uint64_t{1} << i] = RegisterKey(kPanelKeys[i]);
@@ -81,6 +87,7 @@ void KeyboardBindingTable::Bind(int32_t set, uint64_t action, int32_t scanCode) 
     if (set < 0 || set > 1) {
         return;
     }
+    BindingsChanged();
     if (scanCode == 0) {
         m_sets[set].erase(action);
     } else {
@@ -130,16 +137,28 @@ std::vector<int32_t> KeyboardBindingTable::CollectKeys(uint64_t mask) const {
     return keys;
 }
 
-bool KeyboardBindingTable::IsActionDown(uint64_t mask, const KeyboardDeviceBase& keyboard) const {
-    return AnyKey(CollectKeys(mask), keyboard, &KeyboardDeviceBase::IsKeyDown);
+KeyboardBindingTable::ResolvedEntry& KeyboardBindingTable::OtherEntry(uint64_t mask) const {
+    return m_otherMasks[mask];
+}
+
+std::span<const int32_t> KeyboardBindingTable::Resolve(ResolvedEntry& entry, uint64_t mask) const {
+    // The key layout is fixed for the process, so the virtual keys only change with the bindings.
+    std::vector<int32_t> keys = CollectKeys(mask);
+    keys.erase(std::remove(keys.begin(), keys.end(), 0), keys.end());
+    entry.count = static_cast<uint32_t>(keys.size());
+    std::copy_n(keys.begin(), std::min<size_t>(keys.size(), ResolvedEntry::kInlineKeys), entry.inlineKeys.begin());
+    entry.moreKeys = entry.count > ResolvedEntry::kInlineKeys ? std::move(keys) : std::vector<int32_t>();
+    entry.keys = entry.count > ResolvedEntry::kInlineKeys ? entry.moreKeys.data() : entry.inlineKeys.data();
+    entry.generation = m_generation;
+    return entry.Keys();
 }
 
 bool KeyboardBindingTable::IsActionPressed(uint64_t mask, const KeyboardDeviceBase& keyboard) const {
-    return AnyKey(CollectKeys(mask), keyboard, &KeyboardDeviceBase::IsKeyPressed);
+    return AnyKey(ResolvedKeys(mask), keyboard, &KeyboardDeviceBase::IsKeyPressed);
 }
 
 bool KeyboardBindingTable::IsActionReleased(uint64_t mask, const KeyboardDeviceBase& keyboard) const {
-    return AnyKey(CollectKeys(mask), keyboard, &KeyboardDeviceBase::IsKeyReleased);
+    return AnyKey(ResolvedKeys(mask), keyboard, &KeyboardDeviceBase::IsKeyReleased);
 }
 
 int32_t KeyboardBindingTable::GetKeyIconIndex(int32_t set, uint64_t action) const {

@@ -36,6 +36,7 @@
 #include <cryptopp/modes.h>
 #include <cryptopp/misc.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -79,6 +80,21 @@ struct SaveDataManager::WorkerSync {
     int32_t error = 0;
 };
 
+struct SaveDataManager::ReadBuffers {
+    std::string cipher;                // the file's bytes (its capacity kept)
+    std::unique_ptr<uint8_t[]> plain;  // deciphered bytes; not zero-filled, grown only
+    size_t plainCapacity = 0;
+    std::vector<uint8_t> zeros;        // the image of a failed read
+
+    uint8_t* Plain(size_t length) {
+        if (length > plainCapacity) {
+            plain.reset(new uint8_t[length]);
+            plainCapacity = length;
+        }
+        return plain.get();
+    }
+};
+
 // The save thread's job: writes the first entry of the current request and reports under the lock.
 struct SaveWorkerAccess {
     static uint32_t WriteFirstEntry(void* argument) {
@@ -96,7 +112,8 @@ struct SaveWorkerAccess {
     }
 };
 
-SaveDataManager::SaveDataManager() : m_step(StepState::Create()), m_sync(std::make_unique<WorkerSync>()) {
+SaveDataManager::SaveDataManager()
+    : m_step(StepState::Create()), m_sync(std::make_unique<WorkerSync>()), m_readBuffers(std::make_unique<ReadBuffers>()) {
     InstanceSlot<SaveDataManager>::SetInstance(this);
     m_blocks.push_back(std::make_unique<SaveCommonData>());
     m_blocks.push_back(std::make_unique<SaveCreationMissionData>());
@@ -202,6 +219,19 @@ int32_t SaveDataManager::ReadBlockFile(const std::u16string& path, uint8_t* dest
     if (copied != nullptr) {
         *copied = 0;
     }
+    const uint8_t* image = nullptr;
+    const int32_t result = ReadBlockImage(path, size, &image);
+    if (result != kNoError) {
+        return result;
+    }
+    std::memcpy(destination, image, size);
+    if (copied != nullptr) {
+        *copied = size;
+    }
+    return kNoError;
+}
+
+int32_t SaveDataManager::ReadBlockImage(const std::u16string& path, uint32_t size, const uint8_t** image) {
     const std::string block = SaveBlockNameOf(path);
     auto refuse = [&](int32_t error, const char* reason) {
         LogPrint(kSaveLogChannel, "save file %s refused: %s", block.c_str(), reason);
@@ -211,7 +241,7 @@ int32_t SaveDataManager::ReadBlockFile(const std::u16string& path, uint8_t* dest
     if (path.empty()) {
         return refuse(kErrorRead, "no save folder or path too long");
     }
-    std::string cipher;
+    std::string& cipher = m_readBuffers->cipher;
     switch (Platform::Os::ReadWholeFileOfSize(Platform::Os::ToSystemPath(path), FileSizeFor(size), &cipher)) {
     case Platform::Os::FileReadResult::Ok:
         break;
@@ -229,29 +259,38 @@ int32_t SaveDataManager::ReadBlockFile(const std::u16string& path, uint8_t* dest
         WipeSaveKey(&key);
         return refuse(kErrorRead, "no save key");
     }
-    std::vector<uint8_t> plain(cipher.size(), 0);
-    size_t plainLength = 0;
+    // The whole file deciphers in place of the kept plain buffer; the padding is checked as the
+    // cipher's padding scheme (PKCS #7) defines it.
+    const size_t cipherLength = cipher.size();
+    if (cipherLength == 0 || cipherLength % kSaveCipherBlock != 0) {
+        WipeSaveKey(&key);
+        return refuse(kErrorRead, "the file does not decrypt");
+    }
+    uint8_t* plain = m_readBuffers->Plain(cipherLength);
     try {
         CryptoPP::CBC_Mode<CryptoPP::AES>::Decryption decryptor;
         decryptor.SetKeyWithIV(key.data(), key.size(), keys->SaveIv().data(), keys->SaveIv().size());
-        auto* sink = new CryptoPP::ArraySink(plain.data(), plain.size());
-        CryptoPP::StringSource source(reinterpret_cast<const uint8_t*>(cipher.data()), cipher.size(), true,
-                                      new CryptoPP::StreamTransformationFilter(decryptor, sink));
-        plainLength = static_cast<size_t>(sink->TotalPutLength());
+        decryptor.ProcessData(plain, reinterpret_cast<const uint8_t*>(cipher.data()), cipherLength);
     } catch (const CryptoPP::Exception&) {
         WipeSaveKey(&key);
         return refuse(kErrorRead, "the file does not decrypt");
     }
     WipeSaveKey(&key);
+    const size_t padding = plain[cipherLength - 1];
+    bool padded = padding >= 1 && padding <= kSaveCipherBlock;
+    for (size_t i = 1; padded && i <= padding; ++i) {
+        padded = plain[cipherLength - i] == padding;
+    }
+    if (!padded) {
+        return refuse(kErrorRead, "the file does not decrypt");
+    }
+    const size_t plainLength = cipherLength - padding;
     const std::string& trailer = keys->SaveTrailer();
     if (plainLength != static_cast<size_t>(size) + kTrailerLength || trailer.size() != kTrailerLength ||
-        std::memcmp(plain.data() + size, trailer.data(), kTrailerLength) != 0) {
+        std::memcmp(plain + size, trailer.data(), kTrailerLength) != 0) {
         return refuse(kErrorRead, "the image is not intact");
     }
-    std::memcpy(destination, plain.data(), size);
-    if (copied != nullptr) {
-        *copied = size;
-    }
+    *image = plain;
     return kNoError;
 }
 
@@ -367,17 +406,22 @@ void SaveDataManager::KeepBlockFiles() {
 }
 
 void SaveDataManager::LoadBlock(SaveBlock& block) {
-    std::vector<uint8_t> scratch(block.GetSize(), 0);
-    uint32_t copied = 0;
-    const int32_t result = ReadBlockFile(MakeFilePath(block.GetName()), scratch.data(), block.GetSize(), &copied);
-    block.CheckRaw(scratch.data());
-    if (result == kNoError && block.GetStoredVersion(scratch.data()) != block.GetCurrentVersion()) {
+    // A read leaves the image in the kept read buffer; a failed one gives zeros, which the checks
+    // below expect.
+    const uint8_t* image = nullptr;
+    const int32_t result = ReadBlockImage(MakeFilePath(block.GetName()), block.GetSize(), &image);
+    if (result != kNoError) {
+        m_readBuffers->zeros.assign(block.GetSize(), 0);
+        image = m_readBuffers->zeros.data();
+    }
+    block.CheckRaw(image);
+    if (result == kNoError && block.GetStoredVersion(image) != block.GetCurrentVersion()) {
         LogPrint(kSaveLogChannel, "save block %s has version %d instead of %d: it is reset", block.GetName(),
-                   block.GetStoredVersion(scratch.data()), block.GetCurrentVersion());
+                   block.GetStoredVersion(image), block.GetCurrentVersion());
         block.SetLoadError(true);
     }
     if (m_lastError == kNoError) {
-        block.Deserialize(scratch.data(), copied < block.GetSize() ? copied : block.GetSize());
+        block.Deserialize(image, result == kNoError ? block.GetSize() : 0);
     }
 }
 

@@ -120,6 +120,9 @@ private:
     Request BuildRequest(uint32_t mask) const;
     uint32_t LoadMask() const;
     void LoadBlock(SaveBlock& block);
+    // ReadBlockFile's read and checks, leaving the image in the kept read buffer (valid until the next
+    // read) instead of copying it.
+    int32_t ReadBlockImage(const std::u16string& path, uint32_t size, const uint8_t** image);
     bool LoadBlocks(uint32_t mask);
     void LoadAndValidate();
     void StartWorker();
@@ -142,6 +145,9 @@ private:
     bool m_loadFailed = false;
     int32_t m_fileNumber = 0;
     std::u16string m_lastKeptFolder;
+    // The buffers of the file reads, kept across files (main thread).
+    struct ReadBuffers;
+    std::unique_ptr<ReadBuffers> m_readBuffers;
 };
 
 // The signed-in platform user's display name; empty while the platform is not started.

@@ -101,6 +101,30 @@ TEST_F(SeriesProgressTest, SeriesNumbersMapToRows) {
     EXPECT_EQ(progress.FindEntry(99, 2), nullptr);
 }
 
+TEST_F(SeriesProgressTest, StadiumMissionsNeedTheSettingTheSeriesVersionAndTheGameSystemsValue) {
+    SetSeries(9);
+    OpenDatabase({{1, 103, 9}, {2, 103, 8}});
+    const struct {
+        int64_t stadium;
+        bool system;
+        int32_t value;
+        size_t included;
+    } cases[] = {{1, true, 1, 1}, {2, true, 5, 1}, {0, true, 1, 0}, {1, true, 0, 0}, {1, false, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stadium << " " << c.system << " " << c.value);
+        SetSetting("$HW/STADIUM_MISSION", c.stadium);
+        m_system.reset();
+        if (c.system) {
+            System().auxiliaryValue = c.value;
+        }
+        SeriesProgress progress;
+        ASSERT_EQ(progress.GetRow(103)->entries.size(), c.included);
+        if (c.included == 1) {
+            EXPECT_EQ(progress.GetRow(103)->entries[0].Id(), 1) << "only the running series version";
+        }
+    }
+}
+
 TEST_F(SeriesProgressTest, TheChallengeNumberSelectsTheSeries100Missions) {
     SetSeries(5); // series group 3
     OpenDatabase({{1, 100, 5, 15}, {2, 100, 5, 16}, {3, 100, 4, 15}});

@@ -29,7 +29,8 @@ public:
     static std::string MenuMotionPath(int32_t index);
 };
 
-// Up to eight entries of three values with their count; all zero at start.
+// Up to eight entries of three values with their count; all zero at start and emptied again when a
+// battle begins (BattleManager::Begin).
 struct BattleList {
     static constexpr int32_t kCapacity = 8;
     std::array<std::array<int32_t, 3>, kCapacity> entries{};

@@ -411,6 +411,8 @@ int32_t GameRoot::CreateManagers() {
     if (gameSystem != nullptr) {
         gameSystem->AttachClock(&stepCount, &clockEnabled);
     }
+    // The series progress was made before the game system, whose state decides the stadium series.
+    BuildSeriesProgress();
     playerSession = new PlayerSession();
     Created(playerSession, "playerSession");
     menuParts = new Menu::MenuPartsService();
@@ -764,7 +766,15 @@ void GameRoot::BuildCardTables() {
     if (StoryDataTables* storyTables = StoryDataTables::GetInstance()) {
         storyTables->Load(-1);
     }
+    // Its rows point into the card data just replaced.
+    BuildSeriesProgress();
     m_tablesBuilt = true;
+}
+
+void GameRoot::BuildSeriesProgress() {
+    if (seriesProgress != nullptr) {
+        seriesProgress->Build();
+    }
 }
 
 bool GameRoot::Prepare(bool asynchronous) {
@@ -775,6 +785,8 @@ bool GameRoot::Prepare(bool asynchronous) {
     m_tablesBuilt = false;
     m_reloadFailureReported = false;
     CardDatabase::Load(asynchronous);
+    // Emptied until the new card data is in (its rows pointed into the old).
+    BuildSeriesProgress();
     if (asynchronous) {
         return true;
     }

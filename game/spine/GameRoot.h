@@ -128,6 +128,9 @@ public:
     // Reloads the card database; asynchronous: returns at once and IsPrepared is polled, otherwise
     // waits for it. false when the database failed to load.
     bool Prepare(bool asynchronous);
+    // Builds the series progress again from the card database, the settings and the game system
+    // (after each of them is made or replaced); nothing without one.
+    void BuildSeriesProgress();
     // False while the card database is still loading; on the first call after it loaded, builds the
     // tables derived from it. Also false when it failed: no database is left then, so the first such
     // call logs "Can not open file." and asks the application to exit with -7.

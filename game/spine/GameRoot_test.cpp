@@ -18,6 +18,7 @@
 #include "game/battle/load/BattleResourceTable.h"
 #include "game/data/CardDatabase.h"
 #include "game/data/SaveDataManager.h"
+#include "game/data/SeriesProgress.h"
 #include "game/resource/layout/LayoutNameDictionary.h"
 #include "game/resource/layout/LayoutNameDictionaryHolder.h"
 #include "game/resource/BattleAppItem.h"
@@ -44,6 +45,7 @@
 #include "platform/pad/PadHarness.h"
 #include "platform/steam/Steam.h"
 #include "platform/steam/SteamHarness.h"
+#include "tools/CardDatabaseWriter.h"
 #include "tools/SampleArchives.h"
 #include "tools/SampleData.h"
 #include "game/resource/BitmapFont.h"
@@ -129,6 +131,18 @@ protected:
     }
 
     // Removes a loose sample file and packs the archives again without it.
+    // Polls the asynchronous reload of Prepare(true) until it is done (false when it never is).
+    static bool WaitUntilPrepared(GameRoot& root) {
+        for (int polls = 0; polls < 3000; ++polls) {
+            if (root.IsPrepared()) {
+                return true;
+            }
+            FileLoader::GetInstance().Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return root.IsPrepared();
+    }
+
     void RemoveSampleFile(const char* relativePath) {
         std::filesystem::remove(m_folder / relativePath);
         std::string error;
@@ -516,15 +530,32 @@ TEST_F(GameStartTest, PrepareReloadsTheCardDataAndRebuildsItsTables) {
     EXPECT_TRUE(root.Prepare(true));
     EXPECT_EQ(nullptr, root.cardPlayerTable);
     EXPECT_EQ(nullptr, root.phaseState);
-    int polls = 0;
-    while (!root.IsPrepared() && polls < 3000) {
-        FileLoader::GetInstance().Update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ++polls;
-    }
-    EXPECT_LT(polls, 3000);
+    EXPECT_TRUE(WaitUntilPrepared(root));
     EXPECT_NE(nullptr, root.cardPlayerTable);
     EXPECT_NE(nullptr, root.phaseState);
+    root.DestroyManagers();
+    root.Finalize();
+}
+
+TEST_F(GameStartTest, TheSeriesProgressIsBuiltAgainOnceTheGameSystemExistsAndAfterEachReload) {
+    StartBinders();
+    GameHost host;
+    GameRoot& root = *host.GetRoot();
+    ASSERT_EQ(0, root.Initialize());
+    ASSERT_NE(nullptr, root.seriesProgress);
+    // Card data with a mission of series 3 after the first build: the rows do not know it yet.
+    ::Velk::Tools::CardDatabaseWriter writer;
+    writer.AddMissionRow(7001, 0, 1, 3, 0, 0);
+    ASSERT_TRUE(CardDatabase::OpenImage(writer.Build()));
+    EXPECT_EQ(root.seriesProgress->GetMissionCount(3, -1), 0);
+    ASSERT_EQ(0, root.CreateManagers());
+    ASSERT_NE(nullptr, root.gameSystem);
+    EXPECT_EQ(root.seriesProgress->GetMissionCount(3, -1), 1) << "built again once the game system exists";
+    // A reload of the card data replaces the rows (they pointed into the old data).
+    ASSERT_TRUE(root.Prepare(true));
+    EXPECT_EQ(root.seriesProgress->GetMissionCount(3, -1), 0) << "emptied while the new data loads";
+    ASSERT_TRUE(WaitUntilPrepared(root));
+    EXPECT_EQ(root.seriesProgress->GetMissionCount(3, -1), 0) << "the sample data has no such mission";
     root.DestroyManagers();
     root.Finalize();
 }

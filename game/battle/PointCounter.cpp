@@ -1,5 +1,7 @@
 #include "game/battle/PointCounter.h"
 
+#include <cstddef>
+
 namespace Vantor::Velk {
 
 namespace {

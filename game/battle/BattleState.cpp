@@ -182,7 +182,7 @@ void BattleState::ResetForBattle() {
         side.fill({0.0f, 0.0f, 0.0f, 1.0f});
     }
     peerSync = PeerSyncRecord{};
-    missionConditions = MissionConditions{};
+    finishing = FinishingRecord{};
     missingSceneLogged = false;
 }
 

@@ -217,6 +217,9 @@ struct BattleUnit {
     int32_t teamOneLinkDone = 0;
     int32_t lineUpFrames = 0;
     float lineUpX = 0.0f;
+    // Set when the character left the field for good (state 16), and when it was knocked down (3).
+    int32_t removed = 0;
+    int32_t knockedDown = 0;
     // Non-zero while effects on the unit are suppressed.
     int32_t effectsSuppressed = 0;
     // 0 normal, kExhaustedTint greyed; its low three bytes double as mark bytes.

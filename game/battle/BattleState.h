@@ -252,6 +252,9 @@ struct BattleState {
 private:
     void DrawScenes(Kestra::EmDrawContext* context, void (BattleScene::*pass)(Kestra::EmDrawContext*));
     void UpdateFieldEffectSounds();
+    // The units' per-frame presentation phases (BattleUnit::UpdateFromPanel, UpdateMovePhase and
+    // UpdateDisplayPhase), every unit of both teams in slot order.
+    void UpdateUnitPresentation();
     void MarkersFollowUnits();
 };
 

@@ -106,6 +106,17 @@ struct BattleUnit {
     void ClearRenderFlag();
     // A team-1 unit's walk to its place on entering the field.
     void SetupEntryMove();
+    // The per-frame phases the battle update runs for every unit (only with peer flag 0 or 1): the
+    // card panel (zone, effect level, card-area place), the entry walk and the abilities' per-frame
+    // steps, and the HUD (plate position, effect controller, task hand-over).
+    // Off: the battle update skips the three phases (measuring their cost).
+    static void SetPresentationPhasesEnabled(bool on);
+    static bool ArePresentationPhasesEnabled();
+    void UpdateFromPanel();
+    void UpdateMovePhase();
+    void UpdateDisplayPhase();
+    // The effect highlight from the character state, the zone and the action state.
+    void UpdateEffectLevel();
     // The battle manager's events of the presentation (18 retired, 19 summon support ended), counted
     // per event for the flow scenes.
     static constexpr int32_t kEventRetired = 18;
@@ -250,6 +261,11 @@ struct BattleUnit {
     int32_t supportDigitsShown = 0;
     // The last presentation event told to the battle manager for this unit (0 none).
     int32_t lastEvent = 0;
+    // 1 while the unit's effect highlight is on.
+    int32_t effectHighlight = 0;
+    // The HUD plate position of the last display phase.
+    float plateX = 0.0f;
+    float plateY = 0.0f;
     // Non-zero while effects on the unit are suppressed.
     int32_t effectsSuppressed = 0;
     // 0 normal, kExhaustedTint greyed; its low three bytes double as mark bytes.

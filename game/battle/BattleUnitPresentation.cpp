@@ -15,7 +15,9 @@
 #include "game/battle/UnitFormation.h"
 #include "game/battle/UnitHudHelper.h"
 #include "game/battle/UnitPowerFigure.h"
+#include "game/battle/ability/CardAbility.h"
 #include "game/battle/ability/CardAbilityFactory.h"
+#include "game/data/GameDataManager.h"
 #include "game/resource/model/CharacterModelSlot.h"
 
 #include <algorithm>
@@ -72,7 +74,105 @@ void HandOverLink(BattleUnit& unit) {
     unit.link.reset();
 }
 
+bool ActiveActionState(int32_t state) {
+    return state == 2 || (state >= 6 && state <= 10);
+}
+
+bool g_presentationPhases = true;
+
+int32_t PresentationPlayMode() {
+    const GameDataManager* gameData = GameDataManager::GetInstance();
+    return gameData != nullptr ? gameData->GetPlayMode() : 0;
+}
+
 } // namespace
+
+void BattleUnit::SetPresentationPhasesEnabled(bool on) {
+    g_presentationPhases = on;
+}
+
+bool BattleUnit::ArePresentationPhasesEnabled() {
+    return g_presentationPhases;
+}
+
+void BattleUnit::UpdateFromPanel() {
+    const int32_t peer = PeerFlag();
+    if (peer != 0 && peer != 1) {
+        return;
+    }
+    if (teamIndex == 1) {
+        if (peer == 0 && PresentationPlayMode() != kCreatedMissionPlayMode) {
+            UpdateCardAreaPosition();
+            return;
+        }
+        if (actionState == 2 || actionState == 10) {
+            UpdateZone(true);
+        }
+    } else {
+        if ((actionState == 2 || actionState == 10) && (flags & (kFlagStance | kFlagSettled)) == 0) {
+            UpdateZone(false);
+        }
+        UpdateEffectLevel();
+    }
+    UpdateCardAreaPosition();
+}
+
+void BattleUnit::UpdateMovePhase() {
+    const int32_t peer = PeerFlag();
+    if (peer != 0 && peer != 1) {
+        return;
+    }
+    if (teamIndex == 1 && actionState == 2 && peer == 0 && framesInState < 2) {
+        if (framesInState == 0) {
+            SetupEntryMove();
+        }
+        ++framesInState;
+    }
+    for (int32_t slot = 0; slot < BattleChara::kAbilitySlots; ++slot) {
+        if (CardAbility* ability = chara.GetAbility(slot)) {
+            ability->UpdateLink();
+        }
+    }
+}
+
+void BattleUnit::UpdateDisplayPhase() {
+    const int32_t peer = PeerFlag();
+    if ((peer != 0 && peer != 1) || actionState == 0) {
+        return;
+    }
+    ComputePlatePosition(&plateX, &plateY);
+    if (!effectCtrl) {
+        effectCtrl = std::make_unique<UnitEffectController>();
+    }
+    effectCtrl->Update();
+    SwapTasks();
+}
+
+void BattleUnit::UpdateEffectLevel() {
+    const int32_t state = chara.specialKind;
+    if (!ActiveActionState(actionState) || state < 0 || state > 15) {
+        return;
+    }
+    if (state == 4) {
+        effectHighlight = zone != 0 ? 1 : 0;
+        return;
+    }
+    if (state == 3) {
+        bool on = false;
+        if (actionState != 8 && stamina.value > 0 && team != nullptr) {
+            for (const std::unique_ptr<BattleUnit>& unit : team->units) {
+                if (unit && unit.get() != this && IsLivingUnit(unit.get()) && unit->chara.specialKind <= 2 &&
+                    unit->zone != 0) {
+                    on = true;
+                    break;
+                }
+            }
+        }
+        effectHighlight = on ? 1 : 0;
+        return;
+    }
+    effectHighlight = actionState != 8 && zone != 0 ? 1 : 0;
+}
 
 int32_t BattleUnit::GetMoveMotion(int32_t direction) const {
     if ((flags & kFlagStance) != 0) {

@@ -1,5 +1,6 @@
 #include "game/battle/BattleUnit.h"
 
+#include "game/battle/BattleContext.h"
 #include "game/battle/BattleLayout.h"
 #include "game/battle/BattleTeam.h"
 #include "game/battle/UnitHudHelper.h"
@@ -101,6 +102,33 @@ TEST_F(BattleUnitPresentationTest, RemoteEntryMoveFromARecordedPoint) {
     unit->chara.specialKind = 3;
     unit->SetupEntryMove();
     EXPECT_EQ(unit->moveBlock->frames, 0);
+}
+
+} // namespace
+} // namespace Vantor::Velk
+
+namespace Vantor::Velk {
+namespace {
+
+TEST_F(BattleUnitPresentationTest, PhasesRunOnlyForPeerFlagZeroOrOne) {
+    BattleUnit* unit = AddUnit(0, 0);
+    unit->actionState = 2;
+    unit->zone = 1;
+    unit->flags |= BattleUnit::kFlagSettled; // the zone stays as set
+    unit->effectCtrl.reset();
+    GetBattleContext()->peerBattle = 2;
+    unit->UpdateFromPanel();
+    unit->UpdateDisplayPhase();
+    EXPECT_EQ(unit->effectCtrl, nullptr);
+    EXPECT_EQ(unit->effectHighlight, 0);
+    GetBattleContext()->peerBattle = 0;
+    unit->UpdateFromPanel();
+    EXPECT_EQ(unit->effectHighlight, 1) << "in a zone";
+    unit->UpdateDisplayPhase();
+    EXPECT_NE(unit->effectCtrl, nullptr);
+    unit->actionState = 8;
+    unit->UpdateEffectLevel();
+    EXPECT_EQ(unit->effectHighlight, 0);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleManager.h"
+#include "game/battle/BattleSessionTestSupport.h"
+#include "game/data/GameDataManager.h"
 #include "game/menu/widgets/ButtonGuideBar.h"
 #include "game/menu/widgets/OnlineMenuCommon.h"
 #include "game/resource/UiButtonLatch.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -235,6 +238,41 @@ TEST(BattleMusicTest, GuideBarCases) {
     EXPECT_EQ(bar.items[2].button, -1);
     EXPECT_EQ(bar.layer, 0x10001);
     EXPECT_TRUE(bar.itemsShown);
+}
+
+TEST(BattleMusicTest, RelayGuideItemMovesTheOnlineMenuFromIdleOnly) {
+    TestSupport::SimpleBattleSession session;
+    GameDataManager gameData;
+    gameData.SetPlayMode(BattleManager::kRelayPlayMode);
+    std::unique_ptr<Menu::ButtonGuideBar> ownBar;
+    if (Menu::ButtonGuideBar::GetInstance() == nullptr) {
+        ownBar = std::make_unique<Menu::ButtonGuideBar>();
+    }
+    std::unique_ptr<Menu::OnlineMenuCommon> ownOnline;
+    if (Menu::OnlineMenuCommon::GetInstance() == nullptr) {
+        ownOnline = std::make_unique<Menu::OnlineMenuCommon>();
+    }
+    session.BeginBattle();
+    GetBattleManager()->Begin();
+    ASSERT_EQ(GetBattleManager()->GetRelayMode(), 1);
+    SetUpBattleGuideBar();
+    Menu::ButtonGuideBar* bar = Menu::ButtonGuideBar::GetInstance();
+    const Menu::ButtonGuideBar::Item* item = bar->GetItem(2);
+    EXPECT_EQ(item->button, 13);
+    EXPECT_EQ(item->message, 36);
+    EXPECT_FALSE(item->extraFlag);
+    EXPECT_EQ(bar->layer, 0x10001);
+    ASSERT_TRUE(item->callback);
+    Menu::OnlineMenuCommon* online = Menu::OnlineMenuCommon::GetInstance();
+    online->step = 2;
+    item->callback();
+    EXPECT_EQ(online->step, 2) << "nothing in another step";
+    online->step = 0;
+    item->callback();
+    EXPECT_EQ(online->step, 1);
+    item->callback();
+    EXPECT_EQ(online->step, 1);
+    session.EndBattle();
 }
 
 } // namespace

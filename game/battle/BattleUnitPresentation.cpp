@@ -197,14 +197,15 @@ void BattleUnit::PlayMoveMotion(int32_t direction) {
 }
 
 int32_t BattleUnit::ComputePlatePosition(float* outX, float* outY) {
+    const float layoutY = static_cast<float>(GetLayoutY(slotIndex));
     *outX = static_cast<float>(GetLayoutX(slotIndex));
-    *outY = static_cast<float>(GetLayoutY(slotIndex));
+    *outY = layoutY;
     if ((flags & kFlagStance) != 0) {
         return 0;
     }
     const BattleLayout* layout = GetBattleLayout();
     const float third = layout != nullptr ? layout->zoneThresholds[2] : BattleLayout::kNoThreshold;
-    const bool beyond = static_cast<float>(GetLayoutY(slotIndex)) * kPlateLayoutScale > third;
+    const bool beyond = layoutY * kPlateLayoutScale > third;
     plateSlide = beyond ? std::max(plateSlide - kPlateSlideStep, kPlateSlideLowest)
                         : std::min(plateSlide + kPlateSlideStep, 0.0f);
     *outY += plateSlide;

@@ -72,6 +72,27 @@ int32_t SideHitPoints(BattleManager& manager, int32_t side, int32_t* maxHp = nul
     return plate.hp;
 }
 
+// The current mission's text when the mission exists and has one.
+bool ReadCurrentMissionText(MissionTextFields* text) {
+    const CardDatabase* database = CardDatabase::GetInstance();
+    const int32_t missionId = RulesMissionId();
+    return database != nullptr && database->FindMission(missionId) != nullptr && ReadMissionText(missionId, text);
+}
+
+// Empties the finishing record; true when the finish counts (not a peer battle, team 1 defeated), then
+// with the mode set.
+bool RestartFinishingRecord(BattleManager& manager, int32_t mode) {
+    BattleState::FinishingRecord& record = manager.GetState().finishing;
+    record.finishingGroup.clear();
+    record.modifiedFinishers.clear();
+    record.finalTarget = nullptr;
+    if (RulesPeerValue() != 0 || SideHitPoints(manager, 1) > 0) {
+        return false;
+    }
+    record.mode = mode;
+    return true;
+}
+
 bool AnyPasses(const std::vector<BattleUnit*>& units, const MissionTextFields& text, const MissionCheckContext& context) {
     return std::any_of(units.begin(), units.end(), [&](const BattleUnit* unit) {
         return unit != nullptr && IsMissionCharacter(text, ViewMissionCharacter(*unit), 0, false, context);
@@ -339,20 +360,11 @@ bool BattleManager::IsReviveChanceAvailable() {
 }
 
 void BattleManager::RecordFinishingAttack() {
-    BattleState::FinishingRecord& record = m_state.finishing;
-    record.finishingGroup.clear();
-    record.modifiedFinishers.clear();
-    record.finalTarget = nullptr;
-    if (RulesPeerValue() != 0 || SideHitPoints(*this, 1) > 0) {
-        return;
-    }
-    record.mode = 1;
     MissionTextFields text;
-    const CardDatabase* database = CardDatabase::GetInstance();
-    const int32_t missionId = RulesMissionId();
-    if (database == nullptr || database->FindMission(missionId) == nullptr || !ReadMissionText(missionId, &text)) {
+    if (!RestartFinishingRecord(*this, 1) || !ReadCurrentMissionText(&text)) {
         return;
     }
+    BattleState::FinishingRecord& record = m_state.finishing;
     BattleField* field = GetField();
     const int32_t count = field != nullptr ? field->GetOrderCount() : 0;
     for (int32_t i = 0; i < count; ++i) {
@@ -369,28 +381,15 @@ void BattleManager::RecordFinishingAttack() {
 }
 
 void BattleManager::RecordFinishingUnits(const std::vector<BattleUnit*>& units) {
-    BattleState::FinishingRecord& record = m_state.finishing;
-    record.finishingGroup.clear();
-    record.modifiedFinishers.clear();
-    record.finalTarget = nullptr;
-    if (RulesPeerValue() != 0 || SideHitPoints(*this, 1) > 0) {
-        return;
-    }
-    record.mode = 0;
     MissionTextFields text;
-    const CardDatabase* database = CardDatabase::GetInstance();
-    const int32_t missionId = RulesMissionId();
-    if (database != nullptr && database->FindMission(missionId) != nullptr && ReadMissionText(missionId, &text)) {
+    if (RestartFinishingRecord(*this, 0) && ReadCurrentMissionText(&text)) {
         m_state.abilityVictims = units;
     }
 }
 
 bool BattleManager::IsMissionConditionMet() {
     MissionTextFields text;
-    const CardDatabase* database = CardDatabase::GetInstance();
-    const int32_t missionId = RulesMissionId();
-    if (RulesPeerValue() != 0 || database == nullptr || database->FindMission(missionId) == nullptr ||
-        !ReadMissionText(missionId, &text) || SideHitPoints(*this, 1) > 0) {
+    if (RulesPeerValue() != 0 || !ReadCurrentMissionText(&text) || SideHitPoints(*this, 1) > 0) {
         return false;
     }
     const BattleState::FinishingRecord& record = m_state.finishing;

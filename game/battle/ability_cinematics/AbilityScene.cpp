@@ -10,6 +10,7 @@
 #include "game/battle/HpPlate.h"
 #include "game/battle/UnitPowerFigure.h"
 #include "game/battle/ability/CardAbility.h"
+#include "game/battle/chara/BattleCharaModel.h"
 #include "game/battle/demo/DemoDamage.h"
 #include "game/battle/demo/DemoPlayer.h"
 #include "game/battle/load/BattleResourceTable.h"
@@ -169,6 +170,62 @@ void ReleaseAbilitySlot(int32_t column) {
     if (player != nullptr) {
         player->abilitySlotOverride = IsSpecialColumn(current) ? current : -1;
     }
+}
+
+void AbilityScene::LoadDemoActorMotions() {
+    ClearDemoCharacters();
+    const DemoPlayer* player = DemoPlayer::GetInstance();
+    if (player == nullptr) {
+        return;
+    }
+    for (int32_t i = 0; i < DemoPlayer::kActorCount; ++i) {
+        if (BattleCharaModel* model = player->GetActorModel(i)) {
+            AddDemoCharacter(model, kFirstSpecialColumn);
+        }
+    }
+    for (int32_t i = 0; i < DemoPlayer::kActorCount; ++i) {
+        if (BattleCharaModel* model = player->GetDefenderActorModel(i)) {
+            AddDemoCharacter(model, kFirstSpecialColumn);
+        }
+    }
+}
+
+void AbilityScene::AddDemoCharacter(BattleCharaModel* model, int32_t column) {
+    if (model == nullptr) {
+        return;
+    }
+    if (m_demoCharacters.empty()) {
+        m_demoCharacters.reserve(9);
+        m_demoReady = 0;
+    }
+    model->AddBattleMotionSet(kResourceCategory, column, 3);
+    model->Reload();
+    model->motionSet = -1;
+    model->motionNumber = -1;
+    model->motionIndex = -1;
+    m_demoCharacters.push_back(model);
+}
+
+bool AbilityScene::AreDemoCharactersReady() {
+    if (m_demoReady != 0) {
+        return true;
+    }
+    for (BattleCharaModel* model : m_demoCharacters) {
+        if (model->UpdateLoading() != 1) {
+            return false;
+        }
+    }
+    for (size_t i = 0; i < m_demoCharacters.size(); ++i) {
+        m_demoCharacters[i]->motionIndex = static_cast<int32_t>(i);
+    }
+    m_demoReady = 1;
+    return true;
+}
+
+void AbilityScene::ClearDemoCharacters() {
+    m_demoCharacters.clear();
+    m_demoCharacters.shrink_to_fit();
+    m_demoReady = 0;
 }
 
 void AbilityScene::SetDemoActorsForAbility(int32_t type) {

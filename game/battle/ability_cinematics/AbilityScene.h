@@ -14,6 +14,7 @@
 
 namespace Vantor::Velk {
 
+class BattleCharaModel;
 class CardAbility;
 struct BattleUnit;
 
@@ -64,6 +65,17 @@ public:
     // ability's stamina damage.
     void ApplyStaminaDamage(const CardAbility* ability, BattleUnit* unit);
 
+    // The demo characters: the models of the demo player's actors (attacker side, then defender side)
+    // load the motions of special column 35; ready once every model has loaded.
+    void LoadDemoActorMotions();
+    // The model loads the motions of (category 0, column) as set 3 and is listed.
+    void AddDemoCharacter(BattleCharaModel* model, int32_t column);
+    // True once every listed model reported ready; then each model's motion starts with its list
+    // index.
+    bool AreDemoCharactersReady();
+    void ClearDemoCharacters();
+    const std::vector<BattleCharaModel*>& GetDemoCharacters() const { return m_demoCharacters; }
+
     BattleUnit* actingUnit = nullptr;
     BattleUnit* targetUnit = nullptr;
 
@@ -73,6 +85,8 @@ protected:
 private:
     std::vector<int32_t> m_columns;
     int32_t m_loaded = 0;
+    std::vector<BattleCharaModel*> m_demoCharacters;
+    int32_t m_demoReady = 0;
 };
 
 // Releases a column: a column of 0 or more outside the shared ones alone; a shared or negative column

@@ -4,6 +4,7 @@
 #include "game/battle/BattleRandomState.h"
 #include "game/battle/BattleTeam.h"
 #include "game/battle/ability/AbilityTestSupport.h"
+#include "game/battle/chara/BattleCharaModel.h"
 #include "game/battle/demo/DemoDamage.h"
 #include "game/battle/demo/DemoPlayer.h"
 
@@ -75,6 +76,26 @@ TEST(AbilitySceneDamageTest, CurveWithoutUnits) {
         EXPECT_GE(damage, previous);
         previous = damage;
     }
+}
+
+TEST(AbilitySceneDemoCharactersTest, ListedFromBothSidesAndReadyOnlyWhenAllLoaded) {
+    DemoPlayer player;
+    BattleCharaModel a;
+    BattleCharaModel b;
+    player.SetActor(3, nullptr, &a);
+    player.SetDefenderActor(0, nullptr, &b);
+    TestAbilityScene scene;
+    scene.LoadDemoActorMotions();
+    EXPECT_EQ(scene.GetDemoCharacters(), (std::vector<BattleCharaModel*>{&a, &b}));
+    EXPECT_EQ(a.loadState, 1);
+    EXPECT_FALSE(scene.AreDemoCharactersReady()) << "a model without a description never loads";
+    a.loadState = BattleCharaModel::kLoadReady;
+    b.loadState = BattleCharaModel::kLoadReady;
+    EXPECT_TRUE(scene.AreDemoCharactersReady());
+    EXPECT_EQ(a.motionIndex, 0);
+    EXPECT_EQ(b.motionIndex, 1);
+    scene.ClearDemoCharacters();
+    EXPECT_TRUE(scene.GetDemoCharacters().empty());
 }
 
 class AbilitySceneBattleTest : public TestSupport::AbilityBattleFixture {

@@ -2,6 +2,7 @@
 // test flow with the ability-field scenes between them), over two loaded teams. The baseline runs the
 // same number of frames of BattleManager::Update over the same two teams with one scene that does
 // nothing. Goal: a whole battle costs at most twice the baseline. Loading is outside the timing.
+// BM_WholeBattlePhasesOff runs the same battles without the units' per-frame presentation phases.
 
 #include "game/battle/WholeBattleTestSupport.h"
 
@@ -67,6 +68,15 @@ void BM_WholeBattle(benchmark::State& state) {
     state.counters["battles/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WholeBattle)->Unit(benchmark::kMillisecond);
+
+// The same battles with the units' per-frame presentation phases off: BM_WholeBattle over this one is
+// the phases' cost (goal: at most 1.5).
+void BM_WholeBattlePhasesOff(benchmark::State& state) {
+    Vantor::Velk::BattleUnit::SetPresentationPhasesEnabled(false);
+    BM_WholeBattle(state);
+    Vantor::Velk::BattleUnit::SetPresentationPhasesEnabled(true);
+}
+BENCHMARK(BM_WholeBattlePhasesOff)->Unit(benchmark::kMillisecond);
 
 void BM_IdleFramesBaseline(benchmark::State& state) {
     const int32_t frames = WholeBattleFrames();

@@ -125,6 +125,7 @@ void AddBattleData(GameDataWriter* writer) {
     writer->Set(section, "GiantSlugCode", "QSL");
     writer->Set(section, "WishWyrmCode", "QWY");
     writer->Set(section, "DeadZoneName", "仮無域");
+    writer->Set(section, "HeroAvatarMarker", "仮主人公");
     for (int index = 1; index <= 5; ++index) {
         writer->Set(section, "Awakening." + Number(index), "仮覚醒" + Number(index));
     }

@@ -157,6 +157,8 @@ public:
     std::array<float, 4> positionOffset{0.0f, 0.0f, 0.0f, 1.0f};
     std::array<float, 4> homePosition{0.0f, 0.0f, 0.0f, 1.0f};
     int32_t poseState = 3;
+    // Set while the character is busy with an action (cleared when it returns to state 1).
+    int32_t busy = 0;
     int32_t returnMotion = -1;
     CardAbility* linkedAbility = nullptr;
     std::shared_ptr<void> auxObject;

@@ -70,6 +70,8 @@ public:
     std::unique_ptr<BattleManager> manager;
     int32_t peerBattleAtStart = 0;
     int32_t peerBattle = 0;
+    // The battle kind chosen by the battle setup (0, 1 or another value; -1 until chosen).
+    int32_t battleKind = -1;
     int32_t stageVariant = -1; // -1 none; 0 the giant's stage, 1 the wish wyrm's
     uint32_t flags = 0;        // BattleContextFlag bits
     int32_t vexilSprites = 0;

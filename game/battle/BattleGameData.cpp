@@ -195,6 +195,7 @@ BattleGameData ReadBattleGameData() {
     read.giantSlugCode = BattleDataText(data, "GiantSlugCode");
     read.wishWyrmCode = BattleDataText(data, "WishWyrmCode");
     read.deadZoneName = BattleDataText(data, "DeadZoneName");
+    read.heroAvatarMarker = BattleDataText(data, "HeroAvatarMarker");
     for (int32_t index = 0; index < BattleGameData::kAwakeningCount; ++index) {
         read.awakeningNames[static_cast<size_t>(index)] = BattleDataText(data, "Awakening." + std::to_string(index + 1));
     }

@@ -14,6 +14,8 @@
 //   GiantSlugCode             character code of the giant slug
 //   WishWyrmCode              character code of the wish wyrm
 //   DeadZoneName              the one special extra-ability name of the accessory table (the dead zone)
+//   HeroAvatarMarker          the display name that stands for the player's hero avatar in mission
+//                             texts
 //   Awakening.1 .. .5         the five super-awakening ability names
 //   AccessoryName.1 ..        the accessory name list, read until the first missing number; its first
 //                             68 names are the transformation ability names
@@ -114,6 +116,7 @@ struct BattleGameData {
     std::string giantSlugCode;
     std::string wishWyrmCode;
     std::string deadZoneName;
+    std::string heroAvatarMarker;
     std::array<std::string, kAwakeningCount> awakeningNames;
     std::vector<std::string> accessoryNames;
     // Special-move accessory item id -> its five card fields in order (missing ones 0).

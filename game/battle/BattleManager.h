@@ -170,6 +170,21 @@ public:
     // otherwise false under the game input lock, else the decide buttons (wide: the confirm buttons
     // too). Cancel: on a pointer trigger, a hit of prompt 0 (which 0) or prompt 1; otherwise false
     // under the lock, else the cancel button.
+    // Rule checks of the flow scenes, the damage sequencer and the cinematics (BattleRules.cpp).
+    // An ability of timing 24 / 23 (the defending side at half health) fires in the current attack.
+    bool TryTiming24Ability();
+    bool TryHalfHealthAbility();
+    // A unit's character takes a new state (16 and above: off the field).
+    void SetUnitCharacterState(BattleUnit* unit, int32_t state);
+    // The defeated side gets the revive chance scene instead of the judgement.
+    bool IsReviveChanceAvailable();
+    bool IsAnyTeamDefeated();
+    // The finishing record: the settled attack, or the units a finishing cinematic hit.
+    void RecordFinishingAttack();
+    void RecordFinishingUnits(const std::vector<BattleUnit*>& units);
+    void RecordFinishingUnit(BattleUnit* unit) { RecordFinishingUnits({unit}); }
+    bool IsMissionConditionMet();
+
     bool IsDecidePressed(int32_t usePointer, int32_t unused, int32_t pointerAnywhere, int32_t wideMask);
     bool IsCancelPressed(int32_t which);
 

@@ -22,6 +22,12 @@ struct BattleRootValues {
     int32_t hpBonusCount = 0;
     int32_t energyBonusCount = 0;
     int32_t miracleBonusCount = 0;
+    // The music index (0..54) into the battle's fallback music table.
+    int32_t musicIndex = 0;
+    // The team record's flag (1 selects the team battle's own music).
+    int32_t teamRecordFlag = 0;
+    // The rotating voice bank index: the battle scenes reset it to 0 once it reaches the bank count.
+    int32_t voiceBankIndex = 0;
 
     bool BothPlayersHuman() const { return playerModes[0] == 1 && playerModes[1] == 1; }
     int32_t GetTieFlag() const { return tieSetting != 0 ? tieFlags[1] : tieFlags[0]; }

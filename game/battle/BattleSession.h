@@ -55,6 +55,8 @@ public:
     // The recorded point (normalised x, y) of the opponent's slot 0-8 in a round from 1; false when
     // none was received.
     virtual bool GetRecordedPoint(int32_t /*round*/, int32_t /*slot*/, float /*out*/[2]) const { return false; }
+    // The three robot appearance bytes of the peer's received record; false when none was received.
+    virtual bool GetPeerAppearance(uint8_t /*out*/[3]) const { return false; }
     // The hit points the play mode's record gives side 1 (0 or below: none).
     virtual int32_t GetModeRecordHitPoints() const { return 0; }
     // The play mode 5 record (held by the game), or null when the game keeps none.

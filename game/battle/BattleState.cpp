@@ -182,7 +182,7 @@ void BattleState::ResetForBattle() {
         side.fill({0.0f, 0.0f, 0.0f, 1.0f});
     }
     peerSync = PeerSyncRecord{};
-    missionConditions = MissionConditions{};
+    finishing = FinishingRecord{};
     missingSceneLogged = false;
 }
 
@@ -301,6 +301,7 @@ void BattleState::Update(int32_t relayMode, int32_t* relayStarted) {
         if (teamSet) {
             teamSet->Update();
         }
+        UpdateUnitPresentation();
         if (stage && (stage->flags & BattleStage::kReady) != 0) {
             stage->Update();
         }
@@ -355,6 +356,21 @@ void BattleState::MarkersFollowUnits() {
             }
             unit->cardAreaMarker->Follow(unit->GetScreenX(slot), unit->GetScreenY(slot),
                                          unit->GetPanelAngle(slot) - kHalfTurn);
+        }
+    }
+}
+
+void BattleState::UpdateUnitPresentation() {
+    if (!field || !BattleUnit::ArePresentationPhasesEnabled()) {
+        return;
+    }
+    for (int32_t side = 0; side < 2; ++side) {
+        for (int32_t slot = 0; slot < BattleUnit::kSlots; ++slot) {
+            if (BattleUnit* unit = field->GetUnitAt(side, slot)) {
+                unit->UpdateFromPanel();
+                unit->UpdateMovePhase();
+                unit->UpdateDisplayPhase();
+            }
         }
     }
 }

@@ -232,13 +232,16 @@ struct BattleState {
         int32_t active = 0;
     };
     PeerSyncRecord peerSync;
-    // The mission condition lists.
-    struct MissionConditions {
-        std::array<std::vector<BattleUnit*>, 3> lists;
-        BattleUnit* unit = nullptr;
+    // How the battle was finished, for the mission's win condition: mode 1 by an attack, 0 by an
+    // ability; the attack's units, those of them whose modifier byte was set, and the unit it aimed
+    // at (the ability's units are abilityVictims).
+    struct FinishingRecord {
         int32_t mode = 0;
+        std::vector<BattleUnit*> finishingGroup;
+        std::vector<BattleUnit*> modifiedFinishers;
+        BattleUnit* finalTarget = nullptr;
     };
-    MissionConditions missionConditions;
+    FinishingRecord finishing;
 
     // HUD items 1-5 (index 0 unused).
     std::array<BattleHudItem, 6> hudItems{};
@@ -258,6 +261,9 @@ struct BattleState {
 private:
     void DrawScenes(Kestra::EmDrawContext* context, void (BattleScene::*pass)(Kestra::EmDrawContext*));
     void UpdateFieldEffectSounds();
+    // The units' per-frame presentation phases (BattleUnit::UpdateFromPanel, UpdateMovePhase and
+    // UpdateDisplayPhase), every unit of both teams in slot order.
+    void UpdateUnitPresentation();
     void MarkersFollowUnits();
 };
 

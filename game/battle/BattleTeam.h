@@ -49,6 +49,9 @@ struct TeamSlotMarkers {
 // AssignZones.
 struct TeamZoneRule {
     int32_t mode = 0;
+    // The units the rule holds, and its effect's release mark.
+    std::vector<const BattleUnit*> entries;
+    int32_t releaseEffect = 0;
 };
 
 struct BattleTeam : public StatTarget {
@@ -197,6 +200,8 @@ struct BattleTeam : public StatTarget {
     // Placed by ability cut-scenes (not owned), or null.
     const TeamZoneRule* zoneRule = nullptr;
     uint32_t listBlock = 0;
+    // The team's flag word: 0x4 refuses the revive chance.
+    uint32_t flagWord = 0;
     // The unit whose mark the team shows (not owned; the mark clears it when deleted), or null.
     ComboUnitMark* markUnit = nullptr;
     int32_t locked = 0;

@@ -194,10 +194,6 @@ void BattleUnit::CreateComboUnit() {
     }
 }
 
-void BattleUnit::BecomeSummonedApp() {
-    CardAbilityFactory::FillSummonedApp(*this);
-}
-
 void BattleUnit::SetActionState(int32_t state) {
     if (state == actionState) {
         return;

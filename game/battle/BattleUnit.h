@@ -83,8 +83,44 @@ struct BattleUnit {
     void CreateAbilities();
     // The team combo unit (none until its factory exists) and the card's unit string.
     void CreateComboUnit();
-    // Turns the unit into the summoned support app: its only ability is the support effect in slot 0.
-    void BecomeSummonedApp();
+    // Presentation (BattleUnitPresentation.cpp).
+    // Becomes the supporting unit of a summon app (nothing when already one): its only ability is the
+    // support effect in slot 0, the card art and digits on the card area, its place and values.
+    void BeginSummonSupport(int32_t cardArt, int32_t power, int32_t guard, int32_t cost);
+    // Leaves summon-support mode: the summon effect, the gauges reset, event 19 and the link handed on.
+    void EndSummonSupport();
+    // Leaves the field: summon-support mode ends, the gauges reset, action state 0 and event 18.
+    void Retire();
+    // The idle or move motion of a direction (1..4 move; others idle).
+    void PlayMoveMotion(int32_t direction);
+    // The motion PlayMoveMotion plays for a direction (-1 keeps the current one).
+    int32_t GetMoveMotion(int32_t direction) const;
+    // The HUD plate position (the slot's layout position; the plate slides down beyond the third zone
+    // threshold). 0 with the stance flag.
+    int32_t ComputePlatePosition(float* outX, float* outY);
+    void UpdateCardAreaPosition();
+    void ShowGauges();
+    void HideGauges();
+    void ResetGaugeDisplay();
+    // Clears the special-render mark of the character's model slot.
+    void ClearRenderFlag();
+    // A team-1 unit's walk to its place on entering the field.
+    void SetupEntryMove();
+    // The per-frame phases the battle update runs for every unit (only with peer flag 0 or 1): the
+    // card panel (zone, effect level, card-area place), the entry walk and the abilities' per-frame
+    // steps, and the HUD (plate position, effect controller, task hand-over).
+    // Off: the battle update skips the three phases (measuring their cost).
+    static void SetPresentationPhasesEnabled(bool on);
+    static bool ArePresentationPhasesEnabled();
+    void UpdateFromPanel();
+    void UpdateMovePhase();
+    void UpdateDisplayPhase();
+    // The effect highlight from the character state, the zone and the action state.
+    void UpdateEffectLevel();
+    // The battle manager's events of the presentation (18 retired, 19 summon support ended), counted
+    // per event for the flow scenes.
+    static constexpr int32_t kEventRetired = 18;
+    static constexpr int32_t kEventSupportEnded = 19;
 
     // Enters an action state (not re-entered when current); framesInState returns to 0.
     void SetActionState(int32_t state);
@@ -221,6 +257,19 @@ struct BattleUnit {
     int32_t teamOneLinkDone = 0;
     int32_t lineUpFrames = 0;
     float lineUpX = 0.0f;
+    // Set when the character left the field for good (state 16), and when it was knocked down (3).
+    int32_t removed = 0;
+    int32_t knockedDown = 0;
+    // The digits (power, guard, cost) the card area shows in summon-support mode; shown flag.
+    std::array<int32_t, 3> supportDigits{};
+    int32_t supportDigitsShown = 0;
+    // The last presentation event told to the battle manager for this unit (0 none).
+    int32_t lastEvent = 0;
+    // 1 while the unit's effect highlight is on.
+    int32_t effectHighlight = 0;
+    // The HUD plate position of the last display phase.
+    float plateX = 0.0f;
+    float plateY = 0.0f;
     // Non-zero while effects on the unit are suppressed.
     int32_t effectsSuppressed = 0;
     // 0 normal, kExhaustedTint greyed; its low three bytes double as mark bytes.

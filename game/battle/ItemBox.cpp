@@ -38,6 +38,7 @@ void ItemBox::Clear() {
     counterB = 0;
     block.fill(0);
     sideItems = {};
+    opponentAppearance = {};
     Initialize();
 }
 

@@ -49,6 +49,8 @@ public:
     std::array<uint8_t, 16> block{};
     // Side 0 and side 1.
     std::array<SideItem, 2> sideItems{};
+    // The opponent robot's stored appearance (mask, missiles, shields: 0..2 each).
+    std::array<uint8_t, 3> opponentAppearance{};
 };
 
 } // namespace Vantor::Velk

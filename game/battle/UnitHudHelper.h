@@ -18,6 +18,9 @@ struct UnitHudHelper {
     // 1: made for the player's side.
     int32_t playerSide = 0;
     int32_t shown = 0;
+    // 0x2: the unit left the field; its effect handles' flags (0x8 the same).
+    uint32_t flags = 0;
+    std::array<uint32_t, 19> effectFlags{};
 };
 
 struct UnitAreaAnchor {

@@ -1,5 +1,6 @@
 #include "game/battle/UnitStamina.h"
 
+#include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleUnit.h"

@@ -206,6 +206,8 @@ public:
     int32_t GetMissionSeries(int32_t id) const;                    // -1 when not found
     int32_t GetMissionBattleKind(int32_t id) const;                // 0 when not found
     int32_t GetMissionField4c(int32_t id) const;                   // 0 when not found
+    // The mission's music cue of a side (0: field 0x2c, 1: field 0x30); 0 when not found or another side.
+    int32_t GetMissionSideCue(int32_t id, int32_t side) const;
     int32_t GetMissionProfileRow(int32_t id) const;                // 0 when not found
     int32_t GetMissionArrayValue(int32_t id, int32_t index) const; // 0 when not found
     // Mission rows (table 8, 144 bytes) by row: the count and the row address (null out of range).

@@ -236,6 +236,14 @@ int32_t CardDatabase::GetMissionField4c(int32_t id) const {
     return mission != nullptr ? Read<int32_t>(mission, 0x4c) : 0;
 }
 
+int32_t CardDatabase::GetMissionSideCue(int32_t id, int32_t side) const {
+    const uint8_t* mission = FindMission(id);
+    if (mission == nullptr || (side != 0 && side != 1)) {
+        return 0;
+    }
+    return Read<int32_t>(mission, side == 0 ? 0x2c : 0x30);
+}
+
 int32_t CardDatabase::GetMissionProfileRow(int32_t id) const {
     const uint8_t* mission = FindMission(id);
     return mission != nullptr ? Read<int32_t>(mission, 0x58) : 0;

@@ -491,6 +491,16 @@ bool SoundManager::IsBgmHeld() {
     return m_bgmHeld;
 }
 
+uint32_t SoundManager::GetFlagWord() {
+    SoundLock lock(m_lock);
+    return m_flagWord;
+}
+
+void SoundManager::SetFlagWord(uint32_t flags) {
+    SoundLock lock(m_lock);
+    m_flagWord = flags;
+}
+
 bool SoundManager::IsBroadcastSilenced() {
     SoundLock lock(m_lock);
     return m_broadcastSilenced;

@@ -135,6 +135,9 @@ public:
     void SetBgmHeld(bool held);
     bool IsBgmHeld();
     bool IsBroadcastSilenced();
+    // The audio flag word (bit 0 set at start); callers clear bits around calls of their own.
+    uint32_t GetFlagWord();
+    void SetFlagWord(uint32_t flags);
 
     // The platform's broadcast callbacks (main thread).
     void OnBroadcastStart();
@@ -167,6 +170,7 @@ private:
     int32_t m_currentBgmCue = -1;
     int32_t m_currentBgmSheet = -1;
     bool m_bgmHeld = false;
+    uint32_t m_flagWord = 1;
     float m_seVolume = 1.0f;
     float m_bgmVolume = 1.0f;
     bool m_muted = false;

@@ -3,6 +3,7 @@
 namespace Vantor::Velk {
 
 int32_t GameInputLock = 0;
+int32_t GuidedBattleFlag = 0;
 
 UiButtonLatch& UiButtonLatch::GetInstance() {
     static UiButtonLatch latch;

@@ -9,6 +9,9 @@ namespace Vantor::Velk {
 
 // While 1 the game's button queries (triggered, repeated, released) report nothing.
 extern int32_t GameInputLock;
+// 1 while a guided battle runs (the hero-lab tutorial missions and some story steps set it): the
+// battle's guide bar and pause menu show the guided items.
+extern int32_t GuidedBattleFlag;
 
 class UiButtonLatch {
 public:

@@ -5,6 +5,7 @@
 // derive from it and override what they need; a battle character's ten ability slots own them, or
 // the battle state's system and team lists. Main thread only.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -186,6 +187,11 @@ public:
     int32_t linkMarkerPattern = 0;
     int32_t targetGetsDebuff = 0;
     int32_t plateStyle = 1;
+    // The record's damage factor and stamina damage as the ability cinematics apply them.
+    float damageFactor = 1.0f;
+    int32_t staminaDamage = 0;
+    // Flags of the ability's two effect instances (0x8: hidden).
+    std::array<uint32_t, 2> effectInstanceFlags{};
 };
 
 // The side tests of the running attack: the unit is in the acting team's current order list, or is

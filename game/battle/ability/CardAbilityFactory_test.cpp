@@ -274,7 +274,7 @@ TEST_F(CardAbilityFactoryTest, RebuildingDeletesEachFormerAbilityOnceAndNumbersT
     EXPECT_EQ(nullptr, unit->chara.GetAbility(4));
     EXPECT_NE(nullptr, unit->chara.GetAbility(8));
 
-    unit->BecomeSummonedApp();
+    unit->BeginSummonSupport(0, 0, 0, 0);
     EXPECT_EQ(12, FactoryTestPower::deletions); // the new slots 0 and 2, and slot 8
     ASSERT_NE(nullptr, unit->chara.GetAbility(0));
     EXPECT_EQ(3, unit->chara.GetAbility(0)->activationKind);

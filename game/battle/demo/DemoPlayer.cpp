@@ -33,20 +33,42 @@ BattleCharaModel* DemoPlayer::GetActorModel(int32_t index) const {
     return index >= 0 && index < kActorCount ? m_models[static_cast<size_t>(index)] : nullptr;
 }
 
+void DemoPlayer::SetDefenderActor(int32_t index, BattleChara* chara, BattleCharaModel* model) {
+    if (index < 0 || index >= kActorCount) {
+        return;
+    }
+    m_defenders[static_cast<size_t>(index)] = chara;
+    m_defenderModels[static_cast<size_t>(index)] = model;
+}
+
+BattleChara* DemoPlayer::GetDefenderActor(int32_t index) const {
+    return index >= 0 && index < kActorCount ? m_defenders[static_cast<size_t>(index)] : nullptr;
+}
+
+BattleCharaModel* DemoPlayer::GetDefenderActorModel(int32_t index) const {
+    return index >= 0 && index < kActorCount ? m_defenderModels[static_cast<size_t>(index)] : nullptr;
+}
+
 void DemoPlayer::ClearActors() {
     m_actors.fill(nullptr);
     m_models.fill(nullptr);
+    m_defenders.fill(nullptr);
+    m_defenderModels.fill(nullptr);
 }
 
 void DemoPlayer::DropActor(const BattleChara* chara, const BattleCharaModel* model) {
-    for (size_t index = 0; index < m_actors.size(); ++index) {
-        if (chara != nullptr && m_actors[index] == chara) {
-            m_actors[index] = nullptr;
+    auto drop = [&](std::array<BattleChara*, kActorCount>& actors, std::array<BattleCharaModel*, kActorCount>& models) {
+        for (size_t index = 0; index < actors.size(); ++index) {
+            if (chara != nullptr && actors[index] == chara) {
+                actors[index] = nullptr;
+            }
+            if (model != nullptr && models[index] == model) {
+                models[index] = nullptr;
+            }
         }
-        if (model != nullptr && m_models[index] == model) {
-            m_models[index] = nullptr;
-        }
-    }
+    };
+    drop(m_actors, m_models);
+    drop(m_defenders, m_defenderModels);
 }
 
 void DemoPlayer::PlayDemoFromSlot(int32_t category, const std::string& name) {

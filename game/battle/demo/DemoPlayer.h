@@ -20,7 +20,8 @@ class DamageFigure;
 
 class DemoPlayer {
 public:
-    static constexpr int32_t kActorCount = 8;
+    // Actor slots of each side (attacker and defender).
+    static constexpr int32_t kActorCount = 10;
 
     DemoPlayer();
     DemoPlayer(const DemoPlayer&) = delete;
@@ -33,7 +34,11 @@ public:
     void SetActor(int32_t index, BattleChara* chara, BattleCharaModel* model);
     BattleChara* GetActor(int32_t index) const;
     BattleCharaModel* GetActorModel(int32_t index) const;
-    // Clears every actor reference.
+    // The defender side's slots (0..9), as SetActor for the attacker side.
+    void SetDefenderActor(int32_t index, BattleChara* chara, BattleCharaModel* model);
+    BattleChara* GetDefenderActor(int32_t index) const;
+    BattleCharaModel* GetDefenderActorModel(int32_t index) const;
+    // Clears every actor reference of both sides.
     void ClearActors();
     // Clears every reference to the character and to its model.
     void DropActor(const BattleChara* chara, const BattleCharaModel* model);
@@ -65,11 +70,19 @@ private:
 public:
     // The colour (ARGB) the battle clears its render target with.
     uint32_t clearColour = 0xFF000000u;
+    // The team that plays the attacker side (0 or 1).
+    int32_t attackerTeam = 0;
+    // The ability slot (resource category 0) whose demo started last, and the one the ability
+    // cinematics prefer; -1 none.
+    int32_t lastAbilitySlot = -1;
+    int32_t abilitySlotOverride = -1;
     // The damage figure the HP plates show when an attack's damage ends; may hold none.
     std::unique_ptr<DamageFigure> damageFigure;
 
 private:
     std::array<BattleCharaModel*, kActorCount> m_models{};
+    std::array<BattleChara*, kActorCount> m_defenders{};
+    std::array<BattleCharaModel*, kActorCount> m_defenderModels{};
     bool m_running = false;
     int64_t m_steps = 0;
     int64_t m_draws = 0;

@@ -58,6 +58,9 @@ public:
     // chapter reads as cleared.
     bool IsChapterCleared(int32_t /*chapter*/) const { return false; }
     Route route;
+    // The kind of the current story battle (9: a battle with its own music) and its two music values.
+    int32_t battleKind = 0;
+    int32_t battleMusic[2] = {0, 0};
 
     // The persistent state kept in the story save block.
     std::map<int32_t, uint8_t> scenarioStates;     // scenario id -> 1 cleared, 2 opened, 3 entered

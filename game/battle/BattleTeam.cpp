@@ -334,7 +334,7 @@ int32_t BattleTeam::FindFreeSlot() const {
 bool BattleTeam::HasAbleZoneUnit() const {
     return std::any_of(units.begin(), units.end(), [](const std::unique_ptr<BattleUnit>& unit) {
         return unit && unit->chara.specialKind >= 0 && unit->chara.specialKind <= 2 && unit->zone != 0 &&
-               unit->stamina.value > 0;
+               unit->stamina.stamina > 0;
     });
 }
 
@@ -462,7 +462,7 @@ int32_t BattleTeam::ZoneFromStamina(int32_t slot, uint32_t d) const {
         LogPrint("battle", "BattleTeam: no unit in slot %d for a stamina zone", slot);
         return 0;
     }
-    const int32_t q = unit->stamina.value / kTeamStaminaPerZone;
+    const int32_t q = unit->stamina.stamina / kTeamStaminaPerZone;
     const auto randomRule = [q]() -> int32_t {
         return q < 3 ? 0 : static_cast<int32_t>(NextTeamContextRandom() % 3u) + 1;
     };
@@ -508,7 +508,7 @@ void BattleTeam::AssignZones() {
         if (unit == nullptr) {
             continue;
         }
-        const int32_t s = unit->stamina.value;
+        const int32_t s = unit->stamina.stamina;
         int32_t zone = -1;
         bool settled = false;
         if (remote) {
@@ -616,7 +616,7 @@ void BattleTeam::ResetUnitMarks(bool restore) {
         }
         unit->selection = -1;
         if (restore) {
-            unit->tint = unit->stamina.value > 0 ? 0u : BattleUnit::kExhaustedTint;
+            unit->tint = unit->stamina.stamina > 0 ? 0u : BattleUnit::kExhaustedTint;
         } else {
             unit->tint &= kTeamTintTopByte;
         }
@@ -662,7 +662,7 @@ void BattleTeam::UpdateAuras() {
             continue;
         }
         const int32_t state = unit->chara.specialKind;
-        if (state >= 0 && state <= 2 && unit->zone != 0 && unit->stamina.value > 0) {
+        if (state >= 0 && state <= 2 && unit->zone != 0 && unit->stamina.stamina > 0) {
             const int32_t tension = unit->stamina.tension;
             if (tension < 50) {
                 model->ApplyAura(1, 1.0f);

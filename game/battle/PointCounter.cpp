@@ -1,5 +1,9 @@
 #include "game/battle/PointCounter.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 namespace Vantor::Velk {
 
 namespace {

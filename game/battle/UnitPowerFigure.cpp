@@ -23,7 +23,7 @@ int32_t UnitPowerFigure::Update() {
         return 0;
     }
     const int32_t oldBase = base;
-    const int32_t s = unit->stamina.value;
+    const int32_t s = unit->stamina.stamina;
     int32_t z = unit->zone;
     if ((unit->flags & BattleUnit::kFlagStance) != 0) {
         z = unit->selection == -1 ? -1 : -2;

@@ -25,7 +25,7 @@ TEST(UnitPowerFigureTest, BaseAndChargeByZoneAndStamina) {
     for (const Case& c : cases) {
         BattleUnit unit;
         unit.zone = c.zone;
-        unit.stamina.value = c.stamina;
+        unit.stamina.stamina = c.stamina;
         unit.flags = c.flags;
         unit.selection = c.selection;
         UnitPowerFigure figure(&unit);
@@ -40,7 +40,7 @@ TEST(UnitPowerFigureTest, BaseAndChargeByZoneAndStamina) {
 TEST(UnitPowerFigureTest, StatChannelsRaiseTheTargetInStepsOfTen) {
     BattleUnit unit;
     unit.zone = 1;
-    unit.stamina.value = 60;
+    unit.stamina.stamina = 60;
     UnitPowerFigure figure(&unit);
     figure.bonus = 200;
     unit.chara.MulFloat(18, 1.5f, StatLayer::Battle);
@@ -60,7 +60,7 @@ TEST(UnitPowerFigureTest, StatChannelsRaiseTheTargetInStepsOfTen) {
 TEST(UnitPowerFigureTest, TheShownValueCountsToItsTargetInThirteenSteps) {
     BattleUnit unit;
     unit.zone = 1;
-    unit.stamina.value = 30;
+    unit.stamina.stamina = 30;
     UnitPowerFigure figure(&unit);
     figure.flags = 0; // enabled
     figure.bonus = 300; // target 1300
@@ -78,7 +78,7 @@ TEST(UnitPowerFigureTest, TheShownValueCountsToItsTargetInThirteenSteps) {
     BattleUnit other;
     other.teamIndex = 1;
     other.zone = 1;
-    other.stamina.value = 30;
+    other.stamina.stamina = 30;
     UnitPowerFigure quiet(&other);
     quiet.flags = 0;
     quiet.Update();

@@ -11,11 +11,6 @@ namespace Vantor::Velk {
 
 namespace {
 
-size_t StaminaLayerIndex(StatLayer layer) {
-    const int32_t index = static_cast<int32_t>(layer);
-    return index >= 0 && index < 3 ? static_cast<size_t>(index) : 0;
-}
-
 // Battle (0) and round (1) only.
 bool StaminaTwoLayer(StatLayer layer) {
     return layer == StatLayer::Battle || layer == StatLayer::Round;
@@ -40,7 +35,7 @@ float UnitStamina::ClashFactor() const {
     if (ClashManager::GetInstance().GetOutcome() != unit->teamIndex + 2) {
         return 1.0f;
     }
-    return clashFactor[1] * clashFactor[0];
+    return roundClashFactor * clashFactor;
 }
 
 bool UnitStamina::IsInPlay() const {
@@ -49,16 +44,17 @@ bool UnitStamina::IsInPlay() const {
 
 void UnitStamina::RefreshTint() {
     if (unit != nullptr) {
-        unit->tint = value <= 0 ? BattleUnit::kExhaustedTint : 0u;
+        unit->tint = stamina <= 0 ? BattleUnit::kExhaustedTint : 0u;
     }
 }
 
 void UnitStamina::AddInt(int32_t channel, int32_t amount, StatLayer layer) {
-    const size_t index = StaminaLayerIndex(layer);
+    const bool battle = layer == StatLayer::Battle;
     switch (channel) {
     case kReductionCode:
         if (StaminaTwoLayer(layer)) {
-            reduction[index] = SaturateToInt32(int64_t{reduction[index]} + amount);
+            int32_t& bonus = battle ? reductionBonus : roundReductionBonus;
+            bonus = SaturateToInt32(int64_t{bonus} + amount);
         }
         break;
     case kEndureCode:
@@ -67,22 +63,25 @@ void UnitStamina::AddInt(int32_t channel, int32_t amount, StatLayer layer) {
         }
         break;
     case kRecoveryCode:
-        recovery[index] = SaturateToInt32(int64_t{recovery[index]} + amount);
+        if (StaminaTwoLayer(layer)) {
+            int32_t& bonus = battle ? recoveryBonus : roundRecoveryBonus;
+            bonus = SaturateToInt32(int64_t{bonus} + amount);
+        }
         break;
     case kAddCode:
         Recover(amount);
         break;
     case kLossCode:
         // Never below 1; a unit already at 1 or less keeps what it has.
-        if (!immune && IsInPlay() && value > 1 && amount > 0) {
-            value = static_cast<int32_t>(std::max<int64_t>(int64_t{value} - amount, 1));
+        if (!immune && IsInPlay() && stamina > 1 && amount > 0) {
+            stamina = static_cast<int32_t>(std::max<int64_t>(int64_t{stamina} - amount, 1));
         }
         break;
     case kHitCode:
         Damage(amount, 0, 0);
         break;
     case kLiveHitCode:
-        if (value > 0) {
+        if (stamina > 0) {
             Damage(amount, 1, 0);
         }
         break;
@@ -93,16 +92,17 @@ void UnitStamina::AddInt(int32_t channel, int32_t amount, StatLayer layer) {
 
 void UnitStamina::MulFloat(int32_t channel, float factor, StatLayer layer) {
     if (channel == kLossFactorCode && layer == StatLayer::Battle) {
-        lossFactor *= factor;
+        damageFactor *= factor;
     } else if (channel == kClashFactorCode && StaminaTwoLayer(layer)) {
-        clashFactor[StaminaLayerIndex(layer)] *= factor;
+        (layer == StatLayer::Battle ? clashFactor : roundClashFactor) *= factor;
     } else if (channel == kRecoveryCode && layer == StatLayer::Battle) {
-        recovery[0] = SaturateToInt32(int64_t{recovery[0]} +
-                                      TruncateToInt32(static_cast<float>(int64_t{recoveryBase} + recovery[0]) * (factor - 1.0f)));
-        recovery[1] = TruncateToInt32(static_cast<float>(recovery[1]) * factor);
+        recoveryBonus = SaturateToInt32(int64_t{recoveryBonus} +
+                                        TruncateToInt32(static_cast<float>(int64_t{recoveryBase} + recoveryBonus) * (factor - 1.0f)));
+        roundRecoveryBonus = TruncateToInt32(static_cast<float>(roundRecoveryBonus) * factor);
     } else if (channel == kRecoveryCode && layer == StatLayer::Round) {
-        const int64_t total = int64_t{recovery[0]} + recoveryBase + recovery[1];
-        recovery[1] = SaturateToInt32(int64_t{recovery[1]} + TruncateToInt32(static_cast<float>(total) * (factor - 1.0f)));
+        const int64_t total = int64_t{recoveryBonus} + recoveryBase + roundRecoveryBonus;
+        roundRecoveryBonus =
+            SaturateToInt32(int64_t{roundRecoveryBonus} + TruncateToInt32(static_cast<float>(total) * (factor - 1.0f)));
     }
 }
 
@@ -110,8 +110,8 @@ void UnitStamina::SetInt(int32_t channel, int32_t v, StatLayer layer) {
     switch (channel) {
     case kReductionCode:
     case kRecoveryCode: {
-        int32_t* battle = channel == kReductionCode ? &reduction[0] : &recovery[0];
-        int32_t* round = channel == kReductionCode ? &reduction[1] : &recovery[1];
+        int32_t* battle = channel == kReductionCode ? &reductionBonus : &recoveryBonus;
+        int32_t* round = channel == kReductionCode ? &roundReductionBonus : &roundRecoveryBonus;
         const int32_t base = channel == kReductionCode ? reductionBase : recoveryBase;
         if (layer == StatLayer::Battle) {
             *battle = SaturateToInt32(int64_t{v} - base);
@@ -123,12 +123,12 @@ void UnitStamina::SetInt(int32_t channel, int32_t v, StatLayer layer) {
     }
     case kRestoreCode:
         if (layer == StatLayer::Battle) {
-            value = restoreStamina > 0 ? restoreStamina : 1;
+            stamina = restoreStamina > 0 ? restoreStamina : 1;
         }
         break;
     case kLossCode:
-        if (!immune && IsInPlay() && value > 0) {
-            value = std::max(v, 1);
+        if (!immune && IsInPlay() && stamina > 0) {
+            stamina = std::max(v, 1);
         }
         break;
     default:
@@ -136,68 +136,84 @@ void UnitStamina::SetInt(int32_t channel, int32_t v, StatLayer layer) {
     }
 }
 
-void UnitStamina::SetFlag(int32_t channel, bool on, StatLayer layer) {
-    if (channel != kNoLossFlag && channel != kKeepOneFlag && channel != kLimitedRecoveryFlag) {
+void UnitStamina::SetFlag(int32_t /*channel*/, bool /*on*/, StatLayer /*layer*/) {}
+
+void UnitStamina::SetStateFlag(int32_t kind, bool on, StatLayer layer) {
+    if (kind != kNoLossFlag && kind != kKeepOneFlag && kind != kLimitedRecoveryFlag) {
         return;
     }
-    if (channel == kLimitedRecoveryFlag && !StaminaTwoLayer(layer)) {
+    if (kind == kLimitedRecoveryFlag && !StaminaTwoLayer(layer)) {
         return;
     }
-    const uint32_t bit = 1u << channel;
-    uint32_t& word = flags[StaminaLayerIndex(layer)];
-    word = on ? (word | bit) : (word & ~bit);
+    uint32_t* word = nullptr;
+    switch (layer) {
+    case StatLayer::Battle:
+        word = &stateFlags;
+        break;
+    case StatLayer::Round:
+        word = &roundStateFlags;
+        break;
+    case StatLayer::Attack:
+        word = &attackStateFlags;
+        break;
+    }
+    if (word == nullptr) {
+        return;
+    }
+    const uint32_t bit = 1u << kind;
+    *word = on ? (*word | bit) : (*word & ~bit);
 }
 
 int32_t UnitStamina::GetRecovery() const {
-    return SaturateToInt32(static_cast<int64_t>(recovery[0]) + recovery[1] + recovery[2]);
+    return SaturateToInt32(static_cast<int64_t>(recoveryBonus) + roundRecoveryBonus);
 }
 
-bool UnitStamina::HasFlag(int32_t channel) const {
-    if (channel < 0 || channel > kLimitedRecoveryFlag) {
+bool UnitStamina::HasFlag(int32_t kind) const {
+    if (kind < 0 || kind > kLimitedRecoveryFlag) {
         return false;
     }
-    const uint32_t bit = 1u << channel;
-    return ((flags[0] | flags[1] | flags[2]) & bit) != 0;
+    const uint32_t bit = 1u << kind;
+    return ((stateFlags | roundStateFlags | attackStateFlags) & bit) != 0;
 }
 
 void UnitStamina::ResetRound() {
-    recovery[1] = 0;
-    reduction[1] = 0;
-    clashFactor[1] = 1.0f;
-    flags[1] = 0;
+    roundRecoveryBonus = 0;
+    roundReductionBonus = 0;
+    roundClashFactor = 1.0f;
+    roundStateFlags = 0;
     chargeCost = 0;
 }
 
 void UnitStamina::SetStamina(int32_t v) {
-    value = std::max(v, 0);
-    shownStamina = value;
+    stamina = std::max(v, 0);
+    shownStamina = stamina;
 }
 
 void UnitStamina::SetPreRound() {
     scale = 1.0f;
-    restoreStamina = value;
-    shownStamina = value;
+    restoreStamina = stamina;
+    shownStamina = stamina;
     tension = 0;
 }
 
 void UnitStamina::Fill() {
-    value = kFull;
+    stamina = kFull;
     restoreStamina = kFull;
     shownStamina = kFull;
 }
 
 void UnitStamina::Update() {
-    if (shownStamina > value) {
-        shownStamina = value;
-    } else if (shownStamina < value) {
+    if (shownStamina > stamina) {
+        shownStamina = stamina;
+    } else if (shownStamina < stamina) {
         ++shownStamina;
     }
 }
 
 float UnitStamina::DamageFactor() const {
-    const int64_t percent = std::clamp<int64_t>(int64_t{reduction[1]} + reduction[0] + reductionBase, 0, 100);
+    const int64_t percent = std::clamp<int64_t>(int64_t{roundReductionBonus} + reductionBonus + reductionBase, 0, 100);
     const float kept = 1.0f - static_cast<float>(percent) * 0.01f;
-    return ClashFactor() * kept * lossFactor;
+    return ClashFactor() * kept * damageFactor;
 }
 
 bool UnitStamina::IsProtected() const {
@@ -205,7 +221,7 @@ bool UnitStamina::IsProtected() const {
 }
 
 void UnitStamina::Recover(int32_t amount) {
-    value = static_cast<int32_t>(std::min<int64_t>(int64_t{value} + amount, kFull));
+    stamina = static_cast<int32_t>(std::min<int64_t>(int64_t{stamina} + amount, kFull));
     RefreshTint();
 }
 
@@ -219,13 +235,13 @@ void UnitStamina::Damage(int32_t amount, int32_t keepAlive, int32_t flat) {
         const int64_t raw = int64_t{amount} + attackDamageBonus;
         damage = flat == 1 ? raw : TruncateToInt32(DamageFactor() * static_cast<float>(raw));
     }
-    const bool hadStamina = value > 0;
-    value = SaturateToInt32(int64_t{value} - damage);
-    if (value <= 0) {
-        value = 0;
+    const bool hadStamina = stamina > 0;
+    stamina = SaturateToInt32(int64_t{stamina} - damage);
+    if (stamina <= 0) {
+        stamina = 0;
         const bool enduring = HasFlag(kKeepOneFlag);
         if (enduring || endureCharges > 0 || keepAlive == 1) {
-            value = 1;
+            stamina = 1;
             if (endureCharges > 0 && !(enduring && endureCharges == 1)) {
                 --endureCharges;
             }
@@ -238,14 +254,14 @@ void UnitStamina::Damage(int32_t amount, int32_t keepAlive, int32_t flat) {
     }
     RefreshTint();
     attackDamageBonus = 0;
-    flags[2] = 0;
+    attackStateFlags = 0;
 }
 
 int32_t UnitStamina::RecoveryAmount() const {
     if (HasFlag(kLimitedRecoveryFlag)) {
         return 1;
     }
-    return std::max(SaturateToInt32(int64_t{recovery[1]} + recovery[0] + recoveryBase), 1);
+    return std::max(SaturateToInt32(int64_t{roundRecoveryBonus} + recoveryBonus + recoveryBase), 1);
 }
 
 void UnitStamina::EndRound() {
@@ -254,11 +270,11 @@ void UnitStamina::EndRound() {
     }
     const int32_t zone = unit != nullptr ? unit->zone : 0;
     if (zone > 0) {
-        if (chargeCost > 0 && IsInPlay() && value > 0) {
-            value = static_cast<int32_t>(std::max<int64_t>(int64_t{value} - chargeCost, 1));
+        if (chargeCost > 0 && IsInPlay() && stamina > 0) {
+            stamina = static_cast<int32_t>(std::max<int64_t>(int64_t{stamina} - chargeCost, 1));
         }
     } else {
-        value = static_cast<int32_t>(std::min<int64_t>(int64_t{value} + RecoveryAmount(), kFull));
+        stamina = static_cast<int32_t>(std::min<int64_t>(int64_t{stamina} + RecoveryAmount(), kFull));
         RefreshTint();
         if (unit != nullptr && unit->teamIndex == 0) {
             if (BattleState* state = StaminaBattleState()) {

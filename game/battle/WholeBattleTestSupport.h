@@ -280,7 +280,7 @@ public:
                 if (unit == nullptr) {
                     continue;
                 }
-                unit->stamina.value = 100;
+                unit->stamina.stamina = 100;
                 std::set<int32_t> codes = {Timing::kEndRound};
                 if (slot % 3 == 0) {
                     codes.insert({Timing::kBattleBegin, Timing::kStartSecond});

@@ -38,6 +38,13 @@ public:
     TutorialPhase* currentPhase = nullptr;
     // Non-zero: no team combo unit counts as ready.
     int32_t blocksComboReadiness = 0;
+    // Non-zero: the clash holds; the energy plate's points stay; the energy plates show their
+    // simple form; player 1's energy plate stands still. The clash lesson's target value.
+    int32_t holdsClash = 0;
+    int32_t freezesEnergyPoints = 0;
+    int32_t simpleEnergyPlate = 0;
+    int32_t freezesPlayerOnePlate = 0;
+    float clashLessonTarget = 0.0f;
     int64_t overlayDraws = 0;
 };
 

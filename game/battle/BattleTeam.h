@@ -215,6 +215,15 @@ struct BattleTeam : public StatTarget {
     };
     bool hasQuellanLevel = false;
     QuellanLevel quellanLevel;
+    // Clash values: the miracle factor, the winner bonus's power extra, energy multiplier and stock
+    // extra, the always-bonus flag, the perfect stops counted and the pending clash line (-1 none).
+    float miracleFactor = 1.0f;
+    int32_t clashPowerExtra = 0;
+    int32_t clashEnergyMultiplier = 0;
+    int32_t clashStockExtra = 0;
+    int32_t clashAlwaysBonus = 0;
+    int32_t perfectCount = 0;
+    int32_t pendingClashLine = -1;
 };
 
 // The zone (0..3) a computer-opponent profile lists for a unit slot in a round, read from the game

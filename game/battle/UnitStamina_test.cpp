@@ -5,6 +5,7 @@
 #include "game/battle/BattleSessionTestSupport.h"
 #include "game/battle/BattleUnit.h"
 #include "game/battle/ClashManager.h"
+#include "game/battle/ClashState.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +176,8 @@ TEST_F(UnitStaminaBattleTest, TheClashFactorsCountOnlyForTheActingWinner) {
     for (const Case& c : cases) {
         ClashManager::GetInstance().DeletePrompt();
         if (c.prompt) {
-            ClashManager::GetInstance().CreatePrompt()->winner = c.winner;
+            ClashManager::GetInstance().CreatePrompt();
+            ClashState::GetInstance().winner = c.winner;
         }
         field->orders[0].acting = c.actingTeam == 0 ? 1 : 0;
         UnitStaminaTestUnit test(80);
@@ -195,10 +197,12 @@ TEST_F(UnitStaminaBattleTest, TheClashFactorsCountOnlyForTheActingWinner) {
     ClashPrompt* prompt = clash.CreatePrompt();
     EXPECT_EQ(prompt, clash.CreatePrompt());
     for (const auto& [winner, outcome] : {std::pair{0, 0}, std::pair{1, 2}, std::pair{2, 3}, std::pair{7, 0}}) {
-        prompt->winner = winner;
+        ClashState::GetInstance().winner = winner;
         EXPECT_EQ(outcome, clash.GetOutcome());
         EXPECT_EQ(outcome, prompt->outcome);
     }
+    ClashState::GetInstance().Clear();
+    clash.DeletePrompt();
 }
 
 TEST_F(UnitStaminaBattleTest, ExhaustingHitsAndRestsKeepTheBattleCounters) {

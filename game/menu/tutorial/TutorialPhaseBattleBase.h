@@ -39,12 +39,13 @@ public:
     // Non-zero: no team combo unit counts as ready.
     int32_t blocksComboReadiness = 0;
     // Non-zero: the clash holds; the energy plate's points stay; the energy plates show their
-    // simple form; player 1's energy plate stands still. The clash lesson's target value.
+    // simple form; player 1's energy plate stands still. The clash lesson's target value (below 0
+    // none).
     int32_t holdsClash = 0;
     int32_t freezesEnergyPoints = 0;
     int32_t simpleEnergyPlate = 0;
     int32_t freezesPlayerOnePlate = 0;
-    float clashLessonTarget = 0.0f;
+    float clashLessonTarget = -1.0f;
     int64_t overlayDraws = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleLayout.h"
+#include "game/battle/BattleRandomState.h"
 #include "game/battle/BattleSession.h"
 #include "game/battle/BattleTeamSet.h"
 #include "game/battle/BattleEffect.h"
@@ -807,6 +808,62 @@ void BattleTeam::ResetModifiers() {
     const TeamModes modes = CurrentTeamModes();
     if (modes.playMode == kTeamOnlineMode && modes.subMode == kTeamBattleSubMode) {
         TeamBattleSystem::GetInstance().ClearRoundTree();
+    }
+}
+
+namespace {
+
+std::vector<BattleUnit*> EligibleUnits(const BattleUnit* acting, bool attackersOnly) {
+    std::vector<BattleUnit*> candidates;
+    BattleManager* manager = GetBattleManager();
+    if (acting == nullptr || manager == nullptr) {
+        return candidates;
+    }
+    const std::shared_ptr<BattleTeam>& team = manager->GetTeam(acting->teamIndex);
+    if (!team) {
+        return candidates;
+    }
+    for (int32_t slot = 0; slot < BattleTeam::kUnitSlots; ++slot) {
+        BattleUnit* unit = team->GetLiveUnit(slot);
+        if (unit != nullptr && unit->chara.specialKind <= 2 && (!attackersOnly || unit->zone > 0)) {
+            candidates.push_back(unit);
+        }
+    }
+    return candidates;
+}
+
+} // namespace
+
+void PickUnitsInRandomOrder(const BattleUnit* acting, std::vector<BattleUnit*>* out, int32_t attackersOnly) {
+    if (out == nullptr) {
+        return;
+    }
+    out->clear();
+    std::vector<BattleUnit*> candidates = EligibleUnits(acting, attackersOnly != 0);
+    while (!candidates.empty()) {
+        const size_t pick = NextBattleRandom() % static_cast<uint32_t>(candidates.size());
+        out->push_back(candidates[pick]);
+        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
+    }
+}
+
+void PickUnitsInPermutation(const BattleUnit* acting, std::vector<BattleUnit*>* out, int64_t permutation) {
+    if (out == nullptr) {
+        return;
+    }
+    out->clear();
+    std::vector<BattleUnit*> candidates = EligibleUnits(acting, false);
+    int64_t count = 1;
+    for (int64_t n = 2; n <= static_cast<int64_t>(candidates.size()); ++n) {
+        count *= n;
+    }
+    // A negative number is taken into 0..c!-1 as well.
+    int64_t a = ((permutation % count) + count) % count;
+    for (int64_t i = static_cast<int64_t>(candidates.size()); i >= 1; --i) {
+        const size_t pick = static_cast<size_t>(a % i);
+        out->push_back(candidates[pick]);
+        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
+        a /= i;
     }
 }
 

@@ -226,6 +226,13 @@ struct BattleTeam : public StatTarget {
     int32_t pendingClashLine = -1;
 };
 
+// The eligible units of the acting unit's side (present, special kind 2 or less; with attackersOnly
+// also in a zone), in slot order, into `out` (cleared first): in random order, one step of the shared
+// battle seed per pick; or in the order of permutation number `permutation` (taken modulo c!; 0 the
+// slot order).
+void PickUnitsInRandomOrder(const BattleUnit* acting, std::vector<BattleUnit*>* out, int32_t attackersOnly);
+void PickUnitsInPermutation(const BattleUnit* acting, std::vector<BattleUnit*>* out, int64_t permutation);
+
 // The zone (0..3) a computer-opponent profile lists for a unit slot in a round, read from the game
 // data by the profile's table row (BattleGameData ProfileZones); -1 when it lists none, for null, and
 // for a profile that is not a row of the loaded card database (such as its shared default).

@@ -224,6 +224,15 @@ struct BattleTeam : public StatTarget {
     int32_t clashAlwaysBonus = 0;
     int32_t perfectCount = 0;
     int32_t pendingClashLine = -1;
+    // The stock record (team 0): enabled, the stock count 1..8, the unit whose plate shows it and the
+    // count that plate was last told.
+    struct StockRecord {
+        int32_t enabled = 0;
+        int32_t count = 1;
+        BattleUnit* unit = nullptr;
+        int32_t shownCount = 0;
+    };
+    StockRecord stock;
 };
 
 // The eligible units of the acting unit's side (present, special kind 2 or less; with attackersOnly

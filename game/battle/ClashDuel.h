@@ -60,6 +60,9 @@ public:
     int32_t newBalls = 0;
     // The countdown digit: 3 - trunc((player 1's frames - 1) / 60).
     int32_t countdownDigit = 3;
+    // The charge status the demo sequencer reads when it resolves a clash (0 none, 1, 2 or 3); no
+    // step of the clash writes it.
+    int32_t chargeStatus = 0;
 
 private:
     void Win(int32_t side);

@@ -46,6 +46,9 @@ public:
     int32_t simpleEnergyPlate = 0;
     int32_t freezesPlayerOnePlate = 0;
     float clashLessonTarget = -1.0f;
+    // Non-zero: no in-demo ability opens; in-demo abilities of series 4 to 27 do not open.
+    int32_t abilitiesOff = 0;
+    int32_t middleSeriesOff = 0;
     int64_t overlayDraws = 0;
 };
 

@@ -73,8 +73,7 @@ bool IsLiving(const BattleUnit* unit) {
 }
 
 uint32_t NextTeamContextRandom() {
-    BattleContext* context = GetBattleContext();
-    return context != nullptr ? context->random.NextUInt() : 0u;
+    return NextContextRandom();
 }
 
 int32_t CurrentTeamRound() {

@@ -225,9 +225,7 @@ void ClashDuel::StepAnnouncer() {
     case 3:
         if (result == 1) {
             DuelVoice(kDuelVoiceSheet, 66);
-            BattleContext* context = GetBattleContext();
-            const uint32_t draw = context != nullptr ? context->random.NextUInt() : 0u;
-            const bool low = (draw & 1u) != 0;
+            const bool low = (NextContextRandom() & 1u) != 0;
             if (state.side0Attacks != 0) {
                 DuelVoice(kDuelVoiceSheet, low ? 46 : 21);
             } else {

@@ -33,8 +33,7 @@ constexpr int32_t kClashNoMiracleFlag = 38;
 constexpr int32_t kClashMiracleChannel = 27;
 
 uint32_t ClashDraw() {
-    BattleContext* context = GetBattleContext();
-    return context != nullptr ? context->random.NextUInt() : 0u;
+    return NextContextRandom();
 }
 
 bool ClashPeerBattle() {

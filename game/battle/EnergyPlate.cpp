@@ -65,23 +65,24 @@ LayoutAnimHandle EnergyCreate(int32_t file, int32_t scene) {
     return manager != nullptr && scene >= 0 ? manager->Create(0, kEnergyBattleSheet, file, scene) : 0;
 }
 
-void EnergyHoldHidden(LayoutAnimHandle handle) {
+// Paused at the frame with no play range.
+void EnergyHoldAt(LayoutAnimHandle handle, float frame) {
     if (LayoutAnim* record = LayoutAnim::FromHandle(handle)) {
-        record->flags |= LayoutAnimFlag::Paused | LayoutAnimFlag::Hidden;
-        record->frame = 0.0f;
+        record->flags |= LayoutAnimFlag::Paused;
+        record->frame = frame;
         record->rangeStart = -1.0f;
         record->rangeEnd = -1.0f;
     }
 }
 
+void EnergyHoldHidden(LayoutAnimHandle handle) {
+    EnergyHoldAt(handle, 0.0f);
+    LayoutAnim::Hide(handle);
+}
+
 void EnergyHoldShown(LayoutAnimHandle handle, float frame) {
-    if (LayoutAnim* record = LayoutAnim::FromHandle(handle)) {
-        record->flags |= LayoutAnimFlag::Paused;
-        record->flags &= ~LayoutAnimFlag::Hidden;
-        record->frame = frame;
-        record->rangeStart = -1.0f;
-        record->rangeEnd = -1.0f;
-    }
+    EnergyHoldAt(handle, frame);
+    LayoutAnim::SetVisible(handle, true);
 }
 
 void EnergySetPosition(LayoutAnimHandle handle, float x, float y) {
@@ -462,12 +463,7 @@ void EnergyPlate::GaugeStep() {
         gaugeStep = 0.0f;
     }
     gaugeFrame = static_cast<int32_t>(static_cast<int64_t>(gaugeValue) % 100);
-    if (LayoutAnim* record = LayoutAnim::FromHandle(gauge)) {
-        record->flags |= LayoutAnimFlag::Paused;
-        record->frame = static_cast<float>(gaugeFrame);
-        record->rangeStart = -1.0f;
-        record->rangeEnd = -1.0f;
-    }
+    EnergyHoldAt(gauge, static_cast<float>(gaugeFrame));
 }
 
 void EnergyPlate::LampStep() {

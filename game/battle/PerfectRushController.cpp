@@ -24,8 +24,7 @@ constexpr int32_t kRushIntroFrames = 9;
 constexpr int32_t kRushHoldFrames = 30;
 
 uint32_t RushDraw() {
-    BattleContext* context = GetBattleContext();
-    return context != nullptr ? context->random.NextUInt() : 0u;
+    return NextContextRandom();
 }
 
 void RushSound(int32_t cue) {
@@ -40,23 +39,19 @@ void RushStopVoice() {
     }
 }
 
-void RushHoldHidden(LayoutAnimHandle handle) {
-    if (LayoutAnim* record = LayoutAnim::FromHandle(handle)) {
-        record->frame = 0.0f;
-        record->flags |= LayoutAnimFlag::Paused;
-        record->rangeStart = -1.0f;
-        record->rangeEnd = -1.0f;
-    }
-    LayoutAnim::Hide(handle);
-}
-
+// Paused at the frame with no play range.
 void RushHoldAt(LayoutAnimHandle handle, float frame) {
     if (LayoutAnim* record = LayoutAnim::FromHandle(handle)) {
-        record->frame = frame;
         record->flags |= LayoutAnimFlag::Paused;
+        record->frame = frame;
         record->rangeStart = -1.0f;
         record->rangeEnd = -1.0f;
     }
+}
+
+void RushHoldHidden(LayoutAnimHandle handle) {
+    RushHoldAt(handle, 0.0f);
+    LayoutAnim::Hide(handle);
 }
 
 // Played from frame 0 (unpaused, no loop, no range).

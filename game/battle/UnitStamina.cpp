@@ -4,6 +4,8 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleUnit.h"
 #include "game/battle/ClashManager.h"
+#include "game/battle/UnitPowerFigure.h"
+#include "game/resource/layout/LayoutAnimManager.h"
 
 #include <algorithm>
 
@@ -14,6 +16,28 @@ namespace {
 // Battle (0) and round (1) only.
 bool StaminaTwoLayer(StatLayer layer) {
     return layer == StatLayer::Battle || layer == StatLayer::Round;
+}
+
+constexpr int32_t kStaminaLayoutFile = 1;
+
+LayoutAnimHandle StaminaCreate(int32_t view, int32_t scene) {
+    LayoutAnimManager* manager = LayoutAnimManager::GetInstance();
+    return manager != nullptr ? manager->Create(view, 0, kStaminaLayoutFile, scene) : 0;
+}
+
+// Paused at the frame with no play range.
+void StaminaHoldAt(LayoutAnimHandle handle, float frame) {
+    if (LayoutAnim* record = LayoutAnim::FromHandle(handle)) {
+        record->flags |= LayoutAnimFlag::Paused;
+        record->frame = frame;
+        record->rangeStart = -1.0f;
+        record->rangeEnd = -1.0f;
+    }
+}
+
+void StaminaRecreate(LayoutAnimHandle& handle, int32_t view, int32_t scene) {
+    LayoutAnim::Release(&handle);
+    handle = StaminaCreate(view, scene);
 }
 
 BattleState* StaminaBattleState() {
@@ -187,6 +211,7 @@ void UnitStamina::ResetRound() {
 void UnitStamina::SetStamina(int32_t v) {
     stamina = std::max(v, 0);
     shownStamina = stamina;
+    HoldGauges();
 }
 
 void UnitStamina::SetPreRound() {
@@ -208,6 +233,16 @@ void UnitStamina::Update() {
     } else if (shownStamina < stamina) {
         ++shownStamina;
     }
+    if (displayMode == 0) {
+        return;
+    }
+    HoldGauges();
+    if (displayMode == 2 && unit != nullptr && unit->powerDisplay) {
+        SetCharge(unit->powerDisplay->Update());
+    } else {
+        RefreshState(0, 0);
+    }
+    Place();
 }
 
 float UnitStamina::DamageFactor() const {
@@ -280,6 +315,178 @@ void UnitStamina::EndRound() {
             if (BattleState* state = StaminaBattleState()) {
                 state->sideZeroRestCounter = 0;
             }
+        }
+    }
+}
+
+UnitStamina::~UnitStamina() {
+    for (auto& view : anims) {
+        for (LayoutAnimHandle& handle : view) {
+            LayoutAnim::Release(&handle);
+        }
+    }
+}
+
+void UnitStamina::HoldGauges() {
+    for (auto& view : anims) {
+        StaminaHoldAt(view[kGaugeAnim], static_cast<float>(shownStamina));
+    }
+}
+
+void UnitStamina::SetDisplayMode(int32_t mode) {
+    if (mode == displayMode) {
+        return;
+    }
+    displayMode = mode;
+    if (mode == 1) {
+        views |= kViewOnPlate;
+        Show(0, 1);
+    } else if (mode == 2) {
+        views &= ~kViewOnPlate;
+        Show(1, 1);
+    } else {
+        views &= ~kViewOnPlate;
+        Show(0, 1);
+    }
+    // The unit plate's count and status marks come with the unit plates.
+}
+
+void UnitStamina::Show(int32_t show, int32_t bothViews) {
+    if (displayMode == 0 || (unit != nullptr && unit->teamIndex == 1)) {
+        return;
+    }
+    if (show == 0) {
+        for (int32_t view = 0; view < (bothViews != 0 ? 2 : 1); ++view) {
+            if (!Draws(view)) {
+                continue;
+            }
+            views &= ~(view == 0 ? kViewScreen : kViewCardArea);
+            for (LayoutAnimHandle& handle : anims[static_cast<size_t>(view)]) {
+                LayoutAnim::Release(&handle);
+            }
+        }
+        return;
+    }
+    if (!IsInPlay()) {
+        return;
+    }
+    views |= kViewScreen | (bothViews != 0 ? kViewCardArea : 0u);
+    const int32_t battleType = unit != nullptr ? unit->chara.battleType : 0;
+    for (int32_t view = 0; view < 2; ++view) {
+        if (!Draws(view)) {
+            continue;
+        }
+        auto& set = anims[static_cast<size_t>(view)];
+        StaminaRecreate(set[kGaugeAnim], view, 0);
+        StaminaRecreate(set[kPreviewAnim], view, 1);
+        StaminaHoldAt(set[kGaugeAnim], 0.0f);
+        StaminaHoldAt(set[kPreviewAnim], 0.0f);
+        StaminaRecreate(set[6], view, 6);
+        StaminaRecreate(set[7], view, 7);
+        if (view == 0 && unit != nullptr && unit->chara.specialKind == 1) {
+            StaminaRecreate(set[kSpecialAnim], view, 38);
+            LayoutAnim::SetPatternFrame(set[kSpecialAnim], battleType == 0 ? 6.0f : (battleType == 1 ? 7.0f : 5.0f));
+            if (unit->chara.specialCardFlag != 0) {
+                StaminaRecreate(set[kSpecialAnim], view, 38);
+                LayoutAnim::SetPatternFrame(set[kSpecialAnim], battleType == 0 ? 2.0f : (battleType == 1 ? 3.0f : 1.0f));
+            }
+        }
+        if (set[kTypeAnim] == 0) {
+            set[kTypeAnim] = StaminaCreate(view, 11);
+        }
+        LayoutAnim::SetPatternFrame(set[kTypeAnim], static_cast<float>(battleType));
+    }
+    HoldGauges();
+    RefreshState(1, 0);
+    Place();
+}
+
+void UnitStamina::ShowSegments(int32_t count) {
+    for (auto& set : anims) {
+        for (int32_t segment = 0; segment < kSegmentAnims; ++segment) {
+            LayoutAnim::Release(&set[static_cast<size_t>(kFirstSegmentAnim + segment)]);
+        }
+    }
+    for (int32_t segment = 0; segment < count && 25 * (segment + 1) <= stamina; ++segment) {
+        for (int32_t view = 0; view < 2; ++view) {
+            if (Draws(view)) {
+                anims[static_cast<size_t>(view)][static_cast<size_t>(kFirstSegmentAnim + segment)] =
+                    StaminaCreate(view, segment + 2);
+            }
+        }
+    }
+}
+
+void UnitStamina::SetCharge(int32_t charge) {
+    if (charge == chargeCost) {
+        return;
+    }
+    chargeCost = charge;
+    int32_t preview = -1;
+    if (charge <= 0) {
+        ShowSegments(0);
+        if (charge < 0) {
+            preview = SaturateToInt32(int64_t{stamina} + std::max(RecoveryAmount(), 1));
+        }
+    } else {
+        const bool whole = charge == 25 || charge == 50 || charge == 75 || charge == 100;
+        ShowSegments(whole ? charge / 25 : 0);
+    }
+    RefreshState(0, preview);
+}
+
+void UnitStamina::RefreshState(int32_t forced, int32_t preview) {
+    int32_t scene = kIconProtected;
+    if (preview > 0 || stamina <= 0) {
+        scene = preview > 0 ? kIconPreview : kIconExhausted;
+    } else if (DamageFactor() > 0.0f && !HasFlag(kNoLossFlag)) {
+        if (HasFlag(kKeepOneFlag) || endureCharges > 0) {
+            scene = kIconEnduring;
+        } else {
+            scene = stamina < 5 ? kIconLow : kIconNone;
+        }
+    }
+    if (scene == stateScene && forced == 0) {
+        return;
+    }
+    stateScene = scene;
+    for (int32_t view = 0; view < 2; ++view) {
+        if (!Draws(view)) {
+            continue;
+        }
+        auto& set = anims[static_cast<size_t>(view)];
+        if (scene == kIconPreview) {
+            StaminaHoldAt(set[kPreviewAnim], static_cast<float>(preview));
+            StaminaRecreate(set[kIconAnim], view, kIconPreview);
+            LayoutAnim::SetPatternFrame(set[kIconAnim], 0.0f);
+        } else if (scene == kIconNone) {
+            LayoutAnim::Release(&set[kIconAnim]);
+        } else {
+            StaminaRecreate(set[kIconAnim], view, scene);
+        }
+        if (preview < 0) {
+            StaminaHoldAt(set[kPreviewAnim], 0.0f);
+        }
+    }
+    // The unit plate's status icon comes with the unit plates.
+}
+
+void UnitStamina::Place() {
+    if (unit == nullptr) {
+        return;
+    }
+    const int32_t slot = unit->slotIndex;
+    if (unit->teamIndex == 0 && Draws(1)) {
+        // The card area's layout position scaled to the main screen.
+        const float x = static_cast<float>(unit->GetLayoutX(slot)) * 1280.0f / 1110.0f;
+        const float y = static_cast<float>(unit->GetLayoutY(slot)) * 720.0f / 636.0f + 100.0f;
+        for (LayoutAnimHandle handle : anims[1]) {
+            LayoutAnim::SetOffset(handle, x, y, 0.0f);
+        }
+    }
+    if (Draws(0)) {
+        for (LayoutAnimHandle handle : anims[0]) {
+            LayoutAnim::SetOffset(handle, unit->GetScreenX(slot), unit->GetScreenY(slot), 0.0f);
         }
     }
 }

@@ -10,9 +10,14 @@
 // (battle, round). A unit immune to stamina loss ignores
 // channel 10. Besides the value the gauge keeps the stamina at the start of the round, the value it
 // shows (following the stamina, down at once, up by one a frame), the tension 0-100 and its scale.
-// Main thread only.
+// The display (player 1's units only): per view (0 the card-area screen, 1 the main screen's card
+// area) a gauge, a recovery preview gauge, four charge segments, a state icon and type marks, all of
+// layout file 1 of the battle sheet. Main thread only.
 
 #include "game/battle/StatTarget.h"
+#include "game/resource/layout/LayoutAnim.h"
+
+#include <array>
 
 #include <cstdint>
 
@@ -57,8 +62,48 @@ public:
     void SetPreRound();
     // Full stamina: stamina, round-start and shown value 100.
     void Fill();
-    // Per frame: the shown value follows the stamina.
+    // Per frame, while displayed: the shown value follows the stamina (down at once, up by one), the
+    // gauges follow it, the charge display (mode 2) or the state icon, then the placing.
     void Update();
+
+    // Display anims per view.
+    static constexpr int32_t kViewAnims = 11;
+    static constexpr int32_t kGaugeAnim = 0;
+    static constexpr int32_t kPreviewAnim = 1;
+    static constexpr int32_t kFirstSegmentAnim = 2;
+    static constexpr int32_t kSegmentAnims = 4;
+    static constexpr int32_t kIconAnim = 8;
+    static constexpr int32_t kTypeAnim = 9;
+    static constexpr int32_t kSpecialAnim = 10;
+    // views bits.
+    static constexpr uint32_t kViewScreen = 0x1;
+    static constexpr uint32_t kViewCardArea = 0x2;
+    static constexpr uint32_t kViewOnPlate = 0x4;
+    // State icons.
+    static constexpr int32_t kIconNone = 0;
+    static constexpr int32_t kIconLow = 8;
+    static constexpr int32_t kIconExhausted = 9;
+    static constexpr int32_t kIconProtected = 10;
+    static constexpr int32_t kIconPreview = 29;
+    static constexpr int32_t kIconEnduring = 31;
+
+    UnitStamina() = default;
+    ~UnitStamina() override;
+    UnitStamina(const UnitStamina&) = delete;
+    UnitStamina& operator=(const UnitStamina&) = delete;
+
+    // The card-area mode: 0 or 3 hidden, 1 on the unit plate, 2 on the card area.
+    void SetDisplayMode(int32_t mode);
+    // Builds (show 1) or releases (0) the display of view 0 and, with bothViews, view 1.
+    void Show(int32_t show, int32_t bothViews);
+    // The charge the power figure hands over: 25, 50, 75 or 100 show segments; below 0 previews the
+    // rest's recovery.
+    void SetCharge(int32_t charge);
+    // Chooses the state icon (preview above 0 shows the recovery preview) and shows it when it
+    // changed or when forced.
+    void RefreshState(int32_t forced, int32_t preview);
+    // Every anim of a drawn view at the unit's card-area position (view 1 scaled to the main screen).
+    void Place();
 
     // The stamina damage factor: (1 - the reduction percent, held within 0..100) x the loss factor,
     // times ClashFactor.
@@ -113,10 +158,17 @@ public:
     uint32_t stateFlags = 0;
     uint32_t roundStateFlags = 0;
     uint32_t attackStateFlags = 0;
+    int32_t displayMode = 0;
+    uint32_t views = 0;
+    int32_t stateScene = kIconNone;
+    std::array<std::array<LayoutAnimHandle, kViewAnims>, 2> anims{};
 
 private:
     bool IsInPlay() const;
     void RefreshTint();
+    void ShowSegments(int32_t count);
+    void HoldGauges();
+    bool Draws(int32_t view) const { return (views & (view == 0 ? kViewScreen : kViewCardArea)) != 0; }
 };
 
 } // namespace Vantor::Velk

@@ -22,6 +22,56 @@ struct UnitStaminaTestUnit {
     BattleUnit unit;
 };
 
+TEST(UnitStaminaTest, TheStateIcon) {
+    struct Case {
+        const char* name;
+        int32_t stamina;
+        int32_t reduction;
+        int32_t charges;
+        bool enduring;
+        int32_t preview;
+        int32_t icon;
+    };
+    const Case cases[] = {
+        {"ordinary", 50, 0, 0, false, 0, UnitStamina::kIconNone},
+        {"low", 4, 0, 0, false, 0, UnitStamina::kIconLow},
+        {"exhausted", 0, 0, 0, false, 0, UnitStamina::kIconExhausted},
+        {"reduction 150 clamps to 100: protected", 50, 150, 0, false, 0, UnitStamina::kIconProtected},
+        {"an endure charge", 50, 0, 1, false, 0, UnitStamina::kIconEnduring},
+        {"enduring", 3, 0, 0, true, 0, UnitStamina::kIconEnduring},
+        {"recovery preview", 30, 0, 0, false, 45, UnitStamina::kIconPreview},
+    };
+    for (const Case& c : cases) {
+        UnitStaminaTestUnit test(c.stamina);
+        test.gauge().reductionBonus = c.reduction;
+        test.gauge().endureCharges = c.charges;
+        test.gauge().SetStateFlag(UnitStamina::kKeepOneFlag, c.enduring, StatLayer::Round);
+        test.gauge().RefreshState(1, c.preview);
+        EXPECT_EQ(c.icon, test.gauge().stateScene) << c.name;
+    }
+    // The generic flag operation has no stamina flags.
+    UnitStaminaTestUnit plain(50);
+    plain.gauge().SetFlag(UnitStamina::kNoLossFlag, true, StatLayer::Battle);
+    EXPECT_FALSE(plain.gauge().HasFlag(UnitStamina::kNoLossFlag));
+}
+
+TEST(UnitStaminaTest, TheChargeShowsSegmentsOrARecoveryPreview) {
+    UnitStaminaTestUnit test(40);
+    test.unit.zone = 0;
+    test.gauge().recoveryBase = 10;
+    test.gauge().SetCharge(-1);
+    EXPECT_EQ(-1, test.gauge().chargeCost);
+    EXPECT_EQ(UnitStamina::kIconPreview, test.gauge().stateScene);
+    test.gauge().SetCharge(50);
+    EXPECT_EQ(50, test.gauge().chargeCost);
+    EXPECT_EQ(UnitStamina::kIconNone, test.gauge().stateScene);
+    test.gauge().stamina = 3;
+    test.gauge().SetCharge(50); // the same charge: nothing changes
+    EXPECT_EQ(UnitStamina::kIconNone, test.gauge().stateScene);
+    test.gauge().SetCharge(0);
+    EXPECT_EQ(UnitStamina::kIconLow, test.gauge().stateScene);
+}
+
 TEST(UnitStaminaTest, HitsWithEndureChargesAndTheEnduringFlag) {
     struct Case {
         const char* name;

@@ -164,6 +164,11 @@ BattleContext* GetBattleContext() {
     return session != nullptr ? session->GetBattle() : nullptr;
 }
 
+uint32_t NextContextRandom() {
+    BattleContext* context = GetBattleContext();
+    return context != nullptr ? context->random.NextUInt() : 0u;
+}
+
 BattleManager* GetBattleManager() {
     BattleContext* context = GetBattleContext();
     return context != nullptr ? context->manager.get() : nullptr;

@@ -111,6 +111,8 @@ public:
 
 // The current battle context, or null without a game system or outside a battle.
 BattleContext* GetBattleContext();
+// One draw of the current battle context's generator; 0 without a battle.
+uint32_t NextContextRandom();
 // The current context's battle manager, or null.
 BattleManager* GetBattleManager();
 

@@ -366,11 +366,11 @@ void BattleField::FilterDefenderEntry(OrderEntry* entry) {
     }
     const int32_t team = GetDefendingTeam();
     std::vector<int32_t>& slots = entry->slots;
-    if (target->stamina.value > 0) {
+    if (target->stamina.stamina > 0) {
         slots.erase(std::remove_if(slots.begin(), slots.end(),
                                    [&](int32_t slot) {
                                        const BattleUnit* unit = GetUnitAt(team, slot);
-                                       return unit != target && (unit == nullptr || unit->stamina.value <= 0);
+                                       return unit != target && (unit == nullptr || unit->stamina.stamina <= 0);
                                    }),
                     slots.end());
         slots.erase(std::remove_if(slots.begin(), slots.end(),

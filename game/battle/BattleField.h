@@ -157,6 +157,8 @@ public:
     BattleUnit* GetUnitAt(int32_t team, int32_t slot) const;
 
     std::array<TeamOrder, 2> orders;
+    // 1 when the stock rule of a clash applies.
+    int32_t stockMode = 0;
     // 0 / 1: the team that won the last power comparison of DecideActingTeam.
     int32_t comparisonWinner = 0;
     // 1 when the last comparison stayed tied after the tie-break.

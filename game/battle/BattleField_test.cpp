@@ -40,7 +40,7 @@ protected:
         BattleUnit* unit = AddUnit(team, slot, 1, zone != 0);
         unit->chara.battleType = type;
         unit->zone = zone;
-        unit->stamina.value = 100;
+        unit->stamina.stamina = 100;
         return unit;
     }
     static OrderEntry Entry(std::vector<int32_t> slots) {
@@ -202,7 +202,7 @@ TEST_F(BattleFieldTest, OneAdvanceRunsThroughEveryExhaustedEntryAndKeepsThemEmpt
     BattleUnit* fit = Unit(0, 0);
     BattleUnit* tired = Unit(0, 1);
     BattleUnit* stunned = Unit(0, 2);
-    tired->stamina.value = 0;
+    tired->stamina.stamina = 0;
     stunned->chara.statusWords[2] = OrderRules::kUnableToAct;
     field->orders[0].acting = 1;
     TeamOrder& order = field->orders[0];
@@ -301,7 +301,7 @@ TEST_F(BattleFieldTest, DefenderEntryOfAnExhaustedTargetKeepsOnlyTheTarget) {
     BattleUnit* tired = Unit(1, 2, 0);
     Unit(1, 4, 0);
     BattleUnit* hidden = Unit(1, 5, 0);
-    tired->stamina.value = 0;
+    tired->stamina.stamina = 0;
     field->orders[1].typeGroups = {Entry({7}), Entry({1, 2, 4, 5})};
     state->currentTarget = target;
 
@@ -312,7 +312,7 @@ TEST_F(BattleFieldTest, DefenderEntryOfAnExhaustedTargetKeepsOnlyTheTarget) {
     EXPECT_EQ(target, field->GetDefendingUnit(0));
     EXPECT_EQ(2, field->GetDefenderOrderCount());
 
-    target->stamina.value = 0;
+    target->stamina.stamina = 0;
     field->BeginAttack(1);
     EXPECT_EQ(std::vector<int32_t>({1}), field->orders[1].current.slots);
 

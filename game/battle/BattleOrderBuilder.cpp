@@ -33,7 +33,7 @@ bool IsFighting(const BattleUnit& unit) {
 }
 
 bool IsExhausted(const BattleUnit& unit) {
-    return unit.stamina.value <= 0;
+    return unit.stamina.stamina <= 0;
 }
 
 bool IsUnable(const BattleUnit& unit) {

@@ -38,7 +38,7 @@ protected:
         unit->chara.cardIndex = card;
         unit->chara.rangedMove = 1;
         unit->zone = 1;
-        unit->stamina.value = 100;
+        unit->stamina.stamina = 100;
         return unit;
     }
 
@@ -157,7 +157,7 @@ TEST_F(BattleOrderBuilderTest, BuildsTheRoundOrderCaseByCase) {
          {{{0}}, {{3, 5}, OrderKind::kSpecialStateGroup}}},
         {"all units blocked: no group of special states",
          [this] {
-             Unit(0, 0)->stamina.value = 0;
+             Unit(0, 0)->stamina.stamina = 0;
              Unit(1, 0)->chara.statusWords[2] = OrderRules::kUnableToAct;
              Unit(3, 1)->chara.specialKind = 3;
              Unit(5, 1)->chara.specialKind = 12;
@@ -186,7 +186,7 @@ TEST_F(BattleOrderBuilderTest, BuildsTheRoundOrderCaseByCase) {
         {"units outside the zones or exhausted do not attack",
          [this] {
              Unit(0, 0)->zone = 0;
-             Unit(1, 0)->stamina.value = 0;
+             Unit(1, 0)->stamina.stamina = 0;
              Unit(2, 0)->actionState = 0;
              Unit(3, 0);
          },

@@ -86,7 +86,7 @@ protected:
         BattleUnit* unit = manager->GetTeam(team)->GetUnit(slot);
         if (unit == nullptr) {
             unit = AddUnit(team, slot);
-            unit->stamina.value = 100;
+            unit->stamina.stamina = 100;
         }
         auto ability = std::make_unique<AbilityFieldTestAbility>(unit, std::move(codes), tag, 500 + nextCue++, &trace,
                                                                  &services);

@@ -31,6 +31,7 @@ public:
     }
     std::weak_ptr<const std::vector<int32_t>> GetOpponentDataWeak() const override { return opponentData; }
     int32_t GetOpponentId() const override { return opponentId; }
+    int32_t GetInputDelay() const override { return inputDelay; }
     bool IsRemoteOpponentMode() const override { return remoteOpponent; }
     bool GetRecordedPoint(int32_t round, int32_t slot, float out[2]) const override {
         const auto found = recordedPoints.find({round, slot});
@@ -82,6 +83,7 @@ public:
                                                 std::make_shared<PlayerCardList>()};
     std::shared_ptr<std::vector<int32_t>> opponentData;
     int32_t opponentId = -1;
+    int32_t inputDelay = 4;
 
     std::unique_ptr<BattleContext> battle;
     bool IsTournamentBattle() const override { return tournament; }

@@ -193,6 +193,11 @@ struct BattleState {
     std::array<int32_t, 2> exhaustedUnits{};
     // A side-0 counter that a resting unit's stamina recovery clears.
     int32_t sideZeroRestCounter = 0;
+    // Clashes won and lost, won with a perfect or miracle, and the last clash's two result flags.
+    int32_t clashWins = 0;
+    int32_t clashLosses = 0;
+    int32_t goodClashes = 0;
+    std::array<int32_t, 2> clashResultFlags{};
     // The battle field with both teams (made with the team set).
     std::unique_ptr<BattleField> field;
     // Per side and slot the unit positions saved around cinematics (x, y, z, w); (0, 0, 0, 1) at first.

@@ -4,6 +4,7 @@
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleLayout.h"
+#include "game/battle/BattleRandomState.h"
 #include "game/battle/BattleSession.h"
 #include "game/battle/BattleTeamSet.h"
 #include "game/battle/BattleEffect.h"
@@ -72,8 +73,7 @@ bool IsLiving(const BattleUnit* unit) {
 }
 
 uint32_t NextTeamContextRandom() {
-    BattleContext* context = GetBattleContext();
-    return context != nullptr ? context->random.NextUInt() : 0u;
+    return NextContextRandom();
 }
 
 int32_t CurrentTeamRound() {
@@ -334,7 +334,7 @@ int32_t BattleTeam::FindFreeSlot() const {
 bool BattleTeam::HasAbleZoneUnit() const {
     return std::any_of(units.begin(), units.end(), [](const std::unique_ptr<BattleUnit>& unit) {
         return unit && unit->chara.specialKind >= 0 && unit->chara.specialKind <= 2 && unit->zone != 0 &&
-               unit->stamina.value > 0;
+               unit->stamina.stamina > 0;
     });
 }
 
@@ -462,7 +462,7 @@ int32_t BattleTeam::ZoneFromStamina(int32_t slot, uint32_t d) const {
         LogPrint("battle", "BattleTeam: no unit in slot %d for a stamina zone", slot);
         return 0;
     }
-    const int32_t q = unit->stamina.value / kTeamStaminaPerZone;
+    const int32_t q = unit->stamina.stamina / kTeamStaminaPerZone;
     const auto randomRule = [q]() -> int32_t {
         return q < 3 ? 0 : static_cast<int32_t>(NextTeamContextRandom() % 3u) + 1;
     };
@@ -508,7 +508,7 @@ void BattleTeam::AssignZones() {
         if (unit == nullptr) {
             continue;
         }
-        const int32_t s = unit->stamina.value;
+        const int32_t s = unit->stamina.stamina;
         int32_t zone = -1;
         bool settled = false;
         if (remote) {
@@ -616,7 +616,7 @@ void BattleTeam::ResetUnitMarks(bool restore) {
         }
         unit->selection = -1;
         if (restore) {
-            unit->tint = unit->stamina.value > 0 ? 0u : BattleUnit::kExhaustedTint;
+            unit->tint = unit->stamina.stamina > 0 ? 0u : BattleUnit::kExhaustedTint;
         } else {
             unit->tint &= kTeamTintTopByte;
         }
@@ -662,7 +662,7 @@ void BattleTeam::UpdateAuras() {
             continue;
         }
         const int32_t state = unit->chara.specialKind;
-        if (state >= 0 && state <= 2 && unit->zone != 0 && unit->stamina.value > 0) {
+        if (state >= 0 && state <= 2 && unit->zone != 0 && unit->stamina.stamina > 0) {
             const int32_t tension = unit->stamina.tension;
             if (tension < 50) {
                 model->ApplyAura(1, 1.0f);
@@ -807,6 +807,62 @@ void BattleTeam::ResetModifiers() {
     const TeamModes modes = CurrentTeamModes();
     if (modes.playMode == kTeamOnlineMode && modes.subMode == kTeamBattleSubMode) {
         TeamBattleSystem::GetInstance().ClearRoundTree();
+    }
+}
+
+namespace {
+
+std::vector<BattleUnit*> EligibleUnits(const BattleUnit* acting, bool attackersOnly) {
+    std::vector<BattleUnit*> candidates;
+    BattleManager* manager = GetBattleManager();
+    if (acting == nullptr || manager == nullptr) {
+        return candidates;
+    }
+    const std::shared_ptr<BattleTeam>& team = manager->GetTeam(acting->teamIndex);
+    if (!team) {
+        return candidates;
+    }
+    for (int32_t slot = 0; slot < BattleTeam::kUnitSlots; ++slot) {
+        BattleUnit* unit = team->GetLiveUnit(slot);
+        if (unit != nullptr && unit->chara.specialKind <= 2 && (!attackersOnly || unit->zone > 0)) {
+            candidates.push_back(unit);
+        }
+    }
+    return candidates;
+}
+
+} // namespace
+
+void PickUnitsInRandomOrder(const BattleUnit* acting, std::vector<BattleUnit*>* out, int32_t attackersOnly) {
+    if (out == nullptr) {
+        return;
+    }
+    out->clear();
+    std::vector<BattleUnit*> candidates = EligibleUnits(acting, attackersOnly != 0);
+    while (!candidates.empty()) {
+        const size_t pick = NextBattleRandom() % static_cast<uint32_t>(candidates.size());
+        out->push_back(candidates[pick]);
+        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
+    }
+}
+
+void PickUnitsInPermutation(const BattleUnit* acting, std::vector<BattleUnit*>* out, int64_t permutation) {
+    if (out == nullptr) {
+        return;
+    }
+    out->clear();
+    std::vector<BattleUnit*> candidates = EligibleUnits(acting, false);
+    int64_t count = 1;
+    for (int64_t n = 2; n <= static_cast<int64_t>(candidates.size()); ++n) {
+        count *= n;
+    }
+    // A negative number is taken into 0..c!-1 as well.
+    int64_t a = ((permutation % count) + count) % count;
+    for (int64_t i = static_cast<int64_t>(candidates.size()); i >= 1; --i) {
+        const size_t pick = static_cast<size_t>(a % i);
+        out->push_back(candidates[pick]);
+        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
+        a /= i;
     }
 }
 

@@ -226,7 +226,32 @@ struct BattleTeam : public StatTarget {
     int32_t changeLock = 0;
     CardAbility* heldCardChange = nullptr;
     std::array<BattleUnit*, kUnitSlots> unitGroup{};
+    // Clash values: the miracle factor, the winner bonus's power extra, energy multiplier and stock
+    // extra, the always-bonus flag, the perfect stops counted and the pending clash line (-1 none).
+    float miracleFactor = 1.0f;
+    int32_t clashPowerExtra = 0;
+    int32_t clashEnergyMultiplier = 0;
+    int32_t clashStockExtra = 0;
+    int32_t clashAlwaysBonus = 0;
+    int32_t perfectCount = 0;
+    int32_t pendingClashLine = -1;
+    // The stock record (team 0): enabled, the stock count 1..8, the unit whose plate shows it and the
+    // count that plate was last told.
+    struct StockRecord {
+        int32_t enabled = 0;
+        int32_t count = 1;
+        BattleUnit* unit = nullptr;
+        int32_t shownCount = 0;
+    };
+    StockRecord stock;
 };
+
+// The eligible units of the acting unit's side (present, special kind 2 or less; with attackersOnly
+// also in a zone), in slot order, into `out` (cleared first): in random order, one step of the shared
+// battle seed per pick; or in the order of permutation number `permutation` (taken modulo c!; 0 the
+// slot order).
+void PickUnitsInRandomOrder(const BattleUnit* acting, std::vector<BattleUnit*>* out, int32_t attackersOnly);
+void PickUnitsInPermutation(const BattleUnit* acting, std::vector<BattleUnit*>* out, int64_t permutation);
 
 // The zone (0..3) a computer-opponent profile lists for a unit slot in a round, read from the game
 // data by the profile's table row (BattleGameData ProfileZones); -1 when it lists none, for null, and

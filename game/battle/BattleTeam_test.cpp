@@ -37,7 +37,7 @@ namespace {
 // A team of its own with bare units (no characters): the team rules that need no battle.
 BattleUnit* BattleTeamTestUnit(BattleTeam& team, int32_t slot, int32_t stamina, int32_t zone = 0) {
     BattleUnit* unit = team.AddUnit(slot, 1);
-    unit->stamina.value = stamina;
+    unit->stamina.stamina = stamina;
     unit->zone = zone;
     return unit;
 }
@@ -455,8 +455,8 @@ TEST_F(BattleTeamBattleTest, AssignZonesUsesTheProfileRuleAndGivesZoneOneToTheSt
 
     // Mode 1: the stamina's quarter, a unit without stamina none.
     team.tensionMode = 1;
-    team.GetUnit(1)->stamina.value = 60;
-    team.GetUnit(3)->stamina.value = 0;
+    team.GetUnit(1)->stamina.stamina = 60;
+    team.GetUnit(3)->stamina.stamina = 0;
     team.AssignZones();
     EXPECT_EQ(2, team.GetUnit(1)->zone);
     EXPECT_EQ(0, team.GetUnit(3)->zone);
@@ -626,7 +626,7 @@ TEST_F(BattleTeamBattleTest, ResetRoundRecordsHitPointsInRoundsOneToFourAndReset
         unit->selection = 4;
         unit->notTargetable = 1;
         unit->chara.AddInt(0, 300, StatLayer::Round);
-        unit->stamina.value = 70 - round;
+        unit->stamina.stamina = 70 - round;
         team.powerAddRound = team.bonusAddRound = 9;
         team.powerCapRound = team.value7Round = 9;
         team.value6Round = team.groupBlockRound = team.value4Round = team.value5Round = team.pendingCount = 9;
@@ -798,7 +798,7 @@ TEST_F(BattleTeamBattleTest, SpecialCharactersStartWithFullStamina) {
         const BattleUnit& unit = *team.GetUnit(5);
         EXPECT_EQ(c.full, (unit.flags & BattleUnit::kFlagFullStamina) != 0) << c.card;
         if (c.full) {
-            EXPECT_EQ(100, unit.stamina.value);
+            EXPECT_EQ(100, unit.stamina.stamina);
             EXPECT_EQ(100, unit.stamina.restoreStamina);
             EXPECT_GE(unit.chara.specialKind, 3);
         }

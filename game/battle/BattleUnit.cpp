@@ -331,7 +331,7 @@ int32_t BattleUnit::CanUseSpecial(int32_t strict) const {
     if (((status[0] | status[1]) & BattleChara::kStatusForceSpecial) != 0) {
         return 1;
     }
-    if (stamina.value <= 0) {
+    if (stamina.stamina <= 0) {
         return 0;
     }
     if (strict != 0 && (s > 2 || zone == 0)) {

@@ -301,11 +301,11 @@ TEST_F(BattleUnitTest, CanUseSpecialByCharacterState) {
     unit->chara.statusWords[1] = BattleChara::kStatusNoSpecial;
     EXPECT_EQ(0, unit->CanUseSpecial(0));
     unit->chara.statusWords[1] = BattleChara::kStatusForceSpecial;
-    unit->stamina.value = 0;
+    unit->stamina.stamina = 0;
     EXPECT_EQ(1, unit->CanUseSpecial(1)); // forced
     unit->chara.statusWords[1] = 0;
     EXPECT_EQ(0, unit->CanUseSpecial(0)); // no stamina
-    unit->stamina.value = 100;
+    unit->stamina.stamina = 100;
     team.specialLock = 1;
     EXPECT_EQ(0, unit->CanUseSpecial(0));
     team.specialLock = 0;
@@ -402,9 +402,9 @@ TEST_F(BattleUnitTest, SwapTasksStartsEndsAndUpdatesOutsideTheLock) {
 
 TEST_F(BattleUnitTest, FillStaminaMarksAFullStaminaSupporter) {
     BattleUnit unit;
-    unit.stamina.value = 10;
+    unit.stamina.stamina = 10;
     unit.FillStamina();
-    EXPECT_EQ(100, unit.stamina.value);
+    EXPECT_EQ(100, unit.stamina.stamina);
     EXPECT_EQ(100, unit.stamina.shownStamina);
     EXPECT_EQ(100, unit.stamina.restoreStamina);
     EXPECT_NE(0u, unit.flags & BattleUnit::kFlagFullStamina);

@@ -1,6 +1,21 @@
 #include "game/battle/ClashManager.h"
 
+#include "game/battle/ClashDuel.h"
+#include "game/battle/ClashRunner.h"
+#include "game/battle/ClashState.h"
+
 namespace Vantor::Velk {
+
+ClashPrompt::ClashPrompt() : duel(std::make_unique<ClashDuel>()), runner(std::make_unique<ClashRunner>(duel.get())) {}
+
+ClashPrompt::~ClashPrompt() = default;
+
+void ClashPrompt::Reset(int32_t levelA, int32_t levelB) {
+    runner->Enter(ClashRunner::kSetup);
+    duel->ResetSides();
+    duel->ShowLevelLamps(levelA, levelB);
+    ClashState::GetInstance().ClearResult();
+}
 
 ClashManager& ClashManager::GetInstance() {
     static ClashManager instance;
@@ -18,7 +33,7 @@ int32_t ClashManager::GetOutcome() {
     if (!prompt) {
         return kNoPrompt;
     }
-    switch (prompt->winner) {
+    switch (ClashState::GetInstance().winner) {
     case 1:
         prompt->outcome = 2;
         break;

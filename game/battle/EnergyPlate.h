@@ -4,11 +4,16 @@
 // energy stocks (0 to 10 lamps; special-move costs compare against targetStocks). Abilities change it
 // by (channel, value, layer): add 8 stocks counting a loss, 9 stocks without counting; flag 10 blocks
 // losses (battle or round layer), flag 12 blocks gains (battle layer). The team feeds its power every
-// frame through SetPoints and reads it back with GetPoints. The plate draws nothing here: the shown
-// values (figure, gauge position, lit lamps) are kept for the drawing side. Main thread only.
+// frame through SetPoints and reads it back with GetPoints. Everything shown is a layout animation of
+// layout file 12 of the battle sheet (55 for the flashes): plate, gauge, five figure digits, the extra
+// plate, ten lamps with their bases, the gain and loss flashes and the collectible-ball gauge. Update
+// runs inside the team's job: its anim writes take the pool's lock; a scrambled figure is drawn only
+// by the main-thread calls.
 
 #include "game/battle/StatTarget.h"
+#include "game/resource/layout/LayoutAnim.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -30,6 +35,10 @@ public:
     static constexpr int32_t kFigureLimit = 99999;
     static constexpr uint32_t kCommitted = 0x1;
     static constexpr int32_t kFlashFrames = 30;
+    static constexpr int32_t kLayoutFile = 12;
+    static constexpr int32_t kFlashLayoutFile = 55;
+    static constexpr int32_t kDigitCount = 5;
+    static constexpr float kMaskGlyph = 10.0f;
 
     // Figure modes.
     static constexpr int32_t kFigureValue = 0;
@@ -39,7 +48,11 @@ public:
 
     // A plate of side 0 or 1 reading the team's values (null: all 0). Committed, state -1.
     EnergyPlate() = default;
+    // Builds the anims (hidden) when a layout manager exists.
     explicit EnergyPlate(int32_t side, const EnergyTeamPoints* team = nullptr);
+    ~EnergyPlate() override;
+    EnergyPlate(const EnergyPlate&) = delete;
+    EnergyPlate& operator=(const EnergyPlate&) = delete;
 
     void AddInt(int32_t channel, int32_t value, StatLayer layer) override;
     void SetFlag(int32_t channel, bool on, StatLayer layer) override;
@@ -72,6 +85,11 @@ public:
     // The lit lamps become targetStocks at once (both held within 0..10).
     void SyncLamps();
     void SetVisible(int32_t on);
+    // The collectible gauge: 1 intro (shows value), 2 idle, 3 count, 4 close, 5 finale.
+    void PlayCollectibleGauge(int32_t kind, int32_t value);
+    // Releases the anim and creates the scene of layout file 12 in its place with the old position
+    // offset; held hidden at frame 0 when visible is 0 (or a simple tutorial plate's lamp scene).
+    void RecreateEnergyAnim(LayoutAnimHandle& handle, int32_t scene, int32_t visible);
 
     // The value the figure shows in its mode (random digits from the battle context's generator:
     // main thread only); -1 for the masked figure.
@@ -109,11 +127,36 @@ public:
     int32_t shownFigure = 0;
     // The gauge frame (gauge value mod 100) after the last gauge step.
     int32_t gaugeFrame = 0;
+    // The lamp whose animation the lamp step waits for, -1 none.
+    int32_t animatingLamp = -1;
+    // 0 none, 1 intro, 2 idle, 3 count, 4 close, 5 finale.
+    int32_t collectibleState = 0;
+    int32_t collectibleShown = 0;
+    int32_t collectiblePending = 0;
+
+    LayoutAnimHandle plate = 0;
+    LayoutAnimHandle gauge = 0;
+    // 1s to 10000s.
+    std::array<LayoutAnimHandle, kDigitCount> digits{};
+    LayoutAnimHandle extra = 0;
+    std::array<LayoutAnimHandle, kMaxStocks> lampBases{};
+    std::array<LayoutAnimHandle, kMaxStocks> lamps{};
+    LayoutAnimHandle gainFlash = 0;
+    LayoutAnimHandle lossFlash = 0;
+    LayoutAnimHandle collectibleGauge = 0;
+    LayoutAnimHandle collectibleNumber = 0;
 
 private:
     void CountStep();
     void GaugeStep();
     void LampStep();
+    void CollectibleStep();
+    // Shows a value on the digits (-1: the mask glyphs) and keeps it in shownFigure.
+    void ShowFigure(int32_t value);
+    // Re-creates lamp `index` as the named lamp scene (+ side).
+    void SetLamp(int32_t index, const char* sceneName);
+    void PlayCollectibleRange(float start, float end, bool keep);
+    void PlaySideSound(int32_t sheet, int32_t cue) const;
 
     const EnergyTeamPoints* m_team = nullptr;
 };
@@ -129,6 +172,10 @@ public:
 
     EnergyPlate* Get() const { return m_plate.get(); }
     int32_t GetPoints(bool clamp) const { return m_plate ? m_plate->GetPoints(clamp) : 0; }
+    // The collectible gauge counts to value (switching at frame 120), closes, or plays its finale.
+    void CountCollectible(int32_t value);
+    void CloseCollectibleGauge();
+    void PlayCollectibleFinale();
 
 private:
     std::unique_ptr<EnergyPlate> m_plate;

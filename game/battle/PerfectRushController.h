@@ -1,7 +1,10 @@
 #pragma once
-// The least perfect-rush display the rush holder needs: the ten animations of the rush HUD (layout 31
-// of the battle sprite sheet, scenes 0 to 9) created hidden by Setup and released by ReleaseAnims or
-// the destructor. Prompts, grading and the computer's plan come with the battle HUD. Main thread only.
+// The perfect rush's prompts: a circle closes on a target, and a press in the last tenth of the
+// swing is a perfect hit that continues the chain; any other press, or none, ends it. One prompt at
+// a time: intro (10 frames), timing (at most 10 w frames, w = 6, 5, 4, 4, 4 by hits), result hold
+// (30 frames, then the report every frame until the sequencer reacts), closed. The computer presses
+// by a random plan; nobody presses in mode 2. The ten anims are layout file 31 of the battle sheet.
+// Main thread only.
 
 #include <array>
 #include <cstddef>
@@ -12,7 +15,36 @@ namespace Vantor::Velk {
 class PerfectRushController {
 public:
     static constexpr int32_t kAnimCount = 10;
+
+    // Phases.
+    static constexpr int32_t kPhaseIntro = 0;
+    static constexpr int32_t kPhaseTiming = 1;
+    static constexpr int32_t kPhaseResult = 2;
+    static constexpr int32_t kPhaseClosed = 3;
     static constexpr int32_t kPhaseIdle = 4;
+    // Who presses.
+    static constexpr int32_t kModePlayer = 0;
+    static constexpr int32_t kModeComputer = 1;
+    static constexpr int32_t kModeNobody = 2;
+    // Reports and results.
+    static constexpr int32_t kRunning = 1;
+    static constexpr int32_t kPerfect = 2;
+    static constexpr int32_t kEnded = 3;
+
+    // Anims (scenes of layout file 31).
+    static constexpr int32_t kPlate = 0;
+    static constexpr int32_t kPoint = 1;
+    static constexpr int32_t kGauge = 2;
+    static constexpr int32_t kGaugePerfect = 3;
+    static constexpr int32_t kCombo = 4;
+    static constexpr int32_t kBanner = 5;
+    static constexpr int32_t kCircle = 6;
+    static constexpr int32_t kTarget = 7;
+    static constexpr int32_t kEffectPerfect = 8;
+    static constexpr int32_t kEffectGood = 9;
+
+    // The button mask of a press.
+    static constexpr uint64_t kPressMask = 0xF3F;
 
     virtual ~PerfectRushController();
 
@@ -22,9 +54,22 @@ public:
     void Setup();
     // Releases the ten animations, last first.
     void ReleaseAnims();
-    // Starts the rush gauge: its running flag set.
-    void Start() { running = 1; }
-    int32_t running = 0;
+    // A new prompt: intro phase, reported and result 1, the step of the hits' window and the computer's
+    // plan.
+    void Start();
+    // One frame of the phase, then the two jitters.
+    void Step();
+    // Every anim held at frame 0 and hidden.
+    void HideAll();
+    // Mode 1: 60 % perfect, else 50 % of the rest early, else no press.
+    void RollCpuPlan();
+    // The computer's press in this frame by its plan.
+    bool CpuWantsPress();
+    void StepBannerShake();
+    void StepComboShake();
+
+    // The perfect window in frames for a prompt that starts with the hits (five and more: 4).
+    static int32_t WindowFrames(int32_t hitCount);
 
     // The layout file of the battle sprite sheet that holds the ten scenes.
     static constexpr int32_t kLayoutFile = 31;
@@ -38,11 +83,27 @@ public:
 
     int32_t reported = 0;
     int32_t result = 0;
-    int32_t mode = 2;
+    int32_t mode = kModeNobody;
     int32_t phase = kPhaseIdle;
+    int32_t frames = 0;
+    int32_t bannerShake = -1;
+    int32_t hits = 0;
+    float stepPerFrame = 0.0f;
+    int32_t comboShake = -1;
+    float shakeX = 0.0f;
+    float shakeY = 0.0f;
+    int32_t cpuPerfect = 0;
+    int32_t cpuEarly = 0;
 
 private:
+    void Grade(float x);
+    void EnterPhase(int32_t next);
+
     std::array<uint64_t, kAnimCount> m_anims{};
 };
+
+// Shows or hides the rush HUD's neighbours: both teams' unit effects blend back (or not) and their
+// energy plates are shown or hidden.
+void SetRushHudVisible(int32_t visible);
 
 } // namespace Vantor::Velk

@@ -3,6 +3,7 @@
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleContext.h"
 #include "game/battle/ability/AbilityServices.h"
+#include "game/battle/BattleUnit.h"
 
 #include <algorithm>
 
@@ -23,7 +24,7 @@ int32_t UnitPowerFigure::Update() {
         return 0;
     }
     const int32_t oldBase = base;
-    const int32_t s = unit->stamina.value;
+    const int32_t s = unit->stamina.stamina;
     int32_t z = unit->zone;
     if ((unit->flags & BattleUnit::kFlagStance) != 0) {
         z = unit->selection == -1 ? -1 : -2;
@@ -94,13 +95,28 @@ int32_t UnitPowerFigure::Update() {
             // A difference below 13 lands at once.
             shown = target;
         }
+        if ((flags & kShown) != 0) {
+            const int32_t slot = unit->slotIndex;
+            Place(static_cast<float>(unit->GetLayoutX(slot)) * 1280.0f / 1110.0f,
+                  static_cast<float>(unit->GetLayoutY(slot)) * 720.0f / 636.0f);
+            ShowDigits();
+        }
     }
     return r;
+}
+
+UnitPowerFigure::~UnitPowerFigure() {
+    for (LayoutAnimHandle& handle : anims) {
+        LayoutAnim::Release(&handle);
+    }
 }
 
 void UnitPowerFigure::Show() {
     if ((flags & (kDisabled | kShown)) == 0) {
         flags |= kShown;
+        for (LayoutAnimHandle handle : anims) {
+            LayoutAnim::SetVisible(handle, true);
+        }
     }
 }
 
@@ -109,6 +125,9 @@ void UnitPowerFigure::Hide() {
         return;
     }
     flags &= ~kShown;
+    for (LayoutAnimHandle handle : anims) {
+        LayoutAnim::Hide(handle);
+    }
     target = 0;
     shown = 0;
     step = 0;
@@ -118,6 +137,87 @@ void UnitPowerFigure::Clear() {
     target = 0;
     shown = 0;
     step = 0;
+}
+
+void UnitPowerFigure::ShowDigits() {
+    const int32_t count = shown >= 10000 ? 5 : shown >= 1000 ? 4 : shown >= 100 ? 3 : shown >= 10 ? 2 : 1;
+    const int32_t first = digitStyle < 4 ? kFirstRow : kSecondRow;
+    int32_t rest = shown;
+    for (int32_t i = kRowDigits - 1; i >= 0; --i) {
+        const LayoutAnimHandle digit = anims[static_cast<size_t>(first + i)];
+        if (i >= kRowDigits - count) {
+            LayoutAnim::SetPatternFrame(digit, static_cast<float>(rest % 10));
+            rest /= 10;
+        } else {
+            LayoutAnim::Hide(digit);
+        }
+    }
+}
+
+namespace {
+
+// The horizontal shift of a figure slot for the shown value.
+float PowerFigureShift(int32_t slot, int32_t v) {
+    switch (slot) {
+    case 1:
+        return -63.0f;
+    case 2:
+        return 63.0f;
+    case 3:
+        return v > 9999 ? -32.0f : 0.0f;
+    case 4:
+        return v > 9999 ? -12.0f : (v > 999 ? -22.0f : 0.0f);
+    case 5:
+        return v >= 10000 ? 8.0f : (v > 999 ? -2.0f : (v > 99 ? -12.0f : 0.0f));
+    case 6:
+        return v >= 10000 ? 28.0f : (v >= 1000 ? 18.0f : (v > 99 ? 8.0f : (v > 9 ? -2.0f : 0.0f)));
+    case 7:
+        return v >= 10000 ? 48.0f : (v >= 1000 ? 38.0f : (v >= 100 ? 28.0f : (v >= 10 ? 18.0f : 8.0f)));
+    case 10:
+        return v > 9999 ? -46.0f : 0.0f;
+    case 11:
+        return v > 9999 ? -20.0f : (v > 999 ? -33.0f : 0.0f);
+    case 12:
+        return v > 9999 ? 6.0f : (v > 999 ? -7.0f : (v > 99 ? -20.0f : 0.0f));
+    case 13:
+        return v >= 10000 ? 32.0f : (v >= 1000 ? 19.0f : (v > 99 ? 6.0f : (v > 9 ? -7.0f : 0.0f)));
+    case 14:
+        return v >= 10000 ? 58.0f : (v >= 1000 ? 45.0f : (v >= 100 ? 32.0f : (v >= 10 ? 19.0f : 6.0f)));
+    default:
+        return 0.0f;
+    }
+}
+
+} // namespace
+
+void UnitPowerFigure::Place(float x, float y) {
+    if ((flags & kDisabled) != 0) {
+        return;
+    }
+    // The position handed over is already scaled once; it is scaled again here.
+    const float baseX = x * 1280.0f / 1110.0f;
+    const float baseY = y * 720.0f / 636.0f - 120.0f;
+    for (int32_t slot = 0; slot < kAnimCount; ++slot) {
+        LayoutAnim::SetOffset(anims[static_cast<size_t>(slot)], baseX + PowerFigureShift(slot, shown), baseY, 0.0f);
+    }
+    if (LayoutAnim* frame = LayoutAnim::FromHandle(anims[0])) {
+        frame->flags |= LayoutAnimFlag::Scale;
+        frame->scaleX = 1.0f;
+        frame->scaleY = 1.0f;
+    }
+}
+
+void UnitPowerFigure::ShowFirstRow() {
+    digitStyle = 1;
+    if ((flags & kDisabled) != 0) {
+        return;
+    }
+    for (int32_t i = 0; i < kRowDigits; ++i) {
+        LayoutAnim::SetVisible(anims[static_cast<size_t>(kFirstRow + i)], true);
+        LayoutAnim::Hide(anims[static_cast<size_t>(kSecondRow + i)]);
+    }
+    LayoutAnim::SetVisible(anims[kFirstRowFrame], true);
+    LayoutAnim::Hide(anims[kSecondRowFrame]);
 }
 
 } // namespace Vantor::Velk

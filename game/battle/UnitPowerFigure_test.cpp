@@ -1,5 +1,6 @@
 #include "game/battle/UnitPowerFigure.h"
 
+#include "game/battle/BattleSheetTestSupport.h"
 #include "game/battle/BattleUnit.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ TEST(UnitPowerFigureTest, BaseAndChargeByZoneAndStamina) {
     for (const Case& c : cases) {
         BattleUnit unit;
         unit.zone = c.zone;
-        unit.stamina.value = c.stamina;
+        unit.stamina.stamina = c.stamina;
         unit.flags = c.flags;
         unit.selection = c.selection;
         UnitPowerFigure figure(&unit);
@@ -40,7 +41,7 @@ TEST(UnitPowerFigureTest, BaseAndChargeByZoneAndStamina) {
 TEST(UnitPowerFigureTest, StatChannelsRaiseTheTargetInStepsOfTen) {
     BattleUnit unit;
     unit.zone = 1;
-    unit.stamina.value = 60;
+    unit.stamina.stamina = 60;
     UnitPowerFigure figure(&unit);
     figure.bonus = 200;
     unit.chara.MulFloat(18, 1.5f, StatLayer::Battle);
@@ -60,7 +61,7 @@ TEST(UnitPowerFigureTest, StatChannelsRaiseTheTargetInStepsOfTen) {
 TEST(UnitPowerFigureTest, TheShownValueCountsToItsTargetInThirteenSteps) {
     BattleUnit unit;
     unit.zone = 1;
-    unit.stamina.value = 30;
+    unit.stamina.stamina = 30;
     UnitPowerFigure figure(&unit);
     figure.flags = 0; // enabled
     figure.bonus = 300; // target 1300
@@ -78,7 +79,7 @@ TEST(UnitPowerFigureTest, TheShownValueCountsToItsTargetInThirteenSteps) {
     BattleUnit other;
     other.teamIndex = 1;
     other.zone = 1;
-    other.stamina.value = 30;
+    other.stamina.stamina = 30;
     UnitPowerFigure quiet(&other);
     quiet.flags = 0;
     quiet.Update();
@@ -98,6 +99,66 @@ TEST(UnitPowerFigureTest, HideClearsTheValuesOnlyWhenShown) {
     figure.Hide();
     EXPECT_EQ(0, figure.target);
     EXPECT_EQ(0u, figure.flags & UnitPowerFigure::kShown);
+}
+
+// A figure whose 15 anims are scenes of layout file 1 of the battle sheet.
+class UnitPowerFigureAnimTest : public TestSupport::BattleSheetTest {
+protected:
+    void SetUp() override {
+        BattleSheetTest::SetUp();
+        StartBattleSheet(2, {});
+        figure.flags = 0;
+        for (LayoutAnimHandle& handle : figure.anims) {
+            handle = manager->Create(1, 0, 1, 0);
+            ASSERT_NE(0u, handle);
+        }
+    }
+    void TearDown() override {
+        for (LayoutAnimHandle& handle : figure.anims) {
+            LayoutAnim::Release(&handle);
+        }
+        BattleSheetTest::TearDown();
+    }
+    float Pattern(int32_t slot) const { return LayoutAnim::FromHandle(figure.anims[static_cast<size_t>(slot)])->patternFrame; }
+    float OffsetX(int32_t slot) const { return LayoutAnim::FromHandle(figure.anims[static_cast<size_t>(slot)])->offset[0]; }
+    UnitPowerFigure figure;
+};
+
+TEST_F(UnitPowerFigureAnimTest, DigitsFillTheEndOfTheRow) {
+    figure.shown = 7;
+    figure.ShowDigits();
+    EXPECT_FLOAT_EQ(7.0f, Pattern(7));
+    for (int32_t slot = 3; slot < 7; ++slot) {
+        EXPECT_TRUE(IsHidden(figure.anims[static_cast<size_t>(slot)])) << slot;
+    }
+    figure.shown = 12345;
+    figure.digitStyle = 4;
+    figure.ShowDigits();
+    const float expected[] = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f};
+    for (int32_t i = 0; i < 5; ++i) {
+        EXPECT_FLOAT_EQ(expected[i], Pattern(10 + i)) << i;
+    }
+    figure.ShowFirstRow();
+    EXPECT_EQ(1, figure.digitStyle);
+    EXPECT_TRUE(IsHidden(figure.anims[12]));
+    EXPECT_TRUE(IsHidden(figure.anims[9]));
+    EXPECT_FALSE(IsHidden(figure.anims[8]));
+}
+
+TEST_F(UnitPowerFigureAnimTest, PlacingScalesAgainAndShiftsBySize) {
+    figure.shown = 1300;
+    figure.Place(111.0f, 636.0f);
+    const float x = 111.0f * 1280.0f / 1110.0f;
+    EXPECT_FLOAT_EQ(x, OffsetX(0));
+    EXPECT_FLOAT_EQ(x - 63.0f, OffsetX(1));
+    EXPECT_FLOAT_EQ(x - 22.0f, OffsetX(4));
+    EXPECT_FLOAT_EQ(x + 38.0f, OffsetX(7));
+    EXPECT_FLOAT_EQ(x + 45.0f, OffsetX(14));
+    EXPECT_FLOAT_EQ(600.0f, LayoutAnim::FromHandle(figure.anims[3])->offset[1]); // 720 - 120
+    figure.flags = UnitPowerFigure::kDisabled;
+    figure.shown = 5;
+    figure.Place(0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(x, OffsetX(0)); // nothing while disabled
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "game/battle/BattleSessionTestSupport.h"
 #include "game/battle/BattleUnit.h"
 #include "game/battle/ClashManager.h"
+#include "game/battle/ClashState.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,61 @@ namespace {
 struct UnitStaminaTestUnit {
     explicit UnitStaminaTestUnit(int32_t stamina) {
         unit.zone = 2;
-        unit.stamina.value = stamina;
+        unit.stamina.stamina = stamina;
     }
     UnitStamina& gauge() { return unit.stamina; }
     BattleUnit unit;
 };
+
+TEST(UnitStaminaTest, TheStateIcon) {
+    struct Case {
+        const char* name;
+        int32_t stamina;
+        int32_t reduction;
+        int32_t charges;
+        bool enduring;
+        int32_t preview;
+        int32_t icon;
+    };
+    const Case cases[] = {
+        {"ordinary", 50, 0, 0, false, 0, UnitStamina::kIconNone},
+        {"low", 4, 0, 0, false, 0, UnitStamina::kIconLow},
+        {"exhausted", 0, 0, 0, false, 0, UnitStamina::kIconExhausted},
+        {"reduction 150 clamps to 100: protected", 50, 150, 0, false, 0, UnitStamina::kIconProtected},
+        {"an endure charge", 50, 0, 1, false, 0, UnitStamina::kIconEnduring},
+        {"enduring", 3, 0, 0, true, 0, UnitStamina::kIconEnduring},
+        {"recovery preview", 30, 0, 0, false, 45, UnitStamina::kIconPreview},
+    };
+    for (const Case& c : cases) {
+        UnitStaminaTestUnit test(c.stamina);
+        test.gauge().reductionBonus = c.reduction;
+        test.gauge().endureCharges = c.charges;
+        test.gauge().SetStateFlag(UnitStamina::kKeepOneFlag, c.enduring, StatLayer::Round);
+        test.gauge().RefreshState(1, c.preview);
+        EXPECT_EQ(c.icon, test.gauge().stateScene) << c.name;
+    }
+    // The generic flag operation has no stamina flags.
+    UnitStaminaTestUnit plain(50);
+    plain.gauge().SetFlag(UnitStamina::kNoLossFlag, true, StatLayer::Battle);
+    EXPECT_FALSE(plain.gauge().HasFlag(UnitStamina::kNoLossFlag));
+}
+
+TEST(UnitStaminaTest, TheChargeShowsSegmentsOrARecoveryPreview) {
+    UnitStaminaTestUnit test(40);
+    test.unit.zone = 0;
+    test.gauge().recoveryBase = 10;
+    test.gauge().SetCharge(-1);
+    EXPECT_EQ(-1, test.gauge().chargeCost);
+    EXPECT_EQ(UnitStamina::kIconPreview, test.gauge().stateScene);
+    test.gauge().SetCharge(50);
+    EXPECT_EQ(50, test.gauge().chargeCost);
+    EXPECT_EQ(UnitStamina::kIconNone, test.gauge().stateScene);
+    test.gauge().stamina = 3;
+    test.gauge().SetCharge(50); // the same charge: nothing changes
+    EXPECT_EQ(UnitStamina::kIconNone, test.gauge().stateScene);
+    test.gauge().SetCharge(0);
+    EXPECT_EQ(UnitStamina::kIconLow, test.gauge().stateScene);
+}
 
 TEST(UnitStaminaTest, HitsWithEndureChargesAndTheEnduringFlag) {
     struct Case {
@@ -42,9 +93,9 @@ TEST(UnitStaminaTest, HitsWithEndureChargesAndTheEnduringFlag) {
     for (const Case& c : cases) {
         UnitStaminaTestUnit test(c.stamina);
         test.gauge().endureCharges = c.charges;
-        test.gauge().SetFlag(UnitStamina::kKeepOneFlag, c.enduring, StatLayer::Battle);
+        test.gauge().SetStateFlag(UnitStamina::kKeepOneFlag, c.enduring, StatLayer::Battle);
         test.gauge().Damage(30, c.keepAlive, 0);
-        EXPECT_EQ(c.expectStamina, test.gauge().value) << c.name;
+        EXPECT_EQ(c.expectStamina, test.gauge().stamina) << c.name;
         EXPECT_EQ(c.expectCharges, test.gauge().endureCharges) << c.name;
         EXPECT_EQ(c.expectStamina <= 0 ? BattleUnit::kExhaustedTint : 0u, test.unit.tint) << c.name;
     }
@@ -58,41 +109,41 @@ TEST(UnitStaminaTest, ReductionFactorAndProtection) {
     EXPECT_FLOAT_EQ(0.5f, gauge.DamageFactor());
     gauge.attackDamageBonus = 10;
     gauge.Damage(30, 0, 0);
-    EXPECT_EQ(60, gauge.value); // (30 + 10) x 0.5
+    EXPECT_EQ(60, gauge.stamina); // (30 + 10) x 0.5
     EXPECT_EQ(0, gauge.attackDamageBonus);
     gauge.Damage(30, 0, 1); // flat
-    EXPECT_EQ(30, gauge.value);
+    EXPECT_EQ(30, gauge.stamina);
     gauge.AddInt(UnitStamina::kReductionCode, 100, StatLayer::Battle); // 150 %: held at 100
     EXPECT_FLOAT_EQ(0.0f, gauge.DamageFactor());
     EXPECT_TRUE(gauge.IsProtected());
     gauge.Damage(30, 0, 1);
-    EXPECT_EQ(30, gauge.value);
+    EXPECT_EQ(30, gauge.stamina);
     // An ordinary unit outside the zones takes nothing.
     UnitStaminaTestUnit resting(40);
     resting.unit.zone = 0;
     resting.gauge().AddInt(UnitStamina::kHitCode, 30, StatLayer::Battle);
-    EXPECT_EQ(40, resting.gauge().value);
+    EXPECT_EQ(40, resting.gauge().stamina);
 }
 
 TEST(UnitStaminaTest, RoundEndPaysTheChargeOrRecovers) {
     UnitStaminaTestUnit charged(20);
     charged.gauge().chargeCost = 25;
     charged.gauge().EndRound();
-    EXPECT_EQ(1, charged.gauge().value);
+    EXPECT_EQ(1, charged.gauge().stamina);
 
     UnitStaminaTestUnit resting(90);
     resting.unit.zone = 0;
     resting.gauge().recoveryBase = 15;
     resting.gauge().EndRound();
-    EXPECT_EQ(100, resting.gauge().value);
-    resting.gauge().value = 0;
+    EXPECT_EQ(100, resting.gauge().stamina);
+    resting.gauge().stamina = 0;
     resting.gauge().recoveryBase = -5; // at least 1
     resting.gauge().EndRound();
-    EXPECT_EQ(1, resting.gauge().value);
+    EXPECT_EQ(1, resting.gauge().stamina);
     resting.gauge().recoveryBase = 30;
-    resting.gauge().SetFlag(UnitStamina::kLimitedRecoveryFlag, true, StatLayer::Round);
+    resting.gauge().SetStateFlag(UnitStamina::kLimitedRecoveryFlag, true, StatLayer::Round);
     resting.gauge().EndRound();
-    EXPECT_EQ(2, resting.gauge().value);
+    EXPECT_EQ(2, resting.gauge().stamina);
     resting.gauge().ResetRound();
     EXPECT_EQ(30, resting.gauge().RecoveryAmount());
 }
@@ -102,38 +153,38 @@ TEST(UnitStaminaTest, SetAndMultiplyChannels) {
     UnitStamina& gauge = test.gauge();
     gauge.recoveryBase = 10;
     gauge.SetInt(UnitStamina::kRecoveryCode, 25, StatLayer::Battle);
-    EXPECT_EQ(15, gauge.recovery[0]);
+    EXPECT_EQ(15, gauge.recoveryBonus);
     gauge.SetInt(UnitStamina::kRecoveryCode, 40, StatLayer::Round);
-    EXPECT_EQ(15, gauge.recovery[1]);
+    EXPECT_EQ(15, gauge.roundRecoveryBonus);
     gauge.MulFloat(UnitStamina::kRecoveryCode, 2.0f, StatLayer::Round); // + (15 + 10 + 15)
-    EXPECT_EQ(55, gauge.recovery[1]);
+    EXPECT_EQ(55, gauge.roundRecoveryBonus);
     gauge.AddInt(UnitStamina::kAddCode, 30, StatLayer::Battle);
-    EXPECT_EQ(100, gauge.value);
+    EXPECT_EQ(100, gauge.stamina);
     gauge.restoreStamina = 0;
     gauge.SetInt(UnitStamina::kRestoreCode, 0, StatLayer::Battle);
-    EXPECT_EQ(1, gauge.value);
+    EXPECT_EQ(1, gauge.stamina);
     gauge.SetInt(UnitStamina::kLossCode, -4, StatLayer::Round);
-    EXPECT_EQ(1, gauge.value);
-    gauge.value = 50;
+    EXPECT_EQ(1, gauge.stamina);
+    gauge.stamina = 50;
     gauge.SetInt(UnitStamina::kLossCode, 70, StatLayer::Round);
-    EXPECT_EQ(70, gauge.value);
+    EXPECT_EQ(70, gauge.stamina);
     // Out of play (the full-stamina supporter): channel 10 changes nothing.
     test.unit.flags |= BattleUnit::kFlagFullStamina;
     gauge.AddInt(UnitStamina::kLossCode, 30, StatLayer::Battle);
-    EXPECT_EQ(70, gauge.value);
+    EXPECT_EQ(70, gauge.stamina);
 }
 
 TEST(UnitStaminaTest, TheShownValueFallsAtOnceAndRisesByOne) {
     UnitStamina gauge;
     gauge.SetStamina(60);
-    gauge.value = 40;
+    gauge.stamina = 40;
     gauge.Update();
     EXPECT_EQ(40, gauge.shownStamina);
-    gauge.value = 42;
+    gauge.stamina = 42;
     gauge.Update();
     EXPECT_EQ(41, gauge.shownStamina);
     gauge.SetStamina(-5);
-    EXPECT_EQ(0, gauge.value);
+    EXPECT_EQ(0, gauge.stamina);
 }
 
 // A running battle whose field says which team acts; the clash manager's prompt is dropped after.
@@ -175,7 +226,8 @@ TEST_F(UnitStaminaBattleTest, TheClashFactorsCountOnlyForTheActingWinner) {
     for (const Case& c : cases) {
         ClashManager::GetInstance().DeletePrompt();
         if (c.prompt) {
-            ClashManager::GetInstance().CreatePrompt()->winner = c.winner;
+            ClashManager::GetInstance().CreatePrompt();
+            ClashState::GetInstance().winner = c.winner;
         }
         field->orders[0].acting = c.actingTeam == 0 ? 1 : 0;
         UnitStaminaTestUnit test(80);
@@ -186,7 +238,7 @@ TEST_F(UnitStaminaBattleTest, TheClashFactorsCountOnlyForTheActingWinner) {
         EXPECT_FLOAT_EQ(c.factor, test.gauge().ClashFactor()) << c.name;
         EXPECT_FLOAT_EQ(c.factor * 0.5f, test.gauge().DamageFactor()) << c.name;
         test.gauge().Damage(10, 0, 0);
-        EXPECT_EQ(80 - static_cast<int32_t>(c.factor * 5.0f), test.gauge().value) << c.name;
+        EXPECT_EQ(80 - static_cast<int32_t>(c.factor * 5.0f), test.gauge().stamina) << c.name;
     }
     // The outcome codes: 4 without a prompt, 0 / 2 / 3 by the winner, kept in the prompt.
     ClashManager& clash = ClashManager::GetInstance();
@@ -195,10 +247,12 @@ TEST_F(UnitStaminaBattleTest, TheClashFactorsCountOnlyForTheActingWinner) {
     ClashPrompt* prompt = clash.CreatePrompt();
     EXPECT_EQ(prompt, clash.CreatePrompt());
     for (const auto& [winner, outcome] : {std::pair{0, 0}, std::pair{1, 2}, std::pair{2, 3}, std::pair{7, 0}}) {
-        prompt->winner = winner;
+        ClashState::GetInstance().winner = winner;
         EXPECT_EQ(outcome, clash.GetOutcome());
         EXPECT_EQ(outcome, prompt->outcome);
     }
+    ClashState::GetInstance().Clear();
+    clash.DeletePrompt();
 }
 
 TEST_F(UnitStaminaBattleTest, ExhaustingHitsAndRestsKeepTheBattleCounters) {
@@ -209,7 +263,7 @@ TEST_F(UnitStaminaBattleTest, ExhaustingHitsAndRestsKeepTheBattleCounters) {
     saved.gauge().endureCharges = 1;
     player.gauge().Damage(30, 0, 0);
     opponent.gauge().Damage(30, 0, 0);
-    opponent.gauge().value = 10;
+    opponent.gauge().stamina = 10;
     opponent.gauge().Damage(30, 0, 0);
     saved.gauge().Damage(30, 0, 0); // saved by its charge: not exhausted
     player.gauge().Damage(30, 0, 0); // already empty: not counted twice

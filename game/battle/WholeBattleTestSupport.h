@@ -306,7 +306,7 @@ public:
                 if (unit == nullptr) {
                     continue;
                 }
-                unit->stamina.value = 100;
+                unit->stamina.stamina = 100;
                 if (m_realAbilities) {
                     const char* name = kRealAbilityNames[static_cast<size_t>(slot) % 5][1];
                     const CardDatabase* database = CardDatabase::GetInstance();

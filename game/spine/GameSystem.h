@@ -124,6 +124,7 @@ public:
     }
     int32_t GetOpponentId() const override { return selectedMission; }
     int32_t GetStageId() const override { return stageId; }
+    int32_t GetInputDelay() const override { return inputDelay; }
     const BattleModeFiveRecord* GetModeFiveRecord() const override { return &modeFiveRecord; }
     int32_t GetStepCount() const override;
     void SetClockEnabled(bool enabled) override;
@@ -199,6 +200,8 @@ public:
     BattleModeFiveRecord modeFiveRecord;
     // The stage of the next battle (0 the default stage).
     int32_t stageId = 0;
+    // The input-delay setting the clash compensates (4: the current frame).
+    int32_t inputDelay = 4;
     int32_t battleSeed = 0;
     uint8_t storyAdvanceBlocked = 0;
     uint8_t modeSelectNetDone = 0;

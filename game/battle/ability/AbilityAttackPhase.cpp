@@ -273,7 +273,7 @@ int32_t AbilityStandIn::OnExecute() {
             }
         }
     }
-    owner->stamina.SetFlag(UnitStamina::kNoLossFlag, true, StatLayer::Round);
+    owner->stamina.SetStateFlag(UnitStamina::kNoLossFlag, true, StatLayer::Round);
     owner->chara.MulFloat(8, 0.5f, StatLayer::Round);
     owner->chara.SetFlag(35, true, StatLayer::Round);
     if (sequencer != nullptr) {
@@ -297,7 +297,7 @@ int32_t AbilityLinkBase::IsTiming(int32_t code) {
 
 int32_t AbilityLinkStaminaGuard::OnExecute() {
     if (linkTarget != nullptr) {
-        linkTarget->stamina.SetFlag(UnitStamina::kNoLossFlag, true, StatLayer::Round);
+        linkTarget->stamina.SetStateFlag(UnitStamina::kNoLossFlag, true, StatLayer::Round);
     }
     return 0;
 }

@@ -34,7 +34,7 @@ int32_t FamilyStandingComrades(CardAbility& ability) {
         return 0;
     }
     for (const std::unique_ptr<BattleUnit>& unit : team->units) {
-        if (unit && unit.get() != ability.owner && unit->IsActive() && unit->stamina.value > 0 &&
+        if (unit && unit.get() != ability.owner && unit->IsActive() && unit->stamina.stamina > 0 &&
             unit->chara.specialKind <= kFamilyStandingLimit) {
             ++count;
         }
@@ -161,7 +161,7 @@ int32_t TimingLastStand(CardAbility& ability, int32_t code) {
     if (code != Timing::kHalfHealth && code != Timing::kExtraOrder) {
         return 0;
     }
-    return ability.IsOwnerDefending() && ability.owner != nullptr && ability.owner->stamina.value > 0 &&
+    return ability.IsOwnerDefending() && ability.owner != nullptr && ability.owner->stamina.stamina > 0 &&
                    ability.usesLeft > 0
                ? 1
                : 0;

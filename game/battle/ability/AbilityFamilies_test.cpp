@@ -38,7 +38,7 @@ TEST_F(AbilityFamiliesTest, TimingTestsFollowTheSidesTheZonesAndTheComrades) {
     EXPECT_EQ(0, AbilityFamily::TimingComrade35(ability, 35)); // no comrades yet
     BattleUnit* mate = AddUnit(0, 1);
     BattleUnit* tired = AddUnit(0, 2);
-    tired->stamina.value = 0;
+    tired->stamina.stamina = 0;
     BattleUnit* giant = AddUnit(0, 3);
     giant->chara.specialKind = 3;
     EXPECT_EQ(1, AbilityFamily::TimingComrade35(ability, 35));
@@ -268,21 +268,21 @@ TEST_F(AbilityFamiliesTest, TeamHitPointsStaminaAndEnergy) {
     }
 
     UnitStamina stamina;
-    stamina.value = 5;
+    stamina.stamina = 5;
     stamina.AddInt(10, 10, StatLayer::Round);
-    EXPECT_EQ(1, stamina.value);
+    EXPECT_EQ(1, stamina.stamina);
     stamina.AddInt(8, 500, StatLayer::Battle);
-    EXPECT_EQ(100, stamina.value);
+    EXPECT_EQ(100, stamina.stamina);
     stamina.immune = true;
     stamina.AddInt(10, 30, StatLayer::Round);
-    EXPECT_EQ(100, stamina.value);
+    EXPECT_EQ(100, stamina.stamina);
     stamina.AddInt(7, 5, StatLayer::Battle);
     stamina.AddInt(7, 3, StatLayer::Round);
     EXPECT_EQ(8, stamina.GetRecovery());
     stamina.MulFloat(3, 0.5f, StatLayer::Battle);
     stamina.MulFloat(3, 0.5f, StatLayer::Round); // only the battle layer
-    EXPECT_FLOAT_EQ(0.5f, stamina.lossFactor);
-    stamina.SetFlag(1, true, StatLayer::Round);
+    EXPECT_FLOAT_EQ(0.5f, stamina.damageFactor);
+    stamina.SetStateFlag(1, true, StatLayer::Round);
     EXPECT_TRUE(stamina.HasFlag(1));
     stamina.ResetRound();
     EXPECT_FALSE(stamina.HasFlag(1));

@@ -71,7 +71,7 @@ void AbilityBrainwashed::PlayActivationEffects() {
 
 int32_t AbilityBrainwashed::OnExecute() {
     const auto brainwash = [](BattleUnit& unit) {
-        unit.stamina.SetFlag(UnitStamina::kKeepOneFlag, true, StatLayer::Battle);
+        unit.stamina.SetStateFlag(UnitStamina::kKeepOneFlag, true, StatLayer::Battle);
         const int32_t recovery = unit.stamina.recoveryBase + unit.stamina.recovery[0];
         unit.stamina.AddInt(UnitStamina::kRecoveryCode, -(recovery / 2), StatLayer::Battle);
     };

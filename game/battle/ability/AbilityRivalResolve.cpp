@@ -115,7 +115,7 @@ int32_t AbilityChildhoodBond::OnExecute() {
         return 0;
     }
     owner->chara.SetFlag(36, true, StatLayer::Battle);
-    owner->stamina.SetFlag(UnitStamina::kKeepOneFlag, true, StatLayer::Battle);
+    owner->stamina.SetStateFlag(UnitStamina::kKeepOneFlag, true, StatLayer::Battle);
     if (friendFound != 0) {
         owner->chara.AddInt(0, 2000, StatLayer::Battle);
     }

@@ -27,11 +27,11 @@ void AbilityStaminaGuard::PlayActivationEffects() {
 int32_t AbilityStaminaGuard::OnExecute() {
     if (teamWide == 0) {
         if (owner != nullptr) {
-            owner->stamina.SetFlag(UnitStamina::kNoLossFlag, true, StatLayer::Battle);
+            owner->stamina.SetStateFlag(UnitStamina::kNoLossFlag, true, StatLayer::Battle);
         }
         return 0;
     }
-    ForEachPresentUnit(GetTeam(), [](BattleUnit& unit) { unit.stamina.SetFlag(UnitStamina::kNoLossFlag, true, StatLayer::Battle); });
+    ForEachPresentUnit(GetTeam(), [](BattleUnit& unit) { unit.stamina.SetStateFlag(UnitStamina::kNoLossFlag, true, StatLayer::Battle); });
     return 0;
 }
 
@@ -85,7 +85,7 @@ int32_t AbilityGuts::IsTiming(int32_t code) {
 
 int32_t AbilityGuts::OnExecute() {
     if (owner != nullptr) {
-        owner->stamina.SetFlag(UnitStamina::kKeepOneFlag, true, StatLayer::Battle);
+        owner->stamina.SetStateFlag(UnitStamina::kKeepOneFlag, true, StatLayer::Battle);
     }
     return 0;
 }
@@ -160,7 +160,7 @@ int32_t AbilityStaminaLock::IsTiming(int32_t code) {
 
 int32_t AbilityStaminaLock::OnExecute() {
     if (owner != nullptr) {
-        owner->stamina.SetFlag(UnitStamina::kNoLossFlag, true, StatLayer::Round);
+        owner->stamina.SetStateFlag(UnitStamina::kNoLossFlag, true, StatLayer::Round);
     }
     return 0;
 }

@@ -75,7 +75,7 @@ TEST_F(AbilityTimingTest, CollectionScansUnitsAndSlotsInOrderAndAppliesTheFilter
 
 TEST_F(AbilityTimingTest, KindEighteenSkipsTheActivationTest) {
     BattleUnit* unit = AddUnit(0, 0);
-    unit->stamina.value = 0;
+    unit->stamina.stamina = 0;
     ScriptedAbility* untested = AddAbility(unit, 0, 18, 9);
     untested->sealed = 1;
     untested->condition = 1;

@@ -154,7 +154,7 @@ int32_t CardAbility::CanActivate(int32_t mode, int32_t checkTeam) {
     if (usesLeft <= 0) {
         return AbilityAnswer::kCannotAct;
     }
-    if (owner->stamina.value <= 0 || sealed != 0) {
+    if (owner->stamina.stamina <= 0 || sealed != 0) {
         return AbilityAnswer::kBlocked;
     }
     // 5. The class condition.

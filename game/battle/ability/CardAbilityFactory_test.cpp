@@ -41,7 +41,7 @@ public:
     FactoryTestLink(BattleUnit* owner, const CardData::AbilityRecord* record) : CardAbility(owner, record, 3) {}
     int32_t IsTiming(int32_t code) override { return code == 4 ? 1 : 0; }
     int32_t OnExecute() override {
-        linkTarget->stamina.value += 10;
+        linkTarget->stamina.stamina += 10;
         return 2;
     }
 };
@@ -312,7 +312,7 @@ protected:
             unit->CreateAbilities();
         }
         // The support unit of team 0 links to its attack-zone ally.
-        units[0]->stamina.value = 50;
+        units[0]->stamina.stamina = 50;
         CardAbility* link = units[1]->chara.GetAbility(1);
         link->linkTarget = units[0];
         units[0]->chara.linkedAbility = link;
@@ -333,7 +333,7 @@ protected:
             outcome.powers.push_back(unit->chara.GetPowerSum());
         }
         outcome.draws = FactoryTestPower::draws;
-        outcome.linkedStamina = units[0]->stamina.value;
+        outcome.linkedStamina = units[0]->stamina.stamina;
         EXPECT_EQ(nullptr, units[0]->chara.linkedAbility);
         return outcome;
     }

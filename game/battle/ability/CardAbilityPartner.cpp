@@ -51,7 +51,7 @@ CardAbilityPartner::CardAbilityPartner(BattleUnit* owner, const CardData::Abilit
 }
 
 int32_t CardAbilityPartner::IsPartner(BattleUnit* unit) {
-    if (partnerStageReady == 0 || unit == nullptr || unit->stamina.value <= 0) {
+    if (partnerStageReady == 0 || unit == nullptr || unit->stamina.stamina <= 0) {
         return 0;
     }
     const int32_t body = unit->chara.specialKind;
@@ -121,8 +121,8 @@ int32_t CardAbilityPartner::OnExecute() {
     }
     owner->chara.MulFloat(kStaminaFactorChannel, 2.0f, StatLayer::Round);
     const int32_t added = fullStaminaRefill != 0 ? 100 : 50;
-    owner->stamina.value = std::min(owner->stamina.value + added, UnitStamina::kFull);
-    owner->tint = owner->stamina.value > 0 ? 0u : kExhaustedTint;
+    owner->stamina.stamina = std::min(owner->stamina.stamina + added, UnitStamina::kFull);
+    owner->tint = owner->stamina.stamina > 0 ? 0u : kExhaustedTint;
     return 0;
 }
 

@@ -47,7 +47,7 @@ TEST_F(CardAbilityPartnerTest, IsPartnerChecksStageStaminaBodyVariantAndName) {
     aki3->chara.specialKind = 3;
     EXPECT_EQ(0, any.IsPartner(aki3));
     aki3->chara.specialKind = 0;
-    aki3->stamina.value = 0;
+    aki3->stamina.stamina = 0;
     EXPECT_EQ(0, any.IsPartner(aki3));
     any.partnerStageReady = 0;
     EXPECT_EQ(0, any.IsPartner(aki5));
@@ -75,9 +75,9 @@ TEST_F(CardAbilityPartnerTest, TheTwoStagesFireAtSevenThenTenAndNeverRunOut) {
     EXPECT_EQ(1, partner.IsTiming(10));
     EXPECT_EQ(nullptr, partner.variantRecord);
     EXPECT_EQ(10, partner.stageCode);
-    bo->stamina.value = 80;
+    bo->stamina.stamina = 80;
     partner.Execute();
-    EXPECT_EQ(100, bo->stamina.value);
+    EXPECT_EQ(100, bo->stamina.stamina);
     EXPECT_EQ(0u, bo->tint);
     EXPECT_FLOAT_EQ(2.0f, bo->chara.GetFloat(18, StatLayer::Round));
     for (int32_t run = 0; run < 3; ++run) {
@@ -102,13 +102,13 @@ TEST_F(CardAbilityPartnerTest, TheSecondStageTakesTheCircledOneTextButNotItsCapt
     EXPECT_EQ(Record("ＣＤ①"), partner.variantRecord);
     EXPECT_EQ(1, partner.useVariantText);
     EXPECT_EQ(0, partner.useVariantName);
-    bo->stamina.value = -20;
+    bo->stamina.stamina = -20;
     partner.Execute();
-    EXPECT_EQ(80, bo->stamina.value);
+    EXPECT_EQ(80, bo->stamina.stamina);
     partner.fullStaminaRefill = 0;
-    bo->stamina.value = -200;
+    bo->stamina.stamina = -200;
     partner.Execute();
-    EXPECT_EQ(-150, bo->stamina.value);
+    EXPECT_EQ(-150, bo->stamina.stamina);
     EXPECT_EQ(CardAbility::kExhaustedTint, bo->tint);
     partner.PlayStageVoice();
     EXPECT_EQ(7, services.sounds.back().sheet);

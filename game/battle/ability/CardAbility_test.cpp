@@ -97,7 +97,7 @@ TEST_F(CardAbilityTest, CanActivateAnswersByTheStepsInOrder) {
         SCOPED_TRACE(c.name);
         ScriptedAbility ability(unit, nullptr, c.kind);
         unit->zone = c.attackZone ? 1 : 0;
-        unit->stamina.value = c.stamina;
+        unit->stamina.stamina = c.stamina;
         unit->chara.specialKind = c.body;
         unit->chara.statusWords[0] = c.attackBlocked != 0 ? BattleChara::kStatusNoSpecial : 0u;
         state->hpPlates[0].hp = c.teamHp;

@@ -475,7 +475,7 @@ bool ComboEffectUnit::Passes(const ComboStep& step, const BattleUnit* unit) cons
     case ComboFilter::GuardAtLeast:
         return unit->chara.GetGuardSum() >= kFilterFloor;
     case ComboFilter::StaminaAbove:
-        return unit->stamina.value > kStaminaCap;
+        return unit->stamina.stamina > kStaminaCap;
     case ComboFilter::PowerBelowBase: {
         const CardInfo* info = unit->chara.GetCardInfo();
         return info != nullptr && info->record != nullptr &&
@@ -555,7 +555,7 @@ int32_t ComboEffectUnit::IntValue(const ComboStep& step, const BattleUnit* unit,
     case V::Recovery:
         return unit != nullptr ? unit->stamina.GetRecovery() : 0;
     case V::StaminaOver:
-        return unit != nullptr ? unit->stamina.value - constant : 0;
+        return unit != nullptr ? unit->stamina.stamina - constant : 0;
     }
     return constant;
 }
@@ -611,7 +611,7 @@ void ComboEffectUnit::RunUnitStep(const ComboStep& step, BattleUnit* unit) {
         unit->stamina.MulFloat(step.code, FloatValue(step), layer);
         break;
     case O::StaminaFlag:
-        unit->stamina.SetFlag(step.code, true, layer);
+        unit->stamina.SetStateFlag(step.code, true, layer);
         break;
     default:
         break;
@@ -719,7 +719,7 @@ void ComboEffectUnit::RunStep(const ComboStep& step, const std::vector<BattleUni
         for (size_t pair = 0; pair < pairs; ++pair) {
             BattleUnit* first = ownPairs[pair];
             BattleUnit* second = otherPairs[pair];
-            const int32_t difference = first->stamina.value - second->stamina.value;
+            const int32_t difference = first->stamina.stamina - second->stamina.stamina;
             BattleUnit* loser = difference > 0 ? first : second;
             BattleUnit* gainer = difference > 0 ? second : first;
             const int32_t amount = difference > 0 ? difference : -difference;
@@ -756,7 +756,7 @@ void ComboEffectUnit::Apply(const ComboSideList& list, UnitActivationRecord* /*r
 void ComboEffectUnit::FillTopThree(bool byStamina) {
     std::vector<BattleUnit*> units = PresentUnits(OtherTeam());
     auto key = [byStamina](const BattleUnit* unit) {
-        return byStamina ? unit->stamina.value : ComputeUnitPower(unit->chara);
+        return byStamina ? unit->stamina.stamina : ComputeUnitPower(unit->chara);
     };
     // For each position from the first, every later unit with a higher figure is exchanged into it.
     for (size_t position = 0; position < units.size(); ++position) {
@@ -872,7 +872,7 @@ void ComboEffectUnit::PlayPresentation(const ComboSideList& list) {
     case S::StaminaSwap:
         FillStaminaPairs();
         for (size_t pair = 0; pair < ownPairs.size(); ++pair) {
-            const int32_t difference = ownPairs[pair]->stamina.value - otherPairs[pair]->stamina.value;
+            const int32_t difference = ownPairs[pair]->stamina.stamina - otherPairs[pair]->stamina.stamina;
             if (difference != 0) {
                 Debuff(difference > 0 ? ownPairs[pair] : otherPairs[pair]);
                 Buff(difference > 0 ? otherPairs[pair] : ownPairs[pair]);

@@ -114,9 +114,9 @@ TEST_F(ComboRecipeTest, EveryPresentationKindPlaysOnItsUnits) {
         EXPECT_EQ(c.expected, Shown()) << ComboClassName(c.cls);
     }
     // The stamina pairs: the one that will lose shows the debuff, the one that will gain the buff.
-    other[0]->stamina.value = 40;
-    other[2]->stamina.value = 100;
-    own[2]->stamina.value = 60;
+    other[0]->stamina.stamina = 40;
+    other[2]->stamina.stamina = 100;
+    own[2]->stamina.stamina = 60;
     services.effects.clear();
     Make(ComboClass::StaminaSwap)->PlayPresentation(list);
     EXPECT_EQ((ShownSet{{kDebuff, 0, 0}, {kBuff, 1, 0}, {kBuff, 0, 2}, {kDebuff, 1, 2}}), Shown());
@@ -185,14 +185,14 @@ TEST_F(ComboRecipeTest, ApplyChangesWhatTheRecipeNames) {
          ComboClass::StaminaCap30,
          {},
          [](ComboRecipeTest& t) {
-             t.other[1]->stamina.value = 30;
-             t.other[2]->stamina.value = 12;
+             t.other[1]->stamina.stamina = 30;
+             t.other[2]->stamina.stamina = 12;
          },
          [](ComboRecipeTest& t) {
-             EXPECT_EQ(30, t.other[0]->stamina.value);
-             EXPECT_EQ(30, t.other[1]->stamina.value);
-             EXPECT_EQ(12, t.other[2]->stamina.value);
-             EXPECT_EQ(100, t.own[0]->stamina.value);
+             EXPECT_EQ(30, t.other[0]->stamina.stamina);
+             EXPECT_EQ(30, t.other[1]->stamina.stamina);
+             EXPECT_EQ(12, t.other[2]->stamina.stamina);
+             EXPECT_EQ(100, t.own[0]->stamina.stamina);
          }},
         {"EnergySwap 3 and 6",
          ComboClass::EnergySwap,
@@ -201,8 +201,8 @@ TEST_F(ComboRecipeTest, ApplyChangesWhatTheRecipeNames) {
          [](ComboRecipeTest& t) {
              EXPECT_EQ(6, ComboUnit::TeamEnergy(t.Team(0)));
              EXPECT_EQ(3, ComboUnit::TeamEnergy(t.Team(1)));
-             EXPECT_EQ(1, t.other[0]->stamina.value);
-             EXPECT_EQ(100, t.own[0]->stamina.value);
+             EXPECT_EQ(1, t.other[0]->stamina.stamina);
+             EXPECT_EQ(100, t.own[0]->stamina.stamina);
          }},
         {"EnergySwap 7 and 2",
          ComboClass::EnergySwap,
@@ -253,7 +253,7 @@ TEST_F(ComboRecipeTest, ApplyChangesWhatTheRecipeNames) {
          [](ComboRecipeTest& t) {
              EXPECT_EQ(0, ComboUnit::TeamEnergy(t.Team(1)));
              EXPECT_FLOAT_EQ(0.5f, t.other[0]->chara.GetFloat(4, StatLayer::Battle));
-             EXPECT_EQ(1, t.other[2]->stamina.value);
+             EXPECT_EQ(1, t.other[2]->stamina.stamina);
          }},
         {"EnergyDouble",
          ComboClass::EnergyDouble,
@@ -271,7 +271,7 @@ TEST_F(ComboRecipeTest, ApplyChangesWhatTheRecipeNames) {
          none,
          [](ComboRecipeTest& t) {
              EXPECT_EQ(20000, t.Team(0)->powerAddBattle);
-             EXPECT_EQ(1, t.other[1]->stamina.value);
+             EXPECT_EQ(1, t.other[1]->stamina.stamina);
          }},
         {"EnemyFlagAndValue2",
          ComboClass::EnemyFlagAndValue2,
@@ -356,22 +356,22 @@ TEST_F(ComboRecipeTest, StaminaSwapPairsTheShorterListOnly) {
     const int32_t others[3] = {30, 70, 50};
     BattleUnit* ownUnits[5] = {own[0], own[1], own[2], fourth, fifth};
     for (int32_t index = 0; index < 5; ++index) {
-        ownUnits[index]->stamina.value = before[index];
+        ownUnits[index]->stamina.stamina = before[index];
     }
     for (int32_t index = 0; index < 3; ++index) {
-        other[static_cast<size_t>(index)]->stamina.value = others[index];
+        other[static_cast<size_t>(index)]->stamina.stamina = others[index];
     }
     std::unique_ptr<ComboEffectUnit> unit = Make(ComboClass::StaminaSwap);
     unit->PlayPresentation(list);
     unit->Apply(list, nullptr);
-    EXPECT_EQ(30, own[0]->stamina.value);
-    EXPECT_EQ(80, other[0]->stamina.value);
-    EXPECT_EQ(70, own[1]->stamina.value);
-    EXPECT_EQ(20, other[1]->stamina.value);
-    EXPECT_EQ(50, own[2]->stamina.value); // equal: nothing changes
-    EXPECT_EQ(50, other[2]->stamina.value);
-    EXPECT_EQ(10, fourth->stamina.value);
-    EXPECT_EQ(90, fifth->stamina.value);
+    EXPECT_EQ(30, own[0]->stamina.stamina);
+    EXPECT_EQ(80, other[0]->stamina.stamina);
+    EXPECT_EQ(70, own[1]->stamina.stamina);
+    EXPECT_EQ(20, other[1]->stamina.stamina);
+    EXPECT_EQ(50, own[2]->stamina.stamina); // equal: nothing changes
+    EXPECT_EQ(50, other[2]->stamina.stamina);
+    EXPECT_EQ(10, fourth->stamina.stamina);
+    EXPECT_EQ(90, fifth->stamina.stamina);
 }
 
 TEST_F(ComboRecipeTest, HpRestoreHealsBackOnlyInRoundsTwoToFive) {

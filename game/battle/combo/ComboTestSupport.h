@@ -99,7 +99,7 @@ public:
         BattleUnit* unit = Team(side)->AddUnit(slot, card);
         unit->chara.cardInfo = std::make_unique<CardInfo>(card, side);
         unit->chara.specialKind = 0;
-        unit->stamina.value = 100;
+        unit->stamina.stamina = 100;
         unit->CreateComboUnit();
         return unit;
     }

@@ -292,7 +292,7 @@ bool ComboUnit::TryActivate(std::vector<BattleUnit*>* list, bool anyCount) const
 }
 
 bool ComboUnit::IsReady() const {
-    return usesLeft > 0 && owner != nullptr && TeamEnergy(OwnTeam()) >= threshold && owner->stamina.value > 0 &&
+    return usesLeft > 0 && owner != nullptr && TeamEnergy(OwnTeam()) >= threshold && owner->stamina.stamina > 0 &&
            !owner->chara.GetFlag(kBlockFlag, StatLayer::Battle);
 }
 
@@ -307,7 +307,7 @@ bool ComboUnit::CanActivateNow() const {
     }
     std::vector<BattleUnit*> candidates = PresentUnits(team);
     std::erase_if(candidates, [this](const BattleUnit* unit) {
-        return unit == owner || unit->stamina.value <= 0 || unit->chara.specialKind > 2;
+        return unit == owner || unit->stamina.stamina <= 0 || unit->chara.specialKind > 2;
     });
     return TryActivate(&candidates, true) && IsExtraConditionMet();
 }
@@ -323,7 +323,7 @@ bool ComboUnit::AreLinkedUnitsActive() const {
     const int32_t count = std::min(GetUnitCount(), kLinkedCount);
     for (int32_t index = 0; index < count; ++index) {
         const BattleUnit* unit = linked[static_cast<size_t>(index)];
-        if (unit != nullptr && unit->stamina.value < 1) {
+        if (unit != nullptr && unit->stamina.stamina < 1) {
             return false;
         }
     }

@@ -70,11 +70,11 @@ TEST_F(ComboUnitTest, ReadinessNeedsUsesEnergyStaminaAndNoBlockFlag) {
     SetEnergy(0, 3);
     EXPECT_TRUE(combo.IsReady());
     EXPECT_TRUE(Team(0)->HasReadyComboUnit());
-    unit->stamina.value = 0; // never ready, even with a full gauge
+    unit->stamina.stamina = 0; // never ready, even with a full gauge
     SetEnergy(0, 10);
     EXPECT_FALSE(combo.IsReady());
     EXPECT_FALSE(Team(0)->HasReadyComboUnit());
-    unit->stamina.value = 50;
+    unit->stamina.stamina = 50;
     unit->chara.SetFlag(ComboUnit::kBlockFlag, true, StatLayer::Battle);
     EXPECT_FALSE(combo.IsReady());
     unit->chara.SetFlag(ComboUnit::kBlockFlag, false, StatLayer::Battle);
@@ -105,11 +105,11 @@ TEST_F(ComboUnitTest, PartnersMustBePresentFightingAndNotTheOwner) {
     EXPECT_FALSE(combo.CanActivateNow()); // the owner does not count as its own member
     BattleUnit* second = Place(0, 5, ann);
     EXPECT_TRUE(combo.CanActivateNow());
-    for (auto change : {+[](BattleUnit* u) { u->stamina.value = 0; }, +[](BattleUnit* u) { u->chara.specialKind = 3; },
+    for (auto change : {+[](BattleUnit* u) { u->stamina.stamina = 0; }, +[](BattleUnit* u) { u->chara.specialKind = 3; },
                         +[](BattleUnit* u) { u->actionState = 0; }}) {
         change(partner);
         EXPECT_FALSE(combo.CanActivateNow());
-        partner->stamina.value = 100;
+        partner->stamina.stamina = 100;
         partner->chara.specialKind = 0;
         partner->actionState = 1;
         EXPECT_TRUE(combo.CanActivateNow());
@@ -233,7 +233,7 @@ TEST_F(ComboUnitTest, LinkingBindsTheFirstMatchingPlacedUnit) {
     EXPECT_EQ(nullptr, combo.GetLinkedUnit(4)); // past the unit count
     EXPECT_EQ(nullptr, combo.GetLinkedUnit(-1));
     EXPECT_TRUE(combo.AreLinkedUnitsActive());
-    b->stamina.value = 0;
+    b->stamina.stamina = 0;
     EXPECT_FALSE(combo.AreLinkedUnitsActive());
 }
 

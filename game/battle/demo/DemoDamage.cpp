@@ -109,7 +109,7 @@ float ComputeDamageRate(const BattleUnit* attacker, const BattleUnit& target, in
     if (attacker != nullptr && !HasFlag(reference, 44)) {
         rate *= HasFlag(*attacker, 30) ? 1.0f : ProductOfLayers(*attacker, 4);
     }
-    bool doubled = target.stamina.value <= 0;
+    bool doubled = target.stamina.stamina <= 0;
     if (!doubled) {
         const BattleField* field = DemoSequencer::Field();
         const int32_t team = target.team != nullptr ? target.teamIndex

@@ -37,7 +37,7 @@ protected:
         BattleUnit* unit = AddUnit(team, slot);
         unit->chara.cardPower = power;
         unit->chara.cardGuard = guard;
-        unit->stamina.value = 100;
+        unit->stamina.stamina = 100;
         field->orders[static_cast<size_t>(team)].zoneSlots.push_back(slot);
         return unit;
     }
@@ -101,13 +101,13 @@ TEST_F(DemoDamageTest, TheRateDoublesOnceForEitherCause) {
         float rate;
     };
     for (const Case& c : {Case{50, false, 0.55f}, Case{0, false, 1.1f}, Case{50, true, 1.1f}, Case{0, true, 1.1f}}) {
-        target->stamina.value = c.stamina;
+        target->stamina.stamina = c.stamina;
         field->orders[1].zoneSlots = c.emptyZone ? std::vector<int32_t>{} : std::vector<int32_t>{0};
         EXPECT_NEAR(c.rate, ComputeDamageRate(attacker, *target, 0, 0, nullptr, 0), 1e-6f)
             << c.stamina << " " << c.emptyZone;
     }
     field->orders[1].zoneSlots = {0};
-    target->stamina.value = 50;
+    target->stamina.stamina = 50;
     // Flags: 42 ignores the guard, 32 ignores the damage-taken factor, 30 the damage-dealt factor.
     target->chara.MulFloat(8, 2.0f, StatLayer::Round);
     attacker->chara.MulFloat(4, 3.0f, StatLayer::Attack);

@@ -48,7 +48,7 @@ float TargetRate(const BattleUnit& unit) {
     rate *= HasAnyLayerFlag(unit, 32) ? 1.0f
                                       : unit.chara.GetFloat(8, StatLayer::Round) * unit.chara.GetFloat(8, StatLayer::Battle) *
                                             unit.chara.GetFloat(8, StatLayer::Attack);
-    return unit.stamina.value <= 0 ? rate + rate : rate;
+    return unit.stamina.stamina <= 0 ? rate + rate : rate;
 }
 
 int32_t RuleEight(const BattleUnit& unit) {
@@ -84,8 +84,8 @@ BattleUnit* PickByRule(int32_t rule, const std::vector<BattleUnit*>& candidates)
             break;
         }
         case 2:
-            if (unit->stamina.value > 0 && unit->stamina.value <= 100) {
-                consider(unit, static_cast<float>(unit->stamina.value), false);
+            if (unit->stamina.stamina > 0 && unit->stamina.stamina <= 100) {
+                consider(unit, static_cast<float>(unit->stamina.stamina), false);
             }
             break;
         case 3:
@@ -93,13 +93,13 @@ BattleUnit* PickByRule(int32_t rule, const std::vector<BattleUnit*>& candidates)
             break;
         case 5:
         case 10:
-            if (pick == nullptr && unit->stamina.value < 1) {
+            if (pick == nullptr && unit->stamina.stamina < 1) {
                 pick = unit;
             }
             break;
         case 6:
         case 11:
-            consider(unit, static_cast<float>(unit->stamina.value), true);
+            consider(unit, static_cast<float>(unit->stamina.stamina), true);
             break;
         case 8:
             consider(unit, static_cast<float>(RuleEight(*unit)), true);

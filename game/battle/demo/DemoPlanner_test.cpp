@@ -40,7 +40,7 @@ protected:
     }
     BattleUnit* Unit(int32_t team, int32_t slot) {
         BattleUnit* unit = AddUnit(team, slot);
-        unit->stamina.value = 100;
+        unit->stamina.stamina = 100;
         unit->chara.cardPower = 1000;
         field->orders[static_cast<size_t>(team)].zoneSlots.push_back(slot);
         return unit;
@@ -140,7 +140,7 @@ TEST_F(DemoPlannerTest, MainTargetRulesFallBackToTheRandomPick) {
     EXPECT_EQ(before, BattleRandomState::Get());
     // Rule 10 with two attackers acts as rule 0; alone it picks the first exhausted candidate.
     leader->chara.SetInt(29, 10, StatLayer::Round);
-    candidates[2]->stamina.value = 0;
+    candidates[2]->stamina.stamina = 0;
     EXPECT_EQ(candidates[2], sequencer.ChooseMainTarget());
     sequencer.attackerOrder.slots = {0, 0};
     BattleRandomState::Set(SeedBefore(3));

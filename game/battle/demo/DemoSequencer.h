@@ -77,8 +77,10 @@ public:
     // "post_ci": the named actors of the front cut switch their sub form (the last actor by the clash
     // outcome) and restart it.
     virtual void OnPostCi(const std::string& name);
-    // "start_ci": the clash responses; the clash itself is not part of this sequencer yet.
-    virtual void OnStartCi(const std::string& /*name*/) {}
+    // "start_ci" (ignored while a clash is pending): both sides' status in the clash record; the cut's
+    // last actor checks the team power, raises ClashPending and becomes the clash actor; any other
+    // actor switches to variant 4.
+    virtual void OnStartCi(const std::string& name);
     // 1 when the clash outcome favours the acting side.
     static int32_t DidAttackerWinClash();
 
@@ -131,6 +133,25 @@ public:
     // Arms the defending plate with (amount, extra) and the front request's figure with
     // amount + extra + carried; answers amount + extra + carried.
     int32_t ShowDamageTotal(int32_t amount, int32_t extra, int32_t carried);
+
+    // ---- the clash and the in-demo abilities ----
+    // The stock check at the start of a clash (team 0's stock record enabled only).
+    void CheckTeamPower();
+    // While ClashPending: waitFrames count down, then the clash steps until it has a winner.
+    void StepClash();
+    // Once ClashPending and no wait: charge from the clash, the stock rule, timings 27 and 28, the
+    // outcome on the defending plate and the clash actor's variant.
+    void ResolveClash();
+    // The charge levels of the units of the side's order entry: -1 resets a level of 2 to 0, other
+    // amounts add up to 2. Slots above 8 are skipped.
+    void AddChargeLevel(int32_t side, int32_t amount);
+    // chargeLevel = the highest level of each side's entry; the clash prompt is reset with them.
+    void UpdateChargeLevels();
+    // Support actors (kind 1), cuts left empty and every insert leave the front request.
+    void RemoveSupportActors();
+    // The first qualifying ability for the timing (acting team first, slots 0-8, ability slots 0-9)
+    // opens an ability scene; 1 when one was opened.
+    int32_t SearchDemoAbility(int32_t timing);
 
     // ---- accessors of the battle flow scenes (front request) ----
     // The damage of the first insert of that character number; -1 without a request or insert.

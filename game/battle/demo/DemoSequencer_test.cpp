@@ -2,6 +2,7 @@
 
 #include "game/battle/BattleManager.h"
 #include "game/battle/ClashManager.h"
+#include "game/battle/ClashState.h"
 #include "game/battle/BattleTeam.h"
 #include "game/battle/BattleUnit.h"
 #include "game/battle/UnitPlate.h"
@@ -164,6 +165,7 @@ protected:
     }
     void TearDown() override {
         ClashManager::GetInstance().DeletePrompt();
+        ClashState::GetInstance().Clear();
         TestSupport::AbilityBattleFixture::TearDown();
     }
     DemoCut& Cut() { return sequencer.requests.front().cuts.front(); }
@@ -192,7 +194,8 @@ TEST_F(DemoFlagResponseTest, PostCiChoosesTheSubFormByTheClashOutcome) {
         ClashManager& clash = ClashManager::GetInstance();
         clash.DeletePrompt();
         if (c.winner >= 0) {
-            clash.CreatePrompt()->winner = c.winner;
+            clash.CreatePrompt();
+            ClashState::GetInstance().winner = c.winner;
         }
         for (DemoActor& actor : Cut().actors) {
             actor.subIndex = 1;
@@ -203,7 +206,8 @@ TEST_F(DemoFlagResponseTest, PostCiChoosesTheSubFormByTheClashOutcome) {
         EXPECT_EQ(1, Cut().actors[1].subIndex) << c.winner;
         EXPECT_EQ(c.lastSub, Cut().actors[2].subIndex) << c.winner;
     }
-    ClashManager::GetInstance().CreatePrompt()->winner = 1;
+    ClashManager::GetInstance().CreatePrompt();
+    ClashState::GetInstance().winner = 1;
     EXPECT_EQ(1, DemoSequencer::DidAttackerWinClash());
     manager->GetField()->orders[0].acting = 0;
     EXPECT_EQ(0, DemoSequencer::DidAttackerWinClash());

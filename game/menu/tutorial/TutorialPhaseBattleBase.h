@@ -38,6 +38,17 @@ public:
     TutorialPhase* currentPhase = nullptr;
     // Non-zero: no team combo unit counts as ready.
     int32_t blocksComboReadiness = 0;
+    // Non-zero: the clash holds; the energy plate's points stay; the energy plates show their
+    // simple form; player 1's energy plate stands still. The clash lesson's target value (below 0
+    // none).
+    int32_t holdsClash = 0;
+    int32_t freezesEnergyPoints = 0;
+    int32_t simpleEnergyPlate = 0;
+    int32_t freezesPlayerOnePlate = 0;
+    float clashLessonTarget = -1.0f;
+    // Non-zero: no in-demo ability opens; in-demo abilities of series 4 to 27 do not open.
+    int32_t abilitiesOff = 0;
+    int32_t middleSeriesOff = 0;
     int64_t overlayDraws = 0;
 };
 

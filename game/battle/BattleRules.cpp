@@ -277,9 +277,9 @@ void BattleManager::SetUnitCharacterState(BattleUnit* unit, int32_t state) {
     if (state == 1) {
         unit->chara.busy = 0;
     }
-    if (unit->stamina.value <= 0) {
-        unit->stamina.value = std::min(unit->stamina.value + 1, UnitStamina::kFull);
-        unit->tint = unit->stamina.value > 0 ? 0u : BattleUnit::kExhaustedTint;
+    if (unit->stamina.stamina <= 0) {
+        unit->stamina.stamina = std::min(unit->stamina.stamina + 1, UnitStamina::kFull);
+        unit->tint = unit->stamina.stamina > 0 ? 0u : BattleUnit::kExhaustedTint;
     }
     if (state > 15) {
         if (state == kRemovedState) {

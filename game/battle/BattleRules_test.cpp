@@ -172,13 +172,13 @@ TEST_F(BattleRulesTest, KnockingOutTheCurrentTargetMovesIt) {
 
 TEST_F(BattleRulesTest, StateChangeLiftsAnExhaustedUnitAndDropsTheZoneRule) {
     BattleUnit* unit = AddUnit(0, 0);
-    unit->stamina.value = 0;
+    unit->stamina.stamina = 0;
     unit->tint = BattleUnit::kExhaustedTint;
     TeamZoneRule rule;
     rule.entries = {unit};
     unit->team->zoneRule = &rule;
     manager->SetUnitCharacterState(unit, 1);
-    EXPECT_EQ(unit->stamina.value, 1);
+    EXPECT_EQ(unit->stamina.stamina, 1);
     EXPECT_EQ(unit->tint, 0u);
     EXPECT_EQ(unit->team->zoneRule, nullptr);
     EXPECT_EQ(rule.releaseEffect, 1);

@@ -159,7 +159,7 @@ void BattleUnit::UpdateEffectLevel() {
     }
     if (state == 3) {
         bool on = false;
-        if (actionState != 8 && stamina.value > 0 && team != nullptr) {
+        if (actionState != 8 && stamina.stamina > 0 && team != nullptr) {
             for (const std::unique_ptr<BattleUnit>& unit : team->units) {
                 if (unit && unit.get() != this && IsLivingUnit(unit.get()) && unit->chara.specialKind <= 2 &&
                     unit->zone != 0) {
@@ -181,7 +181,7 @@ int32_t BattleUnit::GetMoveMotion(int32_t direction) const {
     if (direction >= 1 && direction <= 4) {
         return direction;
     }
-    if (stamina.value <= 0) {
+    if (stamina.stamina <= 0) {
         return 7;
     }
     const bool idle = zone != 0 || (actionState != 2 && actionState != 10) || chara.specialKind == 3 ||

@@ -26,7 +26,7 @@ TEST_F(BattleUnitPresentationTest, MoveMotionChoice) {
         {9, 0, 1, 2, 7}, {3, 0, 1, 2, 3}, {0, 50, 1, 2, 0}, {0, 50, 0, 2, 5}, {0, 50, 0, 10, 5}, {0, 50, 0, 7, 0},
     };
     for (const Case& c : cases) {
-        unit->stamina.value = c.stamina;
+        unit->stamina.stamina = c.stamina;
         unit->zone = c.zone;
         unit->actionState = c.actionState;
         EXPECT_EQ(unit->GetMoveMotion(c.direction), c.motion) << c.direction << "/" << c.stamina;

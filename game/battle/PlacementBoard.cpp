@@ -15,7 +15,7 @@ namespace Vantor::Velk {
 namespace {
 
 constexpr int32_t kPieceClassCount = 12;
-constexpr int32_t kBattleSheet = 0;
+constexpr int32_t kPlacementSheet = 0;
 constexpr int32_t kCardFaceSheet = 3;
 constexpr int32_t kCardFaceScene = 21;
 constexpr int32_t kStateFile = 24;
@@ -134,7 +134,7 @@ void PlacementPiece::Bind(PlacementBoard* owner, BattleUnit* newUnit, int32_t ne
     index = newIndex;
     drawLayer = layer;
     visible = 1;
-    if (unit->stamina.value > 0) {
+    if (unit->stamina.stamina > 0) {
         switch (unit->chara.specialKind) {
         case 3: state = 5; break;
         case 16: state = 3; break;
@@ -148,10 +148,10 @@ void PlacementPiece::Bind(PlacementBoard* owner, BattleUnit* newUnit, int32_t ne
     if (state == kStateReady) {
         mainRequest = {kCardFaceSheet, unit->chara.resourceSlot, kCardFaceScene, -1};
     } else {
-        mainRequest = {kBattleSheet, kStateFile, kStateScene, state - 2};
+        mainRequest = {kPlacementSheet, kStateFile, kStateScene, state - 2};
     }
     const int32_t battleType = unit->chara.battleType;
-    markRequest = {kBattleSheet, kStateFile, kMarkScene, battleType >= 1 && battleType <= 3 ? battleType : 0};
+    markRequest = {kPlacementSheet, kStateFile, kMarkScene, battleType >= 1 && battleType <= 3 ? battleType : 0};
     mainAnim = MakeAnim(mainRequest);
     markAnim = MakeAnim(markRequest);
     if (drawLayer != -1) {
@@ -257,7 +257,7 @@ void PlacementBoard::BindTeam(bool makeHighlight) {
     }
     if (makeHighlight) {
         LayoutAnimManager* layouts = LayoutAnimManager::GetInstance();
-        highlight = layouts != nullptr ? layouts->Create(0, kBattleSheet, kHighlightFile, 0) : 0;
+        highlight = layouts != nullptr ? layouts->Create(0, kPlacementSheet, kHighlightFile, 0) : 0;
     }
 }
 

@@ -65,7 +65,7 @@ TEST_F(PlacementBoardTest, BindStatesAndCounts) {
     BattleUnit* ready = Unit(0, 0.1f, 0.1f);
     BattleUnit* tired = Unit(1, 0.2f, 0.1f);
     BattleUnit* down = Unit(2, 0.3f, 0.1f);
-    tired->stamina.value = 0;
+    tired->stamina.stamina = 0;
     down->chara.specialKind = 3;
     ready->chara.battleType = 2;
     board.SetType(5);

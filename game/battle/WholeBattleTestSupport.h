@@ -373,7 +373,7 @@ public:
                 const CardAbility* ability = unit->chara.GetAbility(0);
                 std::ostringstream line;
                 line << "unit " << side << " " << slot << " power " << unit->chara.GetPowerSum() << " guard "
-                     << unit->chara.GetGuardSum() << " stamina " << unit->stamina.value << " uses "
+                     << unit->chara.GetGuardSum() << " stamina " << unit->stamina.stamina << " uses "
                      << (ability != nullptr ? ability->usesLeft : -1);
                 m_trace.push_back(line.str());
             }

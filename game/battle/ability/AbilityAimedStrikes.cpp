@@ -67,7 +67,7 @@ void AbilityTimeStop::OnArmedEffect() {
 
 int32_t AbilityStunShot::OnExecute() {
     if (linkTarget != nullptr) {
-        const int32_t loss = static_cast<int32_t>(static_cast<double>(linkTarget->stamina.value) *
+        const int32_t loss = static_cast<int32_t>(static_cast<double>(linkTarget->stamina.stamina) *
                                                   static_cast<double>(percent) * 0.01);
         linkTarget->stamina.AddInt(UnitStamina::kLossCode, loss, StatLayer::Battle);
     }
@@ -116,7 +116,7 @@ int32_t AbilityMercilessKing::IsTiming(int32_t code) {
         return code == Timing::kStartThird ? 1 : 0;
     }
     BattleUnit* target = CurrentTarget(*this);
-    if (!LoneAttack(*this, code) || target == nullptr || target->stamina.value > 0) {
+    if (!LoneAttack(*this, code) || target == nullptr || target->stamina.stamina > 0) {
         return 0;
     }
     SelectVariantRecord(1, 0);
@@ -140,7 +140,7 @@ int32_t AbilityBodySwap::IsTiming(int32_t code) {
     }
     BattleUnit* target = CurrentTarget(*this);
     if (!LoneAttack(*this, code) || target == nullptr || owner == nullptr ||
-        owner->stamina.value >= target->stamina.value) {
+        owner->stamina.stamina >= target->stamina.stamina) {
         return 0;
     }
     SelectVariantRecord(1, 0);
@@ -160,8 +160,8 @@ int32_t AbilityBodySwap::OnExecute() {
     if (target == nullptr || owner == nullptr) {
         return 0;
     }
-    const int32_t own = owner->stamina.value;
-    owner->stamina.SetInt(UnitStamina::kLossCode, target->stamina.value, StatLayer::Battle);
+    const int32_t own = owner->stamina.stamina;
+    owner->stamina.SetInt(UnitStamina::kLossCode, target->stamina.stamina, StatLayer::Battle);
     target->stamina.SetInt(UnitStamina::kLossCode, own, StatLayer::Battle);
     return 0;
 }

@@ -60,7 +60,7 @@ int32_t Timing27(CardAbility& ability, int32_t code) {
 } // namespace
 
 int32_t AbilityHungryPower::CheckCondition() {
-    return owner != nullptr && owner->stamina.value < kHungryStamina ? AbilityAnswer::kMayAct : AbilityAnswer::kBlocked;
+    return owner != nullptr && owner->stamina.stamina < kHungryStamina ? AbilityAnswer::kMayAct : AbilityAnswer::kBlocked;
 }
 
 int32_t AbilityHungryPower::IsTiming(int32_t code) {
@@ -403,7 +403,7 @@ int32_t AbilityStaminaSiphon::IsTiming(int32_t code) {
         if (manager != nullptr && owner != nullptr && manager->GetState().currentAttacker == owner &&
             target != nullptr) {
             armed = 1;
-            targetStamina = target->stamina.value;
+            targetStamina = target->stamina.stamina;
         }
         return 0;
     }
@@ -415,7 +415,7 @@ int32_t AbilityStaminaSiphon::OnExecute() {
     // Without a current target there is nothing to siphon.
     BattleUnit* target = CurrentTarget(*this);
     if (target != nullptr && owner != nullptr) {
-        const int32_t loss = targetStamina - target->stamina.value;
+        const int32_t loss = targetStamina - target->stamina.stamina;
         if (loss > 0) {
             owner->stamina.AddInt(UnitStamina::kAddCode, loss, StatLayer::Battle);
         }

@@ -72,7 +72,7 @@ void AbilityBrainwashed::PlayActivationEffects() {
 int32_t AbilityBrainwashed::OnExecute() {
     const auto brainwash = [](BattleUnit& unit) {
         unit.stamina.SetStateFlag(UnitStamina::kKeepOneFlag, true, StatLayer::Battle);
-        const int32_t recovery = unit.stamina.recoveryBase + unit.stamina.recovery[0];
+        const int32_t recovery = unit.stamina.recoveryBase + unit.stamina.recoveryBonus;
         unit.stamina.AddInt(UnitStamina::kRecoveryCode, -(recovery / 2), StatLayer::Battle);
     };
     if (teamWide == 0) {
@@ -187,7 +187,7 @@ int32_t AbilityOrbitalBarrage::OnExecute() {
     const int32_t rolled = roll;
     const bool halve = halving != 0;
     ForEachPresentUnit(GetOpposingTeam(), [rolled, halve](BattleUnit& unit) {
-        int32_t& stamina = unit.stamina.value;
+        int32_t& stamina = unit.stamina.stamina;
         if (unit.stamina.immune || stamina <= 0) {
             return;
         }
@@ -230,7 +230,7 @@ int32_t AbilityFallenComradeRage::IsTiming(int32_t code) {
         return 0;
     }
     bool fallen = false;
-    ForEachPresentUnit(GetTeam(), [&fallen](BattleUnit& unit) { fallen = fallen || unit.stamina.value <= 0; });
+    ForEachPresentUnit(GetTeam(), [&fallen](BattleUnit& unit) { fallen = fallen || unit.stamina.stamina <= 0; });
     return fallen ? 1 : 0;
 }
 

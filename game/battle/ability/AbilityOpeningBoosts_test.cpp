@@ -95,7 +95,7 @@ TEST_F(SeriesTwoAbilityTest, OpeningAndPinchAbilities) {
     owner->stamina.recoveryBase = 15;
     AbilityBrainwashed brainwashed(owner, nullptr, 0, 0);
     brainwashed.Execute();
-    EXPECT_EQ(8, owner->stamina.recoveryBase + owner->stamina.recovery[0]);
+    EXPECT_EQ(8, owner->stamina.recoveryBase + owner->stamina.recoveryBonus);
     EXPECT_TRUE(owner->stamina.HasFlag(UnitStamina::kKeepOneFlag));
 
     AbilityTributeToLeader tribute(owner, nullptr, 0, 0);
@@ -141,7 +141,7 @@ TEST_F(SeriesTwoAbilityTest, OrbitalBarrageRollsFromTheContextGenerator) {
         for (int32_t at = 0; at < 4; ++at) {
             enemies[at] = AddUnit(1, at);
             enemies[at]->chara.battleType = types[at];
-            enemies[at]->stamina.value = at == 3 ? 0 : 60;
+            enemies[at]->stamina.stamina = at == 3 ? 0 : 60;
         }
         context->random.SetSeed(seeds[static_cast<size_t>(c.roll)]);
         AbilityOrbitalBarrage barrage(owner, nullptr, 0);
@@ -150,7 +150,7 @@ TEST_F(SeriesTwoAbilityTest, OrbitalBarrageRollsFromTheContextGenerator) {
         barrage.Execute();
         EXPECT_EQ(1, barrage.usesLeft);
         for (int32_t at = 0; at < 4; ++at) {
-            EXPECT_EQ(c.stamina[static_cast<size_t>(at)], enemies[at]->stamina.value) << at;
+            EXPECT_EQ(c.stamina[static_cast<size_t>(at)], enemies[at]->stamina.stamina) << at;
         }
     }
 }
@@ -158,11 +158,11 @@ TEST_F(SeriesTwoAbilityTest, OrbitalBarrageRollsFromTheContextGenerator) {
 TEST_F(SeriesTwoAbilityTest, AimedAndTwoUseAbilities) {
     BattleUnit* owner = AddUnit(0, 0);
     BattleUnit* enemy = AddUnit(1, 0);
-    enemy->stamina.value = 37;
+    enemy->stamina.stamina = 37;
     AbilityStunShot stun(owner, nullptr, 4, 100.0f);
     stun.linkTarget = enemy;
     stun.Execute();
-    EXPECT_EQ(1, enemy->stamina.value);
+    EXPECT_EQ(1, enemy->stamina.stamina);
 
     AbilityWeakenPower weaken(owner, nullptr, 4, 1);
     weaken.linkTarget = enemy;
@@ -177,18 +177,18 @@ TEST_F(SeriesTwoAbilityTest, AimedAndTwoUseAbilities) {
     EXPECT_EQ(1, swap.activationKind);
     TeamZeroActsWith({0});
     state->currentTarget = enemy;
-    owner->stamina.value = 20;
-    enemy->stamina.value = 80;
+    owner->stamina.stamina = 20;
+    enemy->stamina.stamina = 80;
     EXPECT_EQ(1, swap.IsTiming(25));
     swap.Execute();
-    EXPECT_EQ(80, owner->stamina.value);
-    EXPECT_EQ(20, enemy->stamina.value);
+    EXPECT_EQ(80, owner->stamina.stamina);
+    EXPECT_EQ(20, enemy->stamina.stamina);
     EXPECT_EQ(1, swap.usesLeft);
-    enemy->stamina.value = 80;
+    enemy->stamina.stamina = 80;
     EXPECT_EQ(0, swap.IsTiming(25)); // equal stamina
     state->currentTarget = nullptr;
     swap.Execute(); // no current target: nothing
-    EXPECT_EQ(80, owner->stamina.value);
+    EXPECT_EQ(80, owner->stamina.stamina);
 }
 
 TEST_F(SeriesTwoAbilityTest, MothershipAssaultFiresByRound) {

@@ -41,7 +41,7 @@ int32_t AbilityRecoveryBoost::IsTiming(int32_t code) {
 
 int32_t AbilityRecoveryBoost::OnExecute() {
     if (owner != nullptr) {
-        const int32_t recovery = owner->stamina.recoveryBase + owner->stamina.recovery[0];
+        const int32_t recovery = owner->stamina.recoveryBase + owner->stamina.recoveryBonus;
         owner->stamina.AddInt(UnitStamina::kRecoveryCode, recovery, StatLayer::Battle);
     }
     return 0;

@@ -36,14 +36,14 @@ TEST_F(SeriesOneAbilityTest, PoisonGasNeverEmptiesAnEnemy) {
     BattleUnit* low = AddUnit(1, 0);
     BattleUnit* empty = AddUnit(1, 1);
     BattleUnit* full = AddUnit(1, 2);
-    low->stamina.value = 5;
-    empty->stamina.value = 0;
+    low->stamina.stamina = 5;
+    empty->stamina.stamina = 0;
     AbilityPoisonGas gas(owner, nullptr, 0);
     EXPECT_TRUE(Fire(gas, 45));
-    EXPECT_EQ(1, low->stamina.value);
-    EXPECT_EQ(0, empty->stamina.value);
-    EXPECT_EQ(90, full->stamina.value);
-    EXPECT_EQ(100, owner->stamina.value);
+    EXPECT_EQ(1, low->stamina.stamina);
+    EXPECT_EQ(0, empty->stamina.stamina);
+    EXPECT_EQ(90, full->stamina.stamina);
+    EXPECT_EQ(100, owner->stamina.stamina);
 }
 
 TEST_F(SeriesOneAbilityTest, OverdriveRecoilRecoilsOnlyFromRoundTwo) {
@@ -119,12 +119,12 @@ TEST_F(SeriesOneAbilityTest, EnergyStealAndAbsorbAndLinkAbilities) {
     EXPECT_EQ(0, steal.usesLeft);
 
     AbilityLinkStaminaShare share(owner, nullptr, 25, 1);
-    ally->stamina.value = 50;
+    ally->stamina.stamina = 50;
     share.Execute(); // no link target: no unit
-    EXPECT_EQ(50, ally->stamina.value);
+    EXPECT_EQ(50, ally->stamina.stamina);
     share.linkTarget = ally;
     share.Execute();
-    EXPECT_EQ(75, ally->stamina.value);
+    EXPECT_EQ(75, ally->stamina.stamina);
     EXPECT_TRUE(ally->chara.GetFlag(33, StatLayer::Round));
 }
 

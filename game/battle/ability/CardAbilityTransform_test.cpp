@@ -119,12 +119,12 @@ TEST_F(TransformAbilityTest, StagesChangeTheEffect) {
     EXPECT_EQ(6, services.sounds.back().cue);
     EXPECT_EQ(7, services.sounds.back().sheet);
 
-    owner->stamina.value = 40;
+    owner->stamina.stamina = 40;
     two.EnterSecondStage();
     two.PlayActivationEffects();
     two.Execute();
     EXPECT_EQ(7, services.sounds.back().cue); // the second voice
-    EXPECT_EQ(100, owner->stamina.value);     // stage 1 refills the stamina
+    EXPECT_EQ(100, owner->stamina.stamina);     // stage 1 refills the stamina
     EXPECT_EQ(7000, owner->chara.GetInt(0, StatLayer::Battle));
 
     two.stage = 2;

@@ -79,7 +79,7 @@ void ForSides(int32_t side, F&& f) {
 }
 
 void RecomputeTint(BattleUnit& unit) {
-    unit.tint = unit.stamina.value > 0 ? 0u : BattleUnit::kExhaustedTint;
+    unit.tint = unit.stamina.stamina > 0 ? 0u : BattleUnit::kExhaustedTint;
 }
 
 BattleCharaModel* ModelOf(BattleUnit* unit) {
@@ -87,8 +87,8 @@ BattleCharaModel* ModelOf(BattleUnit* unit) {
 }
 
 void DamageStamina(BattleUnit& unit, const CardAbility* ability, bool positiveOnly) {
-    if (unit.stamina.value <= 0) {
-        unit.stamina.value = std::min(unit.stamina.value + UnitStamina::kFull, UnitStamina::kFull);
+    if (unit.stamina.stamina <= 0) {
+        unit.stamina.stamina = std::min(unit.stamina.stamina + UnitStamina::kFull, UnitStamina::kFull);
         RecomputeTint(unit);
         return;
     }
@@ -332,7 +332,7 @@ void SetDemoActorsFromTeam(int32_t side) {
         if (!unit || unit->chara.specialKind > 2 || next >= DemoPlayer::kActorCount) {
             continue;
         }
-        if (unit->stamina.value <= 0) {
+        if (unit->stamina.stamina <= 0) {
             unit->stamina.SetStamina(1);
             RecomputeTint(*unit);
         }

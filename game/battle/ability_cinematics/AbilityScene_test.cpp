@@ -140,17 +140,17 @@ TEST_F(AbilitySceneBattleTest, StaminaDamage) {
     BattleUnit* unit = AddUnit(1, 0);
     auto ability = std::make_unique<TestSupport::ScriptedAbility>(AddUnit(0, 0), nullptr, 1);
     ability->staminaDamage = 30;
-    unit->stamina.value = -20;
+    unit->stamina.stamina = -20;
     scene.ApplyStaminaDamage(ability.get(), unit);
-    EXPECT_EQ(unit->stamina.value, 80);
-    unit->stamina.value = 0;
+    EXPECT_EQ(unit->stamina.stamina, 80);
+    unit->stamina.stamina = 0;
     unit->tint = BattleUnit::kExhaustedTint;
     scene.targetUnit = unit;
     scene.ApplyStaminaDamage(ability.get(), nullptr);
-    EXPECT_EQ(unit->stamina.value, 100);
+    EXPECT_EQ(unit->stamina.stamina, 100);
     EXPECT_EQ(unit->tint, 0u);
     scene.ApplyStaminaDamage(ability.get(), nullptr);
-    EXPECT_LT(unit->stamina.value, 100);
+    EXPECT_LT(unit->stamina.stamina, 100);
     scene.targetUnit = nullptr;
     scene.ApplyStaminaDamage(ability.get(), nullptr); // no unit: nothing
 }
@@ -163,13 +163,13 @@ TEST_F(AbilitySceneBattleTest, StaminaDamageToEnemiesSkipsRemovedUnitsAndNegativ
     TestSupport::ScriptedAbility ability(owner, nullptr, 1);
     ability.staminaDamage = 40;
     ApplyStaminaDamageToEnemies(ability);
-    EXPECT_LT(a->stamina.value, 100);
-    EXPECT_EQ(gone->stamina.value, 100);
-    const int32_t after = a->stamina.value;
+    EXPECT_LT(a->stamina.stamina, 100);
+    EXPECT_EQ(gone->stamina.stamina, 100);
+    const int32_t after = a->stamina.stamina;
     ability.staminaDamage = -10;
     ApplyStaminaDamageToEnemies(ability);
-    EXPECT_EQ(a->stamina.value, after);
-    EXPECT_EQ(owner->stamina.value, 100) << "the owner's team is untouched";
+    EXPECT_EQ(a->stamina.stamina, after);
+    EXPECT_EQ(owner->stamina.stamina, 100) << "the owner's team is untouched";
 }
 
 TEST_F(AbilitySceneBattleTest, DemoActorsFromTeamLiftExhaustedUnits) {
@@ -187,7 +187,7 @@ TEST_F(AbilitySceneBattleTest, DemoActorsFromTeamLiftExhaustedUnits) {
     for (int32_t i = 2; i < DemoPlayer::kActorCount; ++i) {
         EXPECT_EQ(player.GetActor(i), nullptr) << i;
     }
-    EXPECT_EQ(b->stamina.value, 1);
+    EXPECT_EQ(b->stamina.stamina, 1);
     EXPECT_EQ(b->stamina.shownStamina, 1);
     EXPECT_EQ(b->tint, 0u);
 }

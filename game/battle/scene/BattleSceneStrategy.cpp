@@ -73,7 +73,7 @@ bool BattleSceneStrategy::HasAttacker(const BattleTeam& team) {
     for (int32_t slot = 0; slot < BattleTeam::kUnitSlots; ++slot) {
         const BattleUnit* unit = team.GetUnit(slot);
         if (unit != nullptr && unit->IsActive() && unit->chara.specialKind <= 2 && unit->zone != 0 &&
-            unit->stamina.value > 0) {
+            unit->stamina.stamina > 0) {
             return true;
         }
     }

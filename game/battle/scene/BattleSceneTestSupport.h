@@ -18,11 +18,20 @@ protected:
     void SetUp() override {
         AbilityBattleFixture::SetUp();
         state->settings.battleType = 1; // no system bonuses in the ability fields
+        // The flow tests put units in zones by hand. The units' per-frame card-area phases would read
+        // the zones back from card positions on a battle layout, which this fixture does not load.
+        m_phasesWereOn = BattleUnit::ArePresentationPhasesEnabled();
+        BattleUnit::SetPresentationPhasesEnabled(false);
         for (int32_t team = 0; team < 2; ++team) {
             for (int32_t slot = 0; slot < 3; ++slot) {
-                AddUnit(team, slot)->stamina.value = 100;
+                AddUnit(team, slot)->stamina.stamina = 100;
             }
         }
+    }
+
+    void TearDown() override {
+        BattleUnit::SetPresentationPhasesEnabled(m_phasesWereOn);
+        AbilityBattleFixture::TearDown();
     }
 
     // The scene becomes the running scene at once (it starts on the next update).
@@ -59,6 +68,7 @@ protected:
 
 private:
     const BattleScene* m_last = nullptr;
+    bool m_phasesWereOn = true;
 };
 
 } // namespace Vantor::Velk::TestSupport

@@ -201,7 +201,7 @@ void BattleSceneTransitionPostDemo::UpdateKnockOuts(BattleManager& manager, bool
     for (const OrderEntry& entry : field->orders[static_cast<size_t>(defending)].attackOrder) {
         for (int32_t slot : entry.slots) {
             BattleUnit* unit = team != nullptr ? team->GetUnit(slot) : nullptr;
-            if (unit != nullptr && unit->stamina.value < 1) {
+            if (unit != nullptr && unit->stamina.stamina < 1) {
                 BattleManager::AddUniqueUnit(&state.knockedOutUnits, unit);
             }
         }
@@ -227,7 +227,7 @@ void BattleSceneTransitionPostDemo::ChooseFinal(BattleManager& manager) {
             if (const BattleTeam* team = SceneTeam(manager, defending)) {
                 for (int32_t slot = 0; slot < BattleTeam::kUnitSlots; ++slot) {
                     BattleUnit* unit = team->GetLiveUnit(slot);
-                    if (unit != nullptr && unit->chara.specialKind <= 2 && unit->stamina.value < 1) {
+                    if (unit != nullptr && unit->chara.specialKind <= 2 && unit->stamina.stamina < 1) {
                         state.knockedOutUnits.push_back(unit);
                     }
                 }

@@ -55,13 +55,21 @@ void MenuScene::DrawLayers(Vantor::Kestra::EmDrawContext& context) {
     const LayoutAnimManager* manager = LayoutAnimManager::GetInstance();
     LayoutAnimPool* pool = manager != nullptr ? manager->GetPool() : nullptr;
     const size_t count = overlays ? MenuDrawLayers::kLayerCount : MenuDrawLayers::kOrdinaryLayerCount;
+    // Elements that draw on one layer only are called for that layer alone.
+    soleLayers.resize(elements.size());
+    for (size_t e = 0; e < elements.size(); ++e) {
+        soleLayers[e] = elements[e]->GetSoleDrawLayer();
+    }
     for (size_t i = 0; i < count; ++i) {
         const int32_t layer = MenuDrawLayers::kLayers[i];
         if (pool != nullptr) {
             pool->Draw(context, 0, layer, 0);
         }
-        for (const std::unique_ptr<MenuElement>& element : elements) {
-            element->Draw(context, layer);
+        for (size_t e = 0; e < elements.size(); ++e) {
+            const int32_t sole = soleLayers[e];
+            if (sole == layer || sole == MenuElement::kAnyDrawLayer) {
+                elements[e]->Draw(context, layer);
+            }
         }
         layers.DrawLayer(context, layer);
     }

@@ -7,7 +7,6 @@
 #include "engine/core/Heap.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,20 +90,26 @@ public:
 
     // The label of the name, or null.
     const TextLabelEntry* Find(const std::string& name) const;
-    size_t GetCount() const { return m_entries.size(); }
-    bool IsEmpty() const { return m_entries.empty(); }
+    size_t GetCount() const { return m_count; }
+    bool IsEmpty() const { return m_count == 0; }
 
 private:
-    using EntryMap = std::map<std::string, std::unique_ptr<TextLabelEntry>, std::less<>>;
+    struct Slot {
+        std::string name;
+        std::unique_ptr<TextLabelEntry> entry;
+    };
 
-    TextLabelEntry* FindMutable(const std::string& name);
-    // The entry of the name, made (reused from the spare nodes when there are some) when unknown; null
+    // Index of the first label whose name is not below the name (m_count: none).
+    size_t LowerBound(std::string_view name) const;
+    TextLabelEntry* FindMutable(std::string_view name) const;
+    // The entry of the name, made (reused from the spare slots when there are some) when unknown; null
     // when the engine heap has no room for a new one.
-    TextLabelEntry* FindOrCreate(const std::string& name);
+    TextLabelEntry* FindOrCreate(std::string_view name);
 
-    EntryMap m_entries;
-    // Nodes emptied by Clear, each with its entry, reused by the labels made next.
-    std::vector<EntryMap::node_type> m_spareNodes;
+    // The first m_count slots are the labels in name order; the slots after them were emptied by Clear
+    // and are reused, each with its entry, by the labels made next.
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
 };
 
 // The style placement: codes 0 and 3 move x left by half the glyph width, code 2 right; codes 3 and 4

@@ -72,12 +72,27 @@ void MenuDrawLayers::ResetLayers() {
         m_registries[slot]->Clear();
     }
     m_textsInUse = 0;
+    m_singlePass = false;
+    m_drawnInPass.fill(false);
+}
+
+void MenuDrawLayers::BeginSinglePass() {
+    m_singlePass = true;
+    m_drawnInPass.fill(false);
+}
+
+bool MenuDrawLayers::AcceptsText(int32_t layer) const {
+    const int32_t slot = SlotOf(layer);
+    return slot < 0 || !m_singlePass || !m_drawnInPass[static_cast<size_t>(slot)];
 }
 
 void MenuDrawLayers::DrawLayer(Vantor::Kestra::EmDrawContext& context, int32_t layer) {
     const int32_t slot = SlotOf(layer);
     if (slot < 0) {
         return;
+    }
+    if (m_singlePass) {
+        m_drawnInPass[static_cast<size_t>(slot)] = true;
     }
     // Items may queue more items while they draw; walk by index.
     std::vector<QueuedItem>& items = m_items[static_cast<size_t>(slot)];
@@ -109,6 +124,9 @@ void MenuDrawLayers::QueueText(float x, float y, int32_t style, std::string_view
     const int32_t slot = SlotOf(layer);
     if (slot < 0) {
         QueueItem(layer, nullptr);
+        return;
+    }
+    if (m_singlePass && m_drawnInPass[static_cast<size_t>(slot)]) {
         return;
     }
     if (m_textsInUse == m_textPool.size()) {

@@ -70,8 +70,13 @@ public:
     static MenuDrawLayers& Instance();
     static bool IsLayer(int32_t layer);
 
-    // Deletes every queued item and clears every layer's labels.
+    // Deletes every queued item and clears every layer's labels; ends a single pass.
     void ResetLayers();
+    // Starts a pass that draws each layer at most once and ends with ResetLayers: a text queued (QueueText)
+    // for a layer already drawn in it could never be drawn, and is dropped at once.
+    void BeginSinglePass();
+    // False when a text queued for the layer now would be dropped as above.
+    bool AcceptsText(int32_t layer) const;
     // Draws the layer's items in queue order, then its labels (screen 0).
     void DrawLayer(Vantor::Kestra::EmDrawContext& context, int32_t layer);
     // Appends a text item to the layer (a layer outside the twelve is dropped with a log line).
@@ -109,6 +114,9 @@ private:
     // Text items made so far; the first m_textsInUse are queued this frame.
     std::vector<std::unique_ptr<LayerTextItem>> m_textPool;
     size_t m_textsInUse = 0;
+    // Within a single pass: the layers drawn so far.
+    bool m_singlePass = false;
+    std::array<bool, kLayerCount> m_drawnInPass{};
 };
 
 } // namespace Vantor::Velk::Menu

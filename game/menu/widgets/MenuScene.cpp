@@ -41,13 +41,16 @@ void MenuScene::DrawScene() {
     PlayerViewportHolder* holder = PlayerViewportHolder::GetInstance();
     PlayerViewport* viewport = holder != nullptr ? holder->GetViewport() : nullptr;
     Vantor::Kestra::EmDrawContext* context = nullptr;
+    MenuDrawLayers& layers = MenuDrawLayers::Instance();
     if (viewport != nullptr && viewport->Begin(0, &context, -1)) {
         if (context != nullptr) {
+            // Each layer once, the reset right after: texts queued for drawn layers are not kept.
+            layers.BeginSinglePass();
             DrawLayers(*context);
         }
         viewport->End();
     }
-    MenuDrawLayers::Instance().ResetLayers();
+    layers.ResetLayers();
 }
 
 void MenuScene::DrawLayers(Vantor::Kestra::EmDrawContext& context) {

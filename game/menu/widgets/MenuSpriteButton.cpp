@@ -47,7 +47,7 @@ void MenuSpriteButton::PreDraw() {}
 
 void MenuSpriteButton::Draw(Vantor::Kestra::EmDrawContext& context, int32_t layer) {
     sprite->Draw(context, layer);
-    if (text.empty() || !sprite->visible || !textShown) {
+    if (text.empty() || !sprite->visible || !textShown || !MenuDrawLayers::Instance().AcceptsText(sprite->layer)) {
         return;
     }
     const SpriteSheetCache* cache = SpriteSheetCache::GetInstance();

@@ -179,7 +179,7 @@ void MenuDrawLayers::AddLayerLabel(float x, float y, int32_t style, const std::s
     char digits[16];
     const std::to_chars_result written =
         std::to_chars(digits, digits + sizeof(digits), static_cast<int32_t>(++g_labelCounter));
-    const std::string name(digits, written.ptr);
+    const std::string_view name(digits, static_cast<size_t>(written.ptr - digits));
     const float position[4] = {x, y, 0.0f, 0.0f};
     const auto component = [colour](int shift) { return static_cast<float>((colour >> shift) & 0xFFu) * kColourScale; };
     TextLabelEntry* entry = registry->SetLabelStyled(name, text, 0, position, style, component(24), component(16),

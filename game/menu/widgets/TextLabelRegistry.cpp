@@ -21,11 +21,14 @@ void Copy4(float* out, const float* in) {
     std::copy(in, in + 4, out);
 }
 
+// The style placement of ApplyTextStyleAlignment for a style in the table.
+void PlaceForStyle(const TextStyle& style, const float position[4], float out[4]);
+
 } // namespace
 
 TextLabelRegistry::~TextLabelRegistry() = default;
 
-TextLabelEntry* TextLabelRegistry::SetLabel(const std::string& name, std::string_view text, int32_t screen,
+TextLabelEntry* TextLabelRegistry::SetLabel(std::string_view name, std::string_view text, int32_t screen,
                                             int32_t alignment, const float position[4], const float glyphSize[4],
                                             float advance, const float rubySize[4], float rubyOffset,
                                             float linePitch, const float colour[4]) {
@@ -46,7 +49,7 @@ TextLabelEntry* TextLabelRegistry::SetLabel(const std::string& name, std::string
     return entry;
 }
 
-TextLabelEntry* TextLabelRegistry::SetLabelStyled(const std::string& name, std::string_view text, int32_t screen,
+TextLabelEntry* TextLabelRegistry::SetLabelStyled(std::string_view name, std::string_view text, int32_t screen,
                                                   const float position[4], int32_t styleIndex, float alpha,
                                                   float red, float green, float blue) {
     const TextStyle* style = TextStyleTable::Get(styleIndex);
@@ -54,7 +57,7 @@ TextLabelEntry* TextLabelRegistry::SetLabelStyled(const std::string& name, std::
         return nullptr;
     }
     float placed[4];
-    ApplyTextStyleAlignment(position, styleIndex, placed);
+    PlaceForStyle(*style, position, placed);
     const float colour[4] = {red, green, blue, alpha};
     TextLabelEntry* entry = SetLabel(name, text, screen, style->alignment, placed, style->baseCell, style->pitch,
                                      style->rubyCell, style->rubyOffset, style->linePitch, colour);
@@ -265,14 +268,21 @@ TextLabelEntry* TextLabelRegistry::FindOrCreate(std::string_view name) {
 }
 
 void ApplyTextStyleAlignment(const float position[4], int32_t styleIndex, float out[4]) {
-    Copy4(out, position);
     const TextStyle* style = TextStyleTable::Get(styleIndex);
     if (style == nullptr) {
+        Copy4(out, position);
         return;
     }
-    const int32_t code = style->alignment;
-    const float w = style->baseCell[0];
-    const float h = style->baseCell[1];
+    PlaceForStyle(*style, position, out);
+}
+
+namespace {
+
+void PlaceForStyle(const TextStyle& style, const float position[4], float out[4]) {
+    Copy4(out, position);
+    const int32_t code = style.alignment;
+    const float w = style.baseCell[0];
+    const float h = style.baseCell[1];
     if (code == 0 || code == 3) {
         out[0] -= w * 0.5f;
     } else if (code == 2) {
@@ -280,11 +290,13 @@ void ApplyTextStyleAlignment(const float position[4], int32_t styleIndex, float 
     }
     if (code != 3 && code != 4) {
         out[1] -= h;
-        if (style->rubyOffset >= 0.0f) {
-            out[1] += style->rubyCell[1] - style->rubyOffset;
+        if (style.rubyOffset >= 0.0f) {
+            out[1] += style.rubyCell[1] - style.rubyOffset;
         }
     }
 }
+
+} // namespace
 
 float MeasureTextStyled(std::string_view text, int32_t styleIndex, bool plainFlag) {
     const TextStyle* style = TextStyleTable::Get(styleIndex);

@@ -53,13 +53,13 @@ public:
     // Creates the label or overwrites a known one (text, screen, alignment, position, sizes, advance, ruby
     // offset, line pitch and colour; its outside sources, style index, widths and flags stay). The
     // colour is red, green, blue, alpha. Null only when the engine heap has no room for a new entry.
-    TextLabelEntry* SetLabel(const std::string& name, std::string_view text, int32_t screen, int32_t alignment,
+    TextLabelEntry* SetLabel(std::string_view name, std::string_view text, int32_t screen, int32_t alignment,
                              const float position[4], const float glyphSize[4], float advance,
                              const float rubySize[4], float rubyOffset, float linePitch, const float colour[4]);
     // SetLabel with the metrics of a text style, the position moved by ApplyTextStyleAlignment, and the
     // colour (red, green, blue, alpha); stores the style index. Note: alpha comes first here. A style
     // outside the table sets nothing (null).
-    TextLabelEntry* SetLabelStyled(const std::string& name, std::string_view text, int32_t screen,
+    TextLabelEntry* SetLabelStyled(std::string_view name, std::string_view text, int32_t screen,
                                    const float position[4], int32_t styleIndex, float alpha, float red, float green,
                                    float blue);
     // A styled label at a zero position in white that follows an outside position (the style rule is

@@ -97,7 +97,11 @@ void MenuDrawLayers::DrawLayer(Vantor::Kestra::EmDrawContext& context, int32_t l
     // Items may queue more items while they draw; walk by index.
     std::vector<QueuedItem>& items = m_items[static_cast<size_t>(slot)];
     for (size_t i = 0; i < items.size(); ++i) {
-        items[i].item->Draw(context, layer, 0);
+        if (items[i].pooled) {
+            static_cast<LayerTextItem*>(items[i].item)->Draw(context, layer, 0); // no dispatch
+        } else {
+            items[i].item->Draw(context, layer, 0);
+        }
     }
     m_registries[static_cast<size_t>(slot)]->Draw(context, 0, 1);
 }

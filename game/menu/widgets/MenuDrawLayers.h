@@ -37,7 +37,7 @@ class MenuDrawLayers;
 
 // A text queued for one frame: drawn, it becomes a label of the layer it is drawn for. The layers
 // keep the text items they make and reuse them frame after frame.
-class LayerTextItem : public DrawItem {
+class LayerTextItem final : public DrawItem {
 public:
     LayerTextItem(MenuDrawLayers* owner, float x, float y, int32_t style, std::string text, uint32_t colour,
                   float parameterA, float parameterB, bool flag);

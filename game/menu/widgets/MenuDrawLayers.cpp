@@ -78,6 +78,9 @@ void MenuDrawLayers::ResetLayers() {
 
 void MenuDrawLayers::BeginSinglePass() {
     m_singlePass = true;
+    if (++m_passNumber == 0) {
+        m_passNumber = 1;
+    }
     m_drawnInPass.fill(false);
 }
 

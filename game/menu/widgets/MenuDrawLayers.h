@@ -77,6 +77,9 @@ public:
     void BeginSinglePass();
     // False when a text queued for the layer now would be dropped as above.
     bool AcceptsText(int32_t layer) const;
+    // A number of the single pass under way, new for each pass (never 0); 0 outside a pass. Nothing
+    // loads while a pass draws, so what is looked up once in a pass holds to its end.
+    uint32_t SinglePassNumber() const { return m_singlePass ? m_passNumber : 0; }
     // Draws the layer's items in queue order, then its labels (screen 0).
     void DrawLayer(Vantor::Kestra::EmDrawContext& context, int32_t layer);
     // Appends a text item to the layer (a layer outside the twelve is dropped with a log line).
@@ -116,6 +119,7 @@ private:
     size_t m_textsInUse = 0;
     // Within a single pass: the layers drawn so far.
     bool m_singlePass = false;
+    uint32_t m_passNumber = 0;
     std::array<bool, kLayerCount> m_drawnInPass{};
 };
 

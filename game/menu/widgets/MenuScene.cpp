@@ -58,21 +58,34 @@ void MenuScene::DrawLayers(Vantor::Kestra::EmDrawContext& context) {
     const LayoutAnimManager* manager = LayoutAnimManager::GetInstance();
     LayoutAnimPool* pool = manager != nullptr ? manager->GetPool() : nullptr;
     const size_t count = overlays ? MenuDrawLayers::kLayerCount : MenuDrawLayers::kOrdinaryLayerCount;
-    // Elements that draw on one layer only are called for that layer alone.
-    soleLayers.resize(elements.size());
-    for (size_t e = 0; e < elements.size(); ++e) {
-        soleLayers[e] = elements[e]->GetSoleDrawLayer();
+    // Each drawn layer's elements in the order added: those that draw on one layer only are listed for
+    // that layer alone.
+    layerElements.resize(count);
+    for (std::vector<MenuElement*>& list : layerElements) {
+        list.clear();
+    }
+    for (const std::unique_ptr<MenuElement>& element : elements) {
+        const int32_t sole = element->GetSoleDrawLayer();
+        if (sole == MenuElement::kAnyDrawLayer) {
+            for (std::vector<MenuElement*>& list : layerElements) {
+                list.push_back(element.get());
+            }
+            continue;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            if (MenuDrawLayers::kLayers[i] == sole) {
+                layerElements[i].push_back(element.get());
+                break;
+            }
+        }
     }
     for (size_t i = 0; i < count; ++i) {
         const int32_t layer = MenuDrawLayers::kLayers[i];
         if (pool != nullptr) {
             pool->Draw(context, 0, layer, 0);
         }
-        for (size_t e = 0; e < elements.size(); ++e) {
-            const int32_t sole = soleLayers[e];
-            if (sole == layer || sole == MenuElement::kAnyDrawLayer) {
-                elements[e]->Draw(context, layer);
-            }
+        for (MenuElement* element : layerElements[i]) {
+            element->Draw(context, layer);
         }
         layers.DrawLayer(context, layer);
     }

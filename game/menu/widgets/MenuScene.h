@@ -62,8 +62,8 @@ protected:
     void DrawLayers(Vantor::Kestra::EmDrawContext& context);
 
     std::vector<std::unique_ptr<MenuElement>> elements;
-    // Each element's sole draw layer, read at the start of DrawLayers.
-    std::vector<int32_t> soleLayers;
+    // Per drawn layer, the elements DrawLayers calls (listed at its start from their sole draw layers).
+    std::vector<std::vector<MenuElement*>> layerElements;
 
     bool started = false;
     bool ready = false;

@@ -47,15 +47,16 @@ void MenuSpriteButton::PreDraw() {}
 
 void MenuSpriteButton::Draw(Vantor::Kestra::EmDrawContext& context, int32_t layer) {
     sprite->Draw(context, layer);
-    const MenuDrawLayers& layers = MenuDrawLayers::Instance();
+    MenuDrawLayers& layers = MenuDrawLayers::Instance();
     if (text.empty() || !sprite->visible || !textShown || !layers.AcceptsText(sprite->layer)) {
         return;
     }
     const float* anchor = TextAnchor(layers.SinglePassNumber());
     const uint32_t colour = IsActive() ? textColour : inactiveTextColour;
-    MenuDrawLayers::DrawText(sprite->position[0] + anchor[0] + textOffset[0],
-                             sprite->position[1] + anchor[1] + textOffset[1], textStyle, text, sprite->layer, colour,
-                             textWidth, 0.0f, false);
+    // As MenuDrawLayers::DrawText, on the instance already at hand.
+    layers.QueueText(sprite->position[0] + anchor[0] + textOffset[0],
+                     sprite->position[1] + anchor[1] + textOffset[1] + MenuDrawLayers::StyleAdjust(textStyle), textStyle,
+                     text, sprite->layer, colour, textWidth, 0.0f, false);
 }
 
 const float* MenuSpriteButton::TextAnchor(uint32_t pass) {

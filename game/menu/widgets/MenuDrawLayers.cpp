@@ -72,6 +72,21 @@ void MenuDrawLayers::ResetLayers() {
         m_registries[slot]->Clear();
     }
     m_textsInUse = 0;
+    m_singlePass = false;
+    m_drawnInPass.fill(false);
+}
+
+void MenuDrawLayers::BeginSinglePass() {
+    m_singlePass = true;
+    if (++m_passNumber == 0) {
+        m_passNumber = 1;
+    }
+    m_drawnInPass.fill(false);
+}
+
+bool MenuDrawLayers::AcceptsText(int32_t layer) const {
+    const int32_t slot = SlotOf(layer);
+    return slot < 0 || !m_singlePass || !m_drawnInPass[static_cast<size_t>(slot)];
 }
 
 void MenuDrawLayers::DrawLayer(Vantor::Kestra::EmDrawContext& context, int32_t layer) {
@@ -79,10 +94,17 @@ void MenuDrawLayers::DrawLayer(Vantor::Kestra::EmDrawContext& context, int32_t l
     if (slot < 0) {
         return;
     }
+    if (m_singlePass) {
+        m_drawnInPass[static_cast<size_t>(slot)] = true;
+    }
     // Items may queue more items while they draw; walk by index.
     std::vector<QueuedItem>& items = m_items[static_cast<size_t>(slot)];
     for (size_t i = 0; i < items.size(); ++i) {
-        items[i].item->Draw(context, layer, 0);
+        if (items[i].pooled) {
+            static_cast<LayerTextItem*>(items[i].item)->Draw(context, layer, 0); // no dispatch
+        } else {
+            items[i].item->Draw(context, layer, 0);
+        }
     }
     m_registries[static_cast<size_t>(slot)]->Draw(context, 0, 1);
 }
@@ -109,6 +131,9 @@ void MenuDrawLayers::QueueText(float x, float y, int32_t style, std::string_view
     const int32_t slot = SlotOf(layer);
     if (slot < 0) {
         QueueItem(layer, nullptr);
+        return;
+    }
+    if (m_singlePass && m_drawnInPass[static_cast<size_t>(slot)]) {
         return;
     }
     if (m_textsInUse == m_textPool.size()) {
@@ -161,7 +186,7 @@ void MenuDrawLayers::AddLayerLabel(float x, float y, int32_t style, const std::s
     char digits[16];
     const std::to_chars_result written =
         std::to_chars(digits, digits + sizeof(digits), static_cast<int32_t>(++g_labelCounter));
-    const std::string name(digits, written.ptr);
+    const std::string_view name(digits, static_cast<size_t>(written.ptr - digits));
     const float position[4] = {x, y, 0.0f, 0.0f};
     const auto component = [colour](int shift) { return static_cast<float>((colour >> shift) & 0xFFu) * kColourScale; };
     TextLabelEntry* entry = registry->SetLabelStyled(name, text, 0, position, style, component(24), component(16),

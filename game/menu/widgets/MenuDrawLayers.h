@@ -37,7 +37,7 @@ class MenuDrawLayers;
 
 // A text queued for one frame: drawn, it becomes a label of the layer it is drawn for. The layers
 // keep the text items they make and reuse them frame after frame.
-class LayerTextItem : public DrawItem {
+class LayerTextItem final : public DrawItem {
 public:
     LayerTextItem(MenuDrawLayers* owner, float x, float y, int32_t style, std::string text, uint32_t colour,
                   float parameterA, float parameterB, bool flag);
@@ -70,8 +70,16 @@ public:
     static MenuDrawLayers& Instance();
     static bool IsLayer(int32_t layer);
 
-    // Deletes every queued item and clears every layer's labels.
+    // Deletes every queued item and clears every layer's labels; ends a single pass.
     void ResetLayers();
+    // Starts a pass that draws each layer at most once and ends with ResetLayers: a text queued (QueueText)
+    // for a layer already drawn in it could never be drawn, and is dropped at once.
+    void BeginSinglePass();
+    // False when a text queued for the layer now would be dropped as above.
+    bool AcceptsText(int32_t layer) const;
+    // A number of the single pass under way, new for each pass (never 0); 0 outside a pass. Nothing
+    // loads while a pass draws, so what is looked up once in a pass holds to its end.
+    uint32_t SinglePassNumber() const { return m_singlePass ? m_passNumber : 0; }
     // Draws the layer's items in queue order, then its labels (screen 0).
     void DrawLayer(Vantor::Kestra::EmDrawContext& context, int32_t layer);
     // Appends a text item to the layer (a layer outside the twelve is dropped with a log line).
@@ -109,6 +117,10 @@ private:
     // Text items made so far; the first m_textsInUse are queued this frame.
     std::vector<std::unique_ptr<LayerTextItem>> m_textPool;
     size_t m_textsInUse = 0;
+    // Within a single pass: the layers drawn so far.
+    bool m_singlePass = false;
+    uint32_t m_passNumber = 0;
+    std::array<bool, kLayerCount> m_drawnInPass{};
 };
 
 } // namespace Vantor::Velk::Menu

@@ -193,6 +193,30 @@ TEST_F(MenuDrawLayersTest, ATextForAMissingLayerIsDropped) {
     EXPECT_EQ(layers.QueuedCount(0x10005), 1u);
 }
 
+TEST_F(MenuDrawLayersTest, ASinglePassDropsTextsForLayersAlreadyDrawn) {
+    MenuDrawLayers& layers = MenuDrawLayers::Instance();
+    layers.BeginSinglePass();
+    layers.QueueText(0.0f, 0.0f, 80, "early", 3, 0xFFFFFFFFu, 0.0f, 0.0f, false);
+    EXPECT_TRUE(layers.AcceptsText(3));
+    layers.DrawLayer(recorder.context, 3);
+    EXPECT_EQ(layers.GetRegistry(3)->GetCount(), 1u);
+    EXPECT_FALSE(layers.AcceptsText(3));
+    EXPECT_TRUE(layers.AcceptsText(4));
+    EXPECT_TRUE(layers.AcceptsText(9)); // unknown layers keep their logged drop
+    layers.QueueText(0.0f, 0.0f, 80, "late", 3, 0xFFFFFFFFu, 0.0f, 0.0f, false);
+    EXPECT_EQ(layers.QueuedCount(3), 1u);
+    layers.QueueText(0.0f, 0.0f, 80, "next", 4, 0xFFFFFFFFu, 0.0f, 0.0f, false);
+    layers.DrawLayer(recorder.context, 4);
+    EXPECT_EQ(layers.GetRegistry(4)->GetCount(), 1u);
+
+    // The reset ends the pass: outside one, a drawn layer still takes texts.
+    layers.ResetLayers();
+    layers.DrawLayer(recorder.context, 3);
+    EXPECT_TRUE(layers.AcceptsText(3));
+    layers.QueueText(0.0f, 0.0f, 80, "kept", 3, 0xFFFFFFFFu, 0.0f, 0.0f, false);
+    EXPECT_EQ(layers.QueuedCount(3), 1u);
+}
+
 // A scene with recording elements over the render fixture and a layout pool.
 class MenuSceneDrawTest : public LayoutTesting::LayoutModuleTest {
 protected:
@@ -318,6 +342,34 @@ TEST_F(MenuSceneDrawTest, OverlayLayersOnlyForScenesWithOverlays) {
     scene.Draw();
     EXPECT_EQ(element->drawCalls, 9 + 12);
     EXPECT_EQ(log.back(), "e draw 65541");
+}
+
+TEST_F(MenuSceneDrawTest, SingleLayerElementsAreCalledForTheirLayerAndEveryCallTextStillBecomesLabels) {
+    struct SoleLayerElement : RecordingElement {
+        using RecordingElement::RecordingElement;
+        int32_t GetSoleDrawLayer() const override { return layer; }
+    };
+    DrawingScene scene;
+    auto* sole = new SoleLayerElement(&log, "sole", 6);
+    // Queues its text for layer 2 on every call: the calls of layers 0-2 give labels, the later ones none.
+    auto* every = new RecordingElement(&log, "every", 2);
+    every->text = "each call";
+    every->textLayer = 2;
+    std::vector<size_t> labelsOfLayer2;
+    every->onDraw = [&](Vantor::Kestra::EmDrawContext&, int32_t) {
+        labelsOfLayer2.push_back(MenuDrawLayers::Instance().GetRegistry(2)->GetCount());
+    };
+    scene.AddElement(sole);
+    scene.AddElement(every);
+    scene.Draw();
+    EXPECT_EQ(sole->drawCalls, 1);
+    EXPECT_EQ(every->drawCalls, 9);
+    const std::vector<std::string> draws(log.end() - 2, log.end());
+    EXPECT_EQ(draws, (std::vector<std::string>{"every draw 2", "sole draw 6"}));
+    ASSERT_EQ(labelsOfLayer2.size(), 9u);
+    EXPECT_EQ(labelsOfLayer2[2], 0u);
+    EXPECT_EQ(labelsOfLayer2[3], 3u);
+    EXPECT_EQ(labelsOfLayer2[8], 3u);
 }
 
 } // namespace

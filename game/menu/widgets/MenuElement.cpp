@@ -6,4 +6,8 @@ MenuElement::~MenuElement() = default;
 
 void MenuElement::PreDraw() {}
 
+int32_t MenuElement::GetSoleDrawLayer() const {
+    return kAnyDrawLayer;
+}
+
 } // namespace Vantor::Velk::Menu

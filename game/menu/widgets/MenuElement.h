@@ -7,6 +7,7 @@
 
 #include "engine/core/Heap.h"
 
+#include <climits>
 #include <cstdint>
 
 namespace Vantor::Kestra {
@@ -36,6 +37,13 @@ public:
     virtual void PreDraw();
     // Draws what belongs to the layer and nothing else.
     virtual void Draw(Vantor::Kestra::EmDrawContext& context, int32_t layer) = 0;
+
+    // Answered by GetSoleDrawLayer when any Draw call may draw or queue something.
+    static constexpr int32_t kAnyDrawLayer = INT32_MIN;
+    // The one layer whose Draw call can have an effect (Draw for any other layer does nothing), or
+    // kAnyDrawLayer. An owner drawing layer by layer reads it once before the first layer and may skip
+    // the element's Draw calls for the other layers. An element overriding Draw must keep it true.
+    virtual int32_t GetSoleDrawLayer() const;
 };
 
 } // namespace Vantor::Velk::Menu

@@ -41,13 +41,16 @@ void MenuScene::DrawScene() {
     PlayerViewportHolder* holder = PlayerViewportHolder::GetInstance();
     PlayerViewport* viewport = holder != nullptr ? holder->GetViewport() : nullptr;
     Vantor::Kestra::EmDrawContext* context = nullptr;
+    MenuDrawLayers& layers = MenuDrawLayers::Instance();
     if (viewport != nullptr && viewport->Begin(0, &context, -1)) {
         if (context != nullptr) {
+            // Each layer once, the reset right after: texts queued for drawn layers are not kept.
+            layers.BeginSinglePass();
             DrawLayers(*context);
         }
         viewport->End();
     }
-    MenuDrawLayers::Instance().ResetLayers();
+    layers.ResetLayers();
 }
 
 void MenuScene::DrawLayers(Vantor::Kestra::EmDrawContext& context) {
@@ -55,12 +58,33 @@ void MenuScene::DrawLayers(Vantor::Kestra::EmDrawContext& context) {
     const LayoutAnimManager* manager = LayoutAnimManager::GetInstance();
     LayoutAnimPool* pool = manager != nullptr ? manager->GetPool() : nullptr;
     const size_t count = overlays ? MenuDrawLayers::kLayerCount : MenuDrawLayers::kOrdinaryLayerCount;
+    // Each drawn layer's elements in the order added: those that draw on one layer only are listed for
+    // that layer alone.
+    layerElements.resize(count);
+    for (std::vector<MenuElement*>& list : layerElements) {
+        list.clear();
+    }
+    for (const std::unique_ptr<MenuElement>& element : elements) {
+        const int32_t sole = element->GetSoleDrawLayer();
+        if (sole == MenuElement::kAnyDrawLayer) {
+            for (std::vector<MenuElement*>& list : layerElements) {
+                list.push_back(element.get());
+            }
+            continue;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            if (MenuDrawLayers::kLayers[i] == sole) {
+                layerElements[i].push_back(element.get());
+                break;
+            }
+        }
+    }
     for (size_t i = 0; i < count; ++i) {
         const int32_t layer = MenuDrawLayers::kLayers[i];
         if (pool != nullptr) {
             pool->Draw(context, 0, layer, 0);
         }
-        for (const std::unique_ptr<MenuElement>& element : elements) {
+        for (MenuElement* element : layerElements[i]) {
             element->Draw(context, layer);
         }
         layers.DrawLayer(context, layer);

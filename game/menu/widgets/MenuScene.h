@@ -62,6 +62,8 @@ protected:
     void DrawLayers(Vantor::Kestra::EmDrawContext& context);
 
     std::vector<std::unique_ptr<MenuElement>> elements;
+    // Per drawn layer, the elements DrawLayers calls (listed at its start from their sole draw layers).
+    std::vector<std::vector<MenuElement*>> layerElements;
 
     bool started = false;
     bool ready = false;

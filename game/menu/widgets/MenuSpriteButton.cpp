@@ -47,8 +47,25 @@ void MenuSpriteButton::PreDraw() {}
 
 void MenuSpriteButton::Draw(Vantor::Kestra::EmDrawContext& context, int32_t layer) {
     sprite->Draw(context, layer);
-    if (text.empty() || !sprite->visible || !textShown) {
+    MenuDrawLayers& layers = MenuDrawLayers::Instance();
+    if (text.empty() || !sprite->visible || !textShown || !layers.AcceptsText(sprite->layer)) {
         return;
+    }
+    const float* anchor = TextAnchor(layers.SinglePassNumber());
+    const uint32_t colour = IsActive() ? textColour : inactiveTextColour;
+    // As MenuDrawLayers::DrawText, on the instance already at hand.
+    layers.QueueText(sprite->position[0] + anchor[0] + textOffset[0],
+                     sprite->position[1] + anchor[1] + textOffset[1] + MenuDrawLayers::StyleAdjust(textStyle), textStyle,
+                     text, sprite->layer, colour, textWidth, 0.0f, false);
+}
+
+const float* MenuSpriteButton::TextAnchor(uint32_t pass) {
+    AnchorLookup& cached = m_anchorLookup;
+    const bool same = pass != 0 && cached.pass == pass && cached.sheetHandle == sprite->sheetHandle &&
+                      cached.sheetId == sprite->sheetId && cached.layoutFileIndex == sprite->layoutFileIndex &&
+                      cached.anchorScene == anchorScene && cached.alternateAnchorScene == alternateAnchorScene;
+    if (same) {
+        return cached.anchor;
     }
     const SpriteSheetCache* cache = SpriteSheetCache::GetInstance();
     const int32_t sheet = sprite->sheetHandle != 0 && cache != nullptr ? cache->GetSheetId(sprite->sheetHandle)
@@ -62,10 +79,9 @@ void MenuSpriteButton::Draw(Vantor::Kestra::EmDrawContext& context, int32_t laye
             anchor[1] = alternate[1];
         }
     }
-    const uint32_t colour = IsActive() ? textColour : inactiveTextColour;
-    MenuDrawLayers::DrawText(sprite->position[0] + anchor[0] + textOffset[0],
-                             sprite->position[1] + anchor[1] + textOffset[1], textStyle, text, sprite->layer, colour,
-                             textWidth, 0.0f, false);
+    cached = AnchorLookup{pass,        sprite->sheetHandle, sprite->sheetId,      sprite->layoutFileIndex,
+                          anchorScene, alternateAnchorScene, {anchor[0], anchor[1]}};
+    return cached.anchor;
 }
 
 void MenuSpriteButton::PlayState(int32_t index) {

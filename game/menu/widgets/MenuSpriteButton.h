@@ -70,8 +70,22 @@ public:
     float textWidth = 0.0f;
 
 private:
+    // The anchor scene's position (x, y) the text is placed at; looked up once per single draw pass.
+    struct AnchorLookup {
+        uint32_t pass = 0; // 0: none kept
+        uint32_t sheetHandle = 0;
+        int64_t sheetId = 0;
+        int32_t layoutFileIndex = 0;
+        int32_t anchorScene = 0;
+        int32_t alternateAnchorScene = 0;
+        float anchor[2] = {0.0f, 0.0f};
+    };
+    const float* TextAnchor(uint32_t pass);
+
     void PlayState(int32_t index);
     void SetSpriteColour(uint32_t colour);
+
+    AnchorLookup m_anchorLookup;
 };
 
 } // namespace Vantor::Velk::Menu

@@ -147,5 +147,39 @@ TEST_F(MenuSpriteButtonTest, TheHitTestIsTheSpriteShape) {
     EXPECT_FALSE(button->HitTest(x, y));
 }
 
+TEST_F(MenuSpriteButtonTest, InASinglePassTheTextsOfTheDrawnCallsSitAtThatPassAnchor) {
+    auto button = Make("Pass");
+    MenuDrawLayers& layers = MenuDrawLayers::Instance();
+    TextLabelRegistry* registry = layers.GetRegistry(2);
+    int first = 0;
+    for (const int32_t scene : {0, 1, 0}) {
+        button->anchorScene = scene;
+        float anchor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        GetLayoutScenePosition(sheet, 1, scene, anchor, false);
+        layers.BeginSinglePass();
+        for (int32_t layer = 0; layer < 9; ++layer) {
+            button->Draw(recorder.context, layer);
+            layers.DrawLayer(recorder.context, layer);
+        }
+        // The calls for layers 0-2 became labels; the later ones were dropped.
+        ASSERT_EQ(registry->GetCount(), 3u) << scene;
+        while (registry->Find(std::to_string(first)) == nullptr && first < 1 << 20) {
+            ++first;
+        }
+        const float given[4] = {anchor[0], anchor[1], 0.0f, 0.0f};
+        float placed[4];
+        ApplyTextStyleAlignment(given, 22, placed);
+        for (int i = 0; i < 3; ++i) {
+            const TextLabelEntry* label = registry->Find(std::to_string(first + i));
+            ASSERT_NE(label, nullptr) << scene << " " << i;
+            EXPECT_EQ(label->text, "Pass");
+            EXPECT_FLOAT_EQ(label->position[0], placed[0]) << scene;
+            EXPECT_FLOAT_EQ(label->position[1], placed[1]) << scene;
+        }
+        first += 3;
+        layers.ResetLayers();
+    }
+}
+
 } // namespace
 } // namespace Vantor::Velk::Menu

@@ -253,13 +253,8 @@ void MenuSpriteObject::Update() {
     if (!built) {
         return;
     }
-    if (quad) {
-        quad->x = quadX;
-        quad->y = quadY;
-        quad->UpdateCorners();
-    }
-    SetPosition(position[0], position[1], position[2]);
     if (animSlot) {
+        animSlot->SetOffset(position[0], position[1], position[2]);
         if (kind == KindLayoutFiles || kind == KindSpriteSheet) {
             LayoutAnim::SetLayer(animSlot->handle, layer);
         }
@@ -267,10 +262,18 @@ void MenuSpriteObject::Update() {
             LayoutAnim::SetPatternFrame(animSlot->handle, patternFrame);
         }
         LayoutAnim::SetVisible(animSlot->handle, visible);
-    }
-    SetScale(scale[0], scale[1]);
-    if (animSlot) {
+        ApplyAnimScale();
         animSlot->Update();
+    }
+    if (quad) {
+        // Position, offset and scale all written, the corners once.
+        quad->x = quadX;
+        quad->y = quadY;
+        quad->offsetX = position[0];
+        quad->offsetY = position[1];
+        quad->scaleX = scale[0];
+        quad->scaleY = scale[1];
+        quad->UpdateCorners();
     }
 }
 
@@ -301,16 +304,20 @@ void MenuSpriteObject::SetScale(float x, float y) {
     scale[0] = x;
     scale[1] = y;
     if (animSlot) {
-        if (LayoutAnim* record = LayoutAnim::FromHandle(animSlot->handle)) {
-            record->flags |= LayoutAnimFlag::Scale;
-            record->scaleX = x;
-            record->scaleY = y;
-        }
+        ApplyAnimScale();
     }
     if (quad) {
         quad->scaleX = x;
         quad->scaleY = y;
         quad->UpdateCorners();
+    }
+}
+
+void MenuSpriteObject::ApplyAnimScale() {
+    if (LayoutAnim* record = LayoutAnim::FromHandle(animSlot->handle)) {
+        record->flags |= LayoutAnimFlag::Scale;
+        record->scaleX = scale[0];
+        record->scaleY = scale[1];
     }
 }
 

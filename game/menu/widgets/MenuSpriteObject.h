@@ -25,7 +25,7 @@ namespace Vantor::Velk::Menu {
 
 class MenuQuadSprite;
 
-class MenuSpriteObject : public MenuElement {
+class MenuSpriteObject final : public MenuElement {
 public:
     enum Kind : int32_t { KindLayoutFiles = 0, KindSpriteSheet = 1, KindImageFile = 2, KindTexturePack = 3 };
 
@@ -47,6 +47,8 @@ public:
     void Open() override;
     void Update() override;
     void Draw(Vantor::Kestra::EmDrawContext& context, int32_t layer) override;
+    // Its layer: it draws only there.
+    int32_t GetSoleDrawLayer() const override { return layer; }
 
     void SetPosition(float x, float y, float z);
     void SetScale(float x, float y);
@@ -101,6 +103,8 @@ private:
     void BuildLayoutKind();
     void BuildQuadKind();
     void ApplyCommon();
+    // The scale into the animation record.
+    void ApplyAnimScale();
 
     std::unique_ptr<LayoutFileResource> m_layout; // the checked layout of the layout kinds
 };

@@ -6,7 +6,9 @@
 #include "game/resource/TextStyle.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
+#include <utility>
 
 namespace Vantor::Velk::Menu {
 
@@ -19,11 +21,14 @@ void Copy4(float* out, const float* in) {
     std::copy(in, in + 4, out);
 }
 
+// The style placement of ApplyTextStyleAlignment for a style in the table.
+void PlaceForStyle(const TextStyle& style, const float position[4], float out[4]);
+
 } // namespace
 
 TextLabelRegistry::~TextLabelRegistry() = default;
 
-TextLabelEntry* TextLabelRegistry::SetLabel(const std::string& name, std::string_view text, int32_t screen,
+TextLabelEntry* TextLabelRegistry::SetLabel(std::string_view name, std::string_view text, int32_t screen,
                                             int32_t alignment, const float position[4], const float glyphSize[4],
                                             float advance, const float rubySize[4], float rubyOffset,
                                             float linePitch, const float colour[4]) {
@@ -44,7 +49,7 @@ TextLabelEntry* TextLabelRegistry::SetLabel(const std::string& name, std::string
     return entry;
 }
 
-TextLabelEntry* TextLabelRegistry::SetLabelStyled(const std::string& name, std::string_view text, int32_t screen,
+TextLabelEntry* TextLabelRegistry::SetLabelStyled(std::string_view name, std::string_view text, int32_t screen,
                                                   const float position[4], int32_t styleIndex, float alpha,
                                                   float red, float green, float blue) {
     const TextStyle* style = TextStyleTable::Get(styleIndex);
@@ -52,7 +57,7 @@ TextLabelEntry* TextLabelRegistry::SetLabelStyled(const std::string& name, std::
         return nullptr;
     }
     float placed[4];
-    ApplyTextStyleAlignment(position, styleIndex, placed);
+    PlaceForStyle(*style, position, placed);
     const float colour[4] = {red, green, blue, alpha};
     TextLabelEntry* entry = SetLabel(name, text, screen, style->alignment, placed, style->baseCell, style->pitch,
                                      style->rubyCell, style->rubyOffset, style->linePitch, colour);
@@ -91,14 +96,17 @@ void TextLabelRegistry::SetText(const std::string& name, std::string_view text) 
 }
 
 bool TextLabelRegistry::Remove(const std::string& name) {
-    return m_entries.erase(name) != 0;
+    const size_t index = LowerBound(name);
+    if (index == m_count || m_slots[index].name != name) {
+        return false;
+    }
+    m_slots.erase(m_slots.begin() + static_cast<std::ptrdiff_t>(index));
+    --m_count;
+    return true;
 }
 
 void TextLabelRegistry::Clear() {
-    m_spareNodes.reserve(m_spareNodes.size() + m_entries.size());
-    while (!m_entries.empty()) {
-        m_spareNodes.push_back(m_entries.extract(m_entries.begin()));
-    }
+    m_count = 0;
 }
 
 void TextLabelRegistry::SetAnchor(const std::string& name, const float* anchor) {
@@ -156,7 +164,8 @@ void TextLabelRegistry::Draw(Vantor::Kestra::EmDrawContext& context, int32_t scr
                        clipped ? BitmapFont::kTechniqueMultiChannelRect : BitmapFont::kTechniqueMultiChannel, true,
                        true);
     TextLayout layout;
-    for (const auto& [name, entry] : m_entries) {
+    for (size_t index = 0; index < m_count; ++index) {
+        const TextLabelEntry* entry = m_slots[index].entry.get();
         if (entry->text.empty() || (entry->screen != screen && entry->screen != 2)) {
             continue;
         }
@@ -205,30 +214,35 @@ void TextLabelRegistry::Draw(Vantor::Kestra::EmDrawContext& context, int32_t scr
 }
 
 const TextLabelEntry* TextLabelRegistry::Find(const std::string& name) const {
-    const auto found = m_entries.find(name);
-    return found != m_entries.end() ? found->second.get() : nullptr;
+    return FindMutable(name);
 }
 
-TextLabelEntry* TextLabelRegistry::FindMutable(const std::string& name) {
-    const auto found = m_entries.find(name);
-    return found != m_entries.end() ? found->second.get() : nullptr;
+size_t TextLabelRegistry::LowerBound(std::string_view name) const {
+    const auto begin = m_slots.begin();
+    const auto found = std::lower_bound(begin, begin + static_cast<std::ptrdiff_t>(m_count), name,
+                                        [](const Slot& slot, std::string_view key) { return slot.name < key; });
+    return static_cast<size_t>(found - begin);
 }
 
-TextLabelEntry* TextLabelRegistry::FindOrCreate(const std::string& name) {
+TextLabelEntry* TextLabelRegistry::FindMutable(std::string_view name) const {
+    const size_t index = LowerBound(name);
+    return index != m_count && m_slots[index].name == name ? m_slots[index].entry.get() : nullptr;
+}
+
+TextLabelEntry* TextLabelRegistry::FindOrCreate(std::string_view name) {
     // Names made in rising order go last: no search then.
-    auto place = m_entries.end();
-    if (!m_entries.empty() && !(std::prev(place)->first < name)) {
-        place = m_entries.lower_bound(name);
-        if (place != m_entries.end() && place->first == name) {
-            return place->second.get();
+    size_t place = m_count;
+    if (m_count != 0 && !(std::string_view(m_slots[m_count - 1].name) < name)) {
+        place = LowerBound(name);
+        if (place != m_count && m_slots[place].name == name) {
+            return m_slots[place].entry.get();
         }
     }
-    if (!m_spareNodes.empty()) {
-        EntryMap::node_type node = std::move(m_spareNodes.back());
-        m_spareNodes.pop_back();
-        node.key().assign(name);
+    if (m_count < m_slots.size()) {
+        Slot& spare = m_slots[m_count];
+        spare.name.assign(name);
         // SetLabel writes the rest; what an overwrite keeps goes back to a new entry's values.
-        TextLabelEntry& entry = *node.mapped();
+        TextLabelEntry& entry = *spare.entry;
         entry.anchor = nullptr;
         entry.offset = nullptr;
         entry.byteColour = nullptr;
@@ -238,24 +252,37 @@ TextLabelEntry* TextLabelRegistry::FindOrCreate(const std::string& name) {
         entry.plainFlag = 0;
         entry.markupFlag = 0;
         entry.flattenLineBreaks = 0;
-        return m_entries.insert(place, std::move(node))->second.get();
+    } else {
+        std::unique_ptr<TextLabelEntry> created(new TextLabelEntry());
+        if (created == nullptr) {
+            return nullptr;
+        }
+        m_slots.push_back(Slot{std::string(name), std::move(created)});
     }
-    std::unique_ptr<TextLabelEntry> created(new TextLabelEntry());
-    if (created == nullptr) {
-        return nullptr;
-    }
-    return m_entries.emplace_hint(place, name, std::move(created))->second.get();
+    // The new slot sits at m_count; move it into its place.
+    const auto begin = m_slots.begin();
+    std::rotate(begin + static_cast<std::ptrdiff_t>(place), begin + static_cast<std::ptrdiff_t>(m_count),
+                begin + static_cast<std::ptrdiff_t>(m_count + 1));
+    ++m_count;
+    return m_slots[place].entry.get();
 }
 
 void ApplyTextStyleAlignment(const float position[4], int32_t styleIndex, float out[4]) {
-    Copy4(out, position);
     const TextStyle* style = TextStyleTable::Get(styleIndex);
     if (style == nullptr) {
+        Copy4(out, position);
         return;
     }
-    const int32_t code = style->alignment;
-    const float w = style->baseCell[0];
-    const float h = style->baseCell[1];
+    PlaceForStyle(*style, position, out);
+}
+
+namespace {
+
+void PlaceForStyle(const TextStyle& style, const float position[4], float out[4]) {
+    Copy4(out, position);
+    const int32_t code = style.alignment;
+    const float w = style.baseCell[0];
+    const float h = style.baseCell[1];
     if (code == 0 || code == 3) {
         out[0] -= w * 0.5f;
     } else if (code == 2) {
@@ -263,11 +290,13 @@ void ApplyTextStyleAlignment(const float position[4], int32_t styleIndex, float 
     }
     if (code != 3 && code != 4) {
         out[1] -= h;
-        if (style->rubyOffset >= 0.0f) {
-            out[1] += style->rubyCell[1] - style->rubyOffset;
+        if (style.rubyOffset >= 0.0f) {
+            out[1] += style.rubyCell[1] - style.rubyOffset;
         }
     }
 }
+
+} // namespace
 
 float MeasureTextStyled(std::string_view text, int32_t styleIndex, bool plainFlag) {
     const TextStyle* style = TextStyleTable::Get(styleIndex);

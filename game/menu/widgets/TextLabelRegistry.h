@@ -7,7 +7,6 @@
 #include "engine/core/Heap.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,13 +53,13 @@ public:
     // Creates the label or overwrites a known one (text, screen, alignment, position, sizes, advance, ruby
     // offset, line pitch and colour; its outside sources, style index, widths and flags stay). The
     // colour is red, green, blue, alpha. Null only when the engine heap has no room for a new entry.
-    TextLabelEntry* SetLabel(const std::string& name, std::string_view text, int32_t screen, int32_t alignment,
+    TextLabelEntry* SetLabel(std::string_view name, std::string_view text, int32_t screen, int32_t alignment,
                              const float position[4], const float glyphSize[4], float advance,
                              const float rubySize[4], float rubyOffset, float linePitch, const float colour[4]);
     // SetLabel with the metrics of a text style, the position moved by ApplyTextStyleAlignment, and the
     // colour (red, green, blue, alpha); stores the style index. Note: alpha comes first here. A style
     // outside the table sets nothing (null).
-    TextLabelEntry* SetLabelStyled(const std::string& name, std::string_view text, int32_t screen,
+    TextLabelEntry* SetLabelStyled(std::string_view name, std::string_view text, int32_t screen,
                                    const float position[4], int32_t styleIndex, float alpha, float red, float green,
                                    float blue);
     // A styled label at a zero position in white that follows an outside position (the style rule is
@@ -91,20 +90,26 @@ public:
 
     // The label of the name, or null.
     const TextLabelEntry* Find(const std::string& name) const;
-    size_t GetCount() const { return m_entries.size(); }
-    bool IsEmpty() const { return m_entries.empty(); }
+    size_t GetCount() const { return m_count; }
+    bool IsEmpty() const { return m_count == 0; }
 
 private:
-    using EntryMap = std::map<std::string, std::unique_ptr<TextLabelEntry>, std::less<>>;
+    struct Slot {
+        std::string name;
+        std::unique_ptr<TextLabelEntry> entry;
+    };
 
-    TextLabelEntry* FindMutable(const std::string& name);
-    // The entry of the name, made (reused from the spare nodes when there are some) when unknown; null
+    // Index of the first label whose name is not below the name (m_count: none).
+    size_t LowerBound(std::string_view name) const;
+    TextLabelEntry* FindMutable(std::string_view name) const;
+    // The entry of the name, made (reused from the spare slots when there are some) when unknown; null
     // when the engine heap has no room for a new one.
-    TextLabelEntry* FindOrCreate(const std::string& name);
+    TextLabelEntry* FindOrCreate(std::string_view name);
 
-    EntryMap m_entries;
-    // Nodes emptied by Clear, each with its entry, reused by the labels made next.
-    std::vector<EntryMap::node_type> m_spareNodes;
+    // The first m_count slots are the labels in name order; the slots after them were emptied by Clear
+    // and are reused, each with its entry, by the labels made next.
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
 };
 
 // The style placement: codes 0 and 3 move x left by half the glyph width, code 2 right; codes 3 and 4

@@ -40,6 +40,21 @@ std::unique_ptr<BattleParticleEffect> BattleParticleEffect::Create(Kestra::EmPar
     return effect;
 }
 
+std::unique_ptr<BattleParticleEffect> BattleParticleEffect::CreateOnImage(Kestra::EmParticleEngine* engine,
+                                                                          const Kestra::EmpImage* image,
+                                                                          MaterialSet* materials, float scale) {
+    if (engine == nullptr || image == nullptr || !image->IsValid()) {
+        return nullptr;
+    }
+    std::unique_ptr<BattleParticleEffect> effect(new BattleParticleEffect());
+    effect->m_engine = engine;
+    effect->m_particle = engine->CreateEffect(image, materials, 0, scale);
+    if (effect->m_particle == nullptr) {
+        return nullptr;
+    }
+    return effect;
+}
+
 BattleParticleEffect::~BattleParticleEffect() {
     if (m_particle != nullptr && m_engine != nullptr) {
         m_engine->DestroyEffect(m_particle);

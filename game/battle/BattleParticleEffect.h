@@ -31,6 +31,12 @@ public:
     // unregistered when the effect goes; the set must outlive the effect.
     static std::unique_ptr<BattleParticleEffect> Create(Kestra::EmParticleEngine* engine, uint8_t* image, size_t size,
                                                         float scale, MaterialSet* materials = nullptr);
+    // The effect of an image that the caller owns and keeps registered with the engine (a standalone
+    // effect binds its material set once, not per effect), played with the material set; null when
+    // the engine or image is missing or the engine makes no effect. Both must outlive the effect.
+    static std::unique_ptr<BattleParticleEffect> CreateOnImage(Kestra::EmParticleEngine* engine,
+                                                               const Kestra::EmpImage* image, MaterialSet* materials,
+                                                               float scale);
     ~BattleParticleEffect() override;
 
     void Update() override;

@@ -1,5 +1,7 @@
 #include "game/battle/ClashDuel.h"
 
+#include "game/battle/ChargeImpactEffect.h"
+
 #include "game/battle/BattleContext.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/BattleTeam.h"
@@ -48,7 +50,9 @@ bool SideCarriesCollectibleBall(int32_t /*side*/) {
     return false;
 }
 
-ClashDuel::ClashDuel() : gauges{{{this, 0}, {this, 1}}} {}
+ClashDuel::ClashDuel() : gauges{{{this, 0}, {this, 1}}}, m_chargeImpact(ChargeImpactEffect::CreateInstance()) {}
+
+ClashDuel::~ClashDuel() = default;
 
 void ClashDuel::Clear() {
     result = kNoResult;

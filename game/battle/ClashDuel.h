@@ -9,8 +9,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace Vantor::Velk {
+
+class ChargeImpactEffect;
 
 class ClashDuel {
 public:
@@ -18,8 +21,9 @@ public:
     static constexpr int32_t kDrawResult = 3;
     static constexpr int32_t kAnnouncerResting = 6;
 
+    // Makes the one charge-impact effect when there is none yet; the duel that made it destroys it.
     ClashDuel();
-    ~ClashDuel() = default;
+    ~ClashDuel();
     ClashDuel(const ClashDuel&) = delete;
     ClashDuel& operator=(const ClashDuel&) = delete;
 
@@ -66,6 +70,8 @@ public:
 
 private:
     void Win(int32_t side);
+
+    std::unique_ptr<ChargeImpactEffect> m_chargeImpact; // null when another owner made the effect
 };
 
 // Whether a unit of the side's current order list carries a collectible ball of kind 0. The balls

@@ -261,4 +261,50 @@ void BuildParts(EffectFile* file) {
     }
 }
 
+uint8_t* LoadParticlePackage(const std::string& path, EffectEmitterPart* part) {
+    if (part == nullptr) {
+        return nullptr;
+    }
+    *part = EffectEmitterPart();
+    const EffectPartFile package = ReadPartFile(path);
+    if (package == nullptr) {
+        return nullptr;
+    }
+    const int32_t effectCount = EffectCount(package->data(), package->size());
+    if (effectCount < 0) {
+        LogPrint("Effect", "effect package %s refused: not an effect package", path.c_str());
+        return nullptr;
+    }
+    std::string name;
+    for (int32_t effect = 0; effect < effectCount && name.empty(); ++effect) {
+        std::vector<PartNames> parts;
+        if (const char* reason = ReadPartNames(package->data(), package->size(), effect, &parts)) {
+            LogPrint("Effect", "effect package %s refused: %s", path.c_str(), reason);
+            return nullptr;
+        }
+        if (!parts.empty() && !parts[0].names.empty()) {
+            name = parts[0].names[0];
+        }
+    }
+    // Only the first name counts: the material and texture files are named after it.
+    const PartFiles files = ResolvePartFiles(PartNames{{name}, 0});
+    if (files.kind != 1) {
+        LogPrint("Effect", "effect package %s names no particle file", path.c_str());
+        return nullptr;
+    }
+    const std::string directory = GetDirectoryPart(path);
+    EffectEmitterPart loaded;
+    loaded.particleFile = ReadPartFile(directory + files.files[0]);
+    if (loaded.particleFile == nullptr) {
+        return nullptr;
+    }
+    loaded.materialFile = ReadPartFile(directory + files.files[1]);
+    loaded.textureFile = ReadPartFile(directory + files.files[2]);
+    loaded.materials = MakePartMaterials(loaded.materialFile);
+    loaded.textures = MakePartTextures(loaded.textureFile);
+    loaded.effectData = loaded.particleFile->data();
+    *part = std::move(loaded);
+    return part->effectData;
+}
+
 } // namespace Vantor::Velk::EffectPackage

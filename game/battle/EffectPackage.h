@@ -26,6 +26,7 @@
 namespace Vantor::Velk {
 
 class EffectFile;
+struct EffectEmitterPart;
 
 namespace EffectPackage {
 constexpr char kMagic[4] = {'#', 'E', 'P', 'K'};
@@ -68,6 +69,15 @@ int32_t Parse(EffectFile* file, const uint8_t* data, size_t size, const std::str
 // particle engine "ParticleEngine" and played as the part's effect (none without the engine or
 // for a bad image).
 void BuildParts(EffectFile* file);
+
+// Loads the particle file a package names into `part`, for an effect played outside the package
+// loader: the package's effects are walked in order and, of each, only the first part record
+// counts, and only when it has a name; the first such name is taken. When it names a particle
+// file (".emp"), that file becomes the part's particle file and effect data, and the material and
+// texture files of the same name (".emm", ".emb") become its material set and texture pack.
+// Returns the effect data, or null (logged) when the package cannot be read or is refused, names
+// no part, names something else, or the particle file cannot be read; `part` is then left empty.
+uint8_t* LoadParticlePackage(const std::string& path, EffectEmitterPart* part);
 } // namespace EffectPackage
 
 } // namespace Vantor::Velk

@@ -49,6 +49,8 @@ public:
     virtual int32_t GetStageId() const { return 0; }
     // The input-delay setting the clash compensates (4 at start: the current frame's value).
     virtual int32_t GetInputDelay() const { return 4; }
+    // The scene camera overlays borrow (the game's shared default camera), or null.
+    virtual Camera* GetSceneCamera() const { return nullptr; }
     // The opponent id of the battle: the selected mission record's id (-1 none).
     virtual int32_t GetOpponentId() const { return -1; }
     // True while the opponent's card positions arrive as recorded points per round (the game's two

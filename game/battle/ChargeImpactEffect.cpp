@@ -2,7 +2,7 @@
 
 #include "game/battle/BattleParticleEffect.h"
 #include "game/battle/EffectPackage.h"
-#include "game/spine/DefaultCameraHolder.h"
+#include "game/battle/BattleSession.h"
 
 #include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
@@ -27,8 +27,8 @@ constexpr uint32_t kOverlayDrawFlags = ModelDrawFlag::kBindTextures | ModelDrawF
 constexpr Vector4 kRecordPosition{-1.9f, -0.9f, 0.0f, 1.0f};
 
 Camera* DefaultSceneCamera() {
-    DefaultCameraHolder* holder = DefaultCameraHolder::GetInstance();
-    return holder != nullptr ? holder->GetCamera() : nullptr;
+    const BattleSession* session = BattleSession::GetInstance();
+    return session != nullptr ? session->GetSceneCamera() : nullptr;
 }
 
 ChargeImpactEffect::CameraSource g_cameraSource = &DefaultSceneCamera;

@@ -33,6 +33,7 @@
 #include "game/menu/widgets/TextLabelRegistry.h"
 #include "game/resource/NamedResourceRegistry.h"
 #include "game/spine/CabinetDevice.h"
+#include "game/spine/DefaultCameraHolder.h"
 #include "game/spine/HardwareInput.h"
 #include "game/spine/HardwareSettings.h"
 
@@ -41,6 +42,11 @@
 #include <limits>
 
 namespace Vantor::Velk {
+
+Camera* GameSystem::GetSceneCamera() const {
+    DefaultCameraHolder* holder = DefaultCameraHolder::GetInstance();
+    return holder != nullptr ? holder->GetCamera() : nullptr;
+}
 
 namespace {
 

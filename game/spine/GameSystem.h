@@ -125,6 +125,7 @@ public:
     int32_t GetOpponentId() const override { return selectedMission; }
     int32_t GetStageId() const override { return stageId; }
     int32_t GetInputDelay() const override { return inputDelay; }
+    Camera* GetSceneCamera() const override;
     const BattleModeFiveRecord* GetModeFiveRecord() const override { return &modeFiveRecord; }
     int32_t GetStepCount() const override;
     void SetClockEnabled(bool enabled) override;

@@ -10,42 +10,8 @@
 namespace Vantor::Velk::Menu {
 
 namespace {
+uint32_t g_labelCounter = 0;
 constexpr float kColourScale = 0.003921569f;
-
-// The process-wide label counter and its decimal text (as a signed 32-bit number), kept up to date
-// digit by digit instead of converted for every label.
-class LabelCounter {
-public:
-    std::string_view Next() {
-        const uint32_t previous = m_value++;
-        const bool positive = static_cast<int32_t>(previous) > 0 && static_cast<int32_t>(m_value) > 0;
-        if (!positive || !Increment()) {
-            const std::to_chars_result written =
-                std::to_chars(m_digits, m_digits + sizeof(m_digits), static_cast<int32_t>(m_value));
-            m_length = static_cast<size_t>(written.ptr - m_digits);
-        }
-        return std::string_view(m_digits, m_length);
-    }
-
-private:
-    // Adds one to the positive number in m_digits; false when it gains a digit.
-    bool Increment() {
-        for (size_t i = m_length; i-- > 0;) {
-            if (m_digits[i] != '9') {
-                ++m_digits[i];
-                return true;
-            }
-            m_digits[i] = '0';
-        }
-        return false;
-    }
-
-    uint32_t m_value = 0;
-    char m_digits[16] = {};
-    size_t m_length = 0;
-};
-
-LabelCounter g_labelCounter;
 } // namespace
 
 LayerTextItem::LayerTextItem(MenuDrawLayers* owner, float x, float y, int32_t style, std::string text,
@@ -191,7 +157,10 @@ void MenuDrawLayers::AddLayerLabel(float x, float y, int32_t style, const std::s
     if (registry == nullptr) {
         return;
     }
-    const std::string_view name = g_labelCounter.Next();
+    char digits[16];
+    const std::to_chars_result written =
+        std::to_chars(digits, digits + sizeof(digits), static_cast<int32_t>(++g_labelCounter));
+    const std::string_view name(digits, static_cast<size_t>(written.ptr - digits));
     const float position[4] = {x, y, 0.0f, 0.0f};
     const auto component = [colour](int shift) { return static_cast<float>((colour >> shift) & 0xFFu) * kColourScale; };
     TextLabelEntry* entry = registry->SetLabelStyled(name, text, 0, position, style, component(24), component(16),

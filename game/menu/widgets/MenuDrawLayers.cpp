@@ -34,27 +34,6 @@ MenuDrawLayers::~MenuDrawLayers() {
     ResetLayers();
 }
 
-MenuDrawLayers& MenuDrawLayers::Instance() {
-    static MenuDrawLayers instance;
-    return instance;
-}
-
-int32_t MenuDrawLayers::SlotOf(int32_t layer) {
-    if (layer >= 0 && layer < kOrdinaryLayerCount) {
-        return layer;
-    }
-    for (size_t slot = kOrdinaryLayerCount; slot < kLayerCount; ++slot) {
-        if (kLayers[slot] == layer) {
-            return static_cast<int32_t>(slot);
-        }
-    }
-    return -1;
-}
-
-bool MenuDrawLayers::IsLayer(int32_t layer) {
-    return SlotOf(layer) >= 0;
-}
-
 void MenuDrawLayers::ResetLayers() {
     for (size_t slot = 0; slot < kLayerCount; ++slot) {
         // Deleting an item may not queue another: take the list first.
@@ -82,11 +61,6 @@ void MenuDrawLayers::BeginSinglePass() {
         m_passNumber = 1;
     }
     m_drawnInPass.fill(false);
-}
-
-bool MenuDrawLayers::AcceptsText(int32_t layer) const {
-    const int32_t slot = SlotOf(layer);
-    return slot < 0 || !m_singlePass || !m_drawnInPass[static_cast<size_t>(slot)];
 }
 
 void MenuDrawLayers::DrawLayer(Vantor::Kestra::EmDrawContext& context, int32_t layer) {

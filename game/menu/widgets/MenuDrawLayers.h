@@ -66,9 +66,12 @@ public:
     MenuDrawLayers(const MenuDrawLayers&) = delete;
     MenuDrawLayers& operator=(const MenuDrawLayers&) = delete;
 
-    // The process-wide instance, made on first use.
-    static MenuDrawLayers& Instance();
-    static bool IsLayer(int32_t layer);
+    // The process-wide instance, made on first use (inline: one instance for the whole program).
+    static MenuDrawLayers& Instance() {
+        static MenuDrawLayers instance;
+        return instance;
+    }
+    static bool IsLayer(int32_t layer) { return SlotOf(layer) >= 0; }
 
     // Deletes every queued item and clears every layer's labels; ends a single pass.
     void ResetLayers();
@@ -76,7 +79,13 @@ public:
     // for a layer already drawn in it could never be drawn, and is dropped at once.
     void BeginSinglePass();
     // False when a text queued for the layer now would be dropped as above.
-    bool AcceptsText(int32_t layer) const;
+    bool AcceptsText(int32_t layer) const {
+        if (!m_singlePass) {
+            return true;
+        }
+        const int32_t slot = SlotOf(layer);
+        return slot < 0 || !m_drawnInPass[static_cast<size_t>(slot)];
+    }
     // A number of the single pass under way, new for each pass (never 0); 0 outside a pass. Nothing
     // loads while a pass draws, so what is looked up once in a pass holds to its end.
     uint32_t SinglePassNumber() const { return m_singlePass ? m_passNumber : 0; }
@@ -109,7 +118,17 @@ private:
     };
 
     // Position of the layer in kLayers, or -1.
-    static int32_t SlotOf(int32_t layer);
+    static constexpr int32_t SlotOf(int32_t layer) {
+        if (layer >= 0 && layer < kOrdinaryLayerCount) {
+            return layer;
+        }
+        for (size_t slot = kOrdinaryLayerCount; slot < kLayerCount; ++slot) {
+            if (kLayers[slot] == layer) {
+                return static_cast<int32_t>(slot);
+            }
+        }
+        return -1;
+    }
 
     std::array<std::vector<QueuedItem>, kLayerCount> m_items;
     std::array<std::unique_ptr<TextLabelRegistry>, kLayerCount> m_registries;

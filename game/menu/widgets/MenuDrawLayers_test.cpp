@@ -118,6 +118,22 @@ std::vector<const TextLabelEntry*> LabelsInOrder(const TextLabelRegistry& regist
     return labels;
 }
 
+TEST_F(MenuDrawLayersTest, LabelNamesStayConsecutiveAcrossDigitCarries) {
+    MenuDrawLayers& layers = MenuDrawLayers::Instance();
+    // Over a thousand consecutive names: carries through at least three digits.
+    constexpr int kTexts = 1200;
+    for (int i = 0; i < kTexts; ++i) {
+        layers.QueueText(0.0f, 0.0f, 22, std::to_string(i), 5, 0xFFFFFFFFu, 0.0f, 0.0f, false);
+    }
+    layers.DrawLayer(recorder.context, 5);
+    const std::vector<const TextLabelEntry*> labels = LabelsInOrder(*layers.GetRegistry(5));
+    ASSERT_EQ(labels.size(), static_cast<size_t>(kTexts));
+    for (int i = 0; i < kTexts; ++i) {
+        EXPECT_EQ(labels[static_cast<size_t>(i)]->text, std::to_string(i));
+    }
+    layers.ResetLayers();
+}
+
 TEST_F(MenuDrawLayersTest, TextsQueuedInLaterFramesCarryTheirOwnContents) {
     MenuDrawLayers& layers = MenuDrawLayers::Instance();
     struct Frame {

@@ -46,7 +46,9 @@ void MenuSpriteButton::Update() {
 void MenuSpriteButton::PreDraw() {}
 
 void MenuSpriteButton::Draw(Vantor::Kestra::EmDrawContext& context, int32_t layer) {
-    sprite->Draw(context, layer);
+    if (layer == sprite->layer) { // the sprite draws on its own layer only
+        sprite->Draw(context, layer);
+    }
     MenuDrawLayers& layers = MenuDrawLayers::Instance();
     if (text.empty() || !sprite->visible || !textShown || !layers.AcceptsText(sprite->layer)) {
         return;

@@ -124,6 +124,7 @@ struct BattleUnit {
     void UpdateFromPanel();
     void UpdateMovePhase();
     void UpdateDisplayPhase();
+    // The same with the frame's look-ups already made (the battle update's loop over all units).
     void UpdateFromPanel(const UnitPresentationFrame& frame);
     void UpdateMovePhase(const UnitPresentationFrame& frame);
     void UpdateDisplayPhase(const UnitPresentationFrame& frame);

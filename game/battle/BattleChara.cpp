@@ -1026,10 +1026,6 @@ void BattleChara::SetAbility(int32_t slot, std::unique_ptr<CardAbility> ability)
     }
 }
 
-CardAbility* BattleChara::GetAbility(int32_t slot) const {
-    return slot >= 0 && slot < kAbilitySlots ? m_abilities[static_cast<size_t>(slot)].get() : nullptr;
-}
-
 void BattleChara::ReleaseResources() {
     if (DemoPlayer* demo = DemoPlayer::GetInstance()) {
         demo->DropActor(this, model.get());

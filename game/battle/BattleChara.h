@@ -126,7 +126,10 @@ public:
     BattleCharaModel* GetModel() const { return model.get(); }
     const CardInfo* GetCardInfo() const { return cardInfo.get(); }
     void SetAbility(int32_t slot, std::unique_ptr<CardAbility> ability);
-    CardAbility* GetAbility(int32_t slot) const;
+    // Null for an empty slot or a slot outside 0-9 (inline: every unit's abilities are stepped each frame).
+    CardAbility* GetAbility(int32_t slot) const {
+        return slot >= 0 && slot < kAbilitySlots ? m_abilities[static_cast<size_t>(slot)].get() : nullptr;
+    }
 
     std::unique_ptr<FormPlayer> formPlayer;
     std::unique_ptr<CardInfo> cardInfo;

@@ -364,12 +364,17 @@ void BattleState::UpdateUnitPresentation() {
     if (!field || !BattleUnit::ArePresentationPhasesEnabled()) {
         return;
     }
+    // Every phase returns at once outside peer flags 0 and 1.
+    const UnitPresentationFrame frame = UnitPresentationFrame::Current();
+    if (frame.peer != 0 && frame.peer != 1) {
+        return;
+    }
     for (int32_t side = 0; side < 2; ++side) {
         for (int32_t slot = 0; slot < BattleUnit::kSlots; ++slot) {
             if (BattleUnit* unit = field->GetUnitAt(side, slot)) {
-                unit->UpdateFromPanel();
-                unit->UpdateMovePhase();
-                unit->UpdateDisplayPhase();
+                unit->UpdateFromPanel(frame);
+                unit->UpdateMovePhase(frame);
+                unit->UpdateDisplayPhase(frame);
             }
         }
     }

@@ -347,51 +347,70 @@ bool BattleUnit::CanAffordSpecial() const {
 }
 
 const CardPanelEntry* BattleUnit::PanelEntry(int32_t slot) const {
-    const BattleLayout* layout = GetBattleLayout();
+    return PanelEntry(slot, GetBattleLayout());
+}
+
+const CardPanelEntry* BattleUnit::PanelEntry(int32_t slot, const BattleLayout* layout) const {
     return layout != nullptr ? layout->GetPanelEntry(slot) : nullptr;
 }
 
 float BattleUnit::GetScreenX(int32_t slot) const {
+    return GetScreenX(slot, GetBattleLayout());
+}
+
+float BattleUnit::GetScreenX(int32_t slot, const BattleLayout* layout) const {
     if ((ownPosition & 1u) != 0) {
         return ownX;
     }
     if ((flags & kFlagSummonSupport) != 0) {
         return cardArea ? cardArea->anchorX / kUnitScreenWidth : 0.0f;
     }
-    const CardPanelEntry* entry = PanelEntry(slot);
+    const CardPanelEntry* entry = PanelEntry(slot, layout);
     return entry != nullptr ? entry->x : 0.0f;
 }
 
 float BattleUnit::GetScreenY(int32_t slot) const {
+    return GetScreenY(slot, GetBattleLayout());
+}
+
+float BattleUnit::GetScreenY(int32_t slot, const BattleLayout* layout) const {
     if ((ownPosition & 1u) != 0) {
         return ownY;
     }
     if ((flags & kFlagSummonSupport) != 0) {
         return cardArea ? cardArea->anchorY / kUnitScreenHeight : 0.0f;
     }
-    const CardPanelEntry* entry = PanelEntry(slot);
+    const CardPanelEntry* entry = PanelEntry(slot, layout);
     return entry != nullptr ? entry->y : 0.0f;
 }
 
 int32_t BattleUnit::GetLayoutX(int32_t slot) const {
+    return GetLayoutX(slot, GetBattleLayout());
+}
+
+int32_t BattleUnit::GetLayoutX(int32_t slot, const BattleLayout* layout) const {
     if ((ownPosition & 1u) != 0) {
         return TruncateToInt32(ownX * kUnitLayoutWidth);
     }
     if ((flags & kFlagSummonSupport) != 0) {
         return cardArea ? TruncateToInt32(cardArea->anchorX * kUnitAnchorToLayoutX) : 0;
     }
-    const CardPanelEntry* entry = PanelEntry(slot);
+    const CardPanelEntry* entry = PanelEntry(slot, layout);
     return entry != nullptr ? TruncateToInt32(entry->layoutX) : 0;
 }
 
 int32_t BattleUnit::GetLayoutY(int32_t slot) const {
+    return GetLayoutY(slot, GetBattleLayout());
+}
+
+int32_t BattleUnit::GetLayoutY(int32_t slot, const BattleLayout* layout) const {
     if ((ownPosition & 1u) != 0) {
         return TruncateToInt32(ownY * kUnitLayoutHeight);
     }
     if ((flags & kFlagSummonSupport) != 0) {
         return cardArea ? TruncateToInt32(cardArea->anchorY * kUnitAnchorToLayoutY) : 0;
     }
-    const CardPanelEntry* entry = PanelEntry(slot);
+    const CardPanelEntry* entry = PanelEntry(slot, layout);
     return entry != nullptr ? TruncateToInt32(entry->layoutY) : 0;
 }
 
@@ -407,13 +426,17 @@ int32_t BattleUnit::GetFacingAngle() const {
 }
 
 int32_t BattleUnit::GetPanelAngle(int32_t slot) const {
+    return GetPanelAngle(slot, GetBattleLayout());
+}
+
+int32_t BattleUnit::GetPanelAngle(int32_t slot, const BattleLayout* layout) const {
     if ((ownPosition & 1u) != 0) {
         return ownAngle;
     }
     if ((flags & kFlagSummonSupport) != 0) {
         return 180;
     }
-    const CardPanelEntry* entry = PanelEntry(slot);
+    const CardPanelEntry* entry = PanelEntry(slot, layout);
     return entry != nullptr ? (entry->firstAngle + 180) % 360 : 0;
 }
 

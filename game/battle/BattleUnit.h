@@ -50,6 +50,15 @@ struct BattleExtraEntry {
     UnitPlacement placement;
 };
 
+// What every unit's per-frame presentation phases read of the running battle, looked up once per
+// frame by the battle update instead of once per unit and phase.
+struct UnitPresentationFrame {
+    int32_t peer = 0;
+    int32_t playMode = 0;
+    const BattleLayout* layout = nullptr;
+    static UnitPresentationFrame Current();
+};
+
 struct BattleUnit {
     static constexpr int32_t kSlots = 9;
     // Bits of flags.
@@ -115,6 +124,10 @@ struct BattleUnit {
     void UpdateFromPanel();
     void UpdateMovePhase();
     void UpdateDisplayPhase();
+    // The same with the frame's look-ups already made (the battle update's loop over all units).
+    void UpdateFromPanel(const UnitPresentationFrame& frame);
+    void UpdateMovePhase(const UnitPresentationFrame& frame);
+    void UpdateDisplayPhase(const UnitPresentationFrame& frame);
     // The effect highlight from the character state, the zone and the action state.
     void UpdateEffectLevel();
     // The battle manager's events of the presentation (18 retired, 19 summon support ended), counted
@@ -154,6 +167,12 @@ struct BattleUnit {
     int32_t GetLayoutY(int32_t slot) const;
     int32_t GetFacingAngle() const;
     int32_t GetPanelAngle(int32_t slot) const;
+    // The same with the battle layout already at hand (null outside a battle).
+    float GetScreenX(int32_t slot, const BattleLayout* layout) const;
+    float GetScreenY(int32_t slot, const BattleLayout* layout) const;
+    int32_t GetLayoutX(int32_t slot, const BattleLayout* layout) const;
+    int32_t GetLayoutY(int32_t slot, const BattleLayout* layout) const;
+    int32_t GetPanelAngle(int32_t slot, const BattleLayout* layout) const;
     // Screen y within [y - tolerance, y + tolerance].
     bool IsNearY(float y, float tolerance) const;
     // Screen x and y each within 0.07 of the point.
@@ -302,6 +321,9 @@ private:
     // Replaces the character by a fresh one for the render slot.
     void ResetChara(int32_t renderSlot);
     const CardPanelEntry* PanelEntry(int32_t slot) const;
+    const CardPanelEntry* PanelEntry(int32_t slot, const BattleLayout* layout) const;
+    int32_t ComputePlatePosition(float* outX, float* outY, const BattleLayout* layout);
+    void UpdateCardAreaPosition(const BattleLayout* layout);
 };
 
 // The layout of the running battle, or null outside a battle.

@@ -95,14 +95,26 @@ bool BattleUnit::ArePresentationPhasesEnabled() {
     return g_presentationPhases;
 }
 
+UnitPresentationFrame UnitPresentationFrame::Current() {
+    UnitPresentationFrame frame;
+    frame.peer = PeerFlag();
+    frame.playMode = PresentationPlayMode();
+    frame.layout = GetBattleLayout();
+    return frame;
+}
+
 void BattleUnit::UpdateFromPanel() {
-    const int32_t peer = PeerFlag();
+    UpdateFromPanel(UnitPresentationFrame::Current());
+}
+
+void BattleUnit::UpdateFromPanel(const UnitPresentationFrame& frame) {
+    const int32_t peer = frame.peer;
     if (peer != 0 && peer != 1) {
         return;
     }
     if (teamIndex == 1) {
-        if (peer == 0 && PresentationPlayMode() != kCreatedMissionPlayMode) {
-            UpdateCardAreaPosition();
+        if (peer == 0 && frame.playMode != kCreatedMissionPlayMode) {
+            UpdateCardAreaPosition(frame.layout);
             return;
         }
         if (actionState == 2 || actionState == 10) {
@@ -114,11 +126,15 @@ void BattleUnit::UpdateFromPanel() {
         }
         UpdateEffectLevel();
     }
-    UpdateCardAreaPosition();
+    UpdateCardAreaPosition(frame.layout);
 }
 
 void BattleUnit::UpdateMovePhase() {
-    const int32_t peer = PeerFlag();
+    UpdateMovePhase(UnitPresentationFrame::Current());
+}
+
+void BattleUnit::UpdateMovePhase(const UnitPresentationFrame& frame) {
+    const int32_t peer = frame.peer;
     if (peer != 0 && peer != 1) {
         return;
     }
@@ -136,11 +152,15 @@ void BattleUnit::UpdateMovePhase() {
 }
 
 void BattleUnit::UpdateDisplayPhase() {
-    const int32_t peer = PeerFlag();
+    UpdateDisplayPhase(UnitPresentationFrame::Current());
+}
+
+void BattleUnit::UpdateDisplayPhase(const UnitPresentationFrame& frame) {
+    const int32_t peer = frame.peer;
     if ((peer != 0 && peer != 1) || actionState == 0) {
         return;
     }
-    ComputePlatePosition(&plateX, &plateY);
+    ComputePlatePosition(&plateX, &plateY, frame.layout);
     if (!effectCtrl) {
         effectCtrl = std::make_unique<UnitEffectController>();
     }
@@ -197,13 +217,16 @@ void BattleUnit::PlayMoveMotion(int32_t direction) {
 }
 
 int32_t BattleUnit::ComputePlatePosition(float* outX, float* outY) {
-    const float layoutY = static_cast<float>(GetLayoutY(slotIndex));
-    *outX = static_cast<float>(GetLayoutX(slotIndex));
+    return ComputePlatePosition(outX, outY, GetBattleLayout());
+}
+
+int32_t BattleUnit::ComputePlatePosition(float* outX, float* outY, const BattleLayout* layout) {
+    const float layoutY = static_cast<float>(GetLayoutY(slotIndex, layout));
+    *outX = static_cast<float>(GetLayoutX(slotIndex, layout));
     *outY = layoutY;
     if ((flags & kFlagStance) != 0) {
         return 0;
     }
-    const BattleLayout* layout = GetBattleLayout();
     const float third = layout != nullptr ? layout->zoneThresholds[2] : BattleLayout::kNoThreshold;
     const bool beyond = layoutY * kPlateLayoutScale > third;
     plateSlide = beyond ? std::max(plateSlide - kPlateSlideStep, kPlateSlideLowest)
@@ -213,12 +236,16 @@ int32_t BattleUnit::ComputePlatePosition(float* outX, float* outY) {
 }
 
 void BattleUnit::UpdateCardAreaPosition() {
+    UpdateCardAreaPosition(GetBattleLayout());
+}
+
+void BattleUnit::UpdateCardAreaPosition(const BattleLayout* layout) {
     if (!cardArea) {
         return;
     }
-    cardArea->anchorX = GetScreenX(slotIndex) * 1280.0f;
-    cardArea->anchorY = GetScreenY(slotIndex) * 720.0f;
-    cardArea->areaValue = GetPanelAngle(slotIndex) - 180;
+    cardArea->anchorX = GetScreenX(slotIndex, layout) * 1280.0f;
+    cardArea->anchorY = GetScreenY(slotIndex, layout) * 720.0f;
+    cardArea->areaValue = GetPanelAngle(slotIndex, layout) - 180;
 }
 
 void BattleUnit::ShowGauges() {

@@ -1,10 +1,8 @@
 #include "game/network/peer/PacketBattleSource.h"
 
-namespace Vantor::Network {
+#include "engine/core/InstanceSlot.h"
 
-namespace {
-PacketBattleSource* g_packetBattleSource = nullptr;
-}
+namespace Vantor::Network {
 
 const PacketUnitAttachment* PacketUnitView::FindAttachment(int32_t kind) const {
     const size_t count = attachmentCount < kMaxAttachments ? attachmentCount : kMaxAttachments;
@@ -17,11 +15,11 @@ const PacketUnitAttachment* PacketUnitView::FindAttachment(int32_t kind) const {
 }
 
 PacketBattleSource* PacketBattleSource::GetInstance() {
-    return g_packetBattleSource;
+    return InstanceSlot<PacketBattleSource>::GetInstance();
 }
 
 void PacketBattleSource::SetInstance(PacketBattleSource* source) {
-    g_packetBattleSource = source;
+    InstanceSlot<PacketBattleSource>::SetInstance(source);
 }
 
 } // namespace Vantor::Network

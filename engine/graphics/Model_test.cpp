@@ -96,6 +96,18 @@ ModelImageWriter ChainWriter(bool waist = true) {
     return writer;
 }
 
+// Runs one empty clip through the model, so that its pose pass (and the solvers after it) runs on
+// the rest pose.
+void ApplyEmptyClip(Model& model) {
+    AnimationImageWriter empty;
+    empty.clips.push_back({});
+    const std::vector<uint8_t> clipImage = empty.Write();
+    std::unique_ptr<Animation> animation(Animation::Create());
+    ASSERT_EQ(0, animation->Load(clipImage.data(), clipImage.size()));
+    animation->Evaluate();
+    model.ApplyAnimation(animation.get());
+}
+
 class ModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -415,13 +427,7 @@ TEST_F(ModelTest, AimTurnsTheBoneTowardsItsGoalAndKeepsItWhenAlreadyAimed) {
     aim.bones = {0, 1, 2, 5, -1}; // from Root, Upper aims at the Pole bone (0, 5, 0)
     ModelPtr model = Create(PoseWriter({aim}).Write());
     ASSERT_NE(nullptr, model);
-    AnimationImageWriter empty;
-    empty.clips.push_back({});
-    const std::vector<uint8_t> clipImage = empty.Write();
-    std::unique_ptr<Animation> animation(Animation::Create());
-    ASSERT_EQ(0, animation->Load(clipImage.data(), clipImage.size()));
-    animation->Evaluate();
-    model->ApplyAnimation(animation.get());
+    ApplyEmptyClip(*model);
     EXPECT_EQ(1, model->HasPose());
     const Matrix44& upper = model->BoneMatrices()[1];
     ExpectRow(upper, 0, 0, 1, 0);
@@ -435,7 +441,7 @@ TEST_F(ModelTest, AimTurnsTheBoneTowardsItsGoalAndKeepsItWhenAlreadyAimed) {
     ModelImageIkRecord straight = aim;
     straight.bones = {0, 1, 2, 4, -1}; // Goal at (10, 0, 0), on x
     ModelPtr aimed = Create(PoseWriter({straight}).Write());
-    aimed->ApplyAnimation(animation.get());
+    ApplyEmptyClip(*aimed);
     EXPECT_EQ(Matrix44::Identity(), aimed->BoneMatrices()[1]);
     EXPECT_EQ(0xC0030000u, aimed->PoseInput(1).flags & 0xC0030000u);
 }
@@ -456,13 +462,7 @@ TEST_F(ModelTest, TwoBoneChainBendsTowardsThePoleAndLiesStraightBeyondReach) {
         writer.bones[4].matrix = Translation(c.goalX, 0, 0);
         ModelPtr model = Create(writer.Write());
         ASSERT_NE(nullptr, model);
-        AnimationImageWriter empty;
-        empty.clips.push_back({});
-        const std::vector<uint8_t> clipImage = empty.Write();
-        std::unique_ptr<Animation> animation(Animation::Create());
-        ASSERT_EQ(0, animation->Load(clipImage.data(), clipImage.size()));
-        animation->Evaluate();
-        model->ApplyAnimation(animation.get());
+        ApplyEmptyClip(*model);
         const Matrix44& goal = model->BoneMatrices()[4];
         ExpectRow(goal, 3, c.endX, 0, 0, 1e-4f);
         EXPECT_EQ(ModelPoseFlag::kAbsoluteTranslation, model->PoseInput(4).flags & 0x10001u);
@@ -502,13 +502,7 @@ TEST_F(ModelTest, ConstraintBlendsItsSourcesByTheWeights) {
         constraint.weights = {c.weight, 1.0f, c.weight};
         ModelPtr model = Create(PoseWriter({constraint}).Write());
         ASSERT_NE(nullptr, model);
-        AnimationImageWriter empty;
-        empty.clips.push_back({});
-        const std::vector<uint8_t> clipImage = empty.Write();
-        std::unique_ptr<Animation> animation(Animation::Create());
-        ASSERT_EQ(0, animation->Load(clipImage.data(), clipImage.size()));
-        animation->Evaluate();
-        model->ApplyAnimation(animation.get());
+        ApplyEmptyClip(*model);
         ExpectRow(model->BoneMatrices()[8], 3, c.position.x, c.position.y, c.position.z);
         EXPECT_EQ(0x80070000u, model->PoseInput(8).flags & 0x80070007u);
         ExpectRow(model->BoneMatrices()[9], 3, c.position.x, c.position.y + 1.0f, c.position.z);
